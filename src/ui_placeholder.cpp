@@ -1,0 +1,1 @@
+// Keeps the ui library buildable while no window exists yet.
