@@ -1,0 +1,3 @@
+#include "platform/ErrorCodes.h"
+
+// Filled in with the platform core.
