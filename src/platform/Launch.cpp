@@ -80,7 +80,12 @@ QString UnescapeStringValue(const QString& value)
         case 'r':
             out += '\r';
             break;
+        case '\\':
+            out += '\\';
+            break;
         default:
+            // Not a string escape: left for the quoting rules.
+            out += '\\';
             out += c;
         }
     }
