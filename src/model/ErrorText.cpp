@@ -115,8 +115,7 @@ constexpr cCodeText SystemTexts[] = {
     {2250, "This network connection does not exist."},
 };
 
-template <std::size_t N>
-const char* Lookup(const cCodeText (&table)[N], cErrorCode code)
+template <std::size_t N> const char* Lookup(const cCodeText (&table)[N], cErrorCode code)
 {
     for (const auto& e : table)
         if (e.Code == code)

@@ -204,7 +204,8 @@ QString ArgumentsText(const QStringList& arguments)
 // --- Starting programs ---------------------------------------------------------------------------
 
 int ExecuteProgram(const cMessageOptions& options, const QString& caption, const QString& what,
-                   const QString& command, const QStringList& arguments, const QString& helpTopic, bool silent)
+                   const QString& command, const QStringList& arguments, const QString& helpTopic,
+                   bool silent)
 {
     const QString native = NativeOf(options, Unquoted(command));
     const QFileInfo target(native);
@@ -232,8 +233,9 @@ void OpenWebAddress(const QString& address)
     cMessageBox box;
     box.Id = QStringLiteral("OpenWebAddress");
     box.Caption = ApplicationTitle();
-    box.Text = QStringLiteral("Cannot start a browser.\r\rPlease make sure that one is set up properly on your "
-                              "system.");
+    box.Text =
+        QStringLiteral("Cannot start a browser.\r\rPlease make sure that one is set up properly on your "
+                       "system.");
     box.Type = mtError;
     box.Buttons = mbOKOnly;
     Ui().ShowMessageBox(box);
@@ -247,8 +249,9 @@ void OpenWithAssociation(const cMessageOptions& options, const QString& caption,
     if (code == 0)
         return;
     if (code == LaunchNoAssociation && useOpenProgram && !options.pOpenA.isEmpty()) {
-        ExecuteProgram(options, ProfileCaption(options.ProfileName), QString(), Unquoted(options.Expand(options.pOpenA)),
-                       BuildArguments(options.pOpenB, {native}), helpTopic, false);
+        ExecuteProgram(options, ProfileCaption(options.ProfileName), QString(),
+                       Unquoted(options.Expand(options.pOpenA)), BuildArguments(options.pOpenB, {native}),
+                       helpTopic, false);
         return;
     }
     ShowError(QStringLiteral("OpenWithAssociation"), caption,
@@ -304,7 +307,9 @@ void ShowTwoDirectories(const cMessageOptions& options, const QString& caption, 
                 ShowMessageById(options, "BADPATH", {p});
             return;
         }
-    const auto exists = [&](const QString& d) { return !d.isEmpty() && QFileInfo(NativeOf(options, d)).isDir(); };
+    const auto exists = [&](const QString& d) {
+        return !d.isEmpty() && QFileInfo(NativeOf(options, d)).isDir();
+    };
     const QString d1 = ClimbToExistingDirectory(path1, exists);
     const QString d2 = ClimbToExistingDirectory(path2, exists);
     if (!exists(d1) && !exists(d2)) {

@@ -74,11 +74,12 @@ void ShowHelpTopic(const QString& topic)
     }
     const QString manual = ManualPath();
     if (!QFileInfo(manual).isFile()) {
-        ShowHelpBox(QStringLiteral("ShowHelpTopic"),
-                    FormatOnce("Cannot find the manual...\r\r  %s\r\r... in the program directory. Please copy "
-                               "the manual there.",
-                               {manual}),
-                    mbOKOnly);
+        ShowHelpBox(
+            QStringLiteral("ShowHelpTopic"),
+            FormatOnce("Cannot find the manual...\r\r  %s\r\r... in the program directory. Please copy "
+                       "the manual there.",
+                       {manual}),
+            mbOKOnly);
         return;
     }
     const QStringList command = PdfViewerCommand(PdfViewer, manual, topic);
@@ -87,10 +88,11 @@ void ShowHelpTopic(const QString& topic)
         return;
     const int answer = ShowHelpBox(
         QStringLiteral("ShowHelpTopic"),
-        FormatOnce("Cannot start the PDF viewer...\r\r  %s\r\r... for this reason:\r\r  %s\r\r\rPlease open the "
-                   "manual...\r\r  %s\r\r... by hand and search for \"%s\". You'll find this text in the "
-                   "clipboard straightaway.",
-                   {ArgumentsText(PdfViewer), ErrorCodeToText(code), manual, NoViewerSection}),
+        FormatOnce(
+            "Cannot start the PDF viewer...\r\r  %s\r\r... for this reason:\r\r  %s\r\r\rPlease open the "
+            "manual...\r\r  %s\r\r... by hand and search for \"%s\". You'll find this text in the "
+            "clipboard straightaway.",
+            {ArgumentsText(PdfViewer), ErrorCodeToText(code), manual, NoViewerSection}),
         mbOKCancel);
     if (answer == mrOk)
         Ui().SetClipboardText(NoViewerSection);

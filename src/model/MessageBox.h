@@ -48,13 +48,13 @@ constexpr bool HasButton(cMsgDlgButtons set, cMsgDlgBtn b)
 }
 
 // The sets the program uses.
-constexpr cMsgDlgButtons mbOKOnly = ButtonBit(mbOK);                                          // 4
-constexpr cMsgDlgButtons mbOKCancel = ButtonBit(mbOK) | ButtonBit(mbCancel);                  // 12
-constexpr cMsgDlgButtons mbYesNo = ButtonBit(mbYes) | ButtonBit(mbNo);                        // 3
-constexpr cMsgDlgButtons mbYesNoHelp = mbYesNo | ButtonBit(mbHelp);                           // 1027
-constexpr cMsgDlgButtons mbOKHelp = ButtonBit(mbOK) | ButtonBit(mbHelp);                      // 1028
-constexpr cMsgDlgButtons mbCancelHelp = ButtonBit(mbCancel) | ButtonBit(mbHelp);              // 1032
-constexpr cMsgDlgButtons mbYesNoCancelHelp = mbYesNoHelp | ButtonBit(mbCancel);               // 1035
+constexpr cMsgDlgButtons mbOKOnly = ButtonBit(mbOK);                             // 4
+constexpr cMsgDlgButtons mbOKCancel = ButtonBit(mbOK) | ButtonBit(mbCancel);     // 12
+constexpr cMsgDlgButtons mbYesNo = ButtonBit(mbYes) | ButtonBit(mbNo);           // 3
+constexpr cMsgDlgButtons mbYesNoHelp = mbYesNo | ButtonBit(mbHelp);              // 1027
+constexpr cMsgDlgButtons mbOKHelp = ButtonBit(mbOK) | ButtonBit(mbHelp);         // 1028
+constexpr cMsgDlgButtons mbCancelHelp = ButtonBit(mbCancel) | ButtonBit(mbHelp); // 1032
+constexpr cMsgDlgButtons mbYesNoCancelHelp = mbYesNoHelp | ButtonBit(mbCancel);  // 1035
 
 // Answers (the modal result of a box).
 enum cModalResult : int
@@ -88,14 +88,14 @@ int CloseAnswerOf(cMsgDlgButtons set);
 // One message box to show, as it crosses the UI port.
 struct cMessageBox
 {
-    QString Id;                                // catalogue identifier, or the name of the routine that asks
+    QString Id; // catalogue identifier, or the name of the routine that asks
     QString Caption;
-    QString Text;                              // plain text; "\r" is a line break, "\t" a tab
+    QString Text; // plain text; "\r" is a line break, "\t" a tab
     cMsgDlgType Type = mtInformation;
     cMsgDlgButtons Buttons = mbOKOnly;
-    std::optional<cMsgDlgBtn> DefaultButton;   // none: the usual rule (DefaultButtonOf)
-    QString HelpTopic;                         // empty: the Help button does nothing
-    int Preset = mrOk;                         // the answer an unattended run takes
+    std::optional<cMsgDlgBtn> DefaultButton; // none: the usual rule (DefaultButtonOf)
+    QString HelpTopic;                       // empty: the Help button does nothing
+    int Preset = mrOk;                       // the answer an unattended run takes
 };
 
 // The countdown box: three lines of text, closes itself after CountdownSeconds.

@@ -55,6 +55,9 @@ constexpr auto App = cCaptionKind::ApplicationTitle;
 constexpr auto Prof = cCaptionKind::Profile;
 constexpr int NoDefault = -1;
 
+// The table reads best one message to a few lines, which the formatter would undo.
+// clang-format off
+
 // The texts of a bad name, shared by the dialogs (always shown) and the run (problem group 3).
 #define BAD_NAME(id, text) \
     {id, ByGroupFromRun, 3, mrOk, false, mtError, mbOKHelp, NoDefault, nullptr, App, Text1Given2, text, {T(1)}}
@@ -189,6 +192,8 @@ const cCatalogueEntry Catalogue[] = {
 
 #undef BAD_NAME
 #undef GOOD_NAME
+
+// clang-format on
 
 QString Fill(const cFiller& f, const cMessageArgs& args, cErrorCode code, bool dirAes)
 {

@@ -67,12 +67,12 @@ struct cCatalogueEntry
 {
     const char* Id;
     cShowRule Rule;
-    int Group;         // problem group 1..4 (0: none)
-    int Preset;        // the result when no box is shown (and always, unless TakesAnswer)
-    bool TakesAnswer;  // the box's answer becomes the result
+    int Group;        // problem group 1..4 (0: none)
+    int Preset;       // the result when no box is shown (and always, unless TakesAnswer)
+    bool TakesAnswer; // the box's answer becomes the result
     cMsgDlgType Type;
     cMsgDlgButtons Buttons;
-    int DefaultButton; // a cMsgDlgBtn, or -1 for the usual rule
+    int DefaultButton;     // a cMsgDlgBtn, or -1 for the usual rule
     const char* HelpTopic; // nullptr: the identifier itself
     cCaptionKind Caption;
     std::array<cArgKind, 4> Args;

@@ -34,7 +34,8 @@ enum cProblemGroupId : int
 
 // What the messages, sounds and external programs read of the settings. The caller fills it from the
 // settings object `Parameters`:
-//   Problem[N-1]            <- ProblemNMessage, ProblemNSound, ProblemNBeep, ProblemNFile (N = 1..4; the batch
+//   Problem[N-1]            <- ProblemNMessage, ProblemNSound, ProblemNBeep, ProblemNFile (N = 1..4; the
+//   batch
 //                              overrides are already applied to them before each run of a batch)
 //   bProblem3Message/Sound  <- Parameters' batch options bProblem3Message, bProblem3Sound ("BATCHEMPTY" only)
 //   ProfileName, DirAes, SyncSounds <- the profile fields of the same names
@@ -75,8 +76,7 @@ public:
     cMessageArg(const char* text) : Value(QString::fromUtf8(text)) {}
     cMessageArg(bool b) : Value(b) {}
     template <typename T>
-        requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-    cMessageArg(T number) : Value(qint64(number))
+    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) cMessageArg(T number) : Value(qint64(number))
     {
     }
 

@@ -50,8 +50,7 @@ QString DesktopExec(const QString& desktopFile)
         const QString line = in.readLine().trimmed();
         if (line.startsWith('['))
             inEntry = line == QLatin1String("[Desktop Entry]");
-        else if (inEntry && line.startsWith(QLatin1String("Exec")) &&
-                 line.mid(4).trimmed().startsWith('='))
+        else if (inEntry && line.startsWith(QLatin1String("Exec")) && line.mid(4).trimmed().startsWith('='))
             return line.mid(line.indexOf('=') + 1).trimmed();
     }
     return {};
@@ -244,7 +243,8 @@ QStringList cLauncher::DefaultApplicationCommand(const QString& nativeFile)
     QStringList types{type.name()};
     types << type.allAncestors();
     for (const QString& mime : types) {
-        const QString id = Query(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), mime});
+        const QString id =
+            Query(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), mime});
         if (id.isEmpty() || id.contains('/'))
             continue;
         const QString entry = QStandardPaths::locate(QStandardPaths::ApplicationsLocation, id);

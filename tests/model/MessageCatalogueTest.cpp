@@ -1,5 +1,5 @@
-#include "model/ErrorText.h"
 #include "model/MessageCatalogue.h"
+#include "model/ErrorText.h"
 
 #include "support/QtPrinters.h"
 
@@ -132,27 +132,49 @@ TEST(MessageCatalogue, TextsAsTheUserReadsThem)
         const char* Expected;
     };
     const Case cases[] = {
-        {"NOFILESFOUND", {1, 12}, 0, "1 directory pair searched\r12 file pairs examined\r\rNo differences found"},
-        {"NOFILESFOUND", {1234, 1}, 0, "1,234 directory pairs searched\r1 file pair examined\r\rNo differences found"},
-        {"CANNOTSHOW", {1, "\\A\\"}, 0,
+        {"NOFILESFOUND",
+         {1, 12},
+         0,
+         "1 directory pair searched\r12 file pairs examined\r\rNo differences found"},
+        {"NOFILESFOUND",
+         {1234, 1},
+         0,
+         "1,234 directory pairs searched\r1 file pair examined\r\rNo differences found"},
+        {"CANNOTSHOW",
+         {1, "\\A\\"},
+         0,
          "The following directory cannot be shown in the tree:\r\r\\A\\\rDo you want Nerolt to remember this "
          "directory?"},
-        {"CANNOTSHOW", {2, "\\A\\\r\\B\\"}, 0,
+        {"CANNOTSHOW",
+         {2, "\\A\\\r\\B\\"},
+         0,
          "The following directories cannot be shown in the tree:\r\r\\A\\\r\\B\\\rDo you want Nerolt to "
          "remember these directories?"},
-        {"INTEGEROVERFLOW", {"C:\\D\\", 1, 1, qint64(5000000000)}, 0,
-         "Integer Overflow in directory\r\r  C:\\D\\\r\r1 subdirectory\r1 file\r5,000,000,000 Bytes total size of "
+        {"INTEGEROVERFLOW",
+         {"C:\\D\\", 1, 1, qint64(5000000000)},
+         0,
+         "Integer Overflow in directory\r\r  C:\\D\\\r\r1 subdirectory\r1 file\r5,000,000,000 Bytes total "
+         "size of "
          "files\r\rContinue?"},
-        {"RANGEERROR", {"C:\\D\\", 2, 0, 0}, 0,
+        {"RANGEERROR",
+         {"C:\\D\\", 2, 0, 0},
+         0,
          "Range Error in directory\r\r  C:\\D\\\r\r2 subdirectories\r0 files\r0 Bytes total size of "
          "files\r\rContinue?"},
-        {"DIRKEYNOTREAD", {256, "C:\\k.key", 100}, ecKeyFileTooShort,
-         "Cannot read the 256 bit key for encryption/decryption from \"C:\\k.key\":\r\rThe file contains only 100 "
+        {"DIRKEYNOTREAD",
+         {256, "C:\\k.key", 100},
+         ecKeyFileTooShort,
+         "Cannot read the 256 bit key for encryption/decryption from \"C:\\k.key\":\r\rThe file contains "
+         "only 100 "
          "bits.\r\rRetry?"},
-        {"DIRKEYNOTREAD", {256, "C:\\k.key"}, 2,
+        {"DIRKEYNOTREAD",
+         {256, "C:\\k.key"},
+         2,
          "Cannot read the 256 bit key for encryption/decryption from \"C:\\k.key\":\r\rError 2 - File not "
          "found.\r\rRetry?"},
-        {"BADFILE", {"a?b"}, 0,
+        {"BADFILE",
+         {"a?b"},
+         0,
          "\"a?b\" is not a valid file name.\r\rA file name must not contain any of these characters: "
          "\\/:*?\"<|>\rAlso not allowed are empty file names or one or two dots."},
         {"GENERALERROR", {"Access violation at 100%"}, 0, "Access violation at 100%"},

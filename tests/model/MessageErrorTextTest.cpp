@@ -14,8 +14,8 @@ TEST(ErrorCodeToText, WordsEveryKindOfCode)
     const Case cases[] = {
         {0, "Error 0 - Success."},
         {2, "Error 2 - File not found."},
-        {5 | ecSafeCopyTemp,
-         "Copy safely: Temporary file: Error 5 - File/directory read-only/hidden/system or insufficient permissions."},
+        {5 | ecSafeCopyTemp, "Copy safely: Temporary file: Error 5 - File/directory read-only/hidden/system "
+                             "or insufficient permissions."},
         {112 | ecSafeCopyRename, "Copy safely: Rename: Error 112 - No more space on storage medium."},
         {ecNotRecycled, "Error 12105 - Cannot delete file to Recycle bin."},
         {87, "Error 87 - The parameter is incorrect."},

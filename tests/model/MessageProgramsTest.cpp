@@ -74,11 +74,14 @@ TEST(ExecuteProgram, PassesArgumentsAsAListAndReportsFailures)
     EXPECT_TRUE(ui.Boxes.empty());
 
     launcher.StartResult = 2;
-    EXPECT_EQ(ExecuteProgram(o, "Log - Nerolt 7", "Viewer", "viewer", {"/tmp/a b.log"}, "VIEWERNOTFOUND", false), -1);
+    EXPECT_EQ(
+        ExecuteProgram(o, "Log - Nerolt 7", "Viewer", "viewer", {"/tmp/a b.log"}, "VIEWERNOTFOUND", false),
+        -1);
     ASSERT_EQ(ui.Boxes.size(), 1u);
     EXPECT_EQ(ui.Boxes[0].Caption, "Log - Nerolt 7");
-    EXPECT_EQ(ui.Boxes[0].Text, "Cannot execute Viewer:\r\rCommand:\tviewer\rParameters:\t\"/tmp/a b.log\"\r\r"
-                                "Error 2 - File not found.");
+    EXPECT_EQ(ui.Boxes[0].Text,
+              "Cannot execute Viewer:\r\rCommand:\tviewer\rParameters:\t\"/tmp/a b.log\"\r\r"
+              "Error 2 - File not found.");
     EXPECT_EQ(ui.Boxes[0].HelpTopic, "VIEWERNOTFOUND");
     EXPECT_EQ(ExecuteProgram(o, "c", "", "viewer", {}, "", true), -1);
     EXPECT_EQ(ui.Boxes.size(), 1u);

@@ -11,7 +11,8 @@ TEST(SplitDesktopExec, UnquotesAndNormalisesFieldCodes)
               (QStringList{"/opt/My Viewer/view", "--new", "%f", "100%"}));
     EXPECT_EQ(SplitDesktopExec("flatpak run --command=evince org.gnome.Evince @@u %u @@"),
               (QStringList{"flatpak", "run", "--command=evince", "org.gnome.Evince", "@@u", "%f", "@@"}));
-    EXPECT_EQ(SplitDesktopExec("sh -c \"echo \\\\$HOME \\\"x\\\"\""), (QStringList{"sh", "-c", "echo $HOME \"x\""}));
+    EXPECT_EQ(SplitDesktopExec("sh -c \"echo \\\\$HOME \\\"x\\\"\""),
+              (QStringList{"sh", "-c", "echo $HOME \"x\""}));
 }
 
 TEST(PdfViewerCommand, NamedDestinationWhereTheViewerTakesOne)

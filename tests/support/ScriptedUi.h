@@ -31,8 +31,8 @@ public:
     void At(const QString& point, std::function<void()> action, int occurrence = 0);
 
     // --- Record ----------------------------------------------------------------------------------
-    QStringList Calls;                   // one line per call, such as "SetInfoText Info1Lbl Copying"
-    std::vector<cMessageBox> Boxes;      // every box asked, answered or not
+    QStringList Calls;              // one line per call, such as "SetInfoText Info1Lbl Copying"
+    std::vector<cMessageBox> Boxes; // every box asked, answered or not
     std::vector<cCountdownBox> Countdowns;
     QStringList BoxIds() const;
     // How often a point was reached.

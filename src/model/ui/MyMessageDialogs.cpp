@@ -20,9 +20,17 @@ struct cButtonSpec
 
 // In layout order; the index is the cMsgDlgBtn.
 constexpr cButtonSpec ButtonSpecs[MsgDlgBtnCount] = {
-    {"Yes", "&Yes"},       {"No", "&No"},       {"OK", "OK"},           {"Cancel", "Cancel"},
-    {"Abort", "&Abort"},   {"Retry", "&Retry"}, {"Ignore", "&Ignore"},  {"All", "&All"},
-    {"NoToAll", "N&o to All"}, {"YesToAll", "Yes to &All"}, {"Help", "&Help"},
+    {"Yes", "&Yes"},
+    {"No", "&No"},
+    {"OK", "OK"},
+    {"Cancel", "Cancel"},
+    {"Abort", "&Abort"},
+    {"Retry", "&Retry"},
+    {"Ignore", "&Ignore"},
+    {"All", "&All"},
+    {"NoToAll", "N&o to All"},
+    {"YesToAll", "Yes to &All"},
+    {"Help", "&Help"},
 };
 
 const QString Divider = QString(27, '-') + '\n';
@@ -96,8 +104,8 @@ QString TMessageForm::GetFormText() const
     for (int b = 0; b < MsgDlgBtnCount; ++b)
         if (HasButton(Buttons, cMsgDlgBtn(b)))
             captions += WithoutAmpersands(QString::fromLatin1(ButtonSpecs[b].Caption)) + "   ";
-    return Divider + windowTitle() + '\n' + Divider + DisplayText(MessageText) + '\n' + Divider + captions + '\n' +
-           Divider;
+    return Divider + windowTitle() + '\n' + Divider + DisplayText(MessageText) + '\n' + Divider + captions +
+           '\n' + Divider;
 }
 
 void TMessageForm::HelpButtonClick()
@@ -160,14 +168,15 @@ QString DoubleAmpersands(const QString& s)
 
 // --- Building and showing --------------------------------------------------------------------------
 
-std::unique_ptr<TMessageForm> CreateMessageDialog(const QString& caption, const QString& msg, cMsgDlgType type,
-                                                  cMsgDlgButtons buttons)
+std::unique_ptr<TMessageForm> CreateMessageDialog(const QString& caption, const QString& msg,
+                                                  cMsgDlgType type, cMsgDlgButtons buttons)
 {
     return CreateMessageDialogDefBtn(caption, msg, type, DefaultButtonOf(buttons), buttons);
 }
 
 std::unique_ptr<TMessageForm> CreateMessageDialogDefBtn(const QString& caption, const QString& msg,
-                                                        cMsgDlgType type, std::optional<cMsgDlgBtn> defaultButton,
+                                                        cMsgDlgType type,
+                                                        std::optional<cMsgDlgBtn> defaultButton,
                                                         cMsgDlgButtons buttons)
 {
     auto form = std::make_unique<TMessageForm>();
@@ -272,12 +281,12 @@ int MessageDlgPosHelp(const QString& caption, const QString& msg, cMsgDlgType ty
     return DoMessageDlgPosHelp(CreateMessageDialog(caption, msg, type, buttons), helpTopic, x, y, helpProc);
 }
 
-int MessageDlgPosHelpDefBtn(const QString& caption, const QString& msg, cMsgDlgType type, cMsgDlgButtons buttons,
-                            const QString& helpTopic, int x, int y, const TMyHelpProc& helpProc,
-                            cMsgDlgBtn defaultButton)
+int MessageDlgPosHelpDefBtn(const QString& caption, const QString& msg, cMsgDlgType type,
+                            cMsgDlgButtons buttons, const QString& helpTopic, int x, int y,
+                            const TMyHelpProc& helpProc, cMsgDlgBtn defaultButton)
 {
-    return DoMessageDlgPosHelp(CreateMessageDialogDefBtn(caption, msg, type, defaultButton, buttons), helpTopic, x,
-                               y, helpProc);
+    return DoMessageDlgPosHelp(CreateMessageDialogDefBtn(caption, msg, type, defaultButton, buttons),
+                               helpTopic, x, y, helpProc);
 }
 
 int MyMessageDlg(const QString& caption, const QString& msg, cMsgDlgType type, cMsgDlgButtons buttons,

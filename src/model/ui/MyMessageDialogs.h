@@ -41,8 +41,9 @@ protected:
     void reject() override;
 
 private:
-    friend std::unique_ptr<TMessageForm> CreateMessageDialogDefBtn(const QString&, const QString&, cMsgDlgType,
-                                                                   std::optional<cMsgDlgBtn>, cMsgDlgButtons);
+    friend std::unique_ptr<TMessageForm> CreateMessageDialogDefBtn(const QString&, const QString&,
+                                                                   cMsgDlgType, std::optional<cMsgDlgBtn>,
+                                                                   cMsgDlgButtons);
     void CustomKeyDown(QKeyEvent* event);
 
     QLabel* Message = nullptr;
@@ -60,11 +61,12 @@ QString GetButtonCaption(cMsgDlgBtn button);
 QString DoubleAmpersands(const QString& s);
 
 // Builds the box with the usual default button (OK, else Yes, else Retry).
-std::unique_ptr<TMessageForm> CreateMessageDialog(const QString& caption, const QString& msg, cMsgDlgType type,
-                                                  cMsgDlgButtons buttons);
+std::unique_ptr<TMessageForm> CreateMessageDialog(const QString& caption, const QString& msg,
+                                                  cMsgDlgType type, cMsgDlgButtons buttons);
 // Builds the box with the given default button (none: no button is the default).
 std::unique_ptr<TMessageForm> CreateMessageDialogDefBtn(const QString& caption, const QString& msg,
-                                                        cMsgDlgType type, std::optional<cMsgDlgBtn> defaultButton,
+                                                        cMsgDlgType type,
+                                                        std::optional<cMsgDlgBtn> defaultButton,
                                                         cMsgDlgButtons buttons);
 
 // Stores the help, places the box (at X, Y when not negative, else centred on the screen), shows it
@@ -74,9 +76,9 @@ int DoMessageDlgPosHelp(std::unique_ptr<TMessageForm> form, const QString& helpT
 
 int MessageDlgPosHelp(const QString& caption, const QString& msg, cMsgDlgType type, cMsgDlgButtons buttons,
                       const QString& helpTopic, int x, int y, const TMyHelpProc& helpProc);
-int MessageDlgPosHelpDefBtn(const QString& caption, const QString& msg, cMsgDlgType type, cMsgDlgButtons buttons,
-                            const QString& helpTopic, int x, int y, const TMyHelpProc& helpProc,
-                            cMsgDlgBtn defaultButton);
+int MessageDlgPosHelpDefBtn(const QString& caption, const QString& msg, cMsgDlgType type,
+                            cMsgDlgButtons buttons, const QString& helpTopic, int x, int y,
+                            const TMyHelpProc& helpProc, cMsgDlgBtn defaultButton);
 
 // The program's message box, centred on the screen.
 int MyMessageDlg(const QString& caption, const QString& msg, cMsgDlgType type, cMsgDlgButtons buttons,

@@ -101,8 +101,8 @@ void cWidgetUi::SetCopyTimerBlocked(bool blocked)
 
 int cWidgetUi::ShowMessageBox(const cMessageBox& box)
 {
-    auto form = box.DefaultButton ? CreateMessageDialogDefBtn(box.Caption, box.Text, box.Type, box.DefaultButton,
-                                                              box.Buttons)
+    auto form = box.DefaultButton ? CreateMessageDialogDefBtn(box.Caption, box.Text, box.Type,
+                                                              box.DefaultButton, box.Buttons)
                                   : CreateMessageDialog(box.Caption, box.Text, box.Type, box.Buttons);
     return DoMessageDlgPosHelp(std::move(form), box.HelpTopic, -1, -1, ShowHelpTopic);
 }

@@ -81,8 +81,8 @@ TEST(MyMessageDlg, EnterAnswersTheDefaultButton)
         int Expected;
     };
     const Case cases[] = {
-        {mbYesNoHelp, std::nullopt, mrYes},  // OK is absent: Yes
-        {mbYesNoHelp, mbNo, mrNo},           // as the share-of-deletions question asks
+        {mbYesNoHelp, std::nullopt, mrYes}, // OK is absent: Yes
+        {mbYesNoHelp, mbNo, mrNo},          // as the share-of-deletions question asks
         {mbOKCancel, std::nullopt, mrOk},
         {mbYesNoCancelHelp, mbCancel, mrCancel},
     };
@@ -167,7 +167,8 @@ TEST(MyMessageDlg, ModalCallReturnsTheAnswerAndFreesTheBox)
     PressInNextModal(Qt::Key_Escape);
     EXPECT_EQ(MyMessageDlg("Caption", "Overwrite?", mtConfirmation, mbYesNoHelp, "Profile", nullptr), mrNo);
     PressInNextModal(Qt::Key_Return);
-    EXPECT_EQ(MyMessageDlgDefBtn("Caption", "Delete?", mtWarning, mbYesNoHelp, "PERCENTAGE", nullptr, mbNo), mrNo);
+    EXPECT_EQ(MyMessageDlgDefBtn("Caption", "Delete?", mtWarning, mbYesNoHelp, "PERCENTAGE", nullptr, mbNo),
+              mrNo);
     for (QWidget* w : QApplication::topLevelWidgets())
         EXPECT_EQ(qobject_cast<TMessageForm*>(w), nullptr);
 }
