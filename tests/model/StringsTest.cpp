@@ -40,7 +40,7 @@ TEST(Strings, ApplySizeUnitMultipliesPerStepAndSaturates)
     EXPECT_EQ(ApplySizeUnit(5, 4), 5LL * 1024 * 1024 * 1024 * 1024);
     EXPECT_EQ(ApplySizeUnit(5, 7), 5 * 1024 * 1024); // unknown units count as megabytes
     EXPECT_EQ(ApplySizeUnit(5, -1), 5 * 1024 * 1024);
-    EXPECT_EQ(ApplySizeUnit(8388608, 4), max);       // 2^23 TB = 2^63 bytes: one beyond the range
+    EXPECT_EQ(ApplySizeUnit(8388608, 4), max); // 2^23 TB = 2^63 bytes: one beyond the range
     EXPECT_EQ(ApplySizeUnit(8388607, 4), 8388607LL << 40);
     EXPECT_EQ(ApplySizeUnit(max, 1), max);
     EXPECT_EQ(ApplySizeUnit(-max, 4), std::numeric_limits<std::int64_t>::min());
