@@ -16,7 +16,7 @@ class TempDrives
 public:
     // letters: pairs of a letter ('D'..'Z', not 'C') and a native folder.
     explicit TempDrives(const std::vector<std::pair<QChar, QString>>& letters)
-        : Table(std::make_unique<cMountInfoText>(QString()))
+        : Table(std::make_unique<cMountInfoText>(QByteArray()))
     {
         std::vector<cDriveAssignment> assignments;
         for (const auto& [letter, folder] : letters)
