@@ -1,6 +1,8 @@
 #include "model/ExternalPrograms.h"
 
 #include "model/ErrorText.h"
+#include "model/Names.h"
+#include "model/Strings.h"
 #include "model/Ui.h"
 #include "platform/Launch.h"
 
@@ -8,78 +10,15 @@
 
 namespace {
 
-// --- Names (the rules the "BAD..." messages explain) ---------------------------------------------
-
-bool ContainsAny(const QString& s, const char* chars)
-{
-    for (const char* c = chars; *c; ++c)
-        if (s.contains(QLatin1Char(*c)))
-            return true;
-    return false;
-}
-
-bool IsValidDriveName(const QString& name)
-{
-    const QString s = name.toUpper();
-    if (ContainsAny(s, "/*?<|>\""))
-        return false;
-    if (s.size() == 2)
-        return s[0] >= 'A' && s[0] <= 'Z' && s[1] == ':';
-    return s.size() >= 5 && s.startsWith(QLatin1String("\\\\")) && !s.endsWith('\\') &&
-           !s.contains(QLatin1String("\\\\\\")) && s.mid(2, 260).contains('\\');
-}
-
-bool IsValidDirectoryName(const QString& s)
-{
-    return !s.isEmpty() && !ContainsAny(s, "/:*?<|>\"") && s.startsWith('\\') && s.endsWith('\\') &&
-           !s.contains(QLatin1String("\\\\"));
-}
-
-// The drive part of a path: a letter and colon, or "\\computer\share".
-QString DrivePart(const QString& path)
-{
-    if (path.size() >= 2 && path[1] == ':')
-        return path.left(2);
-    if (path.startsWith(QLatin1String("\\\\"))) {
-        const qsizetype share = path.indexOf('\\', 2);
-        if (share < 0)
-            return path;
-        const qsizetype end = path.indexOf('\\', share + 1);
-        return end < 0 ? path : path.left(end);
-    }
-    return {};
-}
-
-bool IsValidPathName(const QString& path)
-{
-    const QString drive = DrivePart(path);
-    return IsValidDriveName(drive) && IsValidDirectoryName(path.mid(drive.size(), 260));
-}
-
-// A path in the program's drive form ("C:\...", "\\server\share\...") rather than a native one or a
-// bare program name.
-bool IsDrivePath(const QString& s)
-{
-    return (s.size() >= 2 && s[1] == ':' && s[0].isLetter()) || s.startsWith(QLatin1String("\\\\"));
-}
-
-QString NativeOf(const cMessageOptions& o, const QString& path)
-{
-    return IsDrivePath(path) ? o.Native(path) : path;
-}
-
 bool IsDelimiter(QChar c)
 {
     return c == '\\' || c == ':';
 }
 
 // Without its trailing backslash, except for a drive root ("C:\" stays).
-QString RemoveTrailingBackslash(const QString& s)
+QString WithoutTrailingBackslash(QString s)
 {
-    if (!s.endsWith('\\'))
-        return s;
-    const QString cut = s.chopped(1);
-    return cut.contains('\\') ? cut : s;
+    return RemoveTrailingBackslash(s, true);
 }
 
 // The folder part of a path: up to its last delimiter, without that backslash unless it follows a
@@ -96,16 +35,9 @@ QString ExtractFileDir(const QString& s)
     return s.left(i + 1);
 }
 
-QString AddQuotes(const QString& s)
+QString Quoted(QString s)
 {
-    if (s.isEmpty())
-        return s;
-    QString r = s;
-    if (!r.startsWith('"'))
-        r.prepend('"');
-    if (!r.endsWith('"'))
-        r.append('"');
-    return r;
+    return AddQuotes(s);
 }
 
 QString Unquoted(QString s)
@@ -134,9 +66,9 @@ void ShowError(const QString& id, const QString& caption, const QString& text, c
 void RunDirectoryProgram(const cMessageOptions& o, const QString& caption, const QString& dir1,
                          const QString& dir2)
 {
-    const QStringList values{dir1.isEmpty() ? QString() : NativeOf(o, dir1),
-                             dir2.isEmpty() ? QString() : NativeOf(o, dir2)};
-    ExecuteProgram(o, caption, QString(), o.Expand(o.pShowA), BuildArguments(o.pShowB, values), QString(),
+    const QStringList values{dir1.isEmpty() ? QString() : NativeFileName(dir1),
+                             dir2.isEmpty() ? QString() : NativeFileName(dir2)};
+    ExecuteProgram(caption, QString(), o.Expand(o.pShowA), BuildArguments(o.pShowB, values), QString(),
                    false);
 }
 
@@ -203,11 +135,10 @@ QString ArgumentsText(const QStringList& arguments)
 
 // --- Starting programs ---------------------------------------------------------------------------
 
-int ExecuteProgram(const cMessageOptions& options, const QString& caption, const QString& what,
-                   const QString& command, const QStringList& arguments, const QString& helpTopic,
-                   bool silent)
+int ExecuteProgram(const QString& caption, const QString& what, const QString& command,
+                   const QStringList& arguments, const QString& helpTopic, bool silent)
 {
-    const QString native = NativeOf(options, Unquoted(command));
+    const QString native = NativeFileName(Unquoted(command));
     const QFileInfo target(native);
     cErrorCode code;
     if (native.contains('/') && target.exists() && (target.isDir() || !target.isExecutable()))
@@ -244,18 +175,18 @@ void OpenWebAddress(const QString& address)
 void OpenWithAssociation(const cMessageOptions& options, const QString& caption, const QString& fileName,
                          bool useOpenProgram, const QString& helpTopic)
 {
-    const QString native = NativeOf(options, fileName);
+    const QString native = NativeFileName(fileName);
     const cErrorCode code = Launcher().OpenDefault(native);
     if (code == 0)
         return;
     if (code == LaunchNoAssociation && useOpenProgram && !options.pOpenA.isEmpty()) {
-        ExecuteProgram(options, ProfileCaption(options.ProfileName), QString(),
+        ExecuteProgram(ProfileCaption(options.ProfileName), QString(),
                        Unquoted(options.Expand(options.pOpenA)), BuildArguments(options.pOpenB, {native}),
                        helpTopic, false);
         return;
     }
     ShowError(QStringLiteral("OpenWithAssociation"), caption,
-              FormatOnce("Cannot open file\r\r  %s:\r\r%s", {AddQuotes(fileName), ErrorCodeToText(code)}),
+              FormatOnce("Cannot open file\r\r  %s:\r\r%s", {Quoted(fileName), ErrorCodeToText(code)}),
               mbOKHelp, helpTopic);
 }
 
@@ -266,12 +197,12 @@ QString ClimbToExistingDirectory(const QString& path, const std::function<bool(c
     QString d = path;
     QString previous = QStringLiteral("*");
     while (!d.isEmpty() && !exists(d)) {
-        d = ExtractFileDir(RemoveTrailingBackslash(d));
+        d = ExtractFileDir(WithoutTrailingBackslash(d));
         if (d == previous)
             break;
         previous = d;
     }
-    return RemoveTrailingBackslash(d);
+    return WithoutTrailingBackslash(d);
 }
 
 void ShowDirectory(const cMessageOptions& options, const QString& caption, const QString& path, bool silent)
@@ -281,7 +212,7 @@ void ShowDirectory(const cMessageOptions& options, const QString& caption, const
             ShowMessageById(options, "BADPATH", {path});
         return;
     }
-    const auto exists = [&](const QString& d) { return QFileInfo(NativeOf(options, d)).isDir(); };
+    const auto exists = [&](const QString& d) { return QFileInfo(NativeFileName(d)).isDir(); };
     const QString d = ClimbToExistingDirectory(path, exists);
     if (!d.isEmpty() && exists(d)) {
         RunDirectoryProgram(options, caption, d, QString());
@@ -308,7 +239,7 @@ void ShowTwoDirectories(const cMessageOptions& options, const QString& caption, 
             return;
         }
     const auto exists = [&](const QString& d) {
-        return !d.isEmpty() && QFileInfo(NativeOf(options, d)).isDir();
+        return !d.isEmpty() && QFileInfo(NativeFileName(d)).isDir();
     };
     const QString d1 = ClimbToExistingDirectory(path1, exists);
     const QString d2 = ClimbToExistingDirectory(path2, exists);

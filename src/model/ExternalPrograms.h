@@ -24,9 +24,8 @@ QString ArgumentsText(const QStringList& arguments);
 
 // Starts Command (a program, or a folder or document to open) with Arguments. 0, or -1 when it cannot
 // be started; then, unless Silent, an error box under Caption explains why (What: what was started).
-int ExecuteProgram(const cMessageOptions& options, const QString& caption, const QString& what,
-                   const QString& command, const QStringList& arguments, const QString& helpTopic,
-                   bool silent);
+int ExecuteProgram(const QString& caption, const QString& what, const QString& command,
+                   const QStringList& arguments, const QString& helpTopic, bool silent);
 
 // Opens a web address given without scheme in the user's browser.
 void OpenWebAddress(const QString& address);

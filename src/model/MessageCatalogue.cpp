@@ -1,6 +1,7 @@
 #include "model/MessageCatalogue.h"
 
 #include "model/ErrorText.h"
+#include "model/RunModel.h"
 
 #include <QLocale>
 
@@ -151,11 +152,9 @@ const cCatalogueEntry Catalogue[] = {
      "Drive %s not reachable any more:\r\r%s\r\rThe search results may be invalid, therefore the run is "
      "canceled.",
      {T(1), CodeText()}},
-    // Arguments 1 and 2 are the run counters DirsSearched and FilesExamined.
-    {"NOFILESFOUND", ByGroup, 1, mrOk, false, mtInformation, mbOKHelp, NoDefault, nullptr, Prof,
-     A{cArgKind::Int64, cArgKind::Int64},
+    {"NOFILESFOUND", ByGroup, 1, mrOk, false, mtInformation, mbOKHelp, NoDefault, nullptr, Prof, NoArgs,
      "%.0n directory pair%s searched\r%.0n file pair%s examined\r\rNo differences found",
-     {N(1), Choose(1, "", "s"), N(2), Choose(2, "", "s")}},
+     {N(slDirsSearched), Choose(slDirsSearched, "", "s"), N(slFilesExamined), Choose(slFilesExamined, "", "s")}},
     {"UNICODEMAIL", Always, 0, mrOk, false, mtError, mbOKHelp, NoDefault, "Log", Prof, NoArgs,
      "The e-mail specifications should not contain Unicode characters.", {}},
     {"PERCENTAGE", ByGroup, 3, mrNo, true, mtWarning, mbYesNoHelp, mbNo, nullptr, Prof, Int2,
@@ -195,30 +194,44 @@ const cCatalogueEntry Catalogue[] = {
 
 // clang-format on
 
+// The value of a slot: an argument, or a run counter.
+cMessageArg Slot(const cMessageArgs& args, int slot)
+{
+    switch (slot) {
+    case slDirsSearched:
+        return RunCounters.DirsSearched;
+    case slFilesExamined:
+        return RunCounters.FilesExamined;
+    default:
+        return args[slot];
+    }
+}
+
 QString Fill(const cFiller& f, const cMessageArgs& args, cErrorCode code, bool dirAes)
 {
+    const cMessageArg value = f.Slot == 0 ? cMessageArg() : Slot(args, f.Slot);
     switch (f.Kind) {
     case cFillKind::None:
         return {};
     case cFillKind::Text:
-        return args[f.Slot].Text();
+        return value.Text();
     case cFillKind::Int:
-        return QString::number(args[f.Slot].Number());
+        return QString::number(value.Number());
     case cFillKind::Number:
-        return QLocale().toString(args[f.Slot].Number());
+        return QLocale().toString(value.Number());
     case cFillKind::Choose:
-        return QString::fromUtf8(args[f.Slot].Number() == 1 ? f.One : f.Other);
+        return QString::fromUtf8(value.Number() == 1 ? f.One : f.Other);
     case cFillKind::IfTrue:
-        if (!args[f.Slot].IsPresent())
+        if (!value.IsPresent())
             return {};
-        return QString::fromUtf8(args[f.Slot].Bool() ? f.One : f.Other);
+        return QString::fromUtf8(value.Bool() ? f.One : f.Other);
     case cFillKind::CodeText:
         return ErrorCodeToText(code, dirAes);
     case cFillKind::WhenCode:
         return code == f.Code ? QString::fromUtf8(f.One) : QString();
     case cFillKind::KeyBitsOrCode:
         if (code == ecKeyFileTooShort)
-            return QStringLiteral("The file contains only %1 bits.").arg(args[f.Slot].Number());
+            return QStringLiteral("The file contains only %1 bits.").arg(value.Number());
         return ErrorCodeToText(code, dirAes);
     }
     return {};

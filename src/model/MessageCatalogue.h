@@ -42,7 +42,7 @@ enum class cArgKind
 enum class cFillKind
 {
     None,         // (end of the list)
-    Text,         // %s: the slot as text
+    Text,         // %s: the slot as text (a slot is an argument 1..4, or a run counter below 1)
     Int,          // %d: the slot as an integer
     Number,       // %.0n: the slot with thousands separators
     Choose,       // %s: One when the slot is 1, else Other
@@ -51,6 +51,10 @@ enum class cFillKind
     WhenCode,     // %s: One when the error code is Code, else nothing
     KeyBitsOrCode // %s: "The file contains only %d bits." (slot) for ecKeyFileTooShort, else the code text
 };
+
+// Slots below 1 stand for the run counters.
+constexpr int slDirsSearched = -1;
+constexpr int slFilesExamined = -2;
 
 struct cFiller
 {

@@ -1,9 +1,11 @@
 #include "model/Messages.h"
 
 #include "model/MessageCatalogue.h"
+#include "model/RunModel.h"
 #include "model/Ui.h"
+#include "platform/NativePath.h"
 
-#include <QDate>
+#include <QDateTime>
 #include <QFileInfo>
 
 // --- Arguments -----------------------------------------------------------------------------------
@@ -43,6 +45,13 @@ cMessageArgs::cMessageArgs(std::initializer_list<cMessageArg> args)
     for (const auto& a : args)
         if (i < Slots.size())
             Slots[i++] = a;
+}
+
+QString NativeFileName(const QString& path)
+{
+    const bool modelForm =
+        (path.size() >= 2 && path[1] == ':' && path[0].isLetter()) || path.startsWith(QLatin1String("\\\\"));
+    return modelForm ? ToNativePath(path) : path;
 }
 
 // --- Texts and captions ----------------------------------------------------------------------------
@@ -205,7 +214,7 @@ void PlayEventSound(const cMessageOptions& options, bool sound, bool beep, const
         }
         if (expanded.isEmpty())
             return;
-        const QString native = options.Native(expanded);
+        const QString native = NativeFileName(expanded);
         if (!QFileInfo(native).isFile())
             return;
         Ui().PlaySoundFile(native, options.SyncSounds);
@@ -217,25 +226,18 @@ void PlayEventSound(const cMessageOptions& options, bool sound, bool beep, const
 
 // --- Invalid time stamps ---------------------------------------------------------------------------
 
-QString FileTimeFieldsText(quint64 stamp, bool multiLine)
+QString FileTimeFieldsText(FileTime stamp, bool multiLine)
 {
-    int fields[7];
-    if ((stamp >> 32) >= 0x80000000u) {
-        // Beyond what the conversion accepts.
-        const int beyond[7] = {30000, 1, 1, 0, 0, 0, 0};
-        std::copy(beyond, beyond + 7, fields);
-    } else {
-        constexpr quint64 MsPerDay = 86400000;
-        const quint64 ms = stamp / 10000;
-        const QDate date = QDate(1601, 1, 1).addDays(qint64(ms / MsPerDay));
-        const quint64 msOfDay = ms % MsPerDay;
-        fields[0] = date.year();
-        fields[1] = date.month();
-        fields[2] = date.day();
-        fields[3] = int(msOfDay / 3600000);
-        fields[4] = int(msOfDay / 60000 % 60);
-        fields[5] = int(msOfDay / 1000 % 60);
-        fields[6] = int(msOfDay % 1000);
+    int fields[7] = {30000, 1, 1, 0, 0, 0, 0}; // beyond what the conversion accepts
+    if (stamp.High() < 0x80000000u) {
+        const QDateTime t = FileTimeToQDateTime(stamp);
+        fields[0] = t.date().year();
+        fields[1] = t.date().month();
+        fields[2] = t.date().day();
+        fields[3] = t.time().hour();
+        fields[4] = t.time().minute();
+        fields[5] = t.time().second();
+        fields[6] = t.time().msec();
     }
     static const char* const Names[7] = {"Year", "Month", "Day", "Hour", "Minute", "Second", "Milliseconds"};
     QString text;
@@ -249,7 +251,7 @@ QString FileTimeFieldsText(quint64 stamp, bool multiLine)
     return text;
 }
 
-int AskInvalidStamp(const cMessageOptions& options, const QString& dir, const QString& name, quint64 stamp,
+int AskInvalidStamp(const cMessageOptions& options, const QString& dir, const QString& name, FileTime stamp,
                     const cInvalidStampTarget& target)
 {
     const QString path = dir + name;
@@ -259,8 +261,7 @@ int AskInvalidStamp(const cMessageOptions& options, const QString& dir, const QS
     Ui().SetInfo3Visible(false);
     const int answer = ShowMessageById(options, "INVALIDSTAMP1", {path, FileTimeFieldsText(stamp, true)});
     Ui().SetInfo3Visible(true);
-    if (target.Errors)
-        ++*target.Errors;
+    ++RunCounters.Errors;
 
     if (answer == mrYes) {
         const bool known = target.ExcludeFilesContains && target.ExcludeFilesContains(name);
@@ -273,8 +274,8 @@ int AskInvalidStamp(const cMessageOptions& options, const QString& dir, const QS
         }
     }
     // Cancel cancels the run; no answer takes back a cancel that was already set.
-    if (target.Canceled && answer == mrCancel)
-        *target.Canceled = true;
+    if (answer == mrCancel)
+        Canceled = true;
     return answer;
 }
 

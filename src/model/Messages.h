@@ -2,6 +2,7 @@
 
 #include "model/MessageBox.h"
 #include "platform/ErrorCodes.h"
+#include "platform/FileTime.h"
 
 #include <QString>
 #include <QStringList>
@@ -40,9 +41,7 @@ enum cProblemGroupId : int
 //   bProblem3Message/Sound  <- Parameters' batch options bProblem3Message, bProblem3Sound ("BATCHEMPTY" only)
 //   ProfileName, DirAes, SyncSounds <- the profile fields of the same names
 //   pShowA, pShowB, pOpenA, pOpenB  <- the program options of the same names
-//   ExpandVariables         <- the variable expansion of the settings model
-//   ToNativePath            <- the platform's conversion of a drive path ("C:\...") to a native one
-// The two services are the identity while empty.
+//   ExpandVariables         <- the variable expansion of the settings model (the identity while empty)
 struct cMessageOptions
 {
     std::array<cProblemGroup, 4> Problem;
@@ -59,12 +58,14 @@ struct cMessageOptions
     QString pOpenB; // its parameters, with "%1"
 
     std::function<QString(const QString&)> ExpandVariables;
-    std::function<QString(const QString&)> ToNativePath;
 
     const cProblemGroup& Group(int n) const { return Problem.at(std::size_t(n - 1)); }
     QString Expand(const QString& s) const { return ExpandVariables ? ExpandVariables(s) : s; }
-    QString Native(const QString& s) const { return ToNativePath ? ToNativePath(s) : s; }
 };
+
+// A path as the system takes it: a path in the program's form ("C:\...", "\\server\share\...") made
+// native; any other text (a native path, a bare program name) as it is. Empty when the drive is unknown.
+QString NativeFileName(const QString& path);
 
 // One argument of a catalogue message: absent, a text, an integer or a Boolean. Which slot a message
 // reads, and as what, is given by its catalogue entry.
@@ -123,29 +124,26 @@ int ShowMessageById(const cMessageOptions& options, const QString& id, const cMe
 // wave file (variables expanded) when it exists. Never fails.
 void PlayEventSound(const cMessageOptions& options, bool sound, bool beep, const QString& fileName);
 
-// What asking about an invalid time stamp changes besides asking. The scan fills it from the run log,
-// the run counter `Errors`, the run flag `Canceled` and `Parameters` (ExcludeFiles, IsDirty,
-// SourceAltered).
+// What asking about an invalid time stamp changes in the profile, and the run log it writes to. The scan
+// fills it from the run log and from `Parameters` (ExcludeFiles, IsDirty, SourceAltered).
 struct cInvalidStampTarget
 {
     // Writes the log line "INVALIDSTAMP1" (path, the stamp in its one-line form).
     std::function<void(const QString& path, const QString& stamp)> Log;
     std::function<bool(const QString& name)> ExcludeFilesContains;
     std::function<void(const QString& name)> ExcludeFilesAdd;
-    int* Errors = nullptr;
-    bool* Canceled = nullptr;
     bool* IsDirty = nullptr;
     bool* SourceAltered = nullptr;
 };
 
 // A file with an invalid time stamp found while scanning: logs it, asks "INVALIDSTAMP1" (Yes excludes the
-// file from the profile; Cancel cancels the run) and counts an error. Stamp: the raw FILETIME.
-int AskInvalidStamp(const cMessageOptions& options, const QString& dir, const QString& name, quint64 stamp,
+// file from the profile; Cancel sets `Canceled`) and adds 1 to the run's `Errors`.
+int AskInvalidStamp(const cMessageOptions& options, const QString& dir, const QString& name, FileTime stamp,
                     const cInvalidStampTarget& target);
 
-// The date and time fields of a FILETIME, as the invalid-stamp message shows them: one line
+// The date and time fields of a file time, as the invalid-stamp message shows them: one line
 // ("Year=2025 Month=1 ...") or one field per line.
-QString FileTimeFieldsText(quint64 stamp, bool multiLine);
+QString FileTimeFieldsText(FileTime stamp, bool multiLine);
 
 // The error box for an unexpected exception in a routine (Routine: the caller's upper-case label).
 void ReportRoutineError(const std::exception& e, const QString& routine);

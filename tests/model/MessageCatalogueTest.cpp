@@ -1,5 +1,6 @@
 #include "model/MessageCatalogue.h"
 #include "model/ErrorText.h"
+#include "model/RunModel.h"
 
 #include "support/QtPrinters.h"
 
@@ -80,8 +81,9 @@ TEST(MessageCatalogue, EveryTemplateMatchesItsArguments)
                 continue;
             ASSERT_LT(n, placeholders.size());
             EXPECT_TRUE(PlaceholderFits(placeholders[n++], f.Kind)) << "placeholder " << n;
-            if (ReadsSlot(f.Kind)) {
-                ASSERT_GE(f.Slot, 1);
+            if (ReadsSlot(f.Kind) && f.Slot < 1) {
+                EXPECT_TRUE(f.Slot == slDirsSearched || f.Slot == slFilesExamined);
+            } else if (ReadsSlot(f.Kind)) {
                 ASSERT_LE(f.Slot, 4);
                 EXPECT_TRUE(SlotFits(f.Kind, e.Args[std::size_t(f.Slot - 1)])) << "slot " << f.Slot;
                 read[std::size_t(f.Slot - 1)] = true;
@@ -132,14 +134,6 @@ TEST(MessageCatalogue, TextsAsTheUserReadsThem)
         const char* Expected;
     };
     const Case cases[] = {
-        {"NOFILESFOUND",
-         {1, 12},
-         0,
-         "1 directory pair searched\r12 file pairs examined\r\rNo differences found"},
-        {"NOFILESFOUND",
-         {1234, 1},
-         0,
-         "1,234 directory pairs searched\r1 file pair examined\r\rNo differences found"},
         {"CANNOTSHOW",
          {1, "\\A\\"},
          0,
@@ -154,8 +148,7 @@ TEST(MessageCatalogue, TextsAsTheUserReadsThem)
          {"C:\\D\\", 1, 1, qint64(5000000000)},
          0,
          "Integer Overflow in directory\r\r  C:\\D\\\r\r1 subdirectory\r1 file\r5,000,000,000 Bytes total "
-         "size of "
-         "files\r\rContinue?"},
+         "size of files\r\rContinue?"},
         {"RANGEERROR",
          {"C:\\D\\", 2, 0, 0},
          0,
@@ -165,8 +158,7 @@ TEST(MessageCatalogue, TextsAsTheUserReadsThem)
          {256, "C:\\k.key", 100},
          ecKeyFileTooShort,
          "Cannot read the 256 bit key for encryption/decryption from \"C:\\k.key\":\r\rThe file contains "
-         "only 100 "
-         "bits.\r\rRetry?"},
+         "only 100 bits.\r\rRetry?"},
         {"DIRKEYNOTREAD",
          {256, "C:\\k.key"},
          2,
@@ -179,11 +171,22 @@ TEST(MessageCatalogue, TextsAsTheUserReadsThem)
          "\\/:*?\"<|>\rAlso not allowed are empty file names or one or two dots."},
         {"GENERALERROR", {"Access violation at 100%"}, 0, "Access violation at 100%"},
     };
-    for (const auto& c : cases) {
-        if (c.Expected) {
-            EXPECT_EQ(Text(c.Id, c.Args, c.Code), QString::fromUtf8(c.Expected)) << c.Id;
-        }
-    }
+    for (const auto& c : cases)
+        EXPECT_EQ(Text(c.Id, c.Args, c.Code), QString::fromUtf8(c.Expected)) << c.Id;
+}
+
+TEST(MessageCatalogue, NoDifferencesCountsTheRun)
+{
+    RunCounters.Clear();
+    RunCounters.DirsSearched = 1;
+    RunCounters.FilesExamined = 12;
+    EXPECT_EQ(Text("NOFILESFOUND"),
+              "1 directory pair searched\r12 file pairs examined\r\rNo differences found");
+    RunCounters.DirsSearched = 1234;
+    RunCounters.FilesExamined = 1;
+    EXPECT_EQ(Text("NOFILESFOUND"),
+              "1,234 directory pairs searched\r1 file pair examined\r\rNo differences found");
+    RunCounters.Clear();
 }
 
 TEST(MessageCatalogue, LogInUseHintOnlyForSharingViolation)

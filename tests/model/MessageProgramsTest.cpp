@@ -3,6 +3,7 @@
 
 #include "support/RecordingLauncher.h"
 #include "support/ScriptedUi.h"
+#include "support/TempDrives.h"
 #include "support/TempTree.h"
 
 #include "support/QtPrinters.h"
@@ -11,16 +12,17 @@
 
 namespace {
 
-// Options whose drive "C:" is the root of a temporary tree.
-cMessageOptions TreeOptions(const TempTree& tree)
+// Drive D: is the root of a temporary tree while it lives.
+struct TreeDrive
+{
+    TempTree Tree;
+    TempDrives Drives{{{QChar('D'), Tree.Path(QString())}}};
+};
+
+cMessageOptions Options()
 {
     cMessageOptions o;
-    o.ProfileName = QStringLiteral("C:\\Daily.nrp");
-    o.ToNativePath = [root = tree.Path(QString())](const QString& p) {
-        QString rest = p.mid(2);
-        rest.replace('\\', '/');
-        return root + rest;
-    };
+    o.ProfileName = QStringLiteral("D:\\Daily.nrp");
     return o;
 }
 
@@ -64,8 +66,7 @@ TEST(ExecuteProgram, PassesArgumentsAsAListAndReportsFailures)
 {
     RecordingLauncher launcher;
     ScriptedUi ui;
-    cMessageOptions o;
-    EXPECT_EQ(ExecuteProgram(o, "Log - Nerolt 7", "Viewer", "\"/usr/bin/viewer\"", {"/tmp/a b.log", "-x"},
+    EXPECT_EQ(ExecuteProgram("Log - Nerolt 7", "Viewer", "\"/usr/bin/viewer\"", {"/tmp/a b.log", "-x"},
                              "VIEWERNOTFOUND", false),
               0);
     ASSERT_EQ(launcher.Starts.size(), 1u);
@@ -74,44 +75,43 @@ TEST(ExecuteProgram, PassesArgumentsAsAListAndReportsFailures)
     EXPECT_TRUE(ui.Boxes.empty());
 
     launcher.StartResult = 2;
-    EXPECT_EQ(
-        ExecuteProgram(o, "Log - Nerolt 7", "Viewer", "viewer", {"/tmp/a b.log"}, "VIEWERNOTFOUND", false),
-        -1);
+    EXPECT_EQ(ExecuteProgram("Log - Nerolt 7", "Viewer", "viewer", {"/tmp/a b.log"}, "VIEWERNOTFOUND", false),
+              -1);
     ASSERT_EQ(ui.Boxes.size(), 1u);
     EXPECT_EQ(ui.Boxes[0].Caption, "Log - Nerolt 7");
     EXPECT_EQ(ui.Boxes[0].Text,
               "Cannot execute Viewer:\r\rCommand:\tviewer\rParameters:\t\"/tmp/a b.log\"\r\r"
               "Error 2 - File not found.");
     EXPECT_EQ(ui.Boxes[0].HelpTopic, "VIEWERNOTFOUND");
-    EXPECT_EQ(ExecuteProgram(o, "c", "", "viewer", {}, "", true), -1);
+    EXPECT_EQ(ExecuteProgram("c", "", "viewer", {}, "", true), -1);
     EXPECT_EQ(ui.Boxes.size(), 1u);
 }
 
 TEST(ExecuteProgram, OpensAFolderLikeTheShell)
 {
-    TempTree tree;
-    tree.Folder("Settings");
+    TreeDrive d;
+    d.Tree.Folder("Settings");
     RecordingLauncher launcher;
     ScriptedUi ui;
-    EXPECT_EQ(ExecuteProgram(TreeOptions(tree), "c", "Explorer", "\"C:\\Settings\"", {}, "", false), 0);
+    EXPECT_EQ(ExecuteProgram("c", "Explorer", "\"D:\\Settings\"", {}, "", false), 0);
     EXPECT_TRUE(launcher.Starts.empty());
-    EXPECT_EQ(launcher.Opens, QStringList{tree.Path("Settings")});
+    EXPECT_EQ(launcher.Opens, QStringList{d.Tree.Path("Settings")});
 }
 
 TEST(OpenWithAssociation, FallsBackOnTheOpenProgram)
 {
-    TempTree tree;
-    tree.File("My Docs/a;b $(x).odd", "x");
+    TreeDrive d;
+    d.Tree.File("My Docs/a;b $(x).odd", "x");
     RecordingLauncher launcher;
     launcher.OpenResult = LaunchNoAssociation;
     ScriptedUi ui;
-    cMessageOptions o = TreeOptions(tree);
+    cMessageOptions o = Options();
     o.pOpenA = QStringLiteral("%TOOLS%/opener");
     o.pOpenB = QStringLiteral("--view \"%1\"");
     o.ExpandVariables = [](const QString& s) { return QString(s).replace("%TOOLS%", "/opt/tools"); };
 
-    OpenWithAssociation(o, "Caption", "C:\\My Docs\\a;b $(x).odd", true, "List");
-    const QString native = tree.Path("My Docs/a;b $(x).odd");
+    OpenWithAssociation(o, "Caption", "D:\\My Docs\\a;b $(x).odd", true, "List");
+    const QString native = d.Tree.Path("My Docs/a;b $(x).odd");
     EXPECT_EQ(launcher.Opens, QStringList{native});
     ASSERT_EQ(launcher.Starts.size(), 1u);
     EXPECT_EQ(launcher.Starts[0].Program, "/opt/tools/opener");
@@ -133,31 +133,30 @@ TEST(OpenWithAssociation, WithoutAssociationOrOpenProgramSaysSo)
 
 TEST(ShowDirectory, OpensTheDeepestExistingAncestor)
 {
-    TempTree tree;
-    tree.Folder("Data/Old");
+    TreeDrive d;
+    d.Tree.Folder("Data/Old");
     RecordingLauncher launcher;
     ScriptedUi ui;
-    cMessageOptions o = TreeOptions(tree);
+    cMessageOptions o = Options();
     o.pShowA = QStringLiteral("filer");
     o.pShowB = QStringLiteral("--new-window \"%1\" %2");
-    ShowDirectory(o, "c", "C:\\Data\\Old\\Gone\\Deeper\\", false);
+    ShowDirectory(o, "c", "D:\\Data\\Old\\Gone\\Deeper\\", false);
     ASSERT_EQ(launcher.Starts.size(), 1u);
     EXPECT_EQ(launcher.Starts[0].Program, "filer");
-    EXPECT_EQ(launcher.Starts[0].Arguments, (QStringList{"--new-window", tree.Path("Data/Old")}));
+    EXPECT_EQ(launcher.Starts[0].Arguments, (QStringList{"--new-window", d.Tree.Path("Data/Old")}));
     EXPECT_TRUE(ui.Boxes.empty());
 }
 
 TEST(ShowDirectory, RefusesBadPathsAndMissingDrives)
 {
-    TempTree tree;
+    TreeDrive d;
     RecordingLauncher launcher;
     ScriptedUi ui;
-    cMessageOptions o = TreeOptions(tree);
+    cMessageOptions o = Options();
     o.Problem[2].Message = false; // a dialog's check is shown anyway
-    ShowDirectory(o, "c", "C:\\Data", false);
-    ShowDirectory(o, "c", "C:Data\\", true);
-    o.ToNativePath = [](const QString&) { return QStringLiteral("/nonexistent/nowhere"); };
-    ShowDirectory(o, "c", "Q:\\Data\\", false);
+    ShowDirectory(o, "c", "D:\\Data", false);
+    ShowDirectory(o, "c", "D:Data\\", true);
+    ShowDirectory(o, "c", "Q:\\Data\\", false); // a drive that is not there
     EXPECT_TRUE(launcher.Starts.empty());
     EXPECT_EQ(ui.BoxIds(), (QStringList{"BADPATH", "ShowDirectory"}));
     EXPECT_EQ(ui.Boxes[1].Text, "The directory\r\r  Q:\\Data\\\r\rdoes not exist.");
@@ -165,22 +164,21 @@ TEST(ShowDirectory, RefusesBadPathsAndMissingDrives)
 
 TEST(ShowTwoDirectories, FillsBothPlaceholders)
 {
-    TempTree tree;
-    tree.Folder("Src/A");
-    tree.Folder("Dst");
+    TreeDrive d;
+    d.Tree.Folder("Src/A");
+    d.Tree.Folder("Dst");
     RecordingLauncher launcher;
     ScriptedUi ui;
-    cMessageOptions o = TreeOptions(tree);
+    cMessageOptions o = Options();
     o.pShowA = QStringLiteral("filer");
     o.pShowB = QStringLiteral("\"%1\" \"%2\"");
-    ShowTwoDirectories(o, "c", "C:\\Src\\A\\", "C:\\Dst\\Missing\\", false);
+    ShowTwoDirectories(o, "c", "D:\\Src\\A\\", "D:\\Dst\\Missing\\", false);
     ASSERT_EQ(launcher.Starts.size(), 1u);
-    EXPECT_EQ(launcher.Starts[0].Arguments, (QStringList{tree.Path("Src/A"), tree.Path("Dst")}));
+    EXPECT_EQ(launcher.Starts[0].Arguments, (QStringList{d.Tree.Path("Src/A"), d.Tree.Path("Dst")}));
 
-    o.ToNativePath = [](const QString&) { return QStringLiteral("/nonexistent/nowhere"); };
-    ShowTwoDirectories(o, "c", "C:\\Src\\", "D:\\Dst\\", false);
+    ShowTwoDirectories(o, "c", "Q:\\Src\\", "R:\\Dst\\", false);
     EXPECT_EQ(ui.BoxIds(), QStringList{"ShowTwoDirectories"});
-    EXPECT_EQ(ui.Boxes[0].Text, "The directories\r\r  C:\\Src\\\r\rand\r\r  D:\\Dst\\\r\rdo not exist.");
+    EXPECT_EQ(ui.Boxes[0].Text, "The directories\r\r  Q:\\Src\\\r\rand\r\r  R:\\Dst\\\r\rdo not exist.");
 }
 
 TEST(ClimbToExistingDirectory, StopsAtTheRoot)

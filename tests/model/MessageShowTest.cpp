@@ -1,5 +1,6 @@
 #include "model/ErrorText.h"
 #include "model/Messages.h"
+#include "model/RunModel.h"
 
 #include "support/ScriptedUi.h"
 #include "support/TempTree.h"
@@ -52,7 +53,7 @@ TEST(ShowMessageById, FollowsTheProblemGroupsAndPresets)
         {"GENERALERROR", {"boom"}, true, mrCancel, true, mrOk, true},
         {"DRIVEDEAD", {"X:"}, true, mrCancel, true, mrCancel, true},
         // Groups 1, 2 and 4.
-        {"NOFILESFOUND", {1, 2}, false, NoAnswer, false, mrOk, true},
+        {"NOFILESFOUND", {}, false, NoAnswer, false, mrOk, true},
         {"NOTENOUGHSPACE", {"X:", "1.000"}, true, mrNo, true, mrNo, true},
         {"NOTENOUGHSPACE", {"X:", "1.000"}, false, NoAnswer, false, mrYes, true},
         {"STAMPSNOTCOPIED", {"a", "b"}, false, NoAnswer, false, mrNo, true},
@@ -189,29 +190,29 @@ TEST(PlayEventSound, PlaysExistingFilesOnly)
 
 TEST(AskInvalidStamp, YesExcludesTheFileOnce)
 {
+    RunCounters.Clear();
+    Canceled = false;
     ScriptedUi ui;
     ui.Answer("INVALIDSTAMP1", mrYes);
     QStringList excludes{"old.txt"};
     QStringList logged;
-    int errors = 0;
-    bool canceled = false, dirty = false, altered = false;
+    bool dirty = false, altered = false;
     bool info3WhileAsked = true;
     ui.At("ShowMessageBox", [&] { info3WhileAsked = ui.Info3Shown; });
     cInvalidStampTarget t;
     t.Log = [&](const QString& path, const QString& stamp) { logged << path + " " + stamp; };
     t.ExcludeFilesContains = [&](const QString& n) { return excludes.contains(n, Qt::CaseInsensitive); };
     t.ExcludeFilesAdd = [&](const QString& n) { excludes << n; };
-    t.Errors = &errors;
-    t.Canceled = &canceled;
     t.IsDirty = &dirty;
     t.SourceAltered = &altered;
 
-    const quint64 jan2025 = quint64(QDate(1601, 1, 1).daysTo(QDate(2025, 1, 1))) * 864000000000ull;
+    const FileTime jan2025(std::uint64_t(QDate(1601, 1, 1).daysTo(QDate(2025, 1, 1))) *
+                           FileTime::TicksPerDay);
     EXPECT_EQ(AskInvalidStamp(Options(true), "C:\\D\\", "new.txt", jan2025, t), mrYes);
     EXPECT_EQ(excludes, (QStringList{"old.txt", "new.txt"}));
     EXPECT_TRUE(dirty && altered);
-    EXPECT_EQ(errors, 1);
-    EXPECT_FALSE(canceled);
+    EXPECT_EQ(RunCounters.Errors, 1);
+    EXPECT_FALSE(Canceled);
     EXPECT_FALSE(info3WhileAsked);
     EXPECT_TRUE(ui.Info3Shown);
     EXPECT_EQ(logged,
@@ -226,23 +227,20 @@ TEST(AskInvalidStamp, YesExcludesTheFileOnce)
     AskInvalidStamp(Options(true), "C:\\D\\", "OLD.TXT", jan2025, t);
     EXPECT_EQ(excludes.size(), 2);
     EXPECT_FALSE(dirty || altered);
+    EXPECT_EQ(RunCounters.Errors, 2);
 }
 
 TEST(AskInvalidStamp, CancelCancelsAndNothingClearsACancel)
 {
+    Canceled = false;
     ScriptedUi ui;
-    int errors = 0;
-    bool canceled = false;
-    cInvalidStampTarget t;
-    t.Errors = &errors;
-    t.Canceled = &canceled;
     ui.AnswerNext(mrCancel);
     ui.AnswerNext(mrNo);
-    AskInvalidStamp(Options(true), "C:\\", "a", 0, t);
-    EXPECT_TRUE(canceled);
-    AskInvalidStamp(Options(true), "C:\\", "b", 0, t);
-    EXPECT_TRUE(canceled);
-    EXPECT_EQ(errors, 2);
+    AskInvalidStamp(Options(true), "C:\\", "a", FileTime(), {});
+    EXPECT_TRUE(Canceled);
+    AskInvalidStamp(Options(true), "C:\\", "b", FileTime(), {});
+    EXPECT_TRUE(Canceled);
+    Canceled = false;
 }
 
 TEST(AskInvalidStamp, UnattendedRunExcludesAndStampsBeyondRangeShowYear30000)
@@ -251,11 +249,13 @@ TEST(AskInvalidStamp, UnattendedRunExcludesAndStampsBeyondRangeShowYear30000)
     QStringList excludes;
     cInvalidStampTarget t;
     t.ExcludeFilesAdd = [&](const QString& n) { excludes << n; };
-    EXPECT_EQ(AskInvalidStamp(Options(false), "C:\\", "far.txt", 0x8000000000000000ull, t), mrYes);
+    EXPECT_EQ(AskInvalidStamp(Options(false), "C:\\", "far.txt", FileTime(0x8000000000000000ull), t), mrYes);
     EXPECT_EQ(excludes, QStringList{"far.txt"});
     EXPECT_TRUE(ui.Boxes.empty());
-    EXPECT_EQ(FileTimeFieldsText(0xFFFFFFFF00000000ull, false),
+    EXPECT_EQ(FileTimeFieldsText(FileTime(0xFFFFFFFF00000000ull), false),
               "Year=30000 Month=1 Day=1 Hour=0 Minute=0 Second=0 Milliseconds=0");
+    EXPECT_EQ(FileTimeFieldsText(FileTime(FileTime::UnixEpochTicks + 1234 * FileTime::TicksPerMs), false),
+              "Year=1970 Month=1 Day=1 Hour=0 Minute=0 Second=1 Milliseconds=234");
 }
 
 TEST(FixedBoxes, RoutineErrorAndNoPrinter)

@@ -2,6 +2,7 @@
 
 #include "model/Help.h"
 #include "model/ui/MyMessageDialogs.h"
+#include "model/ui/TextFit.h"
 #include "model/ui/TimedDlg.h"
 #include "platform/Launch.h"
 
@@ -112,8 +113,7 @@ void cWidgetUi::ShowCountdownBox(const cCountdownBox& box)
     TTimedDlg dlg(Parts.MainForm);
     dlg.setWindowTitle(box.Caption);
     dlg.Line1Lbl->setText(box.Line1);
-    dlg.Line2Lbl->setText(
-        dlg.Line2Lbl->fontMetrics().elidedText(box.Line2, Qt::ElideMiddle, dlg.Line2Lbl->width()));
+    dlg.Line2Lbl->setText(FitTextToWidth(dlg.Line2Lbl, box.Line2));
     dlg.Line3Lbl->setText(box.Line3);
     dlg.exec();
 }
