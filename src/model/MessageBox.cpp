@@ -47,6 +47,5 @@ std::optional<cMsgDlgBtn> DefaultButtonOf(cMsgDlgButtons set)
 
 int CloseAnswerOf(cMsgDlgButtons set)
 {
-    const auto b = CancelButtonOf(set);
-    return b ? ButtonResult(*b) : int(mrCancel);
+    return HasButton(set, mbNo) && !HasButton(set, mbCancel) ? int(mrNo) : int(mrCancel);
 }

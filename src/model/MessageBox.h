@@ -81,8 +81,8 @@ std::optional<cMsgDlgBtn> CancelButtonOf(cMsgDlgButtons set);
 // The default button when the caller names none: OK when present, else Yes, else Retry; none otherwise.
 std::optional<cMsgDlgBtn> DefaultButtonOf(cMsgDlgButtons set);
 
-// What closing the box by its close box (or Esc) answers: the cancel button's answer, so that closing a
-// Yes/No question counts as No; Cancel when the box has no cancel button.
+// What closing the box by its close box answers: Cancel, except that closing a question with No and
+// without Cancel counts as No (closing must not pass a Yes/No question whose No is the safe answer).
 int CloseAnswerOf(cMsgDlgButtons set);
 
 // One message box to show, as it crosses the UI port.

@@ -35,9 +35,8 @@ enum cProblemGroupId : int
 
 // What the messages, sounds and external programs read of the settings. The caller fills it from the
 // settings object `Parameters`:
-//   Problem[N-1]            <- ProblemNMessage, ProblemNSound, ProblemNBeep, ProblemNFile (N = 1..4; the
-//   batch
-//                              overrides are already applied to them before each run of a batch)
+//   Problem[N-1]            <- ProblemNMessage, ProblemNSound, ProblemNBeep, ProblemNFile (N = 1..4; a
+//                              batch's overrides are already applied to them before each of its runs)
 //   bProblem3Message/Sound  <- Parameters' batch options bProblem3Message, bProblem3Sound ("BATCHEMPTY" only)
 //   ProfileName, DirAes, SyncSounds <- the profile fields of the same names
 //   pShowA, pShowB, pOpenA, pOpenB  <- the program options of the same names

@@ -15,7 +15,7 @@ class QPushButton;
 // The program's message box: an icon by type, the text as plain text (an "&" shows as it is), a fixed row
 // of buttons, a Help button that calls a help procedure with a topic and does not close the box, and
 // Ctrl+C to copy the whole box as text. Esc answers the cancel button (Cancel, else No, else OK); the
-// close box answers the same, so closing a Yes/No question counts as No.
+// close box answers Cancel, or No on a question with No and without Cancel (CloseAnswerOf).
 
 // Called by the Help button with the box's help topic (the program passes ShowHelpTopic).
 using TMyHelpProc = std::function<void(const QString& topic)>;

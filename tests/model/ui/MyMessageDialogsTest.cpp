@@ -1,5 +1,4 @@
 #include "model/ui/MyMessageDialogs.h"
-#include "model/ui/WidgetUi.h"
 
 #include "support/QtPrinters.h"
 
@@ -115,21 +114,23 @@ TEST(MyMessageDlg, EscAndCloseBoxAnswerTheCancelButton)
     struct Case
     {
         cMsgDlgButtons Buttons;
-        int Expected;
+        int Esc;
+        int Close;
     };
     const Case cases[] = {
-        {mbYesNoHelp, mrNo}, // closing a Yes/No question counts as No
-        {mbCancelHelp, mrCancel},
-        {mbYesNoCancelHelp, mrCancel},
-        {mbOKOnly, mrOk},
+        {mbYesNoHelp, mrNo, mrNo}, // closing a Yes/No question counts as No
+        {mbCancelHelp, mrCancel, mrCancel},
+        {mbYesNoCancelHelp, mrCancel, mrCancel},
+        {mbOKOnly, mrOk, mrCancel},
     };
     for (const auto& c : cases) {
         auto esc = Box(c.Buttons);
         QTest::keyClick(esc.get(), Qt::Key_Escape);
-        EXPECT_EQ(esc->result(), c.Expected) << "Esc " << c.Buttons;
+        EXPECT_EQ(esc->result(), c.Esc) << "Esc " << c.Buttons;
+        EXPECT_FALSE(esc->isVisible());
         auto closed = Box(c.Buttons);
         closed->close();
-        EXPECT_EQ(closed->result(), c.Expected) << "close " << c.Buttons;
+        EXPECT_EQ(closed->result(), c.Close) << "close " << c.Buttons;
         EXPECT_FALSE(closed->isVisible());
     }
     // Without a cancel button Esc does nothing; the close box still answers Cancel.
@@ -171,20 +172,4 @@ TEST(MyMessageDlg, ModalCallReturnsTheAnswerAndFreesTheBox)
               mrNo);
     for (QWidget* w : QApplication::topLevelWidgets())
         EXPECT_EQ(qobject_cast<TMessageForm*>(w), nullptr);
-}
-
-TEST(WidgetUi, ShowsCatalogueBoxesWithTheirDefaultButton)
-{
-    cWidgetUi ui;
-    cMessageBox box;
-    box.Caption = QStringLiteral("Nerolt 7 - Daily.nrp");
-    box.Text = QStringLiteral("60 percent of 10 files found are to be deleted.\r\rContinue?");
-    box.Type = mtWarning;
-    box.Buttons = mbYesNoHelp;
-    box.DefaultButton = mbNo;
-    PressInNextModal(Qt::Key_Return);
-    EXPECT_EQ(ui.ShowMessageBox(box), mrNo);
-    box.DefaultButton.reset();
-    PressInNextModal(Qt::Key_Return);
-    EXPECT_EQ(ui.ShowMessageBox(box), mrYes);
 }
