@@ -219,8 +219,9 @@ cErrorCode cLauncher::StartDetached(const QString& program, const QStringList& a
 
 cErrorCode cLauncher::OpenDefault(const QString& target)
 {
-    const QUrl url(target);
-    const bool isAddress = target.contains(QLatin1String("://")) && url.isValid() && !url.isLocalFile();
+    // An address has a scheme ("http://..."); anything else is a file or folder.
+    const bool isAddress = !target.startsWith('/') && target.contains(QLatin1String("://")) &&
+                           QUrl(target).scheme().size() > 1;
     QString argument = target;
     if (!isAddress) {
         const QFileInfo fi(target);
