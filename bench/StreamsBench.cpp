@@ -48,8 +48,8 @@ public:
 
 Bytes Generate(std::size_t size)
 {
-    static const char* words[] = {"the ", "file ", "backup ", "of ", "and ", "directory ", "profile ",
-                                  "destination ", "source ", "copy\r\n", "7 ", "2024-05-01 "};
+    static const char* words[] = {"the ",     "file ",        "backup ", "of ",      "and ", "directory ",
+                                  "profile ", "destination ", "source ", "copy\r\n", "7 ",   "2024-05-01 "};
     std::mt19937_64 rng(20261214);
     Bytes data;
     data.reserve(size);
@@ -177,8 +177,8 @@ void RawAesCbc(const Bytes& data, Bytes& buffer, bool encrypt)
 {
     EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
     const unsigned char iv[16] = {};
-    EVP_CipherInit_ex(ctx, EVP_aes_256_cbc(), nullptr, reinterpret_cast<const unsigned char*>(Key.constData()), iv,
-                      encrypt ? 1 : 0);
+    EVP_CipherInit_ex(ctx, EVP_aes_256_cbc(), nullptr,
+                      reinterpret_cast<const unsigned char*>(Key.constData()), iv, encrypt ? 1 : 0);
     EVP_CIPHER_CTX_set_padding(ctx, 0);
     ForEachBlock(data, buffer, [&](std::uint8_t* p, std::int64_t n) {
         int out = 0;
@@ -239,7 +239,8 @@ int main(int argc, char** argv)
             z->Finish();
         });
     const Bytes packed = RawDeflate(data, buffer, true);
-    std::printf("compression (ratio %.2f)\n", static_cast<double>(data.size()) / static_cast<double>(packed.size()));
+    std::printf("compression (ratio %.2f)\n",
+                static_cast<double>(data.size()) / static_cast<double>(packed.size()));
     Report("zlib deflate level 9, direct", data.size(), tRawZip);
     Report("TZCompressionStream zcMax", data.size(), tZip, megabytes / tRawZip);
 

@@ -122,8 +122,8 @@ TAES::cContext& TAES::Context(std::unique_ptr<cContext>& context, bool chained, 
     if (!context) {
         auto made = std::make_unique<cContext>();
         if (made->Ctx == nullptr ||
-            EVP_CipherInit_ex2(made->Ctx, CipherFor(FKeyBytes, chained), FKey.data(), nullptr, encrypt ? 1 : 0,
-                               nullptr) != 1 ||
+            EVP_CipherInit_ex2(made->Ctx, CipherFor(FKeyBytes, chained), FKey.data(), nullptr,
+                               encrypt ? 1 : 0, nullptr) != 1 ||
             EVP_CIPHER_CTX_set_padding(made->Ctx, 0) != 1)
             throw TAESException("AES cipher failure");
         context = std::move(made);

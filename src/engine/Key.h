@@ -21,8 +21,8 @@
 // other character becomes "?". Bytes read from a text key file become characters by 1252 and go back
 // to the same bytes, so a key file's bytes are its key bytes whatever they are.
 
-constexpr int KeySize = 256;   // bits
-constexpr int KeyLength = 32;  // bytes, and characters of a key text
+constexpr int KeySize = 256;  // bits
+constexpr int KeyLength = 32; // bytes, and characters of a key text
 // A key file holding fewer than 256 bits; worded by the caller ("The file contains only %d bits.").
 constexpr cErrorCode ecKeyFileTooShort = 12601;
 
@@ -101,8 +101,7 @@ public:
     // Logs "DIRKEYNOTREAD" with the key size, the file, the bits found and the code.
     virtual void LogKeyNotRead(int KeyBits, const QString& FileName, int BitsFound, cErrorCode Code) = 0;
     // Shows "DIRKEYNOTREAD" with the same values while Info3Lbl is hidden; True for Yes (retry).
-    virtual bool AskRetryKeyNotRead(int KeyBits, const QString& FileName, int BitsFound,
-                                    cErrorCode Code) = 0;
+    virtual bool AskRetryKeyNotRead(int KeyBits, const QString& FileName, int BitsFound, cErrorCode Code) = 0;
     // Ejects the drive of the key file (`EjectDrive`; only drive-letter paths).
     virtual void EjectKeyFileDrive(const QString& FileName) = 0;
     // Logs "DIRKEY" with the key size and plays the sound of problem group 3.

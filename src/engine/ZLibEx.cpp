@@ -48,7 +48,9 @@ std::string ZLibResultText(int result)
     }
 }
 
-TCustomZStream::TCustomZStream(TStream& Stream) : FStream(Stream) {}
+TCustomZStream::TCustomZStream(TStream& Stream) : FStream(Stream)
+{
+}
 
 void TCustomZStream::Progress()
 {

@@ -110,7 +110,8 @@ TEST(EncryptStream, ForbiddenCalls)
         return "no exception";
     };
     EXPECT_EQ(message([&] { enc.Read(b, 16); }), "TEncryptStream.Read must not be called.");
-    EXPECT_EQ(message([&] { enc.Seek(0, TSeekOrigin::soBeginning); }), "TEncryptStream.Seek must not be called.");
+    EXPECT_EQ(message([&] { enc.Seek(0, TSeekOrigin::soBeginning); }),
+              "TEncryptStream.Seek must not be called.");
     EXPECT_EQ(message([&] { enc.Size(); }), "TEncryptStream.Seek must not be called.");
     EXPECT_EQ(message([&] { dec.Write(b, 16); }), "TDecryptStream.Write must not be called.");
     EXPECT_EQ(message([&] { dec.Seek(0, TSeekOrigin::soEnd); }), "TDecryptStream.Seek must not be called.");

@@ -33,7 +33,8 @@ struct KnownAnswer
 };
 
 class AesKnownAnswer : public ::testing::TestWithParam<KnownAnswer>
-{};
+{
+};
 
 TEST_P(AesKnownAnswer, EncryptsAndDecryptsOneBlock)
 {
@@ -52,15 +53,15 @@ TEST_P(AesKnownAnswer, EncryptsAndDecryptsOneBlock)
 
 INSTANTIATE_TEST_SUITE_P(
     Fips197, AesKnownAnswer,
-    ::testing::Values(
-        KnownAnswer{"2b7e151628aed2a6abf7158809cf4f3c", "3243f6a8885a308d313198a2e0370734",
-                    "3925841d02dc09fbdc118597196a0b32", 10},
-        KnownAnswer{"000102030405060708090a0b0c0d0e0f", "00112233445566778899aabbccddeeff",
-                    "69c4e0d86a7b0430d8cdb78070b4c55a", 10},
-        KnownAnswer{"000102030405060708090a0b0c0d0e0f1011121314151617", "00112233445566778899aabbccddeeff",
-                    "dda97ca4864cdfe06eaf70a0ec0d7191", 12},
-        KnownAnswer{"000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f",
-                    "00112233445566778899aabbccddeeff", "8ea2b7ca516745bfeafc49904b496089", 14}));
+    ::testing::Values(KnownAnswer{"2b7e151628aed2a6abf7158809cf4f3c", "3243f6a8885a308d313198a2e0370734",
+                                  "3925841d02dc09fbdc118597196a0b32", 10},
+                      KnownAnswer{"000102030405060708090a0b0c0d0e0f", "00112233445566778899aabbccddeeff",
+                                  "69c4e0d86a7b0430d8cdb78070b4c55a", 10},
+                      KnownAnswer{"000102030405060708090a0b0c0d0e0f1011121314151617",
+                                  "00112233445566778899aabbccddeeff", "dda97ca4864cdfe06eaf70a0ec0d7191", 12},
+                      KnownAnswer{"000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f",
+                                  "00112233445566778899aabbccddeeff", "8ea2b7ca516745bfeafc49904b496089",
+                                  14}));
 
 // Key bits -> rounds and the key actually used (the given bytes, zero-extended).
 TEST(AesKeySize, TableOfSizes)
@@ -72,9 +73,9 @@ TEST(AesKeySize, TableOfSizes)
         std::size_t Used;
         std::size_t Extended;
     };
-    for (const Case& c : {Case{4, 10, 0, 16}, Case{12, 10, 1, 16}, Case{128, 10, 16, 16}, Case{136, 12, 17, 24},
-                          Case{192, 12, 24, 24}, Case{196, 12, 24, 24}, Case{200, 14, 25, 32},
-                          Case{256, 14, 32, 32}}) {
+    for (const Case& c :
+         {Case{4, 10, 0, 16}, Case{12, 10, 1, 16}, Case{128, 10, 16, 16}, Case{136, 12, 17, 24},
+          Case{192, 12, 24, 24}, Case{196, 12, 24, 24}, Case{200, 14, 25, 32}, Case{256, 14, 32, 32}}) {
         SCOPED_TRACE(c.Bits);
         TAES aes;
         aes.Init(Key256.data(), c.Bits);

@@ -21,7 +21,8 @@ std::int64_t Sha1Head(const QByteArray& bytes)
 {
     unsigned char digest[20];
     unsigned int length = 0;
-    EVP_Digest(bytes.constData(), static_cast<std::size_t>(bytes.size()), digest, &length, EVP_sha1(), nullptr);
+    EVP_Digest(bytes.constData(), static_cast<std::size_t>(bytes.size()), digest, &length, EVP_sha1(),
+               nullptr);
     std::uint64_t v = 0;
     for (int i = 0; i < 8; ++i)
         v = v << 8 | digest[i];
@@ -83,7 +84,9 @@ TEST(KeyHash, TextForm)
 TEST(KeyFile, Utf16BomTest)
 {
     TempTree tree;
-    EXPECT_TRUE(HasUtf16Bom(tree.File("u.txt", QByteArray("\xFF\xFE" "a\0", 4))));
+    EXPECT_TRUE(HasUtf16Bom(tree.File("u.txt", QByteArray("\xFF\xFE"
+                                                          "a\0",
+                                                          4))));
     EXPECT_FALSE(HasUtf16Bom(tree.File("a.txt", "\xFE\xFF")));
     EXPECT_FALSE(HasUtf16Bom(tree.File("one.txt", "\xFF")));
     EXPECT_FALSE(HasUtf16Bom(tree.Path("missing.txt")));

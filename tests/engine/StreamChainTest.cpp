@@ -100,7 +100,8 @@ TEST(StreamChain, RoundTripsInEveryMode)
 {
     for (Mode mode : {Mode{true, false}, Mode{false, true}, Mode{true, true}}) {
         for (std::size_t size : {0, 1, 15, 16, 17, 6 * 1024 * 1024 + 7}) {
-            SCOPED_TRACE(testing::Message() << "zlib " << mode.Zlib << " aes " << mode.Aes << " size " << size);
+            SCOPED_TRACE(testing::Message()
+                         << "zlib " << mode.Zlib << " aes " << mode.Aes << " size " << size);
             const Bytes plain = MakeData(size, static_cast<unsigned>(size));
             const Bytes stored = Store(plain, mode);
             std::uint64_t header = 0;

@@ -62,7 +62,10 @@ inline Bytes MakeData(std::size_t size, unsigned seed = 7)
 class TChunkedStream : public TMemoryStream
 {
 public:
-    TChunkedStream(std::vector<std::uint8_t> bytes, std::int64_t chunk) : TMemoryStream(std::move(bytes)), Chunk(chunk) {}
+    TChunkedStream(std::vector<std::uint8_t> bytes, std::int64_t chunk)
+        : TMemoryStream(std::move(bytes)), Chunk(chunk)
+    {
+    }
     std::int64_t Read(void* Buffer, std::int64_t Count) override
     {
         return TMemoryStream::Read(Buffer, std::min(Count, Chunk));

@@ -58,7 +58,9 @@ TEST(ZLibFraming, EmptyStream)
     EXPECT_EQ(Compress({}), empty);
 
     TMemoryStream out;
-    { TZCompressionStream z(out, zcMax); } // destroyed without any Write
+    {
+        TZCompressionStream z(out, zcMax);
+    } // destroyed without any Write
     EXPECT_EQ(out.Bytes(), empty);
 
     EXPECT_TRUE(Decompress(empty).empty());
@@ -78,8 +80,8 @@ TEST(ZLibFraming, LevelsGiveTheirHeader)
         TZCompressionLevel Level;
         const char* Header;
     };
-    for (const Case& c : {Case{zcNone, "7801"}, Case{zcFastest, "7801"}, Case{zcDefault, "789c"},
-                          Case{zcMax, "78da"}}) {
+    for (const Case& c :
+         {Case{zcNone, "7801"}, Case{zcFastest, "7801"}, Case{zcDefault, "789c"}, Case{zcMax, "78da"}}) {
         const Bytes stored = Compress(FromText("abc"), c.Level);
         EXPECT_EQ(Bytes(stored.begin(), stored.begin() + 2), FromHex(c.Header)) << c.Header;
         EXPECT_EQ(Decompress(stored), FromText("abc"));
@@ -124,11 +126,12 @@ TEST(ZLibRoundTrip, WholeBuffersToTheUnderlyingStream)
 TEST(ZLibDamage, TruncatedStreamIsAnErrorNeverAShortSuccess)
 {
     const Bytes stored = Compress(MakeData(300000));
-    for (std::size_t keep : {std::size_t(0), std::size_t(1), std::size_t(2), stored.size() / 2, stored.size() - 4,
-                             stored.size() - 1}) {
+    for (std::size_t keep : {std::size_t(0), std::size_t(1), std::size_t(2), stored.size() / 2,
+                             stored.size() - 4, stored.size() - 1}) {
         SCOPED_TRACE(keep);
-        EXPECT_EQ(DecompressionError(Bytes(stored.begin(), stored.begin() + static_cast<std::ptrdiff_t>(keep))),
-                  "unexpected end of data");
+        EXPECT_EQ(
+            DecompressionError(Bytes(stored.begin(), stored.begin() + static_cast<std::ptrdiff_t>(keep))),
+            "unexpected end of data");
     }
 }
 
