@@ -1,5 +1,7 @@
 #include "engine/Key.h"
 
+#include "platform/NativePath.h"
+
 #include <QFile>
 #include <QStringView>
 
@@ -185,7 +187,10 @@ std::int64_t TextToHash(const QString& S)
 
 bool HasUtf16Bom(const QString& FileName)
 {
-    QFile file(FileName);
+    const QString native = ToNativePath(FileName);
+    if (native.isEmpty())
+        return false;
+    QFile file(native);
     return file.open(QIODevice::ReadOnly) && file.read(2) == QByteArrayLiteral("\xFF\xFE");
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ErrorCodes.h"
+#include "model/ErrorText.h" // ecKeyFileTooShort
 
 #include <QByteArray>
 #include <QString>
@@ -23,8 +23,6 @@
 
 constexpr int KeySize = 256;  // bits
 constexpr int KeyLength = 32; // bytes, and characters of a key text
-// A key file holding fewer than 256 bits; worded by the caller ("The file contains only %d bits.").
-constexpr cErrorCode ecKeyFileTooShort = 12601;
 
 // A character above U+00FF.
 bool HasWideChars(const QString& S);
@@ -55,7 +53,7 @@ QString HashToText(std::int64_t Value);
 // length.
 std::int64_t TextToHash(const QString& S);
 
-// The file starts with the bytes FF FE; False when it cannot be read. Takes a native path.
+// The file (a path in the model's form) starts with the bytes FF FE; False when it cannot be read.
 bool HasUtf16Bom(const QString& FileName);
 
 // Key text read from a key file: Key in the form that becomes the key bytes, Display as it would be

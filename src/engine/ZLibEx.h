@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Stream.h"
+#include "model/ErrorText.h" // ecCompressionFailed, ecDecompressionFailed
 
 #include <zlib.h>
 
@@ -16,11 +17,6 @@
 // Exceptions: every zlib failure raises the direction's class with zlib's text for the result;
 // the copy routine reports EZCompressionError as ecCompressionFailed and EZDecompressionError as
 // ecDecompressionFailed, keeping the message. Exceptions of the underlying stream pass unchanged.
-
-// The program's codes for a failed compression, decompression or other exception while copying.
-constexpr cErrorCode ecCompressionFailed = 12201;
-constexpr cErrorCode ecDecompressionFailed = 12202;
-constexpr cErrorCode ecCopyingFailed = 12203;
 
 enum TZCompressionLevel
 {

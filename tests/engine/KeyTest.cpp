@@ -1,5 +1,7 @@
 #include "engine/Key.h"
 
+#include "support/QtPrinters.h"
+#include "support/TempDrives.h"
 #include "support/TempTree.h"
 
 #include <QFile>
@@ -84,12 +86,17 @@ TEST(KeyHash, TextForm)
 TEST(KeyFile, Utf16BomTest)
 {
     TempTree tree;
-    EXPECT_TRUE(HasUtf16Bom(tree.File("u.txt", QByteArray("\xFF\xFE"
-                                                          "a\0",
-                                                          4))));
-    EXPECT_FALSE(HasUtf16Bom(tree.File("a.txt", "\xFE\xFF")));
-    EXPECT_FALSE(HasUtf16Bom(tree.File("one.txt", "\xFF")));
-    EXPECT_FALSE(HasUtf16Bom(tree.Path("missing.txt")));
+    TempDrives drives({{'K', tree.Root()}});
+    tree.File("u.txt", QByteArray("\xFF\xFE"
+                                  "a\0",
+                                  4));
+    tree.File("a.txt", "\xFE\xFF");
+    tree.File("one.txt", "\xFF");
+    EXPECT_TRUE(HasUtf16Bom("K:\\u.txt"));
+    EXPECT_FALSE(HasUtf16Bom("K:\\a.txt"));
+    EXPECT_FALSE(HasUtf16Bom("K:\\one.txt"));
+    EXPECT_FALSE(HasUtf16Bom("K:\\missing.txt"));
+    EXPECT_FALSE(HasUtf16Bom("Q:\\u.txt")); // no such drive
 }
 
 QByteArray Utf16File(const QString& text)
