@@ -13,8 +13,9 @@
 // files, the key hash (a 64-bit check value stored in the profile) and its text form, and the logic
 // that makes sure a run has its key.
 //
-// Key texts hold one character per key byte. A text with a character above U+00FF is wide; it turns
-// into key characters as the low byte, then the high byte of each UTF-16 unit (WideCharsToBytes).
+// A key text is what the user types or a key file holds. A text with a character above U+00FF is
+// wide: its key characters are the low byte, then the high byte of each UTF-16 unit
+// (WideCharsToBytes); a narrow text's characters are its key characters, one per key byte.
 //
 // The "ANSI code page" that key texts and key files are converted through is Windows-1252: a
 // character up to U+00FF is its own byte, the characters 1252 adds in 80..9F map to those bytes, any
