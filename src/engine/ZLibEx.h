@@ -17,7 +17,8 @@
 // Exceptions: every zlib failure raises the direction's class with zlib's text for the result;
 // the copy routine reports EZCompressionError as ecCompressionFailed and EZDecompressionError as
 // ecDecompressionFailed, keeping the message. Exceptions of the underlying stream pass unchanged: an
-// EStreamError gives the code it carries, anything else (a TAESException among them) ecCopyingFailed.
+// EStreamError gives the code it carries (ecCopyingFailed when it carries none), anything else (a
+// TAESException among them) ecCopyingFailed.
 
 enum TZCompressionLevel
 {
