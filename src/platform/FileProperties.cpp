@@ -59,7 +59,9 @@ cErrorCode ReadPathAttributes(const QString& path, std::uint32_t& attributes)
     QByteArray native;
     if (const cErrorCode e = Native(path, native))
         return e;
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::lstat(native.constData(), &st) != 0)
         return LastError(native);
     if (S_ISLNK(st.st_mode))
@@ -83,7 +85,9 @@ cErrorCode WritePathAttributes(const QString& path, std::uint32_t attributes)
         return e;
     if (const cErrorCode f = CheckFault(cFaultOp::SetAttributes))
         return f;
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::lstat(native.constData(), &st) != 0)
         return LastError(native);
     if (S_ISLNK(st.st_mode))
@@ -107,7 +111,9 @@ cErrorCode CopyPathTimes(const QString& from, const QString& to, bool isDirector
         return e;
     if (const cErrorCode e = Native(to, nTo))
         return e;
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::lstat(nFrom.constData(), &st) != 0)
         return LastError(nFrom);
     cFd target(OpenNoFollow(nTo, isDirectory ? (O_RDONLY | O_DIRECTORY) : O_WRONLY));
@@ -159,7 +165,9 @@ bool DirectoryExistsAt(const QString& path)
     QByteArray native;
     if (Native(path, native) != 0)
         return false;
-    struct stat st{};
+    struct stat st
+    {
+    };
     return ::lstat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
@@ -168,6 +176,8 @@ bool FileExistsAt(const QString& path)
     QByteArray native;
     if (Native(path, native) != 0)
         return false;
-    struct stat st{};
+    struct stat st
+    {
+    };
     return ::lstat(native.constData(), &st) == 0 && !S_ISDIR(st.st_mode);
 }

@@ -3,7 +3,8 @@
 #include <QProcess>
 #include <QUrl>
 
-cGioNetworkLogin::cGioNetworkLogin(QString program, int timeoutMs) : Program(std::move(program)), TimeoutMs(timeoutMs)
+cGioNetworkLogin::cGioNetworkLogin(QString program, int timeoutMs)
+    : Program(std::move(program)), TimeoutMs(timeoutMs)
 {
 }
 
@@ -14,8 +15,8 @@ QString cGioNetworkLogin::ShareUri(const QString& remotePath)
     if (!p.startsWith(QLatin1String("\\\\")))
         return {};
     const QStringList parts = p.mid(2).split(QLatin1Char('\\'));
-    if (parts.size() < 2 || parts[0].isEmpty() || parts[1].isEmpty() || parts[0] == QLatin1String("?")
-        || parts[0] == QLatin1String("."))
+    if (parts.size() < 2 || parts[0].isEmpty() || parts[1].isEmpty() || parts[0] == QLatin1String("?") ||
+        parts[0] == QLatin1String("."))
         return {};
     QUrl url;
     url.setScheme(QStringLiteral("smb"));
@@ -31,18 +32,20 @@ cErrorCode cGioNetworkLogin::CodeOfMessage(const QString& message)
     const QString m = message.toLower();
     if (m.contains(QLatin1String("already mounted")))
         return 0;
-    if (m.contains(QLatin1String("password")) || m.contains(QLatin1String("permission denied"))
-        || m.contains(QLatin1String("access denied")) || m.contains(QLatin1String("logon"))
-        || m.contains(QLatin1String("authentication")))
+    if (m.contains(QLatin1String("password")) || m.contains(QLatin1String("permission denied")) ||
+        m.contains(QLatin1String("access denied")) || m.contains(QLatin1String("logon")) ||
+        m.contains(QLatin1String("authentication")))
         return ec::LogonFailure;
-    if (m.contains(QLatin1String("share")) && (m.contains(QLatin1String("not found")) || m.contains(QLatin1String("no such"))))
+    if (m.contains(QLatin1String("share")) &&
+        (m.contains(QLatin1String("not found")) || m.contains(QLatin1String("no such"))))
         return ec::BadNetName;
     if (m.contains(QLatin1String("not supported")) || m.contains(QLatin1String("no such program")))
         return NoNetwork;
     return ec::BadNetPath;
 }
 
-cErrorCode cGioNetworkLogin::Connect(const QString& remotePath, const QString& userName, const QString& password)
+cErrorCode cGioNetworkLogin::Connect(const QString& remotePath, const QString& userName,
+                                     const QString& password)
 {
     const QString uri = ShareUri(remotePath);
     if (uri.isEmpty())

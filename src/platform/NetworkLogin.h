@@ -18,7 +18,8 @@ public:
     virtual ~cNetworkLogin() = default;
     // Mounts the share of a UNC path (deeper levels are folders of the share and are ignored). A user
     // name may carry its domain as "DOMAIN\user".
-    virtual cErrorCode Connect(const QString& remotePath, const QString& userName, const QString& password) = 0;
+    virtual cErrorCode Connect(const QString& remotePath, const QString& userName,
+                               const QString& password) = 0;
 };
 
 // The GIO implementation: runs "gio mount smb://server/share" and answers its prompts.
