@@ -152,7 +152,9 @@ void EndRun()
         RunLog.reset();
     }
     WipeKey();
-    DeleteDirectoryTree(GetTempDirectory(false));
+    const QString temp = GetTempDirectory(false);
+    if (!temp.isEmpty())
+        DeleteDirectoryTree(temp);
 }
 } // namespace
 
