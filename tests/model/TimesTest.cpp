@@ -1,4 +1,6 @@
 #include "model/Times.h"
+#include "support/FakeClock.h"
+#include "support/ScriptedUi.h"
 
 #include <gtest/gtest.h>
 
@@ -51,4 +53,16 @@ TEST(Times, DateValueOfAFileTimeWithAndWithoutLocalTime)
     const FileTime t = At(2024, 3, 5, 12, 0, 0);
     EXPECT_DOUBLE_EQ(FileTimeToDateTimeEx(t, false), 45356.5);
     EXPECT_DOUBLE_EQ(FileTimeToDateTimeEx(t, true), FileTimeToDateValue(UtcToLocalFileTime(t)));
+}
+
+TEST(Times, WaitSecondsServesEventsUntilTheClockHasMovedOn)
+{
+    FakeClock clock(QDateTime(QDate(2025, 1, 1), QTime(12, 0), Qt::UTC));
+    ScriptedUi ui;
+    ui.At("ProcessMessages", [&] { clock.AdvanceMs(250); });
+    WaitSeconds(3);
+    EXPECT_EQ(ui.Count("ProcessMessages"), 12);
+
+    WaitSeconds(0); // events are still served once
+    EXPECT_EQ(ui.Count("ProcessMessages"), 13);
 }
