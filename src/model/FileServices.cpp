@@ -145,7 +145,9 @@ bool IsDirectoryEmpty(const QString& Dir)
 
 cErrorCode DeleteToRecycleBin(const QString& FileName)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (!LStat(FileName, st)) {
         return ec::FileNotFound;
     }
@@ -230,7 +232,9 @@ qint64 GetFileSizeByName(const QString& FileName)
 
 bool GetFileTimeAndSize(const QString& FileName, FileTime& Time, qint64& Size)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (!LStat(FileName, st) || S_ISDIR(st.st_mode)) {
         Time = FileTime();
         return false;

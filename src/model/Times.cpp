@@ -53,8 +53,12 @@ QString FileTimeToText(FileTime Time)
 QString SystemTimeToText(const cSystemTime& Time, bool MultiLine)
 {
     const std::pair<const char*, int> fields[] = {
-        {"Year", Time.Year},     {"Month", Time.Month},   {"Day", Time.Day},
-        {"Hour", Time.Hour},     {"Minute", Time.Minute}, {"Second", Time.Second},
+        {"Year", Time.Year},
+        {"Month", Time.Month},
+        {"Day", Time.Day},
+        {"Hour", Time.Hour},
+        {"Minute", Time.Minute},
+        {"Second", Time.Second},
         {"Milliseconds", Time.Milliseconds},
     };
     QString text;
@@ -62,8 +66,8 @@ QString SystemTimeToText(const cSystemTime& Time, bool MultiLine)
         if (MultiLine) {
             text += QStringLiteral("%1\t = %2\r").arg(QLatin1String(name), -13).arg(value);
         } else {
-            text += QStringLiteral("%1%2=%3").arg(text.isEmpty() ? QString() : QStringLiteral(" "),
-                                                  QLatin1String(name))
+            text += QStringLiteral("%1%2=%3")
+                        .arg(text.isEmpty() ? QString() : QStringLiteral(" "), QLatin1String(name))
                         .arg(value);
         }
     }

@@ -7,7 +7,11 @@
 // this interface, so that tests can answer them without a bus. Arguments and results are the QtDBus
 // types (QDBusObjectPath, QDBusUnixFileDescriptor, plain QVariants of the D-Bus basic types).
 
-enum class cBus { System, Session };
+enum class cBus
+{
+    System,
+    Session
+};
 
 struct cDBusCall
 {

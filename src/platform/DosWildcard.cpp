@@ -7,7 +7,14 @@
 namespace {
 
 // The mask in the file system's own wildcard form.
-enum class cToken : char { Literal, Star, DosStar, DosQm, DosDot };
+enum class cToken : char
+{
+    Literal,
+    Star,
+    DosStar,
+    DosQm,
+    DosDot
+};
 
 struct cMaskChar
 {

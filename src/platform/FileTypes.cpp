@@ -117,7 +117,8 @@ public:
         }
         const QMap<QString, QString> entry = ReadDesktopEntry(*it);
         if (entry.value(QStringLiteral("Hidden")) == QLatin1String("true") ||
-            entry.value(QStringLiteral("Type"), QStringLiteral("Application")) != QLatin1String("Application")) {
+            entry.value(QStringLiteral("Type"), QStringLiteral("Application")) !=
+                QLatin1String("Application")) {
             return std::nullopt;
         }
         bool ok = false;
@@ -186,9 +187,8 @@ std::optional<cApplication> ApplicationForType(const QStringList& names, const c
     const auto locations = LookupLocations();
     for (const auto& location : locations) {
         for (const QString& list : location.MimeAppsLists) {
-            if (auto app = FirstInstalled(Entries(ReadMimeLists(list), QStringLiteral("Default Applications"),
-                                                  names),
-                                          {}, index)) {
+            if (auto app = FirstInstalled(
+                    Entries(ReadMimeLists(list), QStringLiteral("Default Applications"), names), {}, index)) {
                 return app;
             }
         }
@@ -197,8 +197,8 @@ std::optional<cApplication> ApplicationForType(const QStringList& names, const c
     for (const auto& location : locations) {
         for (const QString& list : location.MimeAppsLists) {
             const cMimeLists lists = ReadMimeLists(list);
-            if (auto app = FirstInstalled(Entries(lists, QStringLiteral("Added Associations"), names), removed,
-                                          index)) {
+            if (auto app = FirstInstalled(Entries(lists, QStringLiteral("Added Associations"), names),
+                                          removed, index)) {
                 return app;
             }
             for (const QString& id : Entries(lists, QStringLiteral("Removed Associations"), names)) {

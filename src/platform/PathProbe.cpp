@@ -16,7 +16,9 @@ namespace {
 
 int RealStat(const char* path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     return ::stat(path, &st) == 0 ? 0 : errno;
 }
 

@@ -51,33 +51,31 @@ bool cPower::PowerRequest(const QString& method)
 bool cPower::LogOff()
 {
     cDBusCaller& bus = Bus();
-    if (bus.HasService(cBus::Session, GnomeSession)) {
-        // Mode 1: no confirmation dialog.
-        const cDBusCall call{cBus::Session, GnomeSession, GnomeSessionPath, GnomeSession,
-                             QStringLiteral("Logout"), {QVariant::fromValue(uint(1))}};
-        if (bus.Call(call).Ok) {
-            return true;
-        }
-    }
-    if (bus.HasService(cBus::Session, KdeShutdown)) {
-        const cDBusCall call{cBus::Session, KdeShutdown, QStringLiteral("/Shutdown"), KdeShutdown,
-                             QStringLiteral("logout"), {}};
-        if (bus.Call(call).Ok) {
-            return true;
-        }
-    }
-    if (bus.HasService(cBus::Session, KdeSmServer)) {
+    // The desktops' session managers, each asked to log out without a confirmation dialog.
+    const cDBusCall sessionManagers[] = {
+        {cBus::Session,
+         GnomeSession,
+         GnomeSessionPath,
+         GnomeSession,
+         QStringLiteral("Logout"),
+         {QVariant::fromValue(uint(1))}},
+        {cBus::Session, KdeShutdown, QStringLiteral("/Shutdown"), KdeShutdown, QStringLiteral("logout"), {}},
         // confirm 0 (no), type 0 (log out), mode 0 (when ready)
-        const cDBusCall call{cBus::Session, KdeSmServer, QStringLiteral("/KSMServer"),
-                             QStringLiteral("org.kde.KSMServerInterface"), QStringLiteral("logout"),
-                             {0, 0, 0}};
-        if (bus.Call(call).Ok) {
+        {cBus::Session,
+         KdeSmServer,
+         QStringLiteral("/KSMServer"),
+         QStringLiteral("org.kde.KSMServerInterface"),
+         QStringLiteral("logout"),
+         {0, 0, 0}},
+    };
+    for (const cDBusCall& call : sessionManagers) {
+        if (bus.HasService(cBus::Session, call.Service) && bus.Call(call).Ok) {
             return true;
         }
     }
     // No session manager that answers: end the login session itself.
-    const cDBusReply session = bus.Call(
-        Login1Call(QStringLiteral("GetSessionByPID"), {QVariant::fromValue(uint(::getpid()))}));
+    const cDBusReply session =
+        bus.Call(Login1Call(QStringLiteral("GetSessionByPID"), {QVariant::fromValue(uint(::getpid()))}));
     if (!session.Ok || session.Values.isEmpty()) {
         return false;
     }
@@ -85,8 +83,12 @@ bool cPower::LogOff()
     if (path.isEmpty()) {
         return false;
     }
-    const cDBusCall terminate{cBus::System, Login1, path, QStringLiteral("org.freedesktop.login1.Session"),
-                              QStringLiteral("Terminate"), {}};
+    const cDBusCall terminate{cBus::System,
+                              Login1,
+                              path,
+                              QStringLiteral("org.freedesktop.login1.Session"),
+                              QStringLiteral("Terminate"),
+                              {}};
     return bus.Call(terminate).Ok;
 }
 
@@ -145,8 +147,12 @@ void cPower::Release(std::optional<QDBusUnixFileDescriptor>& lock, std::optional
 {
     lock.reset(); // closing the descriptor ends the logind inhibitor
     if (cookie) {
-        const cDBusCall call{cBus::Session, GnomeSession, GnomeSessionPath, GnomeSession,
-                             QStringLiteral("Uninhibit"), {QVariant::fromValue(*cookie)}};
+        const cDBusCall call{cBus::Session,
+                             GnomeSession,
+                             GnomeSessionPath,
+                             GnomeSession,
+                             QStringLiteral("Uninhibit"),
+                             {QVariant::fromValue(*cookie)}};
         Bus().Call(call);
         cookie.reset();
     }

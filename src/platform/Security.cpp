@@ -58,7 +58,9 @@ struct cFileSecurity::Acls
     AclPtr Default; // directories with a default ACL only
 };
 
-cFileSecurity::cFileSecurity() : FAcls(std::make_unique<Acls>()) {}
+cFileSecurity::cFileSecurity() : FAcls(std::make_unique<Acls>())
+{
+}
 cFileSecurity::~cFileSecurity() = default;
 cFileSecurity::cFileSecurity(cFileSecurity&&) noexcept = default;
 cFileSecurity& cFileSecurity::operator=(cFileSecurity&&) noexcept = default;
@@ -73,7 +75,9 @@ bool cFileSecurity::SameAs(const cFileSecurity& other) const
 cErrorCode ReadFileSecurity(const QString& nativePath, cFileSecurity& security)
 {
     const QByteArray path = QFile::encodeName(nativePath);
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (const cErrorCode code = StatNoLink(path, st); code != 0) {
         return code;
     }
@@ -132,8 +136,8 @@ cErrorCode WriteAccessAcl(const QByteArray& path, acl_t acl)
 
 cErrorCode WriteDefaultAcl(const QByteArray& path, acl_t acl)
 {
-    const int rc = acl ? acl_set_file(path.constData(), ACL_TYPE_DEFAULT, acl)
-                       : acl_delete_def_file(path.constData());
+    const int rc =
+        acl ? acl_set_file(path.constData(), ACL_TYPE_DEFAULT, acl) : acl_delete_def_file(path.constData());
     if (rc == 0 || (!acl && AclUnsupported(errno))) {
         return ec::Success;
     }
@@ -146,7 +150,9 @@ cErrorCode WriteFileSecurity(const QString& nativePath, const cFileSecurity& sec
                              bool owner)
 {
     const QByteArray path = QFile::encodeName(nativePath);
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (const cErrorCode code = StatNoLink(path, st); code != 0) {
         return code;
     }

@@ -31,8 +31,8 @@ bool MakePrivatePath(const QString& path)
 void EscapeOriginalPath(const QString& pathInTrash, const QString& original)
 {
     const QFileInfo trashed(pathInTrash);
-    const QString infoPath =
-        trashed.absolutePath() + QStringLiteral("/../info/") + trashed.fileName() + QStringLiteral(".trashinfo");
+    const QString infoPath = trashed.absolutePath() + QStringLiteral("/../info/") + trashed.fileName() +
+                             QStringLiteral(".trashinfo");
     QFile in(infoPath);
     if (!in.open(QIODevice::ReadOnly)) {
         return;
@@ -56,7 +56,9 @@ void EscapeOriginalPath(const QString& pathInTrash, const QString& original)
 
 bool MoveToTrash(const QString& nativePath)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::lstat(QFile::encodeName(nativePath).constData(), &st) != 0) {
         return false;
     }

@@ -1,5 +1,5 @@
-#include "model/ErrorText.h"
 #include "model/FileServices.h"
+#include "model/ErrorText.h"
 #include "platform/DriveTable.h"
 #include "platform/NativePath.h"
 #include "support/ScopedEnv.h"
@@ -214,12 +214,16 @@ TEST(FileServices, FreeSpaceAndAlivenessCodes)
     TempTree mounts;
     const QString here = mounts.Folder("vol");
     const QByteArray text = "27 1 8:1 / / rw - ext4 /dev/sda1 rw\n"
-                            "29 27 8:3 / " + QFile::encodeName(here) + " rw - ext4 /dev/sda3 rw\n"
-                            "30 27 8:4 / " + QFile::encodeName(mounts.Path("gone")) + " rw - ext4 /dev/sda4 rw\n";
+                            "29 27 8:3 / " +
+                            QFile::encodeName(here) +
+                            " rw - ext4 /dev/sda3 rw\n"
+                            "30 27 8:4 / " +
+                            QFile::encodeName(mounts.Path("gone")) + " rw - ext4 /dev/sda4 rw\n";
     cDriveTable table(std::make_unique<cMountInfoText>(
         text, QHash<QString, cDeviceFacts>{{"/dev/sda3", {"uuid-d", "", false}},
                                            {"/dev/sda4", {"uuid-f", "", false}}}));
-    table.SetAssignments({{QChar('D'), "uuid-d", ""}, {QChar('E'), "uuid-e", ""}, {QChar('F'), "uuid-f", ""}});
+    table.SetAssignments(
+        {{QChar('D'), "uuid-d", ""}, {QChar('E'), "uuid-e", ""}, {QChar('F'), "uuid-f", ""}});
     SetDriveTable(&table);
 
     cErrorCode error = 99;

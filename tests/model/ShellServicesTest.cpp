@@ -18,12 +18,14 @@ TEST(ShellServices, AssociationGivesTheQuotedProgramWithoutTheFileArgument)
     EXPECT_EQ(GetFileAssociation(".pdf", description, command), 3);
     EXPECT_EQ(description, "PDF document");
     EXPECT_EQ(command, '"' + FromNativePath(viewer) + '"');
-    EXPECT_EQ(FindExecutableFor(FromNativePath(home.Tree.File("doc.pdf", "%PDF-1.4\n"))), FromNativePath(viewer));
+    EXPECT_EQ(FindExecutableFor(FromNativePath(home.Tree.File("doc.pdf", "%PDF-1.4\n"))),
+              FromNativePath(viewer));
 
     home.Application("flat", R"(PROG run "org.example.Viewer App" %f)");
     home.Tree.File("config/mimeapps.list", "[Default Applications]\napplication/pdf=flat.desktop\n");
     EXPECT_EQ(GetFileAssociation(".pdf", description, command), 3);
-    EXPECT_EQ(command, '"' + FromNativePath(home.Tree.Path("bin/flat-prog")) + R"(" run "org.example.Viewer App")");
+    EXPECT_EQ(command,
+              '"' + FromNativePath(home.Tree.Path("bin/flat-prog")) + R"(" run "org.example.Viewer App")");
 }
 
 TEST(ShellServices, AssociationOfUnknownExtensionLeavesTheOutputsAlone)
@@ -52,8 +54,8 @@ TEST(ShellServices, ShortcutIsADesktopFileThatRunsTheSameCommand)
     const QString arguments = '"' + profile + "\" /ini2 /backup /mute";
     const QString link = FromNativePath(tree.Path("Daily.nrp.lnk"));
 
-    const QString written = CreateShellLink("C:\\opt\\nerolt\\nerolt7", "C:\\opt\\nerolt\\", arguments, link,
-                                            "", 0);
+    const QString written =
+        CreateShellLink("C:\\opt\\nerolt\\nerolt7", "C:\\opt\\nerolt\\", arguments, link, "", 0);
     EXPECT_EQ(written, FromNativePath(tree.Path("Daily.nrp.desktop")));
     const QString native = tree.Path("Daily.nrp.desktop");
     ASSERT_TRUE(QFileInfo(native).isExecutable());

@@ -1,5 +1,5 @@
-#include "platform/DesktopFiles.h"
 #include "platform/FileTypes.h"
+#include "platform/DesktopFiles.h"
 #include "support/TempTree.h"
 #include "support/XdgHome.h"
 

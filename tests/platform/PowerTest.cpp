@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 #include <memory>
-#include <utility>
 #include <poll.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "platform/Privileges.h"
 #include "platform/Security.h"
+#include "platform/Privileges.h"
 #include "support/TempTree.h"
 
 #include <QFile>
 
-#include <gtest/gtest.h>
 #include <acl/libacl.h>
+#include <gtest/gtest.h>
 #include <sys/acl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,7 +32,9 @@ QString AclText(const QString& path, acl_type_t type = ACL_TYPE_ACCESS)
 
 mode_t ModeOf(const QString& path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     ::lstat(QFile::encodeName(path).constData(), &st);
     return st.st_mode & 07777;
 }
@@ -113,7 +115,9 @@ TEST(Security, OwnerIsComparedAndCopiedBeforeThePermissions)
     EXPECT_FALSE(Same(a, b));
 
     ASSERT_EQ(Copy(a, b, true, true), 0u);
-    struct stat st {};
+    struct stat st
+    {
+    };
     ::stat(QFile::encodeName(b).constData(), &st);
     EXPECT_EQ(st.st_uid, 65534u);
     EXPECT_EQ(st.st_gid, 65534u);

@@ -22,7 +22,10 @@ public:
     FakeDBus& operator=(const FakeDBus&) = delete;
 
     // Answers "Interface.Method" with the handler.
-    void On(const QString& interfaceMethod, Handler handler) { Handlers[interfaceMethod] = std::move(handler); }
+    void On(const QString& interfaceMethod, Handler handler)
+    {
+        Handlers[interfaceMethod] = std::move(handler);
+    }
     // Answers "Interface.Method" with success and these values.
     void Reply(const QString& interfaceMethod, const QVariantList& values = {});
     // Answers "Interface.Method" with a D-Bus error.
@@ -32,7 +35,10 @@ public:
     void AddService(cBus bus, const QString& service) { Services.insert(Key(bus, service)); }
 
     cDBusReply Call(const cDBusCall& call) override;
-    bool HasService(cBus bus, const QString& service) override { return Services.contains(Key(bus, service)); }
+    bool HasService(cBus bus, const QString& service) override
+    {
+        return Services.contains(Key(bus, service));
+    }
 
     // "Interface.Method" of every call, in order.
     QStringList Methods() const;

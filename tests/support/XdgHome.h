@@ -26,8 +26,8 @@ public:
     {
         const QString program = Tree.File("bin/" + id + "-prog", "#!/bin/true\n");
         QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QString text = "[Desktop Entry]\nType=Application\nName=" + id + "\nExec=" +
-                       QString(exec).replace("PROG", program) + "\n";
+        QString text = "[Desktop Entry]\nType=Application\nName=" + id +
+                       "\nExec=" + QString(exec).replace("PROG", program) + "\n";
         if (!mimeTypes.isEmpty()) {
             text += "MimeType=" + mimeTypes + "\n";
         }
@@ -40,4 +40,3 @@ public:
 private:
     ScopedEnv Config, ConfigDirs, Data, DataDirs, Desktop;
 };
-
