@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 
 // The port through which the model, the engine and the automation reach the user. The windows
@@ -19,6 +20,10 @@ public:
     // --- Main window status ----------------------------------------------------------------------
     // Inverts the visibility of the main window's heartbeat label.
     virtual void ToggleHeartbeat() = 0;
+
+    // --- Screen ----------------------------------------------------------------------------------
+    // Size of the primary screen in pixels; centres the default positions of remembered windows.
+    virtual QSize ScreenSize() const { return {1024, 768}; }
 };
 
 // The port in use. Never null: a silent implementation that shows nothing and answers nothing stands
