@@ -1,0 +1,222 @@
+#include "model/RunModel.h"
+
+#include "platform/Clock.h"
+
+#include <QLocale>
+#include <QVarLengthArray>
+
+#include <algorithm>
+
+cRunCounters RunCounters;
+std::atomic<bool> Running{false};
+std::atomic<bool> Canceled{false};
+std::atomic<bool> Interrupted{false};
+std::unique_ptr<cEraseList<cCandidate>> Candidates;
+std::unique_ptr<cEraseList<cFolder>> Folders;
+
+namespace {
+constexpr std::uint64_t TicksPerMillisecond = 10000;
+constexpr std::uint64_t MillisecondsPerDay = 86400000;
+constexpr std::int64_t TicksPerSecond = 10000000;
+// Days from 30 December 1899 back to 1 January 1601.
+constexpr std::int64_t DaysFrom1601To1899 = 109205;
+
+int Sign(std::int64_t v)
+{
+    return (v > 0) - (v < 0);
+}
+
+// UTC file time to local file time with the offset from UTC in force now (not the one at that time),
+// as the system's own conversion does. A zero time stays zero: a missing side must not seem to exist.
+// The platform layer's time conversions will take this over.
+std::uint64_t UtcToLocalFileTime(std::uint64_t utc)
+{
+    if (utc == 0)
+        return 0;
+    const std::int64_t offset =
+        static_cast<std::int64_t>(Clock().NowLocal().offsetFromUtc()) * TicksPerSecond;
+    if (offset < 0 && utc < static_cast<std::uint64_t>(-offset))
+        return 0;
+    return utc + static_cast<std::uint64_t>(offset);
+}
+
+// Ordinal comparison of two texts, each given in two parts (name and extension), without joining them.
+int CompareOrdinal(const QString& a1, const QString& a2, const QString& b1, const QString& b2)
+{
+    const qsizetype lengthA = a1.size() + a2.size();
+    const qsizetype lengthB = b1.size() + b2.size();
+    const qsizetype n = std::min(lengthA, lengthB);
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t ca = i < a1.size() ? a1[i].unicode() : a2[i - a1.size()].unicode();
+        const char16_t cb = i < b1.size() ? b1[i].unicode() : b2[i - b1.size()].unicode();
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    return Sign(lengthA - lengthB);
+}
+
+using cNameBuffer = QVarLengthArray<QChar, 256>;
+
+// Name and extension joined in a buffer that lives on the stack for ordinary names.
+QStringView JoinName(const cCandidate& c, cNameBuffer& buffer)
+{
+    if (c.Ext.isEmpty())
+        return QStringView(c.Filen);
+    buffer.clear();
+    buffer.append(c.Filen.constData(), c.Filen.size());
+    buffer.append(c.Ext.constData(), c.Ext.size());
+    return QStringView(buffer.constData(), buffer.size());
+}
+} // namespace
+
+double FileTimeToStamp(std::uint64_t fileTime)
+{
+    const std::uint64_t ms = fileTime / TicksPerMillisecond;
+    const std::int64_t days = static_cast<std::int64_t>(ms / MillisecondsPerDay) - DaysFrom1601To1899;
+    const double time =
+        static_cast<double>(ms % MillisecondsPerDay) / static_cast<double>(MillisecondsPerDay);
+    return days >= 0 ? static_cast<double>(days) + time : static_cast<double>(days) - time;
+}
+
+// --- cFileInfo -----------------------------------------------------------------------------------------
+
+void cFileInfo::Clear()
+{
+    Attributes = 0;
+    LastWriteTime = 0;
+    Size = 0;
+    Stamp = 0;
+}
+
+void cFileInfo::Fill(std::uint32_t attributes, std::uint64_t lastWriteTimeUtc, std::int64_t size, bool useUtc)
+{
+    Attributes = attributes;
+    LastWriteTime = useUtc ? lastWriteTimeUtc : UtcToLocalFileTime(lastWriteTimeUtc);
+    Size = size;
+    Stamp = 0;
+}
+
+// --- cCandidate, cFolder -------------------------------------------------------------------------------
+
+namespace {
+cFileInfo CopySide(const cFileInfo& info)
+{
+    cFileInfo side;
+    side.Attributes = info.Attributes;
+    side.LastWriteTime = info.LastWriteTime;
+    side.Size = info.Size;
+    side.Stamp = FileTimeToStamp(info.LastWriteTime);
+    return side;
+}
+} // namespace
+
+cCandidate::cCandidate(int index, const QString& filen, const QString& ext, const cFileInfo& srcInfo,
+                       const cFileInfo& destInfo, std::uint16_t flags)
+    : cGeneric(u'C'), Index(index), Filen(filen), Ext(ext), SrcFileInfo(CopySide(srcInfo)),
+      DestFileInfo(CopySide(destInfo)), Flags(flags)
+{
+    const cFileInfo* from = nullptr;
+    if (Flags & cfForward)
+        from = &SrcFileInfo;
+    else if (Flags & (cfSkip | cfDelete))
+        from = SrcFileInfo.Exists() ? &SrcFileInfo : &DestFileInfo;
+    else if (Flags & cfBackward)
+        from = &DestFileInfo;
+    if (from) {
+        Size = from->Size;
+        Stamp = from->LastWriteTime;
+    }
+}
+
+cFolder::cFolder(const QString& title, int first, bool open, int directoryIndex)
+    : cGeneric(u'F'), Title(title), First(first), Open(open), DirectoryIndex(directoryIndex)
+{
+}
+
+// --- Sort order ----------------------------------------------------------------------------------------
+
+cCandidateOrder::cCandidateOrder(cSortMode sortMode, bool reverseOrder, const TMyStringList& srcDirectories)
+    : SortMode(sortMode), ReverseOrder(reverseOrder), FSrcDirectories(srcDirectories), FCollator(QLocale())
+{
+    // The same notion of equality as LocaleCompare: the locale's order, case ignored.
+    FCollator.setCaseSensitivity(Qt::CaseInsensitive);
+    FCollator.setNumericMode(false);
+}
+
+int cCandidateOrder::CompareText(QStringView a, QStringView b) const
+{
+    return Sign(FCollator.compare(a, b));
+}
+
+QStringView cCandidateOrder::Directory(int index) const
+{
+    // A row out of range reads as empty rather than ending a sort half-way.
+    if (index < 0 || index >= FSrcDirectories.Count())
+        return QStringView();
+    return QStringView(FSrcDirectories.Strings(index));
+}
+
+int cCandidateOrder::CompareNames(const cCandidate& a, const cCandidate& b) const
+{
+    cNameBuffer bufferA;
+    cNameBuffer bufferB;
+    return CompareText(JoinName(a, bufferA), JoinName(b, bufferB));
+}
+
+int cCandidateOrder::CompareDirectories(const cCandidate& a, const cCandidate& b) const
+{
+    if (a.Index == b.Index)
+        return 0;
+    return CompareText(Directory(a.Index), Directory(b.Index));
+}
+
+int cCandidateOrder::ComparePrimary(const cCandidate& a, const cCandidate& b) const
+{
+    switch (SortMode) {
+    case smPath:
+        return CompareDirectories(a, b);
+    case smName:
+        return CompareText(a.Filen, b.Filen);
+    case smType:
+        return CompareText(a.Ext, b.Ext);
+    case smSize:
+        return a.Size == b.Size ? 0 : (a.Size > b.Size ? -1 : 1);
+    case smStamp:
+        return a.Stamp == b.Stamp ? 0 : (a.Stamp > b.Stamp ? -1 : 1);
+    case smCategory:
+        return Sign(static_cast<int>(a.Category()) - static_cast<int>(b.Category()));
+    }
+    return 0;
+}
+
+int cCandidateOrder::Finish(const cCandidate& a, const cCandidate& b, int result) const
+{
+    // Ties left by the locale's order (case twins, characters without weight) by character codes.
+    if (result == 0)
+        result = CompareOrdinal(a.Filen, a.Ext, b.Filen, b.Ext);
+    if (result == 0 && a.Index != b.Index) {
+        result = Sign(Directory(a.Index).compare(Directory(b.Index), Qt::CaseSensitive));
+        if (result == 0)
+            result = a.Index < b.Index ? -1 : 1;
+    }
+    return ReverseOrder ? -result : result;
+}
+
+int cCandidateOrder::operator()(const cCandidate& a, const cCandidate& b) const
+{
+    if (&a == &b)
+        return 0;
+    int result = ComparePrimary(a, b);
+    if (result == 0)
+        result = CompareNames(a, b);
+    if (result == 0 && SortMode != smPath)
+        result = CompareDirectories(a, b);
+    return Finish(a, b, result);
+}
+
+int CompareCandidates(const cCandidate* item1, const cCandidate* item2, const cCandidateOrder& order)
+{
+    if (item1 == item2)
+        return 0;
+    return order(*item1, *item2);
+}
