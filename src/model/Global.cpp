@@ -49,6 +49,10 @@ QString ExpandEnvironment(const QString& s)
 
 cVariableExpander Expander = &ExpandEnvironment;
 
+// The settings file's native path as chosen; the program's form in IniFileName may change with the
+// drive letters.
+QString IniNativePath;
+
 QString WithSlash(QString path)
 {
     if (!path.endsWith(u'/'))
@@ -174,18 +178,20 @@ void ChooseSettingsDirectory()
         folder = folders.UserData + CompanyFolder + u'/';
     if (!portable)
         MakePrivateFolders(folder);
+    IniNativePath = folder + IniName;
+    if (!portable)
+        LocateIniFile();
+    IniFile.Open(IniNativePath);
+    ReadDriveLetters();
     SettingsDirectory = FromNativePath(folder);
     if (!SettingsDirectory.endsWith(u'\\'))
         SettingsDirectory += u'\\';
     IniFileName = SettingsDirectory + IniName;
-    if (!portable)
-        LocateIniFile();
-    IniFile.Open(NativeOf(IniFileName));
 }
 
 void LocateIniFile()
 {
-    const QString target = NativeOf(IniFileName);
+    const QString target = IniNativePath.isEmpty() ? NativeOf(IniFileName) : IniNativePath;
     if (target.isEmpty())
         return;
     const QString settingsFolder = QFileInfo(target).path() + u'/';

@@ -472,8 +472,13 @@ inline const QString CompanyFolder = QStringLiteral("Halmek Development");
 inline const QString DefaultDestPassword;
 
 // Chooses SettingsDirectory and IniFileName from the command line and the program file's name, creates
-// the folder and, unless portable, fills a missing settings file (LocateIniFile); opens IniFile.
+// the folder and, unless portable, fills a missing settings file (LocateIniFile); opens IniFile and
+// takes the drive letters from it (before any path is put in the program's form).
 void ChooseSettingsDirectory();
+// The drive table's letters from and to the settings file's section "Drive Letters". Reading them is
+// part of ChooseSettingsDirectory; shutdown writes them back.
+void ReadDriveLetters();
+void WriteDriveLetters();
 // Copies an existing settings file of this or the previous version in, or creates a new, empty one.
 void LocateIniFile();
 
