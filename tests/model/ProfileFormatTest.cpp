@@ -4,6 +4,7 @@
 #include "model/Veil.h"
 #include "platform/SecureFile.h"
 #include "support/FakeClock.h"
+#include "support/ScriptedUi.h"
 
 #include <QDir>
 #include <QTimeZone>
@@ -107,15 +108,8 @@ QStringList DefaultProfileLines()
 class ProfileFormatTest : public ::testing::Test
 {
 protected:
-    ProfileFormatTest() : Clock(QDateTime(QDate(2026, 3, 15), QTime(10, 0), QTimeZone::systemTimeZone()))
-    {
-        SetUi(&Recorder);
-    }
-    ~ProfileFormatTest() override
-    {
-        SetUi(nullptr);
-        SetSaveFaultHook({});
-    }
+    ProfileFormatTest() : Clock(QDateTime(QDate(2026, 3, 15), QTime(10, 0), QTimeZone::systemTimeZone())) {}
+    ~ProfileFormatTest() override { SetSaveFaultHook({}); }
 
     // A fresh default profile, as File New makes it.
     std::unique_ptr<cParameters> NewProfile()
@@ -132,7 +126,7 @@ protected:
     FakeClock Clock;
     cIniScope Ini;
     TempTree Files;
-    cRecordingUi Recorder;
+    ScriptedUi Recorder; // records the boxes; installed while it lives
 };
 
 TEST_F(ProfileFormatTest, DefaultProfileIsWrittenAsTheFormatLaysItDown)
