@@ -46,7 +46,7 @@ TEST(ParametersTest, FindCommonDirectory)
         {{"\\Data\\Docs\\"}, "\\Data\\Docs"},
         {{"\\Data\\Docs\\", "\\Data\\Dokumente\\"}, "\\Data"},
         {{"\\A\\B\\", "\\A\\C\\"}, "\\A"},
-        {{"\\a\\B\\x\\", "\\A\\b\\Y\\"}, "\\A\\b"},
+        {{"\\a\\B\\x\\", "\\A\\b\\Y\\"}, "\\a\\B"}, // the first in sorted order gives the case
         {{"\\A\\", "\\B\\"}, ""},
     };
     for (const Case& c : cases) {

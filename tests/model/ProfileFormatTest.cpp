@@ -400,6 +400,60 @@ TEST_F(ProfileFormatTest, TruncatedAndOversizedCountsNeverRepeatALine)
     }
 }
 
+TEST_F(ProfileFormatTest, AnyCutOfTheFileReadsWithDefaultsForTheRest)
+{
+    const QStringList lines = DefaultProfileLines();
+    for (int n = 1; n <= lines.size(); ++n) {
+        SCOPED_TRACE(n);
+        Files.File("Cut.nrp", Utf16LeLines(lines.mid(0, n)));
+        cParameters p;
+        ASSERT_TRUE(p.Read(Path("Cut.nrp")));
+        EXPECT_LE(p.CompareFiles.Count(), 1);
+        EXPECT_EQ(p.DestDirectory, "\\");
+        EXPECT_EQ(p.Log.lAbridge, 100);
+        EXPECT_EQ(p.OldFileFormat, n < lines.size() - 5);
+    }
+}
+
+TEST_F(ProfileFormatTest, HostileFilesNeverStopTheReader)
+{
+    // Lines a careless reader would trip over: huge and negative counts, numbers beyond 32 bits,
+    // stray markers, unpaired surrogates and NULs.
+    const QStringList pieces = {"2147483647", "-5", "99999999999", "Nerolt 7.0 Extra Data", "*", "*99999999999",
+                                QString(QChar(0xD800)), QString(QChar(0)), "", "1", "x"};
+    quint32 seed = 12345;
+    for (int round = 0; round < 200; ++round) {
+        QStringList lines = {round % 2 ? "Nerolt 6 Profile" : "Nerolt 6 Batch File"};
+        const int count = 1 + round % 300;
+        for (int i = 0; i < count; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            lines << pieces[(seed >> 16) % pieces.size()];
+        }
+        Files.File("Hostile.nrp", Utf16LeLines(lines));
+        cParameters p;
+        EXPECT_TRUE(p.Read(Path("Hostile.nrp")));
+        EXPECT_LE(p.Batch.bProfiles.Count() * 4 + p.SearchDirectories.Count(), count);
+    }
+    Files.Folder("Folder.nrp");
+    cParameters p;
+    EXPECT_FALSE(p.Read(Path("Folder.nrp")));
+}
+
+TEST_F(ProfileFormatTest, MarkerInOtherLetterCaseIsNoMarker)
+{
+    QStringList lines = DefaultProfileLines();
+    const int at = lines.indexOf("Nerolt 6.6 Extra Data");
+    lines[at] = "Nerolt 6.6 extra data";
+    lines[at + 1] = "55";
+    Files.File("Case.nrp", Utf16LeLines(lines));
+    cParameters p;
+    ASSERT_TRUE(p.Read(Path("Case.nrp")));
+    EXPECT_EQ(p.Log.lAbridge, 100);
+    // Each later check takes one line that is not its marker: every block after it is lost as well.
+    EXPECT_EQ(Recorder.Boxes.size(), 1u);
+    EXPECT_EQ(p.Log.lPort, 465);
+}
+
 TEST_F(ProfileFormatTest, CommandListsDropEmptyLinesAndReadDelays)
 {
     QStringList lines = DefaultProfileLines();
