@@ -5,6 +5,10 @@
 
 #include <QString>
 
+// The longest path the file system takes. The checks that were made for the old 260-character limit
+// use this one, and their texts show it.
+constexpr int MaxPathLength = 4095;
+
 // The boundary between the model's paths and native ones. The model writes a path as a drive
 // ("D:" or "\\server\share") followed by "\dir\...\name" (rows begin and end with "\"); only the
 // platform layer knows native paths. Drives are looked up in DriveTable().
