@@ -18,9 +18,9 @@ QString TempDirectory;
 
 namespace {
 // The switches of the program; every other argument names a file.
-const QStringList OwnSwitches = {QStringLiteral("/mute"),   QStringLiteral("/ini1"),   QStringLiteral("/ini2"),
-                                 QStringLiteral("/ini3"),   QStringLiteral("/sync"),   QStringLiteral("/backup"),
-                                 QStringLiteral("/restore")};
+const QStringList OwnSwitches = {
+    QStringLiteral("/mute"), QStringLiteral("/ini1"),   QStringLiteral("/ini2"),   QStringLiteral("/ini3"),
+    QStringLiteral("/sync"), QStringLiteral("/backup"), QStringLiteral("/restore")};
 
 // Environment variables only: "%NAME%" becomes the variable's value when it is set. One pass, so a
 // value that names a variable is not expanded again.

@@ -15,7 +15,13 @@
 // program options and window positions of the settings file, and the state of the run in progress.
 
 // Font style set of the built-in log viewer, stored in the settings file as bits.
-enum cFontStyle : std::uint8_t { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
+enum cFontStyle : std::uint8_t
+{
+    fsBold = 1,
+    fsItalic = 2,
+    fsUnderline = 4,
+    fsStrikeOut = 8
+};
 using cFontStyles = std::uint8_t;
 cFontStyles IntToFlags4(int value);
 int Flags4ToInt(cFontStyles styles);

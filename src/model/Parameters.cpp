@@ -1,6 +1,7 @@
 #include "model/Global.h"
 
 #include "model/Strings.h"
+#include "platform/NativePath.h"
 
 #include <QLocale>
 
@@ -11,7 +12,7 @@ constexpr auto UntitledProfile = u"<untitled>.nrp";
 constexpr auto UntitledBatch = u"<untitled>.nrb";
 
 // The first common length of several search directories: the platform's path limit plus one.
-constexpr int CommonLengthStart = 4096;
+constexpr int CommonLengthStart = MaxPathLength + 1;
 } // namespace
 
 cFontStyles IntToFlags4(int value)

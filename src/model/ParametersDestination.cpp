@@ -70,7 +70,8 @@ void cParameters::MakeDestination()
         name = UserNameText();
         break;
     case vmCalendarWeek:
-        name = RemoveIllegalFileNameChars(QStringLiteral("Week%1").arg(now.date().weekNumber(), 2, 10, QLatin1Char('0')));
+        name = RemoveIllegalFileNameChars(
+            QStringLiteral("Week%1").arg(now.date().weekNumber(), 2, 10, QLatin1Char('0')));
         break;
     }
     ActualDestDirectory = DestDirectory0 + name + QLatin1Char('\\');

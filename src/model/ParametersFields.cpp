@@ -1,8 +1,7 @@
 #include "model/ParametersFields.h"
 
 namespace {
-template <class T>
-bool StoreByte(T* field, qint32 value, std::uint32_t valid)
+template <class T> bool StoreByte(T* field, qint32 value, std::uint32_t valid)
 {
     const int ordinal = value & 0xFF;
     if (ordinal < 32 && (valid & (std::uint32_t(1) << ordinal)) != 0)

@@ -9,12 +9,12 @@
 // file's option keys, so that every field is named once per table and read and written by the same
 // entry.
 
-using cFieldPtr = std::variant<std::monostate, bool*, qint32*, qint64*, QString*, std::uint8_t*, cVariationMode*,
-                               cOrphanMode*, cSortMode*, TMyStringList*>;
+using cFieldPtr = std::variant<std::monostate, bool*, qint32*, qint64*, QString*, std::uint8_t*,
+                               cVariationMode*, cOrphanMode*, cSortMode*, TMyStringList*>;
 using cFieldAccess = cFieldPtr (*)(cParameters&);
 
 // A captureless accessor of the named field (p.X or p.Sub.X).
-#define NEROLT_FIELD(expr) [](cParameters & p) -> cFieldPtr { return &p.expr; }
+#define NEROLT_FIELD(expr) [](cParameters& p) -> cFieldPtr { return &p.expr; }
 
 // Masks of the ordinals an enumeration field accepts (bit n: ordinal n). Anything else read from a
 // file leaves the field at its default.

@@ -12,7 +12,13 @@ namespace {
 // ---------------------------------------------------------------------------------------------------
 // Section "Options": the option defaults of new profiles.
 
-enum class cOptKind { Plain, Veiled, Hash, Today };
+enum class cOptKind
+{
+    Plain,
+    Veiled,
+    Hash,
+    Today
+};
 
 struct cOptionKey
 {
@@ -21,14 +27,23 @@ struct cOptionKey
     qint32 IntDefault = 0;             // Booleans and integers
     const char16_t* TextDefault = u""; // strings
     cOptKind Kind = cOptKind::Plain;
-    std::uint32_t Valid = AnyOrdinal;  // enumerations
+    std::uint32_t Valid = AnyOrdinal; // enumerations
 };
 
-#define OPT(name, ...) cOptionKey{#name, NEROLT_FIELD(name), __VA_ARGS__}
-#define OPT_TEXT(name, text) cOptionKey{#name, NEROLT_FIELD(name), 0, text}
+#define OPT(name, ...)                                                                                       \
+    cOptionKey                                                                                               \
+    {                                                                                                        \
+#name, NEROLT_FIELD(name), __VA_ARGS__                                                               \
+    }
+#define OPT_TEXT(name, text)                                                                                 \
+    cOptionKey                                                                                               \
+    {                                                                                                        \
+#name, NEROLT_FIELD(name), 0, text                                                                   \
+    }
 #define SOUND(file) u"%NEROLT_DRIVE%%NEROLT_DIRECTORY%Sounds\\" file
 #define MESSAGE(file) u"%NEROLT_DRIVE%%NEROLT_DIRECTORY%Messages\\" file
 
+// clang-format off
 const cOptionKey OptionKeys[] = {
     OPT(TouchSrc, 1),
     OPT(TouchDest, 1),
@@ -156,6 +171,7 @@ const cOptionKey OptionKeys[] = {
     OPT_TEXT(DirAesTestFileName, u""),
     OPT(OptionsPage, 0),
 };
+// clang-format on
 
 #undef OPT
 #undef OPT_TEXT
@@ -187,7 +203,8 @@ void ReadOption(cParameters& p, const cOptionKey& key)
     } else if (auto b = std::get_if<bool*>(&field)) {
         **b = IniFile.ReadBool(OptionsSection, name, key.IntDefault != 0);
     } else if (auto i = std::get_if<qint32*>(&field)) {
-        **i = IniFile.ReadInteger(OptionsSection, name, key.Kind == cOptKind::Today ? TodayDays() : key.IntDefault);
+        **i = IniFile.ReadInteger(OptionsSection, name,
+                                  key.Kind == cOptKind::Today ? TodayDays() : key.IntDefault);
     } else if (auto h = std::get_if<qint64*>(&field)) {
         **h = IniFile.ValueExists(OptionsSection, name)
                   ? TextToHash(IniFile.ReadString(OptionsSection, name, QString()))
@@ -226,15 +243,25 @@ struct cProgramKey
     const char16_t* TextDefault;
 };
 
-#define PBOOL(name, def) cProgramKey{#name, [](cProgrammParameters& p) { return &p.p##name; }, nullptr, def, u""}
-#define PTEXT(name, def) cProgramKey{#name, nullptr, [](cProgrammParameters& p) { return &p.p##name; }, false, def}
+#define PBOOL(name, def)                                                                                     \
+    cProgramKey                                                                                              \
+    {                                                                                                        \
+#name, [](cProgrammParameters & p) { return &p.p##name; }, nullptr, def, u""                         \
+    }
+#define PTEXT(name, def)                                                                                     \
+    cProgramKey                                                                                              \
+    {                                                                                                        \
+#name, nullptr, [](cProgrammParameters & p) { return &p.p##name; }, false, def                       \
+    }
 
+// clang-format off
 const cProgramKey ProgramKeys[] = {
     PBOOL(Splash, true),         PBOOL(Link, false),         PBOOL(Reopen, false),      PTEXT(LastFile, u""),
     PBOOL(Tooltips, true),       PTEXT(ShowA, u"Explorer.exe"), PBOOL(ShowTwo, true),   PTEXT(ShowB, u"/e, %1"),
     PTEXT(ShowC, u"/e, %2"),     PTEXT(CompareA, u""),       PTEXT(CompareB, u"%1 %2"), PBOOL(ShowInfo, true),
     PBOOL(ShowTop12, false),     PBOOL(ShowRecents, false),  PBOOL(ShowAutomation, false),
 };
+// clang-format on
 
 #undef PBOOL
 #undef PTEXT
@@ -249,12 +276,13 @@ struct cWindowKey
     cIniMode Mode;
     const char16_t* Section;
     cWindowPos cParameters::*Pos;
-    bool Full;    // Right, Bottom and Maximized as well
+    bool Full;                    // Right, Bottom and Maximized as well
     int Left, Top, Right, Bottom; // Full: the defaults; else, with Left < 0: centred for Right x Bottom
 };
 
 constexpr int Centred = -1;
 
+// clang-format off
 const cWindowKey WindowKeys[] = {
     {imMainFrm, u"Main Window", &cParameters::MainPos, false, 100, 10, 0, 0},
     {imViewLogDlg, u"View Log Window", &cParameters::ViewLogPos, true, 0, 0, 800, 600},
@@ -274,6 +302,7 @@ const cWindowKey WindowKeys[] = {
      601},
     {imMailCommWnd, u"Mail Comm Window", &cParameters::MailCommPos, true, 0, 0, 600, 600},
 };
+// clang-format on
 
 const cWindowKey* FindWindowKey(cIniMode mode)
 {
@@ -308,7 +337,8 @@ void ReadWindow(cParameters& p, const cWindowKey& key)
         pos.Maximized = IniFile.ReadBool(section, QStringLiteral("Maximized"), false);
     }
     if (key.Mode == imViewLogDlg) {
-        p.ViewLogFntName = IniFile.ReadString(section, QStringLiteral("FontName"), QStringLiteral("Courier New"));
+        p.ViewLogFntName =
+            IniFile.ReadString(section, QStringLiteral("FontName"), QStringLiteral("Courier New"));
         p.ViewLogFntSize = IniFile.ReadInteger(section, QStringLiteral("FontSize"), 9);
         p.ViewLogFntStyle = IntToFlags4(IniFile.ReadInteger(section, QStringLiteral("FontStyle"), 0));
         p.ViewLogLastSearch = IniFile.ReadString(section, QStringLiteral("LastSearch"), QString());
@@ -342,7 +372,8 @@ const QString LastRunSection = QStringLiteral("Last Successful Run");
 // The file name without its folder (in either form of path).
 QString BareFileName(const QString& fileName)
 {
-    const qsizetype cut = std::max({fileName.lastIndexOf(u'\\'), fileName.lastIndexOf(u'/'), fileName.lastIndexOf(u':')});
+    const qsizetype cut =
+        std::max({fileName.lastIndexOf(u'\\'), fileName.lastIndexOf(u'/'), fileName.lastIndexOf(u':')});
     return fileName.mid(cut + 1);
 }
 } // namespace
@@ -356,7 +387,8 @@ void cParameters::ReadIni(cIniMode mode)
             if (key.Bool)
                 *key.Bool(Programm) = IniFile.ReadBool(ProgramSection, name, key.BoolDefault);
             else
-                *key.Text(Programm) = IniFile.ReadString(ProgramSection, name, QString::fromUtf16(key.TextDefault));
+                *key.Text(Programm) =
+                    IniFile.ReadString(ProgramSection, name, QString::fromUtf16(key.TextDefault));
         }
         break;
     case imOptions:
@@ -366,13 +398,15 @@ void cParameters::ReadIni(cIniMode mode)
     case imTopTwelve:
         for (std::size_t i = 0; i < TopFile.size(); ++i) {
             const QString n = QString::number(i + 1);
-            TopDescription[i] = IniFile.ReadString(QStringLiteral("Top Twelve"), "Description" + n, QString());
+            TopDescription[i] =
+                IniFile.ReadString(QStringLiteral("Top Twelve"), "Description" + n, QString());
             TopFile[i] = IniFile.ReadString(QStringLiteral("Top Twelve"), "Profile" + n, QString());
         }
         break;
     case imOldFiles:
         for (std::size_t i = 0; i < OldFile.size(); ++i)
-            OldFile[i] = IniFile.ReadString(QStringLiteral("Old Files"), "File" + QString::number(i + 1), QString());
+            OldFile[i] =
+                IniFile.ReadString(QStringLiteral("Old Files"), "File" + QString::number(i + 1), QString());
         break;
     default:
         if (const cWindowKey* key = FindWindowKey(mode))
@@ -434,8 +468,10 @@ void cParameters::WriteLastRun(const QString& fileName)
 void ReadLastSuccessfulRun(const QString& fileName, FileTime& time)
 {
     const QString name = BareFileName(fileName);
-    const auto low = static_cast<std::uint32_t>(IniFile.ReadInteger(LastRunSection, name + QStringLiteral(" Lo"), 0));
-    const auto high = static_cast<std::uint32_t>(IniFile.ReadInteger(LastRunSection, name + QStringLiteral(" Hi"), 0));
+    const auto low =
+        static_cast<std::uint32_t>(IniFile.ReadInteger(LastRunSection, name + QStringLiteral(" Lo"), 0));
+    const auto high =
+        static_cast<std::uint32_t>(IniFile.ReadInteger(LastRunSection, name + QStringLiteral(" Hi"), 0));
     time = FileTime(low, high);
 }
 

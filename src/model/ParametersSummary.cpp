@@ -26,15 +26,23 @@ const cSummaryLine SummaryLines[] = {
     {"File pairs skipped", &cRunCounters::FilesSkipped, Always},
     {"Single files deleted", &cRunCounters::FilesDeleted, Always},
     {"Directories created", &cRunCounters::DirsCreated,
-     [](const cParameters& p) { return p.CreateSrcDirs || p.CreateDestDirs || p.CreateAllSrcDirs || p.CreateAllDestDirs; }},
+     [](const cParameters& p) {
+         return p.CreateSrcDirs || p.CreateDestDirs || p.CreateAllSrcDirs || p.CreateAllDestDirs;
+     }},
     {"Empty directories deleted", &cRunCounters::DirsDeleted,
      [](const cParameters& p) { return p.DeleteEmptySrcDirs || p.DeleteEmptyDestDirs; }},
-    {"File pairs compared successfully", &cRunCounters::FilesVerified, [](const cParameters& p) { return p.Verify; }},
+    {"File pairs compared successfully", &cRunCounters::FilesVerified,
+     [](const cParameters& p) { return p.Verify; }},
     {"Properties transferred forward", &cRunCounters::PropsForward,
-     [](const cParameters& p) { return p.TransferPermissions || p.TransferOwner || p.TransferDirProperties; }},
+     [](const cParameters& p) {
+         return p.TransferPermissions || p.TransferOwner || p.TransferDirProperties;
+     }},
     {"Properties transferred backward", &cRunCounters::PropsBackward,
-     [](const cParameters& p) { return p.TransferPermissions || p.TransferOwner || p.TransferDirProperties; }},
-    {"Errors not confirmed", &cRunCounters::ErrorsNotConfirmed, [](const cParameters& p) { return p.VerifyErrors; }},
+     [](const cParameters& p) {
+         return p.TransferPermissions || p.TransferOwner || p.TransferDirProperties;
+     }},
+    {"Errors not confirmed", &cRunCounters::ErrorsNotConfirmed,
+     [](const cParameters& p) { return p.VerifyErrors; }},
     {"Automatic retries", &cRunCounters::AutoRetries, [](const cParameters& p) { return p.Retry > 0; }},
     {"Errors", &cRunCounters::Errors, Always},
 };
@@ -82,11 +90,15 @@ void cParameters::Calculate()
             break;
         case cfSkip:
             ++SkipCount;
-            ++(srcExists && destExists ? SkipCountPair : destExists ? SkipCountOrphanDest : SkipCountOrphanSrc);
+            ++(srcExists && destExists ? SkipCountPair
+               : destExists            ? SkipCountOrphanDest
+                                       : SkipCountOrphanSrc);
             break;
         case cfDelete:
             ++DeleteCount;
-            ++(srcExists && destExists ? DeleteCountPair : destExists ? DeleteCountOrphanDest : DeleteCountOrphanSrc);
+            ++(srcExists && destExists ? DeleteCountPair
+               : destExists            ? DeleteCountOrphanDest
+                                       : DeleteCountOrphanSrc);
             srcDeletions += srcSize;
             destDeletions += destSize;
             break;

@@ -17,7 +17,8 @@
 // schema below, so the order of the lines is written down exactly once.
 
 namespace {
-enum class cLineKind : std::uint8_t {
+enum class cLineKind : std::uint8_t
+{
     Text,           // a marker, label or placeholder: written as given, read and ignored
     Value,          // a field by its type
     Veiled,         // a string field, veiled
@@ -31,7 +32,12 @@ enum class cLineKind : std::uint8_t {
     BatchEntries,   // the entries of a batch file
 };
 
-enum class cReadFix : std::uint8_t { None, AtMost3, TwoReadsZero };
+enum class cReadFix : std::uint8_t
+{
+    None,
+    AtMost3,
+    TwoReadsZero
+};
 
 struct cLine
 {
@@ -52,17 +58,58 @@ constexpr cLine Block(const char16_t* marker)
     return {cLineKind::Block, marker};
 }
 
-#define V(f) cLine{cLineKind::Value, u"", NEROLT_FIELD(f)}
-#define E(f, valid) cLine{cLineKind::Value, u"", NEROLT_FIELD(f), valid}
-#define FIX(f, fix) cLine{cLineKind::Value, u"", NEROLT_FIELD(f), AnyOrdinal, fix}
-#define VEILED(f) cLine{cLineKind::Veiled, u"", NEROLT_FIELD(f)}
-#define HASH(f) cLine{cLineKind::Hash, u"", NEROLT_FIELD(f)}
-#define LIST(f) cLine{cLineKind::List, u"", NEROLT_FIELD(f)}
-#define COMMANDS(f) cLine{cLineKind::Commands, u"", NEROLT_FIELD(f)}
-#define SCHEDULE(f) cLine{cLineKind::Schedule, u"", NEROLT_FIELD(f)}
-#define READ_INTO(f) cLine{cLineKind::ReadInto, u"", NEROLT_FIELD(f)}
-#define READ_VEILED_INTO(f) cLine{cLineKind::ReadVeiledInto, u"", NEROLT_FIELD(f)}
+#define V(f)                                                                                                 \
+    cLine                                                                                                    \
+    {                                                                                                        \
+        cLineKind::Value, u"", NEROLT_FIELD(f)                                                               \
+    }
+#define E(f, valid)                                                                                          \
+    cLine                                                                                                    \
+    {                                                                                                        \
+        cLineKind::Value, u"", NEROLT_FIELD(f), valid                                                        \
+    }
+#define FIX(f, fix)                                                                                          \
+    cLine                                                                                                    \
+    {                                                                                                        \
+        cLineKind::Value, u"", NEROLT_FIELD(f), AnyOrdinal, fix                                              \
+    }
+#define VEILED(f)                                                                                            \
+    cLine                                                                                                    \
+    {                                                                                                        \
+        cLineKind::Veiled, u"", NEROLT_FIELD(f)                                                              \
+    }
+#define HASH(f)                                                                                              \
+    cLine                                                                                                    \
+    {                                                                                                        \
+        cLineKind::Hash, u"", NEROLT_FIELD(f)                                                                \
+    }
+#define LIST(f)                                                                                              \
+    cLine                                                                                                    \
+    {                                                                                                        \
+        cLineKind::List, u"", NEROLT_FIELD(f)                                                                \
+    }
+#define COMMANDS(f)                                                                                          \
+    cLine                                                                                                    \
+    {                                                                                                        \
+        cLineKind::Commands, u"", NEROLT_FIELD(f)                                                            \
+    }
+#define SCHEDULE(f)                                                                                          \
+    cLine                                                                                                    \
+    {                                                                                                        \
+        cLineKind::Schedule, u"", NEROLT_FIELD(f)                                                            \
+    }
+#define READ_INTO(f)                                                                                         \
+    cLine                                                                                                    \
+    {                                                                                                        \
+        cLineKind::ReadInto, u"", NEROLT_FIELD(f)                                                            \
+    }
+#define READ_VEILED_INTO(f)                                                                                  \
+    cLine                                                                                                    \
+    {                                                                                                        \
+        cLineKind::ReadVeiledInto, u"", NEROLT_FIELD(f)                                                      \
+    }
 
+// clang-format off
 const cLine ProfileSchema[] = {
     // The fixed body (after the first line).
     V(SrcDrive),
@@ -170,7 +217,9 @@ const cLine ProfileSchema[] = {
     Block(u"Nerolt 7.0 Extra Data"),
     V(TrayIcon2), V(Log.lTls), V(Log.lAuth), V(Log.lId), V(Log.lSecret),
 };
+// clang-format on
 
+// clang-format off
 const cLine BatchSchema[] = {
     cLine{cLineKind::BatchEntries},
     V(Batch.bChecksOverride), V(Batch.bShowPreview), V(Batch.bProblemsOverride),
@@ -185,6 +234,7 @@ const cLine BatchSchema[] = {
     Block(u"Nerolt 7.0 Extra Data"),
     V(Batch.bTrayIcon2),
 };
+// clang-format on
 
 #undef V
 #undef E
@@ -301,7 +351,9 @@ private:
     void WriteBatchEntries()
     {
         const cBatchParameters& b = P.Batch;
-        const auto item = [](const TMyStringList& list, int i) { return i < list.Count() ? list[i] : QString(); };
+        const auto item = [](const TMyStringList& list, int i) {
+            return i < list.Count() ? list[i] : QString();
+        };
         P.AddInteger(b.bProfiles.Count());
         for (int i = 0; i < b.bProfiles.Count(); ++i) {
             Add(item(b.bDrives, i));
@@ -498,14 +550,17 @@ QString FileFormatsText()
            QStringLiteral("Please note that Nerolt's file formats have changed.") + paragraph +
            QStringLiteral("Version 7 discontinues the following features:") + paragraph +
            QStringLiteral("  - the 2 lower levels of compression") + cr +
-           QStringLiteral("  - the 2 lower levels of encryption") + cr + QStringLiteral("  - Zip archives") + cr +
-           QStringLiteral("  - FTP transfers") + cr + QStringLiteral("  - printing the log") + paragraph +
-           QStringLiteral("The pertaining entries in the profile are replaced by empty lines.") + paragraph +
-           QStringLiteral("There are currently no changes to the features of Batch files. But that may change in a "
-                          "later version.") +
+           QStringLiteral("  - the 2 lower levels of encryption") + cr + QStringLiteral("  - Zip archives") +
+           cr + QStringLiteral("  - FTP transfers") + cr + QStringLiteral("  - printing the log") +
+           paragraph + QStringLiteral("The pertaining entries in the profile are replaced by empty lines.") +
            paragraph +
-           QStringLiteral("To avoid unwanted changes to the old file, we strongly recommend that you save this file "
-                          "under a new name.");
+           QStringLiteral(
+               "There are currently no changes to the features of Batch files. But that may change in a "
+               "later version.") +
+           paragraph +
+           QStringLiteral(
+               "To avoid unwanted changes to the old file, we strongly recommend that you save this file "
+               "under a new name.");
 }
 // The countdown box after a failed read or write: what failed, the file, and why.
 void ShowFileError(const QString& what, const QString& fileName, const QString& message, bool writing)

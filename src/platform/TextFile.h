@@ -4,7 +4,14 @@
 #include <QString>
 
 // How the bytes of a text file were encoded; readers detect it, writers keep or choose it.
-enum class cTextEncoding { Utf16Le, Utf16Be, Utf8Bom, Utf8, Windows1252 };
+enum class cTextEncoding
+{
+    Utf16Le,
+    Utf16Be,
+    Utf8Bom,
+    Utf8,
+    Windows1252
+};
 
 // Decodes the bytes of a text file: a byte order mark decides (UTF-16LE, UTF-16BE, UTF-8); without
 // one the text is UTF-8 when it decodes as such, else Windows-1252. The mark is not part of the text.

@@ -155,7 +155,7 @@ TEST_F(IniModeTest, StoredOptionsWinAndBadOnesFallBack)
 {
     IniFile.WriteString("Options", "TouchSrc", "0");
     IniFile.WriteString("Options", "OrphanModeD2", "0"); // Forward is no value of D2
-    IniFile.WriteString("Options", "SortMode", "259");  // low byte 3
+    IniFile.WriteString("Options", "SortMode", "259");   // low byte 3
     IniFile.WriteString("Options", "DestPassword", Veil("pw"));
     IniFile.WriteString("Options", "DirAesHash", "FFFF FFFF FFFF FFFF");
     cParameters p;

@@ -90,12 +90,12 @@ TEST_F(DestinationTest, NamesByMode)
         {vmDayOfWeek, Local(2026, 3, 16), 0, "\\Backup\\Monday\\"},
         {vmDayOfWeek, Local(2026, 3, 16, 1), 1.0, "\\Backup\\Sunday\\"},
         {vmEvenOdd, Local(2026, 1, 31), 0, "\\Backup\\Odd\\"},
-        {vmEvenOdd, Local(2026, 2, 1, 1), 1.0, "\\Backup\\Odd\\"}, // the 31st of January
+        {vmEvenOdd, Local(2026, 2, 1, 1), 1.0, "\\Backup\\Odd\\"},  // the 31st of January
         {vmEvenOdd, Local(2026, 3, 1, 1), 1.0, "\\Backup\\Even\\"}, // the 28th of February
         {vmEvenOdd, Local(2026, 2, 12), 0, "\\Backup\\Even\\"},
         {vmCalendarWeek, Local(2026, 2, 12), 0, "\\Backup\\Week07\\"},
-        {vmCalendarWeek, Local(2027, 1, 1), 0, "\\Backup\\Week53\\"},  // ISO week 53 of 2026
-        {vmCalendarWeek, Local(2024, 12, 30), 0, "\\Backup\\Week01\\"}, // week 1 of 2025
+        {vmCalendarWeek, Local(2027, 1, 1), 0, "\\Backup\\Week53\\"},      // ISO week 53 of 2026
+        {vmCalendarWeek, Local(2024, 12, 30), 0, "\\Backup\\Week01\\"},    // week 1 of 2025
         {vmCalendarWeek, Local(2027, 1, 4, 1), 1.0, "\\Backup\\Week01\\"}, // the current date counts
     };
     for (const Case& c : cases) {
@@ -178,15 +178,15 @@ TEST_F(CalculateTest, CountsAndSizesBeyondFourGigabytes)
     p.DestFree = 20 * G;
     p.SrcString = "old";
     p.DestLacking = true;
-    Add(cfForward | cfContents, 5 * G, -1);        // forward orphan
-    Add(cfForward, 3 * G, 2 * G);                  // forward pair, properties only
+    Add(cfForward | cfContents, 5 * G, -1); // forward orphan
+    Add(cfForward, 3 * G, 2 * G);           // forward pair, properties only
     Add(cfSkip, 7, 8);
     Add(cfSkip, -1, 8);
     Add(cfSkip, 7, -1);
     Add(cfDelete, 2 * G, 3 * G);
     Add(cfDelete, -1, G);
-    Add(cfBackward | cfContents, -1, 6 * G);       // backward orphan
-    Add(cfBackward | cfContents, G, 4 * G);        // backward pair
+    Add(cfBackward | cfContents, -1, 6 * G); // backward orphan
+    Add(cfBackward | cfContents, G, 4 * G);  // backward pair
     p.Calculate();
     EXPECT_EQ(p.ForwardCount, 2);
     EXPECT_EQ(p.ForwardCountOrphan, 1);

@@ -27,6 +27,7 @@ QStringList Repeat(const QString& s, int n)
 
 // A default profile (no "Options" in the settings file, "*.*" to compare, 15 March 2026), line by
 // line as the format lays it down.
+// clang-format off
 QStringList DefaultProfileLines()
 {
     QStringList l;
@@ -104,6 +105,7 @@ QStringList DefaultProfileLines()
     l << "Nerolt 7.0 Extra Data" << "1" << "1" << "2" << "" << "";
     return l;
 }
+// clang-format on
 
 class ProfileFormatTest : public ::testing::Test
 {
@@ -251,7 +253,8 @@ void FillEverything(cParameters& p)
     p.Scheduleds.AddObject(QString(), (1 << 24) | 1439);
     cPreviewParameters& v = p.Preview;
     v.pOpenFolders = false;
-    v.pOneLineFiles = v.pDoubleModificationsFilter = v.pSizeDifferencesFilter = v.pDifferentPropertiesFilter = true;
+    v.pOneLineFiles = v.pDoubleModificationsFilter = v.pSizeDifferencesFilter = v.pDifferentPropertiesFilter =
+        true;
     v.pPathTooLongFilter = v.pForwardFilter = v.pSkipFilter = v.pDeleteFilter = v.pBackwardFilter = true;
     v.pBlock1Default = v.pBlock2Default = v.pForwardDefault = v.pSkipDefault = true;
     v.pDeleteDefault = v.pBackwardDefault = true;
@@ -347,12 +350,13 @@ TEST_F(ProfileFormatTest, FileOfAnOlderVersionTakesDefaultsAndIsReportedOnce)
     ASSERT_EQ(Recorder.Boxes.size(), 1u);
     EXPECT_EQ(Recorder.Boxes[0].Caption, "File Formats");
     EXPECT_EQ(Recorder.Boxes[0].HelpTopic, "Upgrading");
-    EXPECT_TRUE(Recorder.Boxes[0].Text.startsWith("You have opened a file that is not in version 7 format.\r\r"));
+    EXPECT_TRUE(
+        Recorder.Boxes[0].Text.startsWith("You have opened a file that is not in version 7 format.\r\r"));
     EXPECT_TRUE(p.OldFileFormat);
     EXPECT_EQ(p.DestDirectory, "\\Old\\");
     EXPECT_EQ(p.DestUserName, "olduser");
     EXPECT_EQ(p.DestPassword, ""); // no 6.7 block: the passwords are emptied
-    EXPECT_TRUE(p.ShowExtra);     // 6.2 default
+    EXPECT_TRUE(p.ShowExtra);      // 6.2 default
     EXPECT_EQ(p.Log.lAbridge, 100);
     EXPECT_EQ(p.Log.lPort, 465);
     EXPECT_TRUE(p.TrayIcon2);
@@ -362,7 +366,7 @@ TEST_F(ProfileFormatTest, MissingBlockConsumesTheNextMarker)
 {
     QStringList lines = DefaultProfileLines();
     const int at = lines.indexOf("Nerolt 6.5 Extra Data");
-    lines.remove(at, 3);                                 // no 6.5 block
+    lines.remove(at, 3);                                      // no 6.5 block
     lines[lines.indexOf("Nerolt 6.6 Extra Data") + 1] = "55"; // lAbridge, skipped with its block
     lines[lines.indexOf("Nerolt 6.7 Extra Data") + 2] = "T.txt";
     Files.File("Gap.nrp", Utf16LeLines(lines));
@@ -385,7 +389,9 @@ TEST_F(ProfileFormatTest, TruncatedAndOversizedCountsNeverRepeatALine)
     huge[3] = "2147483647"; // search directories: far more than the file holds
     QStringList commands = DefaultProfileLines();
     commands = commands.mid(0, commands.indexOf(Sounds + "Preview.wav") + 9); // up to the Before count
-    commands << "5" << "first" << "last"; // 5 entries announced, 2 there
+    commands << "5"
+             << "first"
+             << "last"; // 5 entries announced, 2 there
     const Case cases[] = {{"huge", huge}, {"commands", commands}, {"empty", {"Nerolt 6 Profile"}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -419,8 +425,17 @@ TEST_F(ProfileFormatTest, HostileFilesNeverStopTheReader)
 {
     // Lines a careless reader would trip over: huge and negative counts, numbers beyond 32 bits,
     // stray markers, unpaired surrogates and NULs.
-    const QStringList pieces = {"2147483647", "-5", "99999999999", "Nerolt 7.0 Extra Data", "*", "*99999999999",
-                                QString(QChar(0xD800)), QString(QChar(0)), "", "1", "x"};
+    const QStringList pieces = {"2147483647",
+                                "-5",
+                                "99999999999",
+                                "Nerolt 7.0 Extra Data",
+                                "*",
+                                "*99999999999",
+                                QString(QChar(0xD800)),
+                                QString(QChar(0)),
+                                "",
+                                "1",
+                                "x"};
     quint32 seed = 12345;
     for (int round = 0; round < 200; ++round) {
         QStringList lines = {round % 2 ? "Nerolt 6 Profile" : "Nerolt 6 Batch File"};
@@ -484,10 +499,10 @@ TEST_F(ProfileFormatTest, ValuesOutOfRangeTakeTheDefault)
     lines[label9 + 15 - 8] = "9";  // VariationMode
     lines[label9 + 32 - 8] = "77"; // AgeMode
     const int orphans = lines.indexOf("46096") + 1;
-    lines[orphans] = "3";           // D1: Backward is not one of its values
-    lines[orphans + 2] = "262";     // B: low byte 6 (omOnly)
+    lines[orphans] = "3";       // D1: Backward is not one of its values
+    lines[orphans + 2] = "262"; // B: low byte 6 (omOnly)
     const int shutdown = lines.indexOf(Sounds + "Preview.wav") + 8;
-    lines[shutdown] = "9";          // AutoShutdown
+    lines[shutdown] = "9";                                                             // AutoShutdown
     lines[lines.indexOf("%MYDOCS_DRIVE%%MYDOCS_DIRECTORY%Nerolt Log.txt") + 12] = "2"; // lViewer
     Files.File("Range.nrp", Utf16LeLines(lines));
 
@@ -608,12 +623,29 @@ QStringList BatchLines(const QStringList& entries, int count)
 {
     QStringList l;
     l << "Nerolt 6 Batch File" << QString::number(count) << entries;
-    l << "1" << "0" << "0";                                    // overrides
-    l << "1" << "1" << "1" << "1" << "1" << "1" << "1" << "1"; // problems
-    l << "0" << "0" << "1" << "2" << "0";                      // AutoRun, AutoHook, AutoExit, shutdown, tray
-    l << "1" << "16777216";                                    // schedule
-    l << "Nerolt 6.2 Extra Data" << "1" << "5";
-    l << "Nerolt 7.0 Extra Data" << "1";
+    l << "1"
+      << "0"
+      << "0"; // overrides
+    l << "1"
+      << "1"
+      << "1"
+      << "1"
+      << "1"
+      << "1"
+      << "1"
+      << "1"; // problems
+    l << "0"
+      << "0"
+      << "1"
+      << "2"
+      << "0"; // AutoRun, AutoHook, AutoExit, shutdown, tray
+    l << "1"
+      << "16777216"; // schedule
+    l << "Nerolt 6.2 Extra Data"
+      << "1"
+      << "5";
+    l << "Nerolt 7.0 Extra Data"
+      << "1";
     return l;
 }
 

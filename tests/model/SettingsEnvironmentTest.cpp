@@ -83,15 +83,30 @@ TEST_F(SettingsEnvironmentTest, ImportOrder)
     };
     const QString hd = "Halmek Development/";
     const Case cases[] = {
-        {"own folder's old file", {}, {{"data/" + hd + "Nerolt6.ini", "self6"}, {"config/" + hd + "Nerolt7.ini", "c7"}}, "self6"},
-        {"user folder, old version", {}, {{"config/" + hd + "Nerolt6.ini", "c6"}, {"prog/Nerolt7.ini", "p7"}}, "c6"},
-        {"this version first", {}, {{"config/" + hd + "Nerolt6.ini", "c6"}, {"config/" + hd + "Nerolt7.ini", "c7"}}, "c7"},
+        {"own folder's old file",
+         {},
+         {{"data/" + hd + "Nerolt6.ini", "self6"}, {"config/" + hd + "Nerolt7.ini", "c7"}},
+         "self6"},
+        {"user folder, old version",
+         {},
+         {{"config/" + hd + "Nerolt6.ini", "c6"}, {"prog/Nerolt7.ini", "p7"}},
+         "c6"},
+        {"this version first",
+         {},
+         {{"config/" + hd + "Nerolt6.ini", "c6"}, {"config/" + hd + "Nerolt7.ini", "c7"}},
+         "c7"},
         {"program folder", {}, {{"prog/Nerolt6.ini", "p6"}, {"docs/" + hd + "Nerolt7.ini", "dh7"}}, "p6"},
         {"documents folder", {}, {{"docs/" + hd + "Nerolt6.ini", "dh6"}, {"docs/Nerolt7.ini", "d7"}}, "dh6"},
         {"my documents", {}, {{"docs/Nerolt7.ini", "d7"}, {"data/Nerolt5/Nerolt7.ini", "n7"}}, "d7"},
-        {"common data first with a switch", {"/ini1"}, {{"data/" + hd + "Nerolt7.ini", "a7"}, {"prog/Nerolt7.ini", "p7"}}, "a7"},
+        {"common data first with a switch",
+         {"/ini1"},
+         {{"data/" + hd + "Nerolt7.ini", "a7"}, {"prog/Nerolt7.ini", "p7"}},
+         "a7"},
         {"own folder not searched", {"/ini1"}, {{"prog/Nerolt7.ini", "p7"}}, "p7"},
-        {"program folder is the target", {"/ini2"}, {{"prog/Nerolt6.ini", "p6"}, {"data/" + hd + "Nerolt7.ini", "a7"}}, "p6"},
+        {"program folder is the target",
+         {"/ini2"},
+         {{"prog/Nerolt6.ini", "p6"}, {"data/" + hd + "Nerolt7.ini", "a7"}},
+         "p6"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
