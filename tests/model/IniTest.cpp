@@ -3,6 +3,7 @@
 #include "model/Veil.h"
 #include "platform/SecureFile.h"
 #include "support/FakeClock.h"
+#include "support/TempDrives.h"
 
 #include <QTimeZone>
 
@@ -296,5 +297,25 @@ TEST_F(IniModeTest, LastSuccessfulRunIsKeptByFileNameAlone)
     FileTime t;
     ReadLastSuccessfulRun("Batch.nrb", t);
     EXPECT_EQ(t, DateValueToFileTime(46096.5));
+}
+} // namespace
+
+namespace {
+TEST(DriveLettersTest, LettersAreKeptInTheSettingsFile)
+{
+    cIniScope ini;
+    TempTree tree;
+    IniFile.WriteString("Drive Letters", "Q", "");
+    IniFile.WriteString("Drive Letters", "Q Root", "/gone");
+    {
+        TempDrives drives({{'E', tree.Folder("e")}, {'F', tree.Folder("f")}});
+        WriteDriveLetters();
+    }
+    EXPECT_EQ(IniFile.ReadString("Drive Letters", "E Root", ""), tree.Path("e"));
+    EXPECT_FALSE(IniFile.ValueExists("Drive Letters", "Q Root"));
+
+    TempDrives empty({});
+    ReadDriveLetters();
+    EXPECT_EQ(ToNativePath("F:\\x.txt"), tree.Path("f") + "/x.txt");
 }
 } // namespace
