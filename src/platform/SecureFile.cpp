@@ -1,5 +1,6 @@
 #include "platform/SecureFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -90,7 +91,7 @@ cErrorCode SaveFileAtomically(const QString& path, const QByteArray& data)
     const bool exists = existing.exists();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return SaveFileErrorCode(file.error());
+        return existing.dir().exists() ? SaveFileErrorCode(file.error()) : ec::PathNotFound;
     const QFileDevice::Permissions mode =
         exists ? existing.permissions() : (QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (file.write(data) != data.size()) {
