@@ -544,23 +544,40 @@ private:
 
 QString FileFormatsText()
 {
-    const QString cr = QStringLiteral("\r");
-    const QString paragraph = cr + cr;
-    return QStringLiteral("You have opened a file that is not in version 7 format.") + paragraph +
-           QStringLiteral("Please note that Nerolt's file formats have changed.") + paragraph +
-           QStringLiteral("Version 7 discontinues the following features:") + paragraph +
-           QStringLiteral("  - the 2 lower levels of compression") + cr +
-           QStringLiteral("  - the 2 lower levels of encryption") + cr + QStringLiteral("  - Zip archives") +
-           cr + QStringLiteral("  - FTP transfers") + cr + QStringLiteral("  - printing the log") +
-           paragraph + QStringLiteral("The pertaining entries in the profile are replaced by empty lines.") +
-           paragraph +
-           QStringLiteral(
-               "There are currently no changes to the features of Batch files. But that may change in a "
-               "later version.") +
-           paragraph +
-           QStringLiteral(
-               "To avoid unwanted changes to the old file, we strongly recommend that you save this file "
-               "under a new name.");
+    // Paragraphs are followed by an empty line, list items by a line break only.
+    struct cPiece
+    {
+        const char* Text;
+        bool ListItem;
+    };
+    static const cPiece Pieces[] = {
+        {"You have opened a file that is not in version 7 format.", false},
+        {"Please note that Nerolt's file formats have changed.", false},
+        {"Version 7 discontinues the following features:", false},
+        {"  - the 2 lower levels of compression", true},
+        {"  - the 2 lower levels of encryption", true},
+        {"  - Zip archives", true},
+        {"  - FTP transfers", true},
+        {"  - printing the log", true},
+        {"The pertaining entries in the profile are replaced by empty lines.", false},
+        {"There are currently no changes to the features of Batch files. But that may change in a later "
+         "version.",
+         false},
+        {"To avoid unwanted changes to the old file, we strongly recommend that you save this file under a new "
+         "name.",
+         false},
+    };
+    QString text;
+    for (const cPiece& piece : Pieces) {
+        if (!text.isEmpty())
+            text += QStringLiteral("\r");
+        text += QString::fromLatin1(piece.Text);
+        if (!piece.ListItem)
+            text += QStringLiteral("\r");
+    }
+    if (text.endsWith(u'\r'))
+        text.chop(1);
+    return text;
 }
 // The countdown box after a failed read or write: what failed, the file, and why.
 void ShowFileError(const QString& what, const QString& fileName, const QString& message, bool writing)
