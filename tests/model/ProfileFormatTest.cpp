@@ -350,8 +350,22 @@ TEST_F(ProfileFormatTest, FileOfAnOlderVersionTakesDefaultsAndIsReportedOnce)
     ASSERT_EQ(Recorder.Boxes.size(), 1u);
     EXPECT_EQ(Recorder.Boxes[0].Caption, "File Formats");
     EXPECT_EQ(Recorder.Boxes[0].HelpTopic, "Upgrading");
-    EXPECT_TRUE(
-        Recorder.Boxes[0].Text.startsWith("You have opened a file that is not in version 7 format.\r\r"));
+    EXPECT_EQ(Recorder.Boxes[0].Text,
+              "You have opened a file that is not in version 7 format.\r\r"
+              "Please note that Nerolt's file formats have changed.\r\r"
+              "Version 7 discontinues the following features:\r\r"
+              "  - the 2 lower levels of compression\r"
+              "  - the 2 lower levels of encryption\r"
+              "  - Zip archives\r"
+              "  - FTP transfers\r"
+              "  - printing the log\r"
+              "The pertaining entries in the profile are replaced by empty lines.\r\r"
+              "There are currently no changes to the features of Batch files. But that may change in a later "
+              "version.\r\r"
+              "To avoid unwanted changes to the old file, we strongly recommend that you save this file under a "
+              "new name.");
+    EXPECT_EQ(Recorder.Boxes[0].Type, mtInformation);
+    EXPECT_EQ(Recorder.Boxes[0].Buttons, mbOKHelp);
     EXPECT_TRUE(p.OldFileFormat);
     EXPECT_EQ(p.DestDirectory, "\\Old\\");
     EXPECT_EQ(p.DestUserName, "olduser");
