@@ -457,6 +457,11 @@ private:
 // The settings object in use for the whole life of the program.
 extern cParameters Parameters;
 
+// What the messages, sounds and external programs read of a settings object (its problem groups,
+// profile name, program options and the variable expansion).
+struct cMessageOptions;
+cMessageOptions MessageOptionsOf(const cParameters& p);
+
 // --- Program settings file and start-up environment ----------------------------------------------
 // Paths here are in the program's form (drive + backslashes); the folders end with a backslash.
 extern QString SettingsDirectory;
