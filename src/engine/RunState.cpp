@@ -15,23 +15,7 @@ const std::array<QString, 3> RunPrivileges = {QStringLiteral("SeTakeOwnershipPri
 
 cMessageOptions RunMessageOptions()
 {
-    const cParameters& p = Parameters;
-    cMessageOptions o;
-    o.Problem[0] = {p.Problem1Message, p.Problem1Sound, p.Problem1Beep, p.Problem1File};
-    o.Problem[1] = {p.Problem2Message, p.Problem2Sound, p.Problem2Beep, p.Problem2File};
-    o.Problem[2] = {p.Problem3Message, p.Problem3Sound, p.Problem3Beep, p.Problem3File};
-    o.Problem[3] = {p.Problem4Message, p.Problem4Sound, p.Problem4Beep, p.Problem4File};
-    o.bProblem3Message = p.Batch.bProblem3Message;
-    o.bProblem3Sound = p.Batch.bProblem3Sound;
-    o.ProfileName = p.ProfileName;
-    o.DirAes = p.DirAes;
-    o.SyncSounds = p.SyncSounds;
-    o.pShowA = p.Programm.pShowA;
-    o.pShowB = p.Programm.pShowB;
-    o.pOpenA = p.Programm.pOpenA;
-    o.pOpenB = p.Programm.pOpenB;
-    o.ExpandVariables = [](const QString& s) { return ExpandVariables(s); };
-    return o;
+    return MessageOptionsOf(Parameters);
 }
 
 void LogRun(const QString& id, const cLogArgs& args, cErrorCode code)
