@@ -251,3 +251,20 @@ TEST_P(RunVerifyAnswers, InTheVerifyPhase)
 
 INSTANTIATE_TEST_SUITE_P(Answers, RunVerifyAnswers,
                          ::testing::Values(irRetry, irNextFile, irEnd, irDelete, irQuit));
+
+TEST_F(RunTest, InterruptWhileComparingAsksEvenWithTheMessagesOff)
+{
+    Src.File("a.txt", "aaa");
+    Parameters.Verify = true;
+    Parameters.Problem4Message = false;
+    Ui.At("ShowCopyProgress", [this] {
+        if (Ui.CopyWindowMode == wmVerify && Ui.Interruptions.empty())
+            Interrupted = true;
+    });
+    Ui.AnswerInterruption(irRetry);
+    EXPECT_EQ(Run(), rsSuccess) << LogText().toStdString();
+    ASSERT_EQ(Ui.Interruptions.size(), 1u);
+    EXPECT_EQ(Ui.Interruptions[0].WorkMode, wmVerify);
+    EXPECT_EQ(RunCounters.FilesVerified, 1);
+    EXPECT_FALSE(Interrupted);
+}
