@@ -1,11 +1,11 @@
 #include "model/Names.h"
 
 #include "model/Strings.h"
+#include "platform/NativePath.h"
 
 namespace {
-// Longest name part that the checks look at. The platform's path limit; the rest of a longer text is
-// not judged.
-constexpr int PathLengthLimit = 4095;
+// Longest name part that the checks look at; the rest of a longer text is not judged.
+constexpr int PathLengthLimit = MaxPathLength;
 
 const QString IllegalFileNameChars = QStringLiteral("\\/:*?\"<>|");
 

@@ -1,6 +1,6 @@
 #include "model/RunModel.h"
 
-#include "platform/Clock.h"
+#include "platform/FileTime.h"
 
 #include <QLocale>
 #include <QVarLengthArray>
@@ -15,29 +15,10 @@ std::unique_ptr<cEraseList<cCandidate>> Candidates;
 std::unique_ptr<cEraseList<cFolder>> Folders;
 
 namespace {
-constexpr std::uint64_t TicksPerMillisecond = 10000;
-constexpr std::uint64_t MillisecondsPerDay = 86400000;
-constexpr std::int64_t TicksPerSecond = 10000000;
-// Days from 30 December 1899 back to 1 January 1601.
-constexpr std::int64_t DaysFrom1601To1899 = 109205;
 
 int Sign(std::int64_t v)
 {
     return (v > 0) - (v < 0);
-}
-
-// UTC file time to local file time with the offset from UTC in force now (not the one at that time),
-// as the system's own conversion does. A zero time stays zero: a missing side must not seem to exist.
-// The platform layer's time conversions will take this over.
-std::uint64_t UtcToLocalFileTime(std::uint64_t utc)
-{
-    if (utc == 0)
-        return 0;
-    const std::int64_t offset =
-        static_cast<std::int64_t>(Clock().NowLocal().offsetFromUtc()) * TicksPerSecond;
-    if (offset < 0 && utc < static_cast<std::uint64_t>(-offset))
-        return 0;
-    return utc + static_cast<std::uint64_t>(offset);
 }
 
 // Ordinal comparison of two texts, each given in two parts (name and extension), without joining them.
@@ -71,11 +52,7 @@ QStringView JoinName(const cCandidate& c, cNameBuffer& buffer)
 
 double FileTimeToStamp(std::uint64_t fileTime)
 {
-    const std::uint64_t ms = fileTime / TicksPerMillisecond;
-    const std::int64_t days = static_cast<std::int64_t>(ms / MillisecondsPerDay) - DaysFrom1601To1899;
-    const double time =
-        static_cast<double>(ms % MillisecondsPerDay) / static_cast<double>(MillisecondsPerDay);
-    return days >= 0 ? static_cast<double>(days) + time : static_cast<double>(days) - time;
+    return FileTimeToDateValue(FileTime(fileTime));
 }
 
 // --- cFileInfo -----------------------------------------------------------------------------------------
@@ -91,7 +68,7 @@ void cFileInfo::Clear()
 void cFileInfo::Fill(std::uint32_t attributes, std::uint64_t lastWriteTimeUtc, std::int64_t size, bool useUtc)
 {
     Attributes = attributes;
-    LastWriteTime = useUtc ? lastWriteTimeUtc : UtcToLocalFileTime(lastWriteTimeUtc);
+    LastWriteTime = useUtc ? lastWriteTimeUtc : UtcToLocalFileTime(FileTime(lastWriteTimeUtc)).Ticks();
     Size = size;
     Stamp = 0;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <cstdint>
 
 // The program keeps the Windows error codes internally: its log lines, messages and error texts are
@@ -35,6 +37,7 @@ constexpr cErrorCode NotSupported = 50;
 constexpr cErrorCode BadNetPath = 53;
 constexpr cErrorCode NetworkBusy = 54;
 constexpr cErrorCode UnexpectedNetworkError = 59;
+constexpr cErrorCode NetNameDeleted = 64;
 constexpr cErrorCode BadNetName = 67;
 constexpr cErrorCode FileExists = 80;
 constexpr cErrorCode CannotMake = 82;
@@ -52,13 +55,18 @@ constexpr cErrorCode BadPathName = 161;
 constexpr cErrorCode Busy = 170;
 constexpr cErrorCode AlreadyExists = 183;
 constexpr cErrorCode FilenameExcedRange = 206;
+constexpr cErrorCode BadExeFormat = 193;
+constexpr cErrorCode FileTooLarge = 223;
 constexpr cErrorCode NoData = 232;
 constexpr cErrorCode Directory = 267;
 constexpr cErrorCode NotEnoughQuota = 1816;
 constexpr cErrorCode OperationAborted = 995;
+constexpr cErrorCode NoAccess = 998;
 constexpr cErrorCode IoDevice = 1117;
+constexpr cErrorCode TooManyLinks = 1142;
 constexpr cErrorCode NoMediaInDrive = 1112;
 constexpr cErrorCode Cancelled = 1223;
+constexpr cErrorCode ConnectionRefused = 1225;
 constexpr cErrorCode RequestAborted = 1235;
 constexpr cErrorCode SessionCredentialConflict = 1219;
 constexpr cErrorCode LogonFailure = 1326;
@@ -70,5 +78,15 @@ constexpr cErrorCode NotConnected = 2250;
 constexpr cErrorCode Timeout = 1460;
 } // namespace ec
 
-// Maps an errno value to the Windows error code the program reports for it (0 for 0).
+// Maps an errno value to the Windows error code the program reports for it (0 for 0). This is the one
+// table of the program; an errno it does not know becomes ec::GenFailure (31), so a failure never
+// reads as success. Without a path it cannot tell the finer cases apart: ENOENT gives FileNotFound (2),
+// ENOTDIR gives Directory (267, "the directory name is invalid"), EEXIST gives FileExists (80).
 cErrorCode ErrnoToErrorCode(int err);
+
+// The same for a failure on one native path, with the cases a path decides told apart by looking at it:
+// ENOENT gives PathNotFound (3) when the parent folder is missing too, else FileNotFound (2);
+// ENOTDIR gives PathNotFound (3) when a folder on the way is not a folder, else Directory (267);
+// EEXIST gives AlreadyExists (183) when what exists is a folder, else FileExists (80).
+// Call it right after the failing call, before anything changes the path.
+cErrorCode ErrnoToErrorCodeForPath(int err, const QString& nativePath);
