@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -118,12 +119,9 @@ public:
     QDateTime Ticks;
 
 private:
-    void WriteInit(std::uint8_t reason);
-    void WriteExit(std::uint8_t continueMode);
-    void WriteSummary();
-    void WriteLine(const QString& line);
+    QStringList InitLines(std::uint8_t reason);
+    QStringList ExitLines(std::uint8_t continueMode) const;
     void WriteLines(const QStringList& lines);
-    void ReportUnavailable(cErrorCode code);
 
     std::unique_ptr<QFile> Stream;
 };
@@ -132,7 +130,9 @@ private:
 extern std::unique_ptr<cLog> RunLog;
 
 // The run log file name as the log settings give it: "%LOGFILE%" removed, variables expanded when
-// expand is set, and the date added when a file per day is wanted. Sets Parameters.Log.lThisFileName.
+// expand is set, and the date added when a file per day is wanted.
+QString ThisLogFileName(bool expand);
+// Sets Parameters.Log.lThisFileName to ThisLogFileName(expand).
 void MakeThisFileName(bool expand);
 // The name with " of " and today's long date inserted before the extension (at the end when there is
 // none): C:\Logs\Run.log becomes C:\Logs\Run of Saturday, December 13, 2025.log.

@@ -1,5 +1,7 @@
 #include "model/LogEntries.h"
 
+#include "platform/NativePath.h"
+
 #include <QLocale>
 
 #include <stdexcept>
@@ -9,10 +11,6 @@ namespace {
 using enum cLogShape;
 using A = cArgNeed;
 using V = cLogValue;
-
-// The longest path plus file name the file system takes (PATH_MAX less its terminating NUL); the
-// "PathTooLong" line names it.
-constexpr int PathMaxLength = 4095;
 
 constexpr std::array<A, 8> NoArgs{};
 constexpr std::array<A, 8> T1{A::Text};
@@ -240,7 +238,7 @@ QString ValueText(const cLogEntry& entry, const cLogValueRef& value, const cLogA
     case V::FilesS:
         return PluralS(context.FilesExamined);
     case V::PathMax:
-        return QString::number(PathMaxLength);
+        return QString::number(MaxPathLength);
     case V::KeyTail:
         if (errorCode == 12601)
             return QStringLiteral("The file contains only %1 bits.").arg(int32(value.Arg));
