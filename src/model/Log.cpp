@@ -1,5 +1,6 @@
 #include "model/Log.h"
 
+#include "model/ErrorText.h"
 #include "model/Global.h"
 #include "model/LogEntries.h"
 #include "model/LogFiles.h"
@@ -8,9 +9,12 @@
 #include "model/Strings.h"
 #include "model/Variables.h"
 #include "platform/Clock.h"
+#include "platform/FileTime.h"
 #include "platform/LockedFile.h"
 #include "platform/NativePath.h"
+#include "platform/SystemInfo.h"
 
+#include <QFileInfo>
 #include <QLocale>
 
 #include <stdexcept>
@@ -43,14 +47,19 @@ QString TimeLine()
     return LongTimeText(now) + u':' + QStringLiteral("%1").arg(now.msec(), 3, 10, QChar(u'0')) + u':';
 }
 
-// " (date-time stamp = ..., size = ... bytes)" when the file exists.
+// " (date-time stamp = ..., size = ... bytes)" when the file exists: its last-write time in local
+// time (short date and long time) and its size.
 QString FileSuffix(const QString& fileName)
 {
-    FileTime time;
-    qint64 size = 0;
-    if (fileName.isEmpty() || !GetFileTimeAndSize(fileName, time, size))
+    if (fileName.isEmpty())
         return QString();
-    return QStringLiteral(" (date-time stamp = %1, size = %2 bytes)").arg(FileTimeToText(time), QLocale().toString(size));
+    const QFileInfo info(ToNativePath(fileName));
+    if (info.filePath().isEmpty() || !info.isFile())
+        return QString();
+    const FileTime local = UtcToLocalFileTime(FileTimeFromQDateTime(info.lastModified(QTimeZone::UTC)));
+    const QDateTime reading = FileTimeToQDateTime(local);
+    return QStringLiteral(" (date-time stamp = %1 %2, size = %3 bytes)")
+        .arg(ShortDateText(reading.date()), LongTimeText(reading.time()), QLocale().toString(info.size()));
 }
 
 QString ReasonLine(std::uint8_t reason)
