@@ -56,7 +56,7 @@ QString FileSuffix(const QString& fileName)
     const QFileInfo info(ToNativePath(fileName));
     if (info.filePath().isEmpty() || !info.isFile())
         return QString();
-    const FileTime local = UtcToLocalFileTime(FileTimeFromQDateTime(info.lastModified(QTimeZone::UTC)));
+    const FileTime local = UtcToLocalFileTime(FileTimeFromQDateTime(info.lastModified()));
     const QDateTime reading = FileTimeToQDateTime(local);
     return QStringLiteral(" (date-time stamp = %1 %2, size = %3 bytes)")
         .arg(ShortDateText(reading.date()), LongTimeText(reading.time()), QLocale().toString(info.size()));
