@@ -2,7 +2,9 @@
 
 #include "model/Global.h"
 #include "model/Log.h"
+#include "model/MessageBox.h"
 #include "model/Names.h"
+#include "model/Ui.h"
 #include "platform/Clock.h"
 #include "platform/DriveTable.h"
 
@@ -423,4 +425,23 @@ cVariableInsertion VariableInsertion(int tag)
 void SetVariableSources(const cVariableSources* sources)
 {
     Sources = sources ? sources : &DefaultSources;
+}
+
+void ShowVariableValue(const QString& caption, const QString& text, bool hideValue)
+{
+    const QString value = ExpandVariables(text);
+    cMessageBox box;
+    box.Id = QStringLiteral("ShowVariableValue");
+    box.Caption = caption;
+    box.Type = mtInformation;
+    box.Buttons = mbOKHelp;
+    box.HelpTopic = QStringLiteral("Variables");
+    box.Preset = mrOk;
+    box.Text = u'"' + text + QStringLiteral("\" evaluates to:\r\r");
+    if (!hideValue)
+        box.Text += value;
+    else
+        // A password is never shown: only whether the text gives one.
+        box.Text += value.isEmpty() ? QStringLiteral("(an empty text)") : QStringLiteral("(a value that is not shown)");
+    Ui().ShowMessageBox(box);
 }
