@@ -122,7 +122,7 @@ TEST_F(LogCutTest, FailedCutLeavesTheLogAsItWas)
         EXPECT_EQ(FilesInLogFolder(), QStringList({"Run.log"}));
         ASSERT_EQ(Ui.Boxes.size(), 1u);
         EXPECT_EQ(Ui.Boxes[0].Id, "LOGCUTFAILED");
-        EXPECT_TRUE(Ui.Boxes[0].Text.endsWith(QStringLiteral("in run %1.").arg(c.Pass))) << Ui.Boxes[0].Text;
+        EXPECT_TRUE(Ui.Boxes[0].Text.endsWith(QStringLiteral("in run %1.").arg(c.Pass))) << Ui.Boxes[0].Text.toStdString();
         EXPECT_TRUE(Ui.Info3Shown);
     }
 }
