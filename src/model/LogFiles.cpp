@@ -34,7 +34,6 @@ cMessageOptions LogMessageOptions()
     options.pOpenA = p.Programm.pOpenA;
     options.pOpenB = p.Programm.pOpenB;
     options.ExpandVariables = ExpandVariables;
-    options.ToNativePath = [](const QString& path) { return ToNativePath(path); };
     return options;
 }
 
