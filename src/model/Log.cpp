@@ -131,7 +131,8 @@ QString AppendDailyToFileName(const QString& fileName)
             break;
         }
     }
-    return fileName.left(dot) + QStringLiteral(" of ") + LongDateText(Clock().NowLocal().date()) + fileName.mid(dot);
+    return fileName.left(dot) + QStringLiteral(" of ") + LongDateText(Clock().NowLocal().date()) +
+           fileName.mid(dot);
 }
 
 void AbridgeMiddle(int maxLen, QString& s)
@@ -248,12 +249,14 @@ QStringList cLog::InitLines(std::uint8_t reason)
 
     QStringList lines;
     lines << QString();
-    lines << QStringLiteral("--- BEGIN --- ") + QStringLiteral("%1").arg(DayNumber(Ticks.date()), 5, 10, QChar(u'0')) +
-                 u' ' + QString(129, u'-');
+    lines << QStringLiteral("--- BEGIN --- ") +
+                 QStringLiteral("%1").arg(DayNumber(Ticks.date()), 5, 10, QChar(u'0')) + u' ' +
+                 QString(129, u'-');
     lines << QStringLiteral("Nerolt 7.0 on %1 %2 %3").arg(product, version, build);
     lines << QStringLiteral("Profile: ") + Parameters.ProfileName + FileSuffix(Parameters.ProfileName);
     if (Parameters.BatchRunning)
-        lines << QStringLiteral("- started from batch file ") + Parameters.BatchName + FileSuffix(Parameters.BatchName);
+        lines << QStringLiteral("- started from batch file ") + Parameters.BatchName +
+                     FileSuffix(Parameters.BatchName);
     const QString reasonLine = ReasonLine(reason);
     if (!reasonLine.isEmpty())
         lines << reasonLine;
@@ -283,6 +286,7 @@ void cLog::WriteLines(const QStringList& lines)
     for (const QString& line : lines)
         bytes += Utf16LeLine(line);
     if (Stream->write(bytes) != bytes.size())
-        throw std::runtime_error(
-            QStringLiteral("Error writing %1: %2").arg(Parameters.Log.lThisFileName, Stream->errorString()).toStdString());
+        throw std::runtime_error(QStringLiteral("Error writing %1: %2")
+                                     .arg(Parameters.Log.lThisFileName, Stream->errorString())
+                                     .toStdString());
 }

@@ -40,14 +40,14 @@ public:
     cLogArg(const char* text) : Value(QString::fromUtf8(text)) {}
     cLogArg(std::int32_t number) : Value(number) {}
     template <class T>
-        requires(std::is_integral_v<T> && std::is_signed_v<T> && sizeof(T) == 8)
-    cLogArg(T number) : Value(static_cast<qint64>(number))
+    requires(std::is_integral_v<T>&& std::is_signed_v<T> && sizeof(T) == 8) cLogArg(T number)
+        : Value(static_cast<qint64>(number))
     {
     }
     cLogArg(std::uint8_t byte) : Value(byte) {}
     template <class E>
-        requires(std::is_enum_v<E> && sizeof(std::underlying_type_t<E>) == 1)
-    cLogArg(E value) : Value(static_cast<std::uint8_t>(value))
+    requires(std::is_enum_v<E> && sizeof(std::underlying_type_t<E>) == 1) cLogArg(E value)
+        : Value(static_cast<std::uint8_t>(value))
     {
     }
     cLogArg(bool) = delete;
@@ -83,7 +83,8 @@ private:
 class cCutInfo
 {
 public:
-    cCutInfo(std::int32_t lines, std::int64_t bytes, std::int32_t days) : Lines(lines), Bytes(bytes), Days(days)
+    cCutInfo(std::int32_t lines, std::int64_t bytes, std::int32_t days)
+        : Lines(lines), Bytes(bytes), Days(days)
     {
     }
     std::int32_t Lines; // index of the block's "--- BEGIN --- " line, from 0

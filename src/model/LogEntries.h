@@ -41,7 +41,7 @@ enum class cLogShape
 // What an entry requires of one argument.
 enum class cArgNeed : std::uint8_t
 {
-    None,  // not read
+    None, // not read
     Text,
     OptText, // read only in some forms of the entry; absent or a text
     Int32,
@@ -80,12 +80,12 @@ struct cLogValueRef
 struct cLogEntry
 {
     const char* Id;
-    bool Routine;          // left out when the log settings ask for no routine entries
+    bool Routine; // left out when the log settings ask for no routine entries
     cLogShape Shape;
-    const char* Label;     // the first line's label, or the template
-    const char* Label2;    // the second line's own word ("to:", "and:"), or the failure label of a
-                           // snapshot entry; nullptr for entries of one line
-    bool ErrorLine;        // the error line follows the entry's lines
+    const char* Label;  // the first line's label, or the template
+    const char* Label2; // the second line's own word ("to:", "and:"), or the failure label of a
+                        // snapshot entry; nullptr for entries of one line
+    bool ErrorLine;     // the error line follows the entry's lines
     std::array<cArgNeed, 8> Args;
     std::vector<cLogValueRef> Values; // the placeholders of a template, in order
 };

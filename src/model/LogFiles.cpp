@@ -2,8 +2,8 @@
 
 #include "model/Global.h"
 #include "model/Messages.h"
-#include "model/Variables.h"
 #include "model/Ui.h"
+#include "model/Variables.h"
 #include "platform/LockedFile.h"
 #include "platform/NativePath.h"
 

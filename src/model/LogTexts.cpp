@@ -140,11 +140,12 @@ const char* KindName(cLogArgKind kind)
 
 [[noreturn]] void BadArgument(const cLogEntry& entry, int n, cLogArgKind wanted, cLogArgKind given)
 {
-    throw std::invalid_argument(QStringLiteral("Log entry %1: argument %2 must be %3, not %4")
-                                    .arg(QString::fromLatin1(entry.Id))
-                                    .arg(n)
-                                    .arg(QString::fromLatin1(KindName(wanted)), QString::fromLatin1(KindName(given)))
-                                    .toStdString());
+    throw std::invalid_argument(
+        QStringLiteral("Log entry %1: argument %2 must be %3, not %4")
+            .arg(QString::fromLatin1(entry.Id))
+            .arg(n)
+            .arg(QString::fromLatin1(KindName(wanted)), QString::fromLatin1(KindName(given)))
+            .toStdString());
 }
 
 cLogArgKind WantedKind(cArgNeed need)
@@ -208,8 +209,8 @@ QString Abridged(const QString& name, int width)
     return s.leftJustified(width);
 }
 
-QString ValueText(const cLogEntry& entry, const cLogValueRef& value, const cLogArgs& args, cErrorCode errorCode,
-                  const cLogEntryContext& context)
+QString ValueText(const cLogEntry& entry, const cLogValueRef& value, const cLogArgs& args,
+                  cErrorCode errorCode, const cLogEntryContext& context)
 {
     const auto int32 = [&](int n) { return Need(entry, args, n, cLogArgKind::Int32).Int32(); };
     switch (value.Kind) {
@@ -282,9 +283,9 @@ QString FillTemplate(const QString& tmpl, const QStringList& values)
 QString FileLine(const QString& label, const QString& name, const QString& size, const QString& date,
                  const QString& time, int abridge)
 {
-    return QStringLiteral("  ") + label.leftJustified(39) + u' ' + Abridged(name, abridge) + QStringLiteral("  ") +
-           size.rightJustified(14) + QStringLiteral("  ") + date.rightJustified(15) + QStringLiteral("  ") +
-           time.rightJustified(12);
+    return QStringLiteral("  ") + label.leftJustified(39) + u' ' + Abridged(name, abridge) +
+           QStringLiteral("  ") + size.rightJustified(14) + QStringLiteral("  ") + date.rightJustified(15) +
+           QStringLiteral("  ") + time.rightJustified(12);
 }
 
 QString NameLine(const QString& label, const QString& name, int abridge)
@@ -373,7 +374,8 @@ QStringList LogEntryLines(const cLogEntry& entry, const cLogArgs& args, cErrorCo
         const bool full = args[2].IsPresent() && args[6].IsPresent();
         lines = PairOrOne(entry, [&](const QString& label, int side) {
             const int first = side == 1 ? 1 : 5;
-            return full ? FileLineOf(entry, label, args, first, context) : NameLine(label, text(first), context.Abridge);
+            return full ? FileLineOf(entry, label, args, first, context)
+                        : NameLine(label, text(first), context.Abridge);
         });
         break;
     }

@@ -141,8 +141,8 @@ struct cDriveKind
     cDriveType Type;
 };
 const cDriveKind DriveKinds[] = {
-    {"FIXED_DRIVE_", cDriveType::Fixed},     {"REMOVABLE_DRIVE_", cDriveType::Removable},
-    {"NETWORK_DRIVE_", cDriveType::Remote},  {"CD_DRIVE_", cDriveType::CdRom},
+    {"FIXED_DRIVE_", cDriveType::Fixed},    {"REMOVABLE_DRIVE_", cDriveType::Removable},
+    {"NETWORK_DRIVE_", cDriveType::Remote}, {"CD_DRIVE_", cDriveType::CdRom},
     {"RAM_DRIVE_", cDriveType::RamDisk},
 };
 
@@ -253,16 +253,18 @@ std::optional<QString> cExpander::BuiltIn(const QString& name, int depth)
     if (name == u"NEROLT_DIRECTORY")
         return DirectoryOfFolder(FolderPath(cVariableFolder::ProgramFile), false);
     if (name == u"COMMON_APPDATA" || name == u"COMMON_DESKTOPDIRECTORY" || name == u"COMMON_DOCUMENTS") {
-        const cVariableFolder folder = name == u"COMMON_APPDATA"            ? cVariableFolder::CommonAppData
-                                       : name == u"COMMON_DESKTOPDIRECTORY" ? cVariableFolder::CommonDesktop
-                                                                             : cVariableFolder::CommonDocuments;
+        const cVariableFolder folder = name == u"COMMON_APPDATA" ? cVariableFolder::CommonAppData
+                                       : name == u"COMMON_DESKTOPDIRECTORY"
+                                           ? cVariableFolder::CommonDesktop
+                                           : cVariableFolder::CommonDocuments;
         QString path = FolderPath(folder);
         return path.isEmpty() ? path : EnsureTrailingBackslash(path);
     }
     if (name == u"DRIVE_WITH_LABEL" || name == u"DRIVE_WITH_ALTERNATIVE_LABEL") {
         if (depth >= MaxNesting)
             return QString();
-        const QString& label = name == u"DRIVE_WITH_LABEL" ? Parameters.CheckLabel : Parameters.AlternativeLabel;
+        const QString& label =
+            name == u"DRIVE_WITH_LABEL" ? Parameters.CheckLabel : Parameters.AlternativeLabel;
         return DriveWithLabel(Expand(label, depth + 1));
     }
     if (name == u"PROFILE")
@@ -442,6 +444,7 @@ void ShowVariableValue(const QString& caption, const QString& text, bool hideVal
         box.Text += value;
     else
         // A password is never shown: only whether the text gives one.
-        box.Text += value.isEmpty() ? QStringLiteral("(an empty text)") : QStringLiteral("(a value that is not shown)");
+        box.Text += value.isEmpty() ? QStringLiteral("(an empty text)")
+                                    : QStringLiteral("(a value that is not shown)");
     Ui().ShowMessageBox(box);
 }

@@ -45,7 +45,9 @@ cErrorCode OpenLocked(const QString& nativePath, int flags, int lock, QIODevice:
     const int fd = ::open(path.constData(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd < 0)
         return CodeOf(errno);
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return ec::AccessDenied;
@@ -76,9 +78,4 @@ cErrorCode OpenLockedForWriting(const QString& nativePath, QFile& file)
 cErrorCode OpenLockedForReading(const QString& nativePath, QFile& file)
 {
     return OpenLocked(nativePath, O_RDONLY, LOCK_SH, QIODevice::ReadOnly, file);
-}
-
-cErrorCode LastErrorCode()
-{
-    return CodeOf(errno);
 }

@@ -18,6 +18,3 @@ cErrorCode OpenLockedForWriting(const QString& nativePath, QFile& file);
 // Opens an existing file for reading under a shared lock: it fails with SharingViolation while
 // another copy holds the file for writing.
 cErrorCode OpenLockedForReading(const QString& nativePath, QFile& file);
-
-// The errno of the last failed call as the program's error code (GenFailure when errno says nothing).
-cErrorCode LastErrorCode();

@@ -17,8 +17,10 @@ protected:
         Lines << "stray line before the first run";
         for (int i = 0; i < 12; ++i) {
             BlockStart << Lines.size() + 1; // the BEGIN line, after the empty line
-            Lines << "" << "--- BEGIN --- " + QString::number(45993 + i) + " " + QString(129, u'-')
-                  << "Nerolt 7.0 on Debian" << "Profile: C:\\p" + QString::number(i) + ".nrp";
+            Lines << ""
+                  << "--- BEGIN --- " + QString::number(45993 + i) + " " + QString(129, u'-')
+                  << "Nerolt 7.0 on Debian"
+                  << "Profile: C:\\p" + QString::number(i) + ".nrp";
             if (i == 2 || i == 10)
                 Lines << QString(400, QChar(u'a' + i));
             Lines << "--- END " + QString(141, u'-');
@@ -28,14 +30,23 @@ protected:
         Parameters.Log.lLimit = true;
     }
 
-    void WriteLog(const QStringList& lines) { Tree.File(QStringLiteral("logs/Run.log"), "\xFF\xFE" + Utf16Text(lines)); }
-    QByteArray Kept(int firstBlock) const { return "\xFF\xFE" + Utf16Text(Lines.mid(BlockStart[firstBlock])); }
+    void WriteLog(const QStringList& lines)
+    {
+        Tree.File(QStringLiteral("logs/Run.log"), "\xFF\xFE" + Utf16Text(lines));
+    }
+    QByteArray Kept(int firstBlock) const
+    {
+        return "\xFF\xFE" + Utf16Text(Lines.mid(BlockStart[firstBlock]));
+    }
     void Limit(int unit, int value)
     {
         Parameters.Log.lLimitUnit = unit;
         Parameters.Log.lLimitValue = value;
     }
-    QStringList FilesInLogFolder() const { return QDir(Tree.Path("logs")).entryList(QDir::Files | QDir::Hidden); }
+    QStringList FilesInLogFolder() const
+    {
+        return QDir(Tree.Path("logs")).entryList(QDir::Files | QDir::Hidden);
+    }
 
     QStringList Lines;
     QList<int> BlockStart;
@@ -80,7 +91,8 @@ TEST_F(LogCutTest, MegabytesKeepsTheBlocksAfterTheThreshold)
     BlockStart.clear();
     for (int i = 0; i < 12; ++i) {
         BlockStart << Lines.size() + 1;
-        Lines << "" << "--- BEGIN --- " + QString::number(45993 + i) + " " + QString(129, u'-')
+        Lines << ""
+              << "--- BEGIN --- " + QString::number(45993 + i) + " " + QString(129, u'-')
               << QString(102094, u'x') << "--- END " + QString(141, u'-');
     }
     WriteLog(Lines);
@@ -105,7 +117,10 @@ TEST_F(LogCutTest, FailedCutLeavesTheLogAsItWas)
     {
         int Pass;
         cCutStep Step;
-    } cases[] = {{1, cCutStep::Open}, {1, cCutStep::Line}, {2, cCutStep::Open}, {2, cCutStep::Line},
+    } cases[] = {{1, cCutStep::Open},
+                 {1, cCutStep::Line},
+                 {2, cCutStep::Open},
+                 {2, cCutStep::Line},
                  {2, cCutStep::Commit}};
     Limit(0, 10);
     for (const auto& c : cases) {
@@ -122,7 +137,8 @@ TEST_F(LogCutTest, FailedCutLeavesTheLogAsItWas)
         EXPECT_EQ(FilesInLogFolder(), QStringList({"Run.log"}));
         ASSERT_EQ(Ui.Boxes.size(), 1u);
         EXPECT_EQ(Ui.Boxes[0].Id, "LOGCUTFAILED");
-        EXPECT_TRUE(Ui.Boxes[0].Text.endsWith(QStringLiteral("in run %1.").arg(c.Pass))) << Ui.Boxes[0].Text.toStdString();
+        EXPECT_TRUE(Ui.Boxes[0].Text.endsWith(QStringLiteral("in run %1.").arg(c.Pass)))
+            << Ui.Boxes[0].Text.toStdString();
         EXPECT_TRUE(Ui.Info3Shown);
     }
 }

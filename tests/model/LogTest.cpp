@@ -13,8 +13,8 @@ TEST_F(LogTest, GoldenBlockOfASmallRun)
 {
     const QString profile = Tree.File(QStringLiteral("Daily.nrp"), QByteArray(1234, 'x'));
     Tree.SetTime(QStringLiteral("Daily.nrp"), QDateTime(QDate(2025, 12, 1), QTime(8, 30, 0), Qt::LocalTime));
-    Parameters.CreateSrcDirs = Parameters.CreateDestDirs = Parameters.CreateAllSrcDirs = Parameters.CreateAllDestDirs =
-        false;
+    Parameters.CreateSrcDirs = Parameters.CreateDestDirs = Parameters.CreateAllSrcDirs =
+        Parameters.CreateAllDestDirs = false;
     Parameters.DeleteEmptySrcDirs = Parameters.DeleteEmptyDestDirs = false;
     Parameters.Verify = Parameters.VerifyErrors = false;
     Parameters.TransferPermissions = Parameters.TransferOwner = Parameters.TransferDirProperties = false;
@@ -26,7 +26,8 @@ TEST_F(LogTest, GoldenBlockOfASmallRun)
     RunLog->Write("TIMEZONE");
     RunLog->Write("FILECOPIEDFORWARD",
                   {"\\Photos\\2025\\December\\holiday-at-the-sea.jpg", "1,048,576", "12/12/25", "6:30:00 PM",
-                   "\\Backup\\Photos\\2025\\December\\holiday-at-the-sea.jpg", "1,000,000", "11/30/25", "9:15:42 AM"});
+                   "\\Backup\\Photos\\2025\\December\\holiday-at-the-sea.jpg", "1,000,000", "11/30/25",
+                   "9:15:42 AM"});
     RunCounters.DirsSearched = 3;
     RunCounters.FilesExamined = 1234;
     RunCounters.FilesForward = 1;
@@ -45,8 +46,8 @@ TEST_F(LogTest, GoldenBlockOfASmallRun)
         "- started by hand",
         "Saturday 12/13/25 2:05:09 PM",
         "Date-time stamps of files in local time",
-        "  File copied forward:" + Blanks(19) + " \\Photos\\2025\\...at-the-sea.jpg" + "  " + Blanks(5) + "1,048,576" +
-            "  " + Blanks(7) + "12/12/25" + "  " + Blanks(2) + "6:30:00 PM",
+        "  File copied forward:" + Blanks(19) + " \\Photos\\2025\\...at-the-sea.jpg" + "  " + Blanks(5) +
+            "1,048,576" + "  " + Blanks(7) + "12/12/25" + "  " + Blanks(2) + "6:30:00 PM",
         "  " + Blanks(17) + "to:" + Blanks(19) + " \\Backup\\Photo...at-the-sea.jpg" + "  " + Blanks(5) +
             "1,000,000" + "  " + Blanks(7) + "11/30/25" + "  " + Blanks(2) + "9:15:42 AM",
         "Summary:",
@@ -163,9 +164,11 @@ TEST_F(LogTest, DailyNameAndTheLogsOwnVariable)
     Parameters.Log.lDaily = true;
     OpenLog();
     RunLog->Close();
-    EXPECT_EQ(Parameters.Log.lThisFileName, ModelPath(QStringLiteral("logs/Run of Saturday, December 13, 2025.log")));
+    EXPECT_EQ(Parameters.Log.lThisFileName,
+              ModelPath(QStringLiteral("logs/Run of Saturday, December 13, 2025.log")));
     EXPECT_TRUE(Tree.Exists(QStringLiteral("logs/Run of Saturday, December 13, 2025.log")));
-    EXPECT_EQ(AppendDailyToFileName(QStringLiteral("C:\\Logs.d\\Run")), "C:\\Logs.d\\Run of Saturday, December 13, 2025");
+    EXPECT_EQ(AppendDailyToFileName(QStringLiteral("C:\\Logs.d\\Run")),
+              "C:\\Logs.d\\Run of Saturday, December 13, 2025");
 }
 
 TEST_F(LogTest, NoFileNameAsksWhetherToGoOnWithoutLog)

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "support/FakeClock.h"
-#include "support/ScriptedUi.h"
 #include "support/QtPrinters.h"
+#include "support/ScriptedUi.h"
 #include "support/TempTree.h"
 
 #include "model/Global.h"
@@ -67,7 +67,8 @@ protected:
         QByteArray bytes = LogBytes();
         EXPECT_TRUE(bytes.startsWith("\xFF\xFE"));
         bytes.remove(0, 2);
-        QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
+        QString text =
+            QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
         QStringList lines = text.split(QStringLiteral("\r\n"));
         EXPECT_TRUE(lines.last().isEmpty());
         lines.removeLast();

@@ -187,8 +187,11 @@ TEST_F(VariablesTest, AuxiliaryFunctions)
 // The values that refer to themselves stop instead of running without end.
 TEST_F(VariablesTest, SelfReferenceTerminates)
 {
-    Sources.Env = {{"LOOP", "x%LOOP%"}, {"DOUBLE", "%DOUBLE%%DOUBLE%"}, {"F", "%EXTRACT_DRIVE(F)%"},
-                   {"A", "%B%"}, {"B", "%A%"}};
+    Sources.Env = {{"LOOP", "x%LOOP%"},
+                   {"DOUBLE", "%DOUBLE%%DOUBLE%"},
+                   {"F", "%EXTRACT_DRIVE(F)%"},
+                   {"A", "%B%"},
+                   {"B", "%A%"}};
     Parameters.CheckLabel = QStringLiteral("%DRIVE_WITH_LABEL%");
     for (const char* s : {"%LOOP%", "%DOUBLE%", "%F%", "%A%", "%DRIVE_WITH_LABEL%"}) {
         const QString result = ExpandVariables(s);
@@ -225,7 +228,7 @@ TEST_F(VariablesTest, WeekNumbersAtTheYearEnd)
         QDate Date;
         QString Week;
     } cases[] = {
-        {QDate(2024, 12, 30), "01"}, {QDate(2021, 1, 3), "53"}, {QDate(2025, 12, 28), "52"},
+        {QDate(2024, 12, 30), "01"}, {QDate(2021, 1, 3), "53"},   {QDate(2025, 12, 28), "52"},
         {QDate(2026, 1, 1), "01"},   {QDate(2020, 12, 31), "53"},
     };
     Parameters.Midnight = 1;

@@ -50,8 +50,8 @@ QMenu* AddSubmenu(QMenu* menu, const QString& title, const QString& name, const 
 
 } // namespace
 
-const cVariableMenuItems AllVariableItems{Join({Range(1, 8), {33, 34, 31, 32, 9, 35}, Range(10, 14), {0}, DateItems}),
-                                          {29, 30, 36, 37}};
+const cVariableMenuItems AllVariableItems{
+    Join({Range(1, 8), {33, 34, 31, 32, 9, 35}, Range(10, 14), {0}, DateItems}), {29, 30, 36, 37}};
 const cVariableMenuItems DriveVariableItems{{1, 3, 5, 7, 33, 31, 9, 35, 10, 11, 12, 13, 14}, {29}};
 const cVariableMenuItems DirectoryVariableItems{Join({{2, 4, 6, 8, 34, 32, 0}, DateItems}), {30}};
 
@@ -67,18 +67,18 @@ void InsertVariable(int tag, QLineEdit* edit)
         edit->setCursorPosition(qMax(0, edit->cursorPosition() - insertion.CaretBack));
 }
 
-void AddVariableSubmenus(QMenu* menu, const cVariableMenuItems& items, const std::function<QLineEdit*()>& target,
-                         const QString& namePrefix)
+void AddVariableSubmenus(QMenu* menu, const cVariableMenuItems& items,
+                         const std::function<QLineEdit*()>& target, const QString& namePrefix)
 {
     if (VariableNames[1].isEmpty())
         InitVariableNames();
-    AddSubmenu(menu, QStringLiteral("Insert variable"), namePrefix + QStringLiteral("VariablesMnu"), items.Variables,
-               100, target);
-    AddSubmenu(menu, QStringLiteral("Insert constant"), namePrefix + QStringLiteral("ConstantsMnu"), items.Variables,
-               200, target);
+    AddSubmenu(menu, QStringLiteral("Insert variable"), namePrefix + QStringLiteral("VariablesMnu"),
+               items.Variables, 100, target);
+    AddSubmenu(menu, QStringLiteral("Insert constant"), namePrefix + QStringLiteral("ConstantsMnu"),
+               items.Variables, 200, target);
     if (!items.Functions.empty())
-        AddSubmenu(menu, QStringLiteral("Insert auxiliary function"), namePrefix + QStringLiteral("FunctionsMnu"),
-                   items.Functions, 300, target);
+        AddSubmenu(menu, QStringLiteral("Insert auxiliary function"),
+                   namePrefix + QStringLiteral("FunctionsMnu"), items.Functions, 300, target);
 }
 
 void FocusForInsertion(QLineEdit* edit)
@@ -94,7 +94,8 @@ QMenu* AttachVariableMenu(QLineEdit* edit, const cVariableMenuItems& items, cons
 {
     auto* menu = new QMenu(edit);
     menu->setObjectName(namePrefix + QStringLiteral("Pop"));
-    AddVariableSubmenus(menu, items, [edit] { return edit; }, namePrefix);
+    AddVariableSubmenus(
+        menu, items, [edit] { return edit; }, namePrefix);
     edit->setToolTip(QStringLiteral("Right-click for commands"));
     edit->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(edit, &QWidget::customContextMenuRequested, menu, [edit, menu](const QPoint& pos) {

@@ -34,13 +34,14 @@ void InsertVariable(int tag, QLineEdit* edit);
 // Adds the three submenus to menu. A click on an item inserts into the edit that target gives at that
 // moment (nothing when it gives none). The submenus are named namePrefix + "VariablesMnu",
 // "ConstantsMnu" and "FunctionsMnu" (the last is left out when items has no functions).
-void AddVariableSubmenus(QMenu* menu, const cVariableMenuItems& items, const std::function<QLineEdit*()>& target,
-                         const QString& namePrefix = QString());
+void AddVariableSubmenus(QMenu* menu, const cVariableMenuItems& items,
+                         const std::function<QLineEdit*()>& target, const QString& namePrefix = QString());
 
 // Gives an edit its variable menu: the hint "Right-click for commands", and a right click that focuses
 // the edit (with the caret at its end when it was not focused) and opens the menu, whose items insert
 // into this edit. Returns the menu (owned by the edit) so that a dialog can add its own items.
-QMenu* AttachVariableMenu(QLineEdit* edit, const cVariableMenuItems& items, const QString& namePrefix = QString());
+QMenu* AttachVariableMenu(QLineEdit* edit, const cVariableMenuItems& items,
+                          const QString& namePrefix = QString());
 
 // What a right click does to the edit before its menu opens.
 void FocusForInsertion(QLineEdit* edit);

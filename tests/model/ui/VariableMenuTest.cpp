@@ -34,12 +34,13 @@ TEST(VariableMenuTest, ThreeSubmenusWithTheVariablesInOrder)
     QLineEdit edit;
     QMenu* menu = AttachVariableMenu(&edit, DriveVariableItems, QStringLiteral("Drive"));
     EXPECT_EQ(edit.toolTip(), "Right-click for commands");
-    EXPECT_EQ(Captions(menu), QStringList({"Insert variable", "Insert constant", "Insert auxiliary function"}));
-    const QStringList drives = {"NETCOMPUTER",      "MYDOCS_DRIVE",   "DESKTOP_DRIVE",
-                                "WIN_DRIVE",        "PROGRAMS_DRIVE", "NEROLT_DRIVE",
-                                "DRIVE_WITH_LABEL", "DRIVE_WITH_ALTERNATIVE_LABEL",
-                                "FIXED_DRIVE_1",    "REMOVABLE_DRIVE_1", "NETWORK_DRIVE_1",
-                                "CD_DRIVE_1",       "RAM_DRIVE_1"};
+    EXPECT_EQ(Captions(menu),
+              QStringList({"Insert variable", "Insert constant", "Insert auxiliary function"}));
+    const QStringList drives = {
+        "NETCOMPUTER",    "MYDOCS_DRIVE",      "DESKTOP_DRIVE",    "WIN_DRIVE",
+        "PROGRAMS_DRIVE", "NEROLT_DRIVE",      "DRIVE_WITH_LABEL", "DRIVE_WITH_ALTERNATIVE_LABEL",
+        "FIXED_DRIVE_1",  "REMOVABLE_DRIVE_1", "NETWORK_DRIVE_1",  "CD_DRIVE_1",
+        "RAM_DRIVE_1"};
     EXPECT_EQ(Captions(menu->findChild<QMenu*>("DriveVariablesMnu")), drives);
     EXPECT_EQ(Captions(menu->findChild<QMenu*>("DriveConstantsMnu")), drives);
     EXPECT_EQ(Captions(menu->findChild<QMenu*>("DriveFunctionsMnu")), QStringList({"EXTRACT_DRIVE()"}));
@@ -50,15 +51,17 @@ TEST(VariableMenuTest, ThreeSubmenusWithTheVariablesInOrder)
 TEST(VariableMenuTest, AllVariablesWithTheDateGroupAfterASeparator)
 {
     QMenu menu;
-    AddVariableSubmenus(&menu, AllVariableItems, [] { return nullptr; }, QStringLiteral("File"));
+    AddVariableSubmenus(
+        &menu, AllVariableItems, [] { return nullptr; }, QStringLiteral("File"));
     const QStringList captions = Captions(menu.findChild<QMenu*>("FileVariablesMnu"));
     ASSERT_EQ(captions.size(), 38);
     EXPECT_EQ(captions.mid(7, 6), QStringList({"WIN_DIRECTORY", "PROGRAMS_DRIVE", "PROGRAMS_DIRECTORY",
                                                "NEROLT_DRIVE", "NEROLT_DIRECTORY", "DRIVE_WITH_LABEL"}));
     EXPECT_EQ(captions.mid(19, 3), QStringList({"-", "WEEKOFYEAR", "DAYOFWEEK"}));
     EXPECT_EQ(captions.last(), "LONGTIME");
-    EXPECT_EQ(Captions(menu.findChild<QMenu*>("FileFunctionsMnu")),
-              QStringList({"EXTRACT_DRIVE()", "EXTRACT_DIRECTORY()", "EXTRACT_FILENAME()", "EXTRACT_EXTENSION()"}));
+    EXPECT_EQ(
+        Captions(menu.findChild<QMenu*>("FileFunctionsMnu")),
+        QStringList({"EXTRACT_DRIVE()", "EXTRACT_DIRECTORY()", "EXTRACT_FILENAME()", "EXTRACT_EXTENSION()"}));
     // Without an edit to insert into, an item does nothing.
     ItemWithTag(&menu, 101)->trigger();
 }
