@@ -1,9 +1,9 @@
 #include "model/Variables.h"
 
+#include "platform/Folders.h"
 #include "platform/NativePath.h"
 #include "platform/SystemFolders.h"
 
-#include <QCoreApplication>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QSysInfo>
@@ -23,18 +23,19 @@ QString cVariableSources::Folder(cVariableFolder folder) const
     switch (folder) {
     case cVariableFolder::Documents:
     case cVariableFolder::CommonDocuments:
-        return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        return StandardFolders().Documents;
     case cVariableFolder::Desktop:
     case cVariableFolder::CommonDesktop:
         return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     case cVariableFolder::CommonAppData:
-        return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+        // The same folder that stands for the common application data of the settings.
+        return StandardFolders().UserData;
     case cVariableFolder::System:
         return SystemFolder();
     case cVariableFolder::Programs:
         return ProgramsFolder();
     case cVariableFolder::ProgramFile:
-        return QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString();
+        return ProgramFilePath();
     }
     return QString();
 }

@@ -8,6 +8,7 @@
 #include "model/Log.h"
 #include "model/MessageBox.h"
 #include "platform/DriveTable.h"
+#include "platform/Folders.h"
 #include "platform/MountTable.h"
 
 #include <QHash>
@@ -292,6 +293,22 @@ TEST_F(VariablesTest, ShowVariableValue)
     EXPECT_EQ(ui.Boxes[0].Buttons, mbOKHelp);
     EXPECT_EQ(ui.Boxes[0].HelpTopic, "Variables");
     EXPECT_FALSE(ui.Boxes[1].Text.contains("ann"));
+}
+
+// The system's own sources: the real environment and the program's invocation.
+TEST(VariablesSystemTest, EnvironmentAndProgramFolder)
+{
+    InitVariableNames();
+    qputenv("NEROLT_TEST_VALUE", "/data/x");
+    qputenv("nerolt_test_lower", "");
+    SetProgramInvocation(QStringLiteral("/opt/nerolt/nerolt7"), {});
+    EXPECT_EQ(ExpandVariables("%nerolt_test_value%"), "/data/x");
+    EXPECT_EQ(ExpandVariables("[%NEROLT_TEST_LOWER%]"), "[]");
+    EXPECT_EQ(ExpandVariables("%NEROLT_DIRECTORY%"), "\\opt\\nerolt\\");
+    EXPECT_EQ(ExpandVariables("%WIN_DRIVE%%WIN_DIRECTORY%"), "C:\\");
+    SetProgramInvocation(QString(), {});
+    qunsetenv("NEROLT_TEST_VALUE");
+    qunsetenv("nerolt_test_lower");
 }
 
 } // namespace
