@@ -62,29 +62,6 @@ QString FileSuffix(const QString& fileName)
         .arg(ShortDateText(reading.date()), LongTimeText(reading.time()), QLocale().toString(info.size()));
 }
 
-QString ReasonLine(std::uint8_t reason)
-{
-    switch (reason) {
-    case 0:
-        return QStringLiteral("- started by hand");
-    case 1:
-        return QStringLiteral("- automatically started after opening");
-    case 2:
-        return QStringLiteral("- automatically started when application \"%1\" had finished")
-            .arg(ExpandVariables(Parameters.AppName));
-    case 3:
-        return QStringLiteral("- automatically started when source and destination became available");
-    case 4:
-        return QStringLiteral("- automatically started after a change in the source");
-    case 5:
-        return QStringLiteral("- automatically started in Windows's shutdown");
-    case 6:
-        return QStringLiteral("- automatically started by scheduler");
-    default:
-        return QString();
-    }
-}
-
 cLogEntryContext EntryContext()
 {
     cLogEntryContext context;
@@ -257,7 +234,8 @@ QStringList cLog::InitLines(std::uint8_t reason)
     if (Parameters.BatchRunning)
         lines << QStringLiteral("- started from batch file ") + Parameters.BatchName +
                      FileSuffix(Parameters.BatchName);
-    const QString reasonLine = ReasonLine(reason);
+    const QString reasonLine =
+        StartReasonText(reason, reason == 2 ? ExpandVariables(Parameters.AppName) : QString());
     if (!reasonLine.isEmpty())
         lines << reasonLine;
     lines << StampText(Ticks);

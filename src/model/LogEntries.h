@@ -100,5 +100,9 @@ void CheckLogArgs(const cLogEntry& entry, const cLogArgs& args);
 QStringList LogEntryLines(const cLogEntry& entry, const cLogArgs& args, cErrorCode errorCode,
                           const cLogEntryContext& context);
 
+// The header line that says why the run started (a cRunReason); empty for an unknown reason.
+// appName: the application whose end started the run.
+QString StartReasonText(std::uint8_t reason, const QString& appName);
+
 // The label padded for the second line of a pair: blanks and the word, as long as the first label.
 QString SecondLabel(const QString& first, const QString& word);

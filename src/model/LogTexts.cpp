@@ -121,6 +121,17 @@ const cLogEntry LogEntries[] = {
 };
 // clang-format on
 
+// The start reasons of the run header, by cRunReason.
+const char* const StartReasons[] = {
+    "- started by hand",
+    "- automatically started after opening",
+    "- automatically started when application \"%1\" had finished",
+    "- automatically started when source and destination became available",
+    "- automatically started after a change in the source",
+    "- automatically started in Windows's shutdown",
+    "- automatically started by scheduler",
+};
+
 const char* KindName(cLogArgKind kind)
 {
     switch (kind) {
@@ -347,6 +358,14 @@ void CheckLogArgs(const cLogEntry& entry, const cLogArgs& args)
             continue;
         BadArgument(entry, n, WantedKind(need), given);
     }
+}
+
+QString StartReasonText(std::uint8_t reason, const QString& appName)
+{
+    if (reason >= std::size(StartReasons))
+        return QString();
+    QString text = QString::fromLatin1(StartReasons[reason]);
+    return reason == 2 ? text.arg(appName) : text;
 }
 
 QString SecondLabel(const QString& first, const QString& word)
