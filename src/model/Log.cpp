@@ -10,7 +10,6 @@
 #include "model/Variables.h"
 #include "platform/Clock.h"
 #include "platform/FileTime.h"
-#include "platform/LockedFile.h"
 #include "platform/NativePath.h"
 #include "platform/SystemInfo.h"
 
