@@ -11,10 +11,10 @@
 #include "platform/Clock.h"
 #include "platform/FileTime.h"
 #include "platform/NativePath.h"
-#include "platform/SystemInfo.h"
 
 #include <QFileInfo>
 #include <QLocale>
+#include <QSysInfo>
 
 #include <stdexcept>
 
@@ -23,6 +23,14 @@ std::unique_ptr<cLog> RunLog;
 namespace {
 
 cSystemVersionSource VersionSource;
+
+// The system's product name, version and kernel build, for the header line.
+void SystemVersion(QString& product, QString& version, QString& build)
+{
+    product = QSysInfo::prettyProductName();
+    version.clear();
+    build = QSysInfo::kernelType() + u' ' + QSysInfo::kernelVersion();
+}
 
 // Now, rounded to the nearest whole second.
 QDateTime NowRounded()
@@ -221,7 +229,7 @@ QStringList cLog::InitLines(std::uint8_t reason)
     if (VersionSource)
         VersionSource(product, version, build);
     else
-        GetWindowsVersion(product, version, build);
+        SystemVersion(product, version, build);
 
     QStringList lines;
     lines << QString();

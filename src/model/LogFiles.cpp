@@ -3,7 +3,6 @@
 #include "model/Global.h"
 #include "model/Messages.h"
 #include "model/Ui.h"
-#include "model/Variables.h"
 #include "platform/LockedFile.h"
 #include "platform/NativePath.h"
 
@@ -14,28 +13,6 @@
 namespace {
 
 cCutFaultHook CutFaultHook;
-
-// What the log's messages read of the settings: the problem groups of the profile and its name.
-cMessageOptions LogMessageOptions()
-{
-    cMessageOptions options;
-    const cParameters& p = Parameters;
-    options.Problem[0] = {p.Problem1Message, p.Problem1Sound, p.Problem1Beep, p.Problem1File};
-    options.Problem[1] = {p.Problem2Message, p.Problem2Sound, p.Problem2Beep, p.Problem2File};
-    options.Problem[2] = {p.Problem3Message, p.Problem3Sound, p.Problem3Beep, p.Problem3File};
-    options.Problem[3] = {p.Problem4Message, p.Problem4Sound, p.Problem4Beep, p.Problem4File};
-    options.bProblem3Message = p.Batch.bProblem3Message;
-    options.bProblem3Sound = p.Batch.bProblem3Sound;
-    options.ProfileName = p.ProfileName;
-    options.DirAes = p.DirAes;
-    options.SyncSounds = p.SyncSounds;
-    options.pShowA = p.Programm.pShowA;
-    options.pShowB = p.Programm.pShowB;
-    options.pOpenA = p.Programm.pOpenA;
-    options.pOpenB = p.Programm.pOpenB;
-    options.ExpandVariables = ExpandVariables;
-    return options;
-}
 
 bool IsLineBreak(char16_t c)
 {
@@ -132,7 +109,7 @@ bool cLogLineReader::ReadLine(QString& line)
 int ShowLogMessage(const QString& id, const cMessageArgs& args, cErrorCode code)
 {
     Ui().SetInfo3Visible(false);
-    const int answer = ShowMessageById(LogMessageOptions(), id, args, code);
+    const int answer = ShowMessageById(MessageOptionsOf(Parameters), id, args, code);
     Ui().SetInfo3Visible(true);
     return answer;
 }

@@ -64,6 +64,8 @@ void InitVariableNames()
     };
     for (int i = 0; i < VariableCount; ++i)
         VariableNames[static_cast<std::size_t>(i)] = QString::fromLatin1(Names[i]);
+    // From now on the settings expand every variable, not only those of the environment.
+    SetVariableExpander(&ExpandVariables);
 }
 
 namespace {

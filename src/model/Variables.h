@@ -14,7 +14,8 @@
 // The built-in names in their fixed order; index 0 is empty. Menus address an entry by its index.
 constexpr int VariableCount = 44;
 extern std::array<QString, VariableCount> VariableNames;
-// Fills VariableNames; called once at start-up (and harmless when called again).
+// Fills VariableNames and makes the settings expand texts with ExpandVariables; called once at
+// start-up (and harmless when called again).
 void InitVariableNames();
 
 // Indexes of the table that other code names.

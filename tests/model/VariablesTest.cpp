@@ -80,6 +80,7 @@ protected:
     {
         SetVariableSources(nullptr);
         SetDriveTable(nullptr);
+        SetVariableExpander(nullptr);
         Parameters.Midnight = 0;
     }
 
@@ -98,8 +99,9 @@ protected:
     FakeClock Clock{QDateTime(QDate(2025, 12, 13), QTime(14, 5, 9), Qt::LocalTime)};
 };
 
-TEST_F(VariablesTest, NamesInTheirFixedOrder)
+TEST_F(VariablesTest, NamesInTheirFixedOrderAndTheSettingsUseThem)
 {
+    EXPECT_EQ(ExpandSettingsText("%PROFILE%"), "D:\\Profiles\\Daily.nrp");
     EXPECT_EQ(VariableNames[0], "");
     EXPECT_EQ(VariableNames[1], "NETCOMPUTER");
     EXPECT_EQ(VariableNames[29], "EXTRACT_DRIVE()");
@@ -307,6 +309,7 @@ TEST(VariablesSystemTest, EnvironmentAndProgramFolder)
     EXPECT_EQ(ExpandVariables("%NEROLT_DIRECTORY%"), "\\opt\\nerolt\\");
     EXPECT_EQ(ExpandVariables("%WIN_DRIVE%%WIN_DIRECTORY%"), "C:\\");
     SetProgramInvocation(QString(), {});
+    SetVariableExpander(nullptr);
     qunsetenv("NEROLT_TEST_VALUE");
     qunsetenv("nerolt_test_lower");
 }
