@@ -1,20 +1,20 @@
 #include "model/Log.h"
 
 #include "model/ErrorText.h"
+#include "model/FileServices.h"
 #include "model/Global.h"
 #include "model/LogEntries.h"
 #include "model/LogFiles.h"
 #include "model/MyStringList.h"
 #include "model/RunModel.h"
 #include "model/Strings.h"
+#include "model/Times.h"
 #include "model/Variables.h"
 #include "platform/Clock.h"
 #include "platform/FileTime.h"
-#include "platform/NativePath.h"
+#include "platform/SystemInfo.h"
 
-#include <QFileInfo>
 #include <QLocale>
-#include <QSysInfo>
 
 #include <stdexcept>
 
@@ -23,14 +23,6 @@ std::unique_ptr<cLog> RunLog;
 namespace {
 
 cSystemVersionSource VersionSource;
-
-// The system's product name, version and kernel build, for the header line.
-void SystemVersion(QString& product, QString& version, QString& build)
-{
-    product = QSysInfo::prettyProductName();
-    version.clear();
-    build = QSysInfo::kernelType() + u' ' + QSysInfo::kernelVersion();
-}
 
 // Now, rounded to the nearest whole second.
 QDateTime NowRounded()
@@ -54,19 +46,16 @@ QString TimeLine()
     return LongTimeText(now) + u':' + QStringLiteral("%1").arg(now.msec(), 3, 10, QChar(u'0')) + u':';
 }
 
-// " (date-time stamp = ..., size = ... bytes)" when the file exists: its last-write time in local
-// time (short date and long time) and its size.
+// " (date-time stamp = ..., size = ... bytes)" when the file exists: its local last-write time and its
+// size.
 QString FileSuffix(const QString& fileName)
 {
-    if (fileName.isEmpty())
+    FileTime time;
+    qint64 size = 0;
+    if (fileName.isEmpty() || !GetFileTimeAndSize(fileName, time, size))
         return QString();
-    const QFileInfo info(ToNativePath(fileName));
-    if (info.filePath().isEmpty() || !info.isFile())
-        return QString();
-    const FileTime local = UtcToLocalFileTime(FileTimeFromQDateTime(info.lastModified()));
-    const QDateTime reading = FileTimeToQDateTime(local);
-    return QStringLiteral(" (date-time stamp = %1 %2, size = %3 bytes)")
-        .arg(ShortDateText(reading.date()), LongTimeText(reading.time()), QLocale().toString(info.size()));
+    return QStringLiteral(" (date-time stamp = %1, size = %2 bytes)")
+        .arg(FileTimeToText(time), QLocale().toString(size));
 }
 
 cLogEntryContext EntryContext()
@@ -229,7 +218,7 @@ QStringList cLog::InitLines(std::uint8_t reason)
     if (VersionSource)
         VersionSource(product, version, build);
     else
-        SystemVersion(product, version, build);
+        GetWindowsVersion(product, version, build);
 
     QStringList lines;
     lines << QString();

@@ -1,27 +1,8 @@
 #include "model/Variables.h"
 
+#include "model/Times.h"
+
 #include <QLocale>
-
-namespace {
-
-// The locale's long time format without its time-zone part ("h:mm:ss AP t" -> "h:mm:ss AP"): the
-// program's long time is hours, minutes and seconds only.
-QString LongTimeFormat()
-{
-    const QString format = QLocale().timeFormat(QLocale::LongFormat);
-    QString result;
-    bool quoted = false;
-    for (const QChar c : format) {
-        if (c == u'\'')
-            quoted = !quoted;
-        if (!quoted && c == u't')
-            continue;
-        result += c;
-    }
-    return result.trimmed();
-}
-
-} // namespace
 
 QString DayNameText(const QDate& date, bool shortName)
 {
