@@ -47,7 +47,7 @@ void FetchKey(cRunState& state)
 {
     if (Canceled || state.NoFiles || !Parameters.DirAes || !AnyContentToCopy())
         return;
-    if (GetRunEncryptionKey())
+    if (GetEncryptionKey(Parameters))
         Canceled = true;
 }
 

@@ -8,7 +8,6 @@
 #include <QStringList>
 
 #include <cstdint>
-#include <optional>
 
 // The status labels of the main window.
 enum class cInfoLabel
@@ -173,8 +172,6 @@ public:
     virtual bool ShowCheckDialog(cCheckDialogData& data) = 0;
     // The login dialog (TPasswordDlg); True for OK (Data then holds what the user typed).
     virtual bool ShowLoginDialog(cLoginData& data) = 0;
-    // The key dialog (TKeyDlg) with Display in its edit; the typed key on OK, nothing on Cancel.
-    virtual std::optional<QString> ShowKeyDialog(const QString& display) = 0;
     // The preview list (TListDlg) on the run's candidates and folder rows; True for OK, False for
     // Cancel.
     virtual bool ShowPreview() = 0;

@@ -190,12 +190,6 @@ bool ScriptedUi::ShowLoginDialog(cLoginData& data)
     return OnLogin ? OnLogin(data) : false;
 }
 
-std::optional<QString> ScriptedUi::ShowKeyDialog(const QString&)
-{
-    Record(QStringLiteral("ShowKeyDialog"), QStringLiteral("ShowKeyDialog"));
-    return Key;
-}
-
 bool ScriptedUi::ShowPreview()
 {
     Record(QStringLiteral("ShowPreview"), QStringLiteral("ShowPreview"));

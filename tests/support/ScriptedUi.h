@@ -35,7 +35,6 @@ public:
     std::function<bool(cCheckDialogData&)> OnCheckDialog;
     std::function<bool(cLoginData&)> OnLogin;
     std::function<bool()> OnPreview;
-    std::optional<QString> Key;  // what the key dialog answers (nothing: Cancel)
     bool SummarySuccess = false; // what the summary's "Count this run as a success" answers
     QString RateText;            // what the progress window's Rate2Lbl holds
     // Runs Action at a point: every time, or only at its Nth occurrence (counted from 1).
@@ -96,7 +95,6 @@ public:
     int ShowInterruption(const cInterruption& interruption) override;
     bool ShowCheckDialog(cCheckDialogData& data) override;
     bool ShowLoginDialog(cLoginData& data) override;
-    std::optional<QString> ShowKeyDialog(const QString& display) override;
     bool ShowPreview() override;
     void ShowRunEventWindow(cRunEvent event, bool centered, const QString& nativeFileName) override;
     void ReleaseRunEventWindows() override;

@@ -38,7 +38,6 @@ public:
     int ShowInterruption(const cInterruption&) override { return irNextFile; }
     bool ShowCheckDialog(cCheckDialogData&) override { return true; }
     bool ShowLoginDialog(cLoginData&) override { return false; }
-    std::optional<QString> ShowKeyDialog(const QString&) override { return std::nullopt; }
     bool ShowPreview() override { return true; }
     void ShowRunEventWindow(cRunEvent, bool, const QString&) override {}
     void ReleaseRunEventWindows() override {}

@@ -144,11 +144,6 @@ bool cWidgetUi::ShowLoginDialog(cLoginData&)
     return false;
 }
 
-std::optional<QString> cWidgetUi::ShowKeyDialog(const QString&)
-{
-    return std::nullopt;
-}
-
 bool cWidgetUi::ShowPreview()
 {
     return true;

@@ -56,7 +56,6 @@ public:
     int ShowInterruption(const cInterruption& interruption) override;
     bool ShowCheckDialog(cCheckDialogData& data) override;
     bool ShowLoginDialog(cLoginData& data) override;
-    std::optional<QString> ShowKeyDialog(const QString& display) override;
     bool ShowPreview() override;
     void ShowRunEventWindow(cRunEvent event, bool centered, const QString& nativeFileName) override;
     void ReleaseRunEventWindows() override;
