@@ -36,8 +36,5 @@ public:
     ~cScopedFaults() { ClearFaults(); }
     cScopedFaults(const cScopedFaults&) = delete;
     cScopedFaults& operator=(const cScopedFaults&) = delete;
-    void Inject(cFaultOp op, int nth, cErrorCode code, bool repeat = false)
-    {
-        InjectFault(op, nth, code, repeat);
-    }
+    void Inject(cFaultOp op, int nth, cErrorCode code, bool repeat = false) { InjectFault(op, nth, code, repeat); }
 };
