@@ -339,7 +339,7 @@ cNext CopyOne(cRunState& state, int i)
         return PropertiesOnly(copy);
 
     cErrorCode code = ecReadOnly;
-    qint64 size = copy.From.Size;
+    std::int64_t size = copy.From.Size;
     if (!(target & fa::ReadOnly)) {
         const int zlib = p.DirZlib ? (forward ? 1 : 2) : 0;
         const int aes = p.DirAes ? (forward ? 1 : 2) : 0;
@@ -351,7 +351,7 @@ cNext CopyOne(cRunState& state, int i)
     if (code != 0 && code != ec::RequestAborted && p.VerifyErrors) {
         Ui().SetCopyTimerBlocked(true);
         Ui().SetCopyWarning(QStringLiteral("Verifying error"));
-        qint64 compared = 0;
+        std::int64_t compared = 0;
         if (CompareFilesContent(copy.FromPath, copy.ToPath, compared, false) == 0) {
             LogRun(QStringLiteral("ERRORNOTCONFIRMED"), {copy.FromPath, copy.ToPath}, code);
             ++RunCounters.ErrorsNotConfirmed;

@@ -88,7 +88,7 @@ cVerified VerifyOne(int i)
     // The comparison must read what reached the medium, not what the cache still holds.
     DropCachedPages(forward ? destination : source);
 
-    qint64 size = expected;
+    std::int64_t size = expected;
     bool canceled = false;
     cErrorCode code = 1;
     QString retrieved;
@@ -101,7 +101,7 @@ cVerified VerifyOne(int i)
     const bool decoded = !retrieved.isEmpty() && retrieved != destination;
     const QString written = forward ? destination : source;
     const QString origin = forward ? source : destination;
-    qint64 read = 0;
+    std::int64_t read = 0;
     if (!retrieved.isEmpty()) {
         code = forward ? CompareFilesContent(source, retrieved, read, true)
                        : CompareFilesContent(retrieved, source, read, true);

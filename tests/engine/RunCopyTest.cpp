@@ -22,7 +22,11 @@ protected:
             Src.SetTime(name, Day(5));
             Dest.SetTime(name, Day(1));
         }
-        Faults.Inject(cFaultOp::Write, 3, ec::DiskFull);
+        // The first try of the third file fails at its first write.
+        Ui.At("SetCopyPair", [this] {
+            if (Ui.CopyPairs.back().From.File == "3.txt" && Ui.Interruptions.empty())
+                Faults.Inject(cFaultOp::Write, 1, ec::DiskFull);
+        });
     }
 };
 
@@ -211,10 +215,11 @@ TEST_P(RunVerifyAnswers, InTheVerifyPhase)
     Src.File("v/b.txt", "bbb");
     Src.File("v/c.txt", "ccc");
     Parameters.Verify = true;
-    // Once the comparisons begin, the first read of the second file's comparison fails.
-    Ui.At("OpenCopyWindow", [this] {
-        if (Ui.CopyWindowMode == wmVerify)
-            Faults.Inject(cFaultOp::Read, 3, ec::Crc);
+    // The first read of the second file's first comparison fails.
+    Ui.At("SetCopyPair", [this] {
+        if (Ui.CopyWindowMode == wmVerify && Ui.CopyPairs.back().From.File == "b.txt" &&
+            Ui.Interruptions.empty())
+            Faults.Inject(cFaultOp::Read, 1, ec::Crc);
     });
     const int answer = GetParam();
     Ui.AnswerInterruption(answer);
