@@ -3,6 +3,7 @@
 //            (against rsync -a --delete);
 //   two-way: the same three runs of a two-way profile that looks orphans up in its snapshot (against
 //            unison -batch -times).
+// Safe copy writes every file to the disk before renaming it (fsync): its cost is shown on its own.
 // Usage: nerolt_run_bench [work folder] [make-tree.sh] [preset]
 // Prints seconds and ratios of one run; the trees are made once and left in the work folder.
 
@@ -104,9 +105,12 @@ double Nerolt(const QString& src, const QString& dest, bool twoWay, bool safeCop
     p.OrphanModeD1 = omForward;
     p.OrphanModeD2 = omDelete; // a mirror, as rsync --delete
     p.OrphanModeB = omLookup;
+    // Copy what differs, as the other tools do, however the sizes compare.
+    p.SizeDifferencesCompare = false;
     p.ShowPreview = false;
     p.Verify = false;
     p.SafeCopy = safeCopy;
+    p.Recycle = false; // deleted files go, as with rsync --delete
     p.CreateDestDirs = p.CreateSrcDirs = true;
     p.Percentage = false;
     p.DoubleModificationsWarn = p.SizeDifferencesWarn = false;
@@ -178,18 +182,21 @@ int main(int argc, char** argv)
     const double cp = RunProgram(QStringLiteral("cp"), {QStringLiteral("-a"), Dir(QStringLiteral("src")), Dir(QStringLiteral("cp"))});
     const double rsync1 = Rsync(QStringLiteral("src"), QStringLiteral("rsync"));
     const double ours1 = Nerolt(QStringLiteral("src"), QStringLiteral("nerolt"), false, false);
-    const double ours1safe = Nerolt(QStringLiteral("src"), QStringLiteral("nerolt-safe"), false, true);
     Row("first copy", ours1, "cp -a", cp);
     Row("first copy", ours1, "rsync -a --delete", rsync1);
-    Row("first copy, safe copy", ours1safe, "cp -a", cp);
     const double rsync2 = Rsync(QStringLiteral("src"), QStringLiteral("rsync"));
     const double ours2 = Nerolt(QStringLiteral("src"), QStringLiteral("nerolt"), false, false);
     Row("no-change run", ours2, "rsync -a --delete", rsync2);
+    // The same destination twice, to run the change once without and once with safe copy.
+    Clone(QStringLiteral("nerolt"), QStringLiteral("nerolt-safe"));
     Mutate(QStringLiteral("src"), 7);
     const double rsync3 = Rsync(QStringLiteral("src"), QStringLiteral("rsync"));
-    const double ours3 = Nerolt(QStringLiteral("src"), QStringLiteral("nerolt"), false, true);
-    Row("after mutate (safe copy)", ours3, "rsync -a --delete", rsync3);
+    const double ours3 = Nerolt(QStringLiteral("src"), QStringLiteral("nerolt"), false, false);
+    const double ours3safe = Nerolt(QStringLiteral("src"), QStringLiteral("nerolt-safe"), false, true);
+    Row("after mutate", ours3, "rsync -a --delete", rsync3);
+    Row("after mutate, safe copy", ours3safe, "rsync -a --delete", rsync3);
     Compare(QStringLiteral("src"), QStringLiteral("nerolt"));
+    Compare(QStringLiteral("src"), QStringLiteral("nerolt-safe"));
 
     std::printf("Two-way (%s)\n", qPrintable(preset));
     Clone(QStringLiteral("tree"), QStringLiteral("A-n"));
@@ -203,8 +210,8 @@ int main(int argc, char** argv)
     Mutate(QStringLiteral("A-n"), 11);
     Mutate(QStringLiteral("A-u"), 11);
     const double uni3 = Unison(QStringLiteral("A-u"), QStringLiteral("B-u"));
-    const double two3 = Nerolt(QStringLiteral("A-n"), QStringLiteral("B-n"), true, true);
-    Row("after mutate (safe copy)", two3, "unison -batch -times", uni3);
+    const double two3 = Nerolt(QStringLiteral("A-n"), QStringLiteral("B-n"), true, false);
+    Row("after mutate", two3, "unison -batch -times", uni3);
     Compare(QStringLiteral("A-n"), QStringLiteral("B-n"));
     return 0;
 }

@@ -121,7 +121,6 @@ cErrorCode CopyPathTimes(const QString& from, const QString& to, bool isDirector
         return LastError(nTo);
     if (const cErrorCode f = CheckFault(cFaultOp::SetTimes))
         return f;
-    ::fsync(target.Get());
     const timespec times[2] = {st.st_atim, st.st_mtim};
     if (::futimens(target.Get(), times) != 0)
         return LastError(nTo);
@@ -138,7 +137,6 @@ cErrorCode WriteLastWriteTime(const QString& to, FileTime utc)
         return LastError(nTo);
     if (const cErrorCode f = CheckFault(cFaultOp::SetTimes))
         return f;
-    ::fsync(target.Get());
     timespec times[2];
     times[0].tv_sec = 0;
     times[0].tv_nsec = UTIME_OMIT;

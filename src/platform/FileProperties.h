@@ -21,10 +21,11 @@ cErrorCode ReadPathAttributes(const QString& path, std::uint32_t& attributes);
 cErrorCode WritePathAttributes(const QString& path, std::uint32_t attributes);
 
 // Copies the last-access and last-write times of From to To (a creation time cannot be set here).
-// To is opened for writing and its data flushed first, so that no later write-back of cached data
-// moves its stamp again. Works on files and, with IsDirectory, on directories.
+// To is opened for writing (for reading when a directory). Its data need not be flushed first: here
+// a write sets the time when it is made, and writing cached data back to the disk later never moves
+// it. Works on files and, with IsDirectory, on directories.
 cErrorCode CopyPathTimes(const QString& from, const QString& to, bool isDirectory = false);
-// Sets only the last-write time (UTC) of the file To, flushing it first.
+// Sets only the last-write time (UTC) of the file To.
 cErrorCode WriteLastWriteTime(const QString& to, FileTime utc);
 
 // Writes the file's cached data to the disk and drops its pages from the cache, so that the next
