@@ -118,9 +118,18 @@ void BuildChain(cChain& c, std::int64_t& Size, int ZlibMode, int AesMode, const 
     }
 }
 
+// The block buffer, kept from one copy to the next: memory that is new to the process costs a page
+// fault per page on first touch, which for 32 MiB takes longer than reading the block itself.
+std::uint8_t* BlockBuffer()
+{
+    thread_local std::unique_ptr<std::uint8_t[]> buffer;
+    if (!buffer)
+        buffer = std::make_unique_for_overwrite<std::uint8_t[]>(CopyBlockSize);
+    return buffer.get();
+}
+
 // One block through the chain: Read bytes taken from the reading end, Written given to the writing end.
-void MoveBlock(cChain& c, std::unique_ptr<std::uint8_t[]>& buffer, bool& copyRange, std::int64_t& read,
-               std::int64_t& written)
+void MoveBlock(cChain& c, std::uint8_t*& buffer, bool& copyRange, std::int64_t& read, std::int64_t& written)
 {
     read = written = 0;
     if (copyRange) {
@@ -136,15 +145,15 @@ void MoveBlock(cChain& c, std::unique_ptr<std::uint8_t[]>& buffer, bool& copyRan
             return;
     }
     if (!buffer)
-        buffer = std::make_unique_for_overwrite<std::uint8_t[]>(CopyBlockSize);
-    read = c.Reader->Read(buffer.get(), CopyBlockSize);
+        buffer = BlockBuffer();
+    read = c.Reader->Read(buffer, CopyBlockSize);
     if (read > 0)
-        written = c.Writer->Write(buffer.get(), read);
+        written = c.Writer->Write(buffer, read);
 }
 
 cErrorCode CopyBlocks(cChain& c, std::int64_t& totalRead, bool showProgress, const cTransferHooks& hooks)
 {
-    std::unique_ptr<std::uint8_t[]> buffer;
+    std::uint8_t* buffer = nullptr;
     bool copyRange = c.Plain;
     std::int64_t totalWritten = 0;
     for (;;) {
