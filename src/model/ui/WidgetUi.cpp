@@ -1,5 +1,7 @@
 #include "model/ui/WidgetUi.h"
 
+#include "engine/ui/KeyDlg.h"
+
 #include "model/Help.h"
 #include "model/ui/MyMessageDialogs.h"
 #include "model/ui/TextFit.h"
@@ -203,4 +205,9 @@ bool cWidgetUi::ShiftHeld() const
 bool cWidgetUi::CtrlHeld() const
 {
     return QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier;
+}
+
+std::optional<QString> cWidgetUi::AskForKey(cParameters& parameters, int keySize, const QString& display)
+{
+    return ShowKeyDialog(parameters, keySize, display, Parts.MainForm);
 }
