@@ -61,7 +61,8 @@ bool RunTransfer(const QStringList& files, const QString& out, int zlib, int aes
 {
     for (const QString& file : files) {
         std::int64_t size = QFileInfo(file).size();
-        if (TransferNativeFile(file, Target(out, file), size, zlib, aes, Key, 256, safeCopy, true, true, {}) != 0)
+        if (TransferNativeFile(file, Target(out, file), size, zlib, aes, Key, 256, safeCopy, true, true,
+                               {}) != 0)
             return false;
     }
     return true;
@@ -71,7 +72,8 @@ bool RunProgram(const QString& program, const QStringList& arguments)
 {
     QProcess process;
     process.start(program, arguments);
-    return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
 }
 
 bool RunCp(const QStringList& files, const QString& out)
@@ -82,8 +84,8 @@ bool RunCp(const QStringList& files, const QString& out)
 bool RunOpenSsl(const QStringList& files, const QString& out)
 {
     for (const QString& file : files)
-        if (!RunProgram(QStringLiteral("openssl"), {"enc", "-aes-256-cbc", "-K", KeyHex, "-iv", IvHex, "-in", file,
-                                                     "-out", Target(out, file)}))
+        if (!RunProgram(QStringLiteral("openssl"), {"enc", "-aes-256-cbc", "-K", KeyHex, "-iv", IvHex, "-in",
+                                                    file, "-out", Target(out, file)}))
             return false;
     return true;
 }
@@ -96,7 +98,8 @@ bool RunZlib(const QStringList& files, const QString& out)
     std::vector<Bytef> chunk(131072);
     for (const QString& file : files) {
         const int src = ::open(QFile::encodeName(file).constData(), O_RDONLY);
-        const int dst = ::open(QFile::encodeName(Target(out, file)).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int dst =
+            ::open(QFile::encodeName(Target(out, file)).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (src < 0 || dst < 0)
             return false;
         z_stream z{};

@@ -57,18 +57,20 @@ bool cProgramKeyEnvironment::Problem3Message()
     return FParameters.Problem3Message;
 }
 
-void cProgramKeyEnvironment::LogKeyNotRead(int KeyBits, const QString& FileName, int BitsFound, cErrorCode Code)
+void cProgramKeyEnvironment::LogKeyNotRead(int KeyBits, const QString& FileName, int BitsFound,
+                                           cErrorCode Code)
 {
     if (RunLog)
-        RunLog->Write(QStringLiteral("DIRKEYNOTREAD"), {std::int32_t(KeyBits), FileName, std::int32_t(BitsFound)},
-                      Code);
+        RunLog->Write(QStringLiteral("DIRKEYNOTREAD"),
+                      {std::int32_t(KeyBits), FileName, std::int32_t(BitsFound)}, Code);
 }
 
-bool cProgramKeyEnvironment::AskRetryKeyNotRead(int KeyBits, const QString& FileName, int BitsFound, cErrorCode Code)
+bool cProgramKeyEnvironment::AskRetryKeyNotRead(int KeyBits, const QString& FileName, int BitsFound,
+                                                cErrorCode Code)
 {
     Ui().SetInfo3Visible(false);
-    const int answer =
-        ShowMessageById(MessageOptionsOf(FParameters), QStringLiteral("DIRKEYNOTREAD"), {KeyBits, FileName, BitsFound}, Code);
+    const int answer = ShowMessageById(MessageOptionsOf(FParameters), QStringLiteral("DIRKEYNOTREAD"),
+                                       {KeyBits, FileName, BitsFound}, Code);
     Ui().SetInfo3Visible(true);
     return answer == mrYes;
 }

@@ -34,11 +34,12 @@ cErrorCode TransferFile(const QString& Source, const QString& Target, std::int64
     cTransferHooks hooks = RunHooks(ShowProgress);
     if (Parameters.Recycle)
         hooks.RecycleTarget = [&Target] { return DeleteToRecycleBin(Target); };
-    return TransferNativeFile(source, target, Size, ZlibMode, AesMode, Key, KeyBits, SafeCopy, ShowProgress, FixSize,
-                              hooks);
+    return TransferNativeFile(source, target, Size, ZlibMode, AesMode, Key, KeyBits, SafeCopy, ShowProgress,
+                              FixSize, hooks);
 }
 
-cErrorCode CompareFilesContent(const QString& File1, const QString& File2, std::int64_t& Size, bool ShowProgress)
+cErrorCode CompareFilesContent(const QString& File1, const QString& File2, std::int64_t& Size,
+                               bool ShowProgress)
 {
     Size = 0;
     cErrorCode code = ec::Success;

@@ -34,15 +34,16 @@ cErrorCode TransferFile(const QString& Source, const QString& Target, std::int64
 // Compares two files byte by byte (from the medium, not the cache): 0 equal, ecSizesDiffer,
 // ecContentsDiffer, 1235 cancelled or interrupted, or the code of an open or read failure. Size: the
 // bytes read from File2.
-cErrorCode CompareFilesContent(const QString& File1, const QString& File2, std::int64_t& Size, bool ShowProgress);
+cErrorCode CompareFilesContent(const QString& File1, const QString& File2, std::int64_t& Size,
+                               bool ShowProgress);
 
 // A plain, readable copy of Drive + Directory + Name + Ext in Path: the file itself when the profile
 // stores destination files unchanged, else a decoded copy in the program's private temporary folder
 // (the key is asked for when needed). Code: 0, the transfer's code, or 1 when nothing was tried;
 // Canceled: the key entry was cancelled. With ShowError a failure is shown ("DIRNOTRETRIEVED").
 void RetrieveFile(const QString& Drive, const QString& Directory, const QString& Name, const QString& Ext,
-                  std::int64_t& Size, cParameters& Parameters, bool ShowError, bool& Canceled, cErrorCode& Code,
-                  QString& Path);
+                  std::int64_t& Size, cParameters& Parameters, bool ShowError, bool& Canceled,
+                  cErrorCode& Code, QString& Path);
 
 // Deletes one side's file of a candidate (to the Recycle Bin when `Recycle` is set), logs it
 // ("FILEDELETED" with the size, date and time when WithDetails, or "FILENOTDELETED") and counts it.

@@ -17,7 +17,8 @@ std::int64_t ReadCompressedSize(const QString& fileName)
     if (read == cZlHeader::Read)
         return size;
 
-    const QString id = read == cZlHeader::NoMarker ? QStringLiteral("DIRNOZLIBMARKER") : QStringLiteral("DIRZLIBFAILED");
+    const QString id =
+        read == cZlHeader::NoMarker ? QStringLiteral("DIRNOZLIBMARKER") : QStringLiteral("DIRZLIBFAILED");
     if (read == cZlHeader::NoMarker)
         code = ec::Success;
     if (RunLog)

@@ -91,8 +91,8 @@ bool DeleteEmptyDirectoryLogged(const QString& Directory)
     cErrorCode code = ec::Success;
     const QString native = NativeFilePath(Directory, code);
     std::vector<cDirEntry> entries;
-    if (code != ec::Success || PathKind(native) != cPathKind::Directory || ListDirectory(native, entries) != 0 ||
-        !entries.empty())
+    if (code != ec::Success || PathKind(native) != cPathKind::Directory ||
+        ListDirectory(native, entries) != 0 || !entries.empty())
         return false;
     code = RemoveEmptyDirectory(native);
     if (code == ec::Success && Parameters.ShowExtra)

@@ -61,8 +61,8 @@ QString PrepareCopy(const QString& directory, const QString& fileName, cErrorCod
 } // namespace
 
 void RetrieveFile(const QString& Drive, const QString& Directory, const QString& Name, const QString& Ext,
-                  std::int64_t& Size, cParameters& Parameters, bool ShowError, bool& Canceled, cErrorCode& Code,
-                  QString& Path)
+                  std::int64_t& Size, cParameters& Parameters, bool ShowError, bool& Canceled,
+                  cErrorCode& Code, QString& Path)
 {
     Path.clear();
     Canceled = false;

@@ -78,15 +78,17 @@ TEST_F(TransferRun, TransferReportsBlocksAndStopsOnCancel)
     Tree.File("src/a.txt", QByteArray(5000, 'a'));
     Tree.Folder("dst");
     std::int64_t size = 0;
-    ASSERT_EQ(TransferFile("D:\\src\\a.txt", "D:\\dst\\a.txt", size, ZlibNone, AesNone, {}, 0, false, true, true),
-              0u);
+    ASSERT_EQ(
+        TransferFile("D:\\src\\a.txt", "D:\\dst\\a.txt", size, ZlibNone, AesNone, {}, 0, false, true, true),
+        0u);
     EXPECT_EQ(Ui.CopiedBytes, 5000);
     EXPECT_GE(Ui.Count("ProcessMessages"), 1);
     EXPECT_EQ(size, 5000);
 
     Canceled = true;
-    EXPECT_EQ(TransferFile("D:\\src\\a.txt", "D:\\dst\\b.txt", size, ZlibNone, AesNone, {}, 0, false, false, true),
-              ec::RequestAborted);
+    EXPECT_EQ(
+        TransferFile("D:\\src\\a.txt", "D:\\dst\\b.txt", size, ZlibNone, AesNone, {}, 0, false, false, true),
+        ec::RequestAborted);
     EXPECT_FALSE(Tree.Exists("dst/b.txt"));
     std::int64_t compared = 0;
     EXPECT_EQ(CompareFilesContent("D:\\src\\a.txt", "D:\\dst\\a.txt", compared, false), ec::RequestAborted);
@@ -105,7 +107,9 @@ TEST_F(TransferRun, SafeCopyRecyclesTheOldTarget)
     Tree.File("src/a.txt", "new");
     Tree.File("dst/a.txt", "old");
     std::int64_t size = 0;
-    ASSERT_EQ(TransferFile("D:\\src\\a.txt", "D:\\dst\\a.txt", size, ZlibNone, AesNone, {}, 0, true, false, true), 0u);
+    ASSERT_EQ(
+        TransferFile("D:\\src\\a.txt", "D:\\dst\\a.txt", size, ZlibNone, AesNone, {}, 0, true, false, true),
+        0u);
     EXPECT_EQ(Tree.Read("dst/a.txt"), "new");
     EXPECT_EQ(QDir(Tree.Path("dst")).entryList(QDir::Files), QStringList{"a.txt"});
     QFile trashed(home.Tree.Path("data/Trash/files/a.txt"));

@@ -76,8 +76,8 @@ TKeyDlg::TKeyDlg(cParameters& theseParameters, int keySize, QWidget* parent)
     : QDialog(parent), TheseParameters(theseParameters), KeySize(keySize)
 {
     setObjectName(QStringLiteral("KeyDlg"));
-    setWindowTitle(JoinCaption({QStringLiteral("Key"), FileNamePart(TheseParameters.ProfileName),
-                                QStringLiteral("Nerolt 7")}));
+    setWindowTitle(JoinCaption(
+        {QStringLiteral("Key"), FileNamePart(TheseParameters.ProfileName), QStringLiteral("Nerolt 7")}));
 
     InstructionsLbl = MakeLabel(this, "InstructionsLbl");
     Mnemonic1Lbl = MakeLabel(this, "Mnemonic1Lbl", QStringLiteral("Mnemonic:"));
@@ -277,12 +277,13 @@ void TKeyDlg::TestFile2BtnClick()
     bool canceled = false;
     cErrorCode code = 1;
     QString path;
-    RetrieveFile(file.left(std::max<qsizetype>(cut, 0)), QStringLiteral("\\"), file.mid(cut + 1), QString(), size,
-                 TheseParameters, true, canceled, code, path);
+    RetrieveFile(file.left(std::max<qsizetype>(cut, 0)), QStringLiteral("\\"), file.mid(cut + 1), QString(),
+                 size, TheseParameters, true, canceled, code, path);
     if (!path.isEmpty())
-        OpenWithAssociation(MessageOptionsOf(TheseParameters),
-                            JoinCaption({FileNamePart(TheseParameters.ProfileName), QStringLiteral("Nerolt 7")}),
-                            path, false, MyHelpContext);
+        OpenWithAssociation(
+            MessageOptionsOf(TheseParameters),
+            JoinCaption({FileNamePart(TheseParameters.ProfileName), QStringLiteral("Nerolt 7")}), path, false,
+            MyHelpContext);
 }
 
 void TKeyDlg::WipeKey()
@@ -302,7 +303,8 @@ void TKeyDlg::accept()
 
 void TKeyDlg::showEvent(QShowEvent* event)
 {
-    InstructionsLbl->setText(QStringLiteral("Please enter the %1 bit key for encryption/decryption:").arg(KeySize));
+    InstructionsLbl->setText(
+        QStringLiteral("Please enter the %1 bit key for encryption/decryption:").arg(KeySize));
     RestoreWindowPos(this, Parameters.KeyPos, false);
     Mnemonic2Lbl->setText(TheseParameters.DirAesMnemonic);
     Show1Chk->setChecked(TheseParameters.DirAesShow);
@@ -343,7 +345,8 @@ bool TKeyDlg::eventFilter(QObject* watched, QEvent* event)
     }
 }
 
-std::optional<QString> ShowKeyDialog(cParameters& parameters, int keySize, const QString& display, QWidget* parent)
+std::optional<QString> ShowKeyDialog(cParameters& parameters, int keySize, const QString& display,
+                                     QWidget* parent)
 {
     TKeyDlg dialog(parameters, keySize, parent);
     dialog.KeyEdt->setText(display);
