@@ -5,8 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace {
-QString Base(const QString& base)
+QString RebaseBase(const QString& base)
 {
     QString s = base;
     if (!s.isEmpty()) {
@@ -15,12 +14,11 @@ QString Base(const QString& base)
     }
     return s;
 }
-} // namespace
 
 QString RebaseDirectory(const QString& dir, const QString& fromBase, const QString& toBase)
 {
-    const QString from = Base(fromBase);
-    const QString to = Base(toBase);
+    const QString from = RebaseBase(fromBase);
+    const QString to = RebaseBase(toBase);
     if (from.isEmpty())
         return to + dir;
     // Only whole names: the row must go on with a backslash right after the base.

@@ -15,6 +15,8 @@
 //   "\Data\Photos\" from ""       to "\Backup\" gives "\Backup\Data\Photos\"
 //   "\Data\Photos\" from "\Data\" to "\"        gives "\Photos\"
 QString RebaseDirectory(const QString& dir, const QString& fromBase, const QString& toBase);
+// A base as RebaseDirectory takes it: a leading "\", no trailing one ("" stays "", "\" becomes "").
+QString RebaseBase(const QString& base);
 
 // Appends to result the directories of dirs that hold no other directory of dirs (whole names, case
 // ignored), in the order of their names compared ignoring case.
