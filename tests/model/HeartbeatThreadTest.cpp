@@ -1,6 +1,8 @@
 #include "model/HeartbeatThread.h"
 #include "model/Ui.h"
 
+#include "support/UnattendedUi.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
@@ -12,8 +14,8 @@
 #include <vector>
 
 namespace {
-// Records what the heartbeat asks of the user interface.
-class cRecordingUi : public cUi
+// Records what the heartbeat asks of the user interface; an unattended port for everything else.
+class cRecordingUi : public UnattendedUi
 {
 public:
     cRecordingUi() { SetUi(this); }

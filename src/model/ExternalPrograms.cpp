@@ -1,0 +1,259 @@
+#include "model/ExternalPrograms.h"
+
+#include "model/ErrorText.h"
+#include "model/Names.h"
+#include "model/Strings.h"
+#include "model/Ui.h"
+#include "platform/Launch.h"
+
+#include <QFileInfo>
+
+namespace {
+
+bool IsDelimiter(QChar c)
+{
+    return c == '\\' || c == ':';
+}
+
+// Without its trailing backslash, except for a drive root ("C:\" stays).
+QString WithoutTrailingBackslash(QString s)
+{
+    return RemoveTrailingBackslash(s, true);
+}
+
+// The folder part of a path: up to its last delimiter, without that backslash unless it follows a
+// delimiter ("C:\A\B" -> "C:\A", "C:\A" -> "C:\").
+QString ExtractFileDir(const QString& s)
+{
+    qsizetype i = s.size() - 1;
+    while (i >= 0 && !IsDelimiter(s[i]))
+        --i;
+    if (i < 0)
+        return {};
+    if (i > 0 && s[i] == '\\' && !IsDelimiter(s[i - 1]))
+        --i;
+    return s.left(i + 1);
+}
+
+QString Quoted(QString s)
+{
+    return AddQuotes(s);
+}
+
+QString Unquoted(QString s)
+{
+    if (s.startsWith('"'))
+        s.remove(0, 1);
+    if (s.endsWith('"'))
+        s.chop(1);
+    return s;
+}
+
+void ShowError(const QString& id, const QString& caption, const QString& text, cMsgDlgButtons buttons,
+               const QString& helpTopic)
+{
+    cMessageBox box;
+    box.Id = id;
+    box.Caption = caption;
+    box.Text = text;
+    box.Type = mtError;
+    box.Buttons = buttons;
+    box.HelpTopic = helpTopic;
+    Ui().ShowMessageBox(box);
+}
+
+// Runs the directory program with the directories put into pShowB's placeholders.
+void RunDirectoryProgram(const cMessageOptions& o, const QString& caption, const QString& dir1,
+                         const QString& dir2)
+{
+    const QStringList values{dir1.isEmpty() ? QString() : NativeFileName(dir1),
+                             dir2.isEmpty() ? QString() : NativeFileName(dir2)};
+    ExecuteProgram(caption, QString(), o.Expand(o.pShowA), BuildArguments(o.pShowB, values), QString(),
+                   false);
+}
+
+} // namespace
+
+// --- Arguments -----------------------------------------------------------------------------------
+
+QStringList SplitParameters(const QString& text)
+{
+    QStringList args;
+    QString current;
+    bool inQuotes = false;
+    bool started = false;
+    for (const QChar c : text) {
+        if (c == '"') {
+            inQuotes = !inQuotes;
+            started = true;
+        } else if (c.isSpace() && !inQuotes) {
+            if (started)
+                args << current;
+            current.clear();
+            started = false;
+        } else {
+            current += c;
+            started = true;
+        }
+    }
+    if (started)
+        args << current;
+    return args;
+}
+
+QStringList BuildArguments(const QString& parameters, const QStringList& values)
+{
+    QStringList args;
+    for (const QString& part : SplitParameters(parameters)) {
+        QString arg;
+        bool replaced = false;
+        for (qsizetype i = 0; i < part.size(); ++i) {
+            const int n = i + 1 < part.size() && part[i] == '%' ? part[i + 1].digitValue() : -1;
+            if (n >= 1 && n <= values.size()) {
+                arg += values[n - 1];
+                replaced = true;
+                ++i;
+            } else {
+                arg += part[i];
+            }
+        }
+        if (!arg.isEmpty() || !replaced)
+            args << arg;
+    }
+    return args;
+}
+
+QString ArgumentsText(const QStringList& arguments)
+{
+    QStringList shown;
+    for (const QString& a : arguments) {
+        const bool quote = a.isEmpty() || a.contains(' ') || a.contains('\t') || a.contains('"');
+        shown << (quote ? '"' + a + '"' : a);
+    }
+    return shown.join(' ');
+}
+
+// --- Starting programs ---------------------------------------------------------------------------
+
+int ExecuteProgram(const QString& caption, const QString& what, const QString& command,
+                   const QStringList& arguments, const QString& helpTopic, bool silent)
+{
+    const QString native = NativeFileName(Unquoted(command));
+    const QFileInfo target(native);
+    cErrorCode code;
+    if (native.contains('/') && target.exists() && (target.isDir() || !target.isExecutable()))
+        code = Launcher().OpenDefault(native); // a folder or a document: open it, as the shell does
+    else
+        code = Launcher().StartDetached(native, arguments);
+    if (code == 0)
+        return 0;
+    if (!silent)
+        ShowError(QStringLiteral("ExecuteProgram"), caption,
+                  FormatOnce("Cannot execute%s:\r\rCommand:\t%s\rParameters:\t%s\r\r%s",
+                             {what.isEmpty() ? QString() : ' ' + what, command, ArgumentsText(arguments),
+                              ErrorCodeToText(code)}),
+                  mbOKHelp, helpTopic);
+    return -1;
+}
+
+void OpenWebAddress(const QString& address)
+{
+    const QString url = address.contains(QLatin1String("://")) ? address : "http://" + address;
+    if (Launcher().OpenDefault(url) == 0)
+        return;
+    cMessageBox box;
+    box.Id = QStringLiteral("OpenWebAddress");
+    box.Caption = ApplicationTitle();
+    box.Text =
+        QStringLiteral("Cannot start a browser.\r\rPlease make sure that one is set up properly on your "
+                       "system.");
+    box.Type = mtError;
+    box.Buttons = mbOKOnly;
+    Ui().ShowMessageBox(box);
+}
+
+void OpenWithAssociation(const cMessageOptions& options, const QString& caption, const QString& fileName,
+                         bool useOpenProgram, const QString& helpTopic)
+{
+    const QString native = NativeFileName(fileName);
+    const cErrorCode code = Launcher().OpenDefault(native);
+    if (code == 0)
+        return;
+    if (code == LaunchNoAssociation && useOpenProgram && !options.pOpenA.isEmpty()) {
+        ExecuteProgram(ProfileCaption(options.ProfileName), QString(),
+                       Unquoted(options.Expand(options.pOpenA)), BuildArguments(options.pOpenB, {native}),
+                       helpTopic, false);
+        return;
+    }
+    ShowError(QStringLiteral("OpenWithAssociation"), caption,
+              FormatOnce("Cannot open file\r\r  %s:\r\r%s", {Quoted(fileName), ErrorCodeToText(code)}),
+              mbOKHelp, helpTopic);
+}
+
+// --- Showing directories -------------------------------------------------------------------------
+
+QString ClimbToExistingDirectory(const QString& path, const std::function<bool(const QString&)>& exists)
+{
+    QString d = path;
+    QString previous = QStringLiteral("*");
+    while (!d.isEmpty() && !exists(d)) {
+        d = ExtractFileDir(WithoutTrailingBackslash(d));
+        if (d == previous)
+            break;
+        previous = d;
+    }
+    return WithoutTrailingBackslash(d);
+}
+
+void ShowDirectory(const cMessageOptions& options, const QString& caption, const QString& path, bool silent)
+{
+    if (!IsValidPathName(path)) {
+        if (!silent)
+            ShowMessageById(options, "BADPATH", {path});
+        return;
+    }
+    const auto exists = [&](const QString& d) { return QFileInfo(NativeFileName(d)).isDir(); };
+    const QString d = ClimbToExistingDirectory(path, exists);
+    if (!d.isEmpty() && exists(d)) {
+        RunDirectoryProgram(options, caption, d, QString());
+        return;
+    }
+    if (!silent) {
+        cMessageBox box;
+        box.Id = QStringLiteral("ShowDirectory");
+        box.Caption = caption;
+        box.Text = FormatOnce("The directory\r\r  %s\r\rdoes not exist.", {path});
+        box.Type = mtError;
+        box.Buttons = mbOKOnly;
+        Ui().ShowMessageBox(box);
+    }
+}
+
+void ShowTwoDirectories(const cMessageOptions& options, const QString& caption, const QString& path1,
+                        const QString& path2, bool silent)
+{
+    for (const QString& p : {path1, path2})
+        if (!IsValidPathName(p)) {
+            if (!silent)
+                ShowMessageById(options, "BADPATH", {p});
+            return;
+        }
+    const auto exists = [&](const QString& d) {
+        return !d.isEmpty() && QFileInfo(NativeFileName(d)).isDir();
+    };
+    const QString d1 = ClimbToExistingDirectory(path1, exists);
+    const QString d2 = ClimbToExistingDirectory(path2, exists);
+    if (!exists(d1) && !exists(d2)) {
+        if (!silent) {
+            cMessageBox box;
+            box.Id = QStringLiteral("ShowTwoDirectories");
+            box.Caption = caption;
+            box.Text = FormatOnce("The directories\r\r  %s\r\rand\r\r  %s\r\rdo not exist.", {path1, path2});
+            box.Type = mtError;
+            box.Buttons = mbOKOnly;
+            Ui().ShowMessageBox(box);
+        }
+        return;
+    }
+    RunDirectoryProgram(options, caption, d1, d2);
+}

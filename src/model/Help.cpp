@@ -1,0 +1,99 @@
+#include "model/Help.h"
+
+#include "model/ErrorText.h"
+#include "model/ExternalPrograms.h"
+#include "model/Messages.h"
+#include "model/Ui.h"
+#include "platform/Launch.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+QStringList PdfViewer;
+
+namespace {
+
+// The title of the manual's section about a missing viewer; the user is told to search for it.
+const QString NoViewerSection = QStringLiteral("Cannot find a PDF viewer");
+
+QString& ManualOverride()
+{
+    static QString path;
+    return path;
+}
+
+int ShowHelpBox(const QString& id, const QString& text, cMsgDlgButtons buttons)
+{
+    cMessageBox box;
+    box.Id = id;
+    box.Caption = ApplicationTitle();
+    box.Text = text;
+    box.Type = mtError;
+    box.Buttons = buttons;
+    box.Preset = mrCancel;
+    return Ui().ShowMessageBox(box);
+}
+
+} // namespace
+
+QString ManualPath()
+{
+    if (!ManualOverride().isEmpty())
+        return ManualOverride();
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/Nerolt7.pdf");
+}
+
+void SetManualPath(const QString& path)
+{
+    ManualOverride() = path;
+}
+
+void FindPdfViewer()
+{
+    PdfViewer = Launcher().DefaultApplicationCommand(ManualPath());
+    if (!PdfViewer.isEmpty())
+        return;
+    const int answer =
+        ShowHelpBox(QStringLiteral("FindPdfViewer"),
+                    FormatOnce("%s.\r\rThe manual will now open. Please search for \"%s\". You'll find this "
+                               "text in the clipboard straightaway.",
+                               {NoViewerSection, NoViewerSection}),
+                    mbOKCancel);
+    if (answer != mrOk)
+        return;
+    Ui().SetClipboardText(NoViewerSection);
+    OpenWithAssociation(cMessageOptions(), ApplicationTitle(), ManualPath(), true, QString());
+}
+
+void ShowHelpTopic(const QString& topic)
+{
+    if (PdfViewer.isEmpty()) {
+        FindPdfViewer();
+        if (PdfViewer.isEmpty())
+            return;
+    }
+    const QString manual = ManualPath();
+    if (!QFileInfo(manual).isFile()) {
+        ShowHelpBox(
+            QStringLiteral("ShowHelpTopic"),
+            FormatOnce("Cannot find the manual...\r\r  %s\r\r... in the program directory. Please copy "
+                       "the manual there.",
+                       {manual}),
+            mbOKOnly);
+        return;
+    }
+    const QStringList command = PdfViewerCommand(PdfViewer, manual, topic);
+    const cErrorCode code = Launcher().StartDetached(command.value(0), command.mid(1));
+    if (code == 0)
+        return;
+    const int answer = ShowHelpBox(
+        QStringLiteral("ShowHelpTopic"),
+        FormatOnce(
+            "Cannot start the PDF viewer...\r\r  %s\r\r... for this reason:\r\r  %s\r\r\rPlease open the "
+            "manual...\r\r  %s\r\r... by hand and search for \"%s\". You'll find this text in the "
+            "clipboard straightaway.",
+            {ArgumentsText(PdfViewer), ErrorCodeToText(code), manual, NoViewerSection}),
+        mbOKCancel);
+    if (answer == mrOk)
+        Ui().SetClipboardText(NoViewerSection);
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Help: the manual "Nerolt7.pdf" beside the program, opened in the user's PDF viewer at the named
+// destination of a topic. Every window's F1 and Help button, and every message box, call ShowHelpTopic.
+
+// The viewer command found for the manual (program, fixed arguments, "%f" where the file goes); empty
+// until the first help request, then kept for the rest of the program run.
+extern QStringList PdfViewer;
+
+// The manual: the program's folder followed by "Nerolt7.pdf".
+QString ManualPath();
+// Puts the manual elsewhere (tests); an empty path restores the program's folder.
+void SetManualPath(const QString& path);
+
+// Fills PdfViewer; when no viewer is found, tells the user and opens the manual with its association.
+void FindPdfViewer();
+
+// Opens the manual at the named destination Topic.
+void ShowHelpTopic(const QString& topic);

@@ -1,0 +1,298 @@
+#include "platform/Launch.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeDatabase>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTextStream>
+#include <QUrl>
+
+namespace {
+
+constexpr int QueryTimeoutMs = 5000;
+// A sound played synchronously holds the run; one that plays longer than this is cut off.
+constexpr int LongestSoundMs = 60000;
+
+// The native path of a program: as given when it names a path, else found in PATH.
+QString ResolveProgram(const QString& program)
+{
+    if (program.contains('/'))
+        return program;
+    return QStandardPaths::findExecutable(program);
+}
+
+// The output of a short query program, trimmed; empty when it cannot run.
+QString Query(const QString& program, const QStringList& arguments)
+{
+    const QString path = QStandardPaths::findExecutable(program);
+    if (path.isEmpty())
+        return {};
+    QProcess p;
+    p.start(path, arguments, QIODevice::ReadOnly);
+    if (!p.waitForFinished(QueryTimeoutMs)) {
+        p.kill();
+        p.waitForFinished(1000);
+        return {};
+    }
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+// The Exec value of a desktop entry file, still escaped; empty when there is none.
+QString DesktopExec(const QString& desktopFile)
+{
+    QFile f(desktopFile);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QTextStream in(&f);
+    bool inEntry = false;
+    while (!in.atEnd()) {
+        const QString line = in.readLine().trimmed();
+        if (line.startsWith('['))
+            inEntry = line == QLatin1String("[Desktop Entry]");
+        else if (inEntry && line.startsWith(QLatin1String("Exec")) && line.mid(4).trimmed().startsWith('='))
+            return line.mid(line.indexOf('=') + 1).trimmed();
+    }
+    return {};
+}
+
+// The escapes of a desktop entry's string value (\s, \n, \t, \r, \\).
+QString UnescapeStringValue(const QString& value)
+{
+    QString out;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i] != '\\' || i + 1 == value.size()) {
+            out += value[i];
+            continue;
+        }
+        const QChar c = value[++i];
+        switch (c.unicode()) {
+        case 's':
+            out += ' ';
+            break;
+        case 'n':
+            out += '\n';
+            break;
+        case 't':
+            out += '\t';
+            break;
+        case 'r':
+            out += '\r';
+            break;
+        case '\\':
+            out += '\\';
+            break;
+        default:
+            // Not a string escape: left for the quoting rules.
+            out += '\\';
+            out += c;
+        }
+    }
+    return out;
+}
+
+// One argument after the field codes: "%%" is a percent sign, the other codes go.
+QString WithoutFieldCodes(const QString& arg)
+{
+    QString out;
+    for (qsizetype i = 0; i < arg.size(); ++i) {
+        if (arg[i] != '%' || i + 1 == arg.size()) {
+            out += arg[i];
+            continue;
+        }
+        if (arg[++i] == '%')
+            out += '%';
+    }
+    return out;
+}
+
+bool IsFileFieldCode(const QString& arg)
+{
+    return arg == QLatin1String("%f") || arg == QLatin1String("%F") || arg == QLatin1String("%u") ||
+           arg == QLatin1String("%U");
+}
+
+} // namespace
+
+QStringList SplitDesktopExec(const QString& exec)
+{
+    const QString s = UnescapeStringValue(exec);
+    QStringList raw;
+    QList<bool> quoted;
+    qsizetype i = 0;
+    while (i < s.size()) {
+        if (s[i].isSpace()) {
+            ++i;
+            continue;
+        }
+        QString arg;
+        const bool isQuoted = s[i] == '"';
+        if (isQuoted) {
+            for (++i; i < s.size() && s[i] != '"'; ++i) {
+                if (s[i] == '\\' && i + 1 < s.size() && QStringLiteral("\"`$\\").contains(s[i + 1]))
+                    ++i;
+                arg += s[i];
+            }
+            ++i; // the closing quote
+        } else {
+            for (; i < s.size() && !s[i].isSpace(); ++i)
+                arg += s[i];
+        }
+        raw << arg;
+        quoted << isQuoted;
+    }
+
+    QStringList args;
+    bool haveFile = false;
+    for (qsizetype k = 0; k < raw.size(); ++k) {
+        if (!quoted[k] && IsFileFieldCode(raw[k])) {
+            if (!haveFile)
+                args << QStringLiteral("%f");
+            haveFile = true;
+            continue;
+        }
+        const QString arg = quoted[k] ? raw[k] : WithoutFieldCodes(raw[k]);
+        if (!arg.isEmpty() || quoted[k])
+            args << arg;
+    }
+    return args;
+}
+
+QStringList FillApplicationCommand(const QStringList& command, const QStringList& arguments)
+{
+    QStringList out;
+    bool placed = false;
+    for (const QString& c : command) {
+        if (c == QLatin1String("%f") && !placed) {
+            out << arguments;
+            placed = true;
+        } else {
+            out << c;
+        }
+    }
+    if (!placed)
+        out << arguments;
+    return out;
+}
+
+QStringList PdfViewerCommand(const QStringList& viewer, const QString& manual, const QString& destination)
+{
+    if (viewer.isEmpty())
+        return {};
+    const QString name = viewer.join(' ').toLower();
+    const auto any = [&](std::initializer_list<const char*> names) {
+        for (const char* n : names)
+            if (name.contains(QLatin1String(n)))
+                return true;
+        return false;
+    };
+    QStringList args{manual};
+    if (!destination.isEmpty()) {
+        QUrl url = QUrl::fromLocalFile(manual);
+        if (any({"evince", "atril", "xreader"})) {
+            args = {"--named-dest=" + destination, manual};
+        } else if (any({"okular"})) {
+            url.setFragment(destination);
+            args = {url.toString(QUrl::FullyEncoded)};
+        } else if (any({"firefox", "chrom", "brave", "msedge", "microsoft-edge", "vivaldi"})) {
+            url.setFragment("nameddest=" + destination);
+            args = {url.toString(QUrl::FullyEncoded)};
+        } else if (any({"xpdf"})) {
+            args = {manual, "+" + destination};
+        }
+    }
+    return FillApplicationCommand(viewer, args);
+}
+
+cErrorCode cLauncher::StartDetached(const QString& program, const QStringList& arguments)
+{
+    if (program.isEmpty())
+        return ec::FileNotFound;
+    const QString path = ResolveProgram(program);
+    const QFileInfo fi(path);
+    if (path.isEmpty() || !fi.exists())
+        return ec::FileNotFound;
+    if (fi.isDir() || !fi.isExecutable())
+        return ec::AccessDenied;
+    return QProcess::startDetached(path, arguments) ? ec::Success : ec::GenFailure;
+}
+
+cErrorCode cLauncher::OpenDefault(const QString& target)
+{
+    // An address has a scheme ("http://..."); anything else is a file or folder.
+    const bool isAddress = !target.startsWith('/') && target.contains(QLatin1String("://")) &&
+                           QUrl(target).scheme().size() > 1;
+    QString argument = target;
+    if (!isAddress) {
+        const QFileInfo fi(target);
+        if (!fi.exists())
+            return ec::FileNotFound;
+        // An absolute path never starts with "-", so the opener cannot take it for an option.
+        argument = fi.absoluteFilePath();
+        if (DefaultApplicationCommand(argument).isEmpty())
+            return LaunchNoAssociation;
+    }
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty())
+        return LaunchNoAssociation;
+    return QProcess::startDetached(opener, {argument}) ? ec::Success : ec::GenFailure;
+}
+
+QStringList cLauncher::DefaultApplicationCommand(const QString& nativeFile)
+{
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(nativeFile);
+    QStringList types{type.name()};
+    types << type.allAncestors();
+    for (const QString& mime : types) {
+        const QString id =
+            Query(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), mime});
+        if (id.isEmpty() || id.contains('/'))
+            continue;
+        const QString entry = QStandardPaths::locate(QStandardPaths::ApplicationsLocation, id);
+        const QStringList command = entry.isEmpty() ? QStringList() : SplitDesktopExec(DesktopExec(entry));
+        if (!command.isEmpty())
+            return command;
+    }
+    return {};
+}
+
+bool cLauncher::PlayWave(const QString& nativeFile, bool wait)
+{
+    struct cPlayer
+    {
+        const char* Program;
+        QStringList Options;
+    };
+    const cPlayer players[] = {{"paplay", {}}, {"pw-play", {}}, {"aplay", {QStringLiteral("-q")}}};
+    for (const auto& player : players) {
+        const QString path = QStandardPaths::findExecutable(QString::fromLatin1(player.Program));
+        if (path.isEmpty())
+            continue;
+        const QStringList args = player.Options + QStringList{QFileInfo(nativeFile).absoluteFilePath()};
+        if (!wait)
+            return QProcess::startDetached(path, args);
+        QProcess p;
+        p.start(path, args, QIODevice::NotOpen);
+        if (!p.waitForFinished(LongestSoundMs)) {
+            p.kill();
+            p.waitForFinished(1000);
+        }
+        return true;
+    }
+    return false;
+}
+
+namespace {
+cLauncher RealLauncher;
+cLauncher* CurrentLauncher = &RealLauncher;
+} // namespace
+
+cLauncher& Launcher()
+{
+    return *CurrentLauncher;
+}
+
+void SetLauncher(cLauncher* launcher)
+{
+    CurrentLauncher = launcher ? launcher : &RealLauncher;
+}

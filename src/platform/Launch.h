@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/ErrorCodes.h"
+
+#include <QString>
+#include <QStringList>
+
+// Starting other programs, and opening files, folders and web addresses with the user's applications.
+// No shell is ever involved: a program always gets its arguments as a list, so a name holding blanks,
+// quotes, ";" or "$(...)" reaches it as it is.
+
+// The code for "no application is associated with this file" (the shell's own code for it).
+constexpr cErrorCode LaunchNoAssociation = 31;
+
+class cLauncher
+{
+public:
+    virtual ~cLauncher() = default;
+
+    // Starts a program without waiting for it: a native path, or a bare name looked up in PATH.
+    // 0, or FileNotFound (2) when there is no such program, AccessDenied (5) when it cannot be run,
+    // GenFailure (31) when it does not start.
+    virtual cErrorCode StartDetached(const QString& program, const QStringList& arguments);
+
+    // Opens a native file or folder, or an address with a scheme ("http://..."), with the user's default
+    // application. 0, FileNotFound (2) for a missing file, LaunchNoAssociation (31) when no application
+    // is set up for it.
+    virtual cErrorCode OpenDefault(const QString& target);
+
+    // The command of the application that opens a native file by default: the program, its fixed
+    // arguments and "%f" where the file goes. Empty when there is none.
+    virtual QStringList DefaultApplicationCommand(const QString& nativeFile);
+
+    // Plays a wave file with the system's sound player; when Wait, returns once it has ended. False
+    // when there is no player.
+    virtual bool PlayWave(const QString& nativeFile, bool wait);
+};
+
+// The launcher in use. Never null; the real one unless a test installed another.
+cLauncher& Launcher();
+// Installs a launcher (not owned); nullptr restores the real one.
+void SetLauncher(cLauncher* launcher);
+
+// The arguments of a desktop entry's Exec value, unquoted by the desktop entry rules. Field codes are
+// normalised: %f, %F, %u and %U become "%f", "%%" becomes "%", the others are dropped.
+QStringList SplitDesktopExec(const QString& exec);
+
+// A command from DefaultApplicationCommand with Arguments put where "%f" stands (or at its end).
+QStringList FillApplicationCommand(const QStringList& command, const QStringList& arguments);
+
+// The command that opens a PDF manual at a named destination with the given viewer command (see
+// DefaultApplicationCommand), for the viewers whose way of taking a named destination is known;
+// other viewers just open the manual.
+QStringList PdfViewerCommand(const QStringList& viewer, const QString& manual, const QString& destination);

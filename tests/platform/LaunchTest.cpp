@@ -1,0 +1,41 @@
+#include "platform/Launch.h"
+
+#include "support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+TEST(SplitDesktopExec, UnquotesAndNormalisesFieldCodes)
+{
+    EXPECT_EQ(SplitDesktopExec("evince %U"), (QStringList{"evince", "%f"}));
+    EXPECT_EQ(SplitDesktopExec("\"/opt/My Viewer/view\" --new %i %f %F 100%%"),
+              (QStringList{"/opt/My Viewer/view", "--new", "%f", "100%"}));
+    EXPECT_EQ(SplitDesktopExec("flatpak run --command=evince org.gnome.Evince @@u %u @@"),
+              (QStringList{"flatpak", "run", "--command=evince", "org.gnome.Evince", "@@u", "%f", "@@"}));
+    EXPECT_EQ(SplitDesktopExec("sh -c \"echo \\\\$HOME \\\"x\\\"\""),
+              (QStringList{"sh", "-c", "echo $HOME \"x\""}));
+}
+
+TEST(PdfViewerCommand, NamedDestinationWhereTheViewerTakesOne)
+{
+    const QString manual = QStringLiteral("/opt/nerolt 7/Nerolt7.pdf");
+    EXPECT_EQ(PdfViewerCommand({"evince", "%f"}, manual, "Terms"),
+              (QStringList{"evince", "--named-dest=Terms", manual}));
+    EXPECT_EQ(PdfViewerCommand({"okular", "%f"}, manual, "Terms"),
+              (QStringList{"okular", "file:///opt/nerolt%207/Nerolt7.pdf#Terms"}));
+    EXPECT_EQ(PdfViewerCommand({"firefox", "%f"}, manual, "Log"),
+              (QStringList{"firefox", "file:///opt/nerolt%207/Nerolt7.pdf#nameddest=Log"}));
+    EXPECT_EQ(PdfViewerCommand({"xpdf"}, manual, "Log"), (QStringList{"xpdf", manual, "+Log"}));
+    EXPECT_EQ(PdfViewerCommand({"zathura", "%f"}, manual, "Log"), (QStringList{"zathura", manual}));
+    EXPECT_EQ(PdfViewerCommand({"evince", "%f"}, manual, ""), (QStringList{"evince", manual}));
+    EXPECT_TRUE(PdfViewerCommand({}, manual, "Log").isEmpty());
+}
+
+TEST(Launcher, MissingProgramStartsNothing)
+{
+    cLauncher launcher;
+    EXPECT_EQ(launcher.StartDetached("nerolt-no-such-program-here", {"x"}), ec::FileNotFound);
+    EXPECT_EQ(launcher.StartDetached("/nonexistent/program", {}), ec::FileNotFound);
+    EXPECT_EQ(launcher.StartDetached("/", {}), ec::AccessDenied);
+    EXPECT_EQ(launcher.StartDetached("", {}), ec::FileNotFound);
+    EXPECT_EQ(launcher.OpenDefault("/nonexistent/file.txt"), ec::FileNotFound);
+}
