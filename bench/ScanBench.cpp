@@ -1,0 +1,183 @@
+// The scan of a run against rsync on the same two trees, in one run: a no-change search of both sides
+// (every file pair examined, none to copy) and rsync's dry run, each repeated, medians compared.
+//
+//   nerolt_scan_bench SRC DEST [--repeat N] [--rsync PATH]
+//
+// Make the trees with the shared generator (large: 100,000 files) and copy the first to the second:
+//   make-tree.sh gen /tmp/t/src --preset large && cp -a /tmp/t/src /tmp/t/dest
+// rsync is not needed by the build or the tests; install it by hand for this benchmark.
+
+#include "engine/Scan.h"
+#include "support/TempDrives.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <cstdio>
+#include <sys/resource.h>
+#include <vector>
+
+namespace {
+
+// Hooks that count what would be reported and show nothing.
+class SilentHooks : public cScanHooks
+{
+public:
+    int LeftOutCount = 0;
+    int Failures = 0;
+    void Searching(const QString&, const QString&) override {}
+    void ProgressStart(int) override {}
+    void ProgressStep(int) override {}
+    void ProgressEnd() override {}
+    void ShortenPathsWrong(const QString&, const QString&) override { ++Failures; }
+    void DirectoryCountNotMatched(int, int) override { ++Failures; }
+    void DirectoryNotListed(const QString&, cErrorCode) override { ++Failures; }
+    void CaseTwin(const QString&, const QString&) override { ++Failures; }
+    void LeftOut(const QString&, cLeftOut) override { ++LeftOutCount; }
+    void CheckDrivesAlive() override {}
+    std::int64_t ReadCompressedSize(const QString&) override { return -1; }
+    void AskInvalidStamp(const QString&, const QString&, std::uint64_t) override { ++Failures; }
+};
+
+class NoServices : public cDecisionServices
+{
+public:
+    bool FwExistedBefore(const QString&, const QString&) override { return false; }
+    bool BwExistedBefore(const QString&, const QString&) override { return false; }
+    bool SecurityDiffers(const QString&, const QString&, const QString&) override { return false; }
+};
+
+struct Sample
+{
+    double Seconds = 0;
+    int Pairs = 0;
+    int Candidates = 0;
+    int Directories = 0;
+};
+
+Sample ScanOnce()
+{
+    cScanSettings settings;
+    settings.SrcDrive = "D:";
+    settings.DestDrive = "E:";
+    settings.SearchDirectories = {R"(\*)"};
+    settings.CompareFiles = {"*.*"};
+    settings.ActualDestDirectory = R"(\)";
+    settings.Filters.Attributes = 0x6;
+    settings.Decisions.TouchDest = true;
+    settings.Decisions.OrphanModeD2 = omDelete;
+    SilentHooks hooks;
+    NoServices services;
+    TMyStringList srcDirectories;
+    TMyStringList destDirectories;
+    TMyStringList transferDirs;
+    cEraseList<cCandidate> candidates;
+    RunCounters.Clear();
+    Canceled = false;
+
+    QElapsedTimer timer;
+    timer.start();
+    cScanner scanner(settings, hooks, services, {srcDirectories, destDirectories, transferDirs, candidates});
+    scanner.Run(false);
+    if (candidates.Count() > 1) {
+        const cCandidateOrder order(smPath, false, srcDirectories);
+        candidates.Sort(order);
+    }
+    Sample s;
+    s.Seconds = double(timer.nsecsElapsed()) / 1e9;
+    s.Pairs = RunCounters.FilesExamined;
+    s.Candidates = candidates.Count();
+    s.Directories = RunCounters.DirsSearched;
+    if (hooks.Failures)
+        std::fprintf(stderr, "scan reported %d failures\n", hooks.Failures);
+    return s;
+}
+
+double RsyncOnce(const QString& rsync, const QString& src, const QString& dest)
+{
+    QProcess process;
+    process.setProgram(rsync);
+    process.setArguments({"-a", "--delete", "-n", src + "/", dest + "/"});
+    process.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer timer;
+    timer.start();
+    process.start();
+    if (!process.waitForFinished(-1) || process.exitCode() != 0) {
+        std::fprintf(stderr, "rsync failed: %s\n", qPrintable(process.errorString()));
+        return -1;
+    }
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+long PeakKilobytes(int who)
+{
+    rusage usage{};
+    getrusage(who, &usage);
+    return usage.ru_maxrss;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    int repeat = 5;
+    QString rsync = QStandardPaths::findExecutable("rsync");
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == "--repeat" && i + 1 < args.size()) {
+            repeat = std::max(1, args[i + 1].toInt());
+            args.remove(i, 2);
+            --i;
+        } else if (args[i] == "--rsync" && i + 1 < args.size()) {
+            rsync = args[i + 1];
+            args.remove(i, 2);
+            --i;
+        }
+    }
+    if (args.size() != 2) {
+        std::fprintf(stderr, "usage: nerolt_scan_bench SRC DEST [--repeat N] [--rsync PATH]\n");
+        return 2;
+    }
+    const QString src = QFileInfo(args[0]).absoluteFilePath();
+    const QString dest = QFileInfo(args[1]).absoluteFilePath();
+    TempDrives drives({{u'D', src}, {u'E', dest}});
+
+    ScanOnce(); // warm the cache
+    std::vector<double> scanTimes;
+    Sample last;
+    for (int i = 0; i < repeat; ++i) {
+        last = ScanOnce();
+        scanTimes.push_back(last.Seconds);
+    }
+    const long scanPeak = PeakKilobytes(RUSAGE_SELF);
+    const double scan = Median(scanTimes);
+    std::printf("scan:  %d directory pairs, %d file pairs, %d candidates\n", last.Directories, last.Pairs,
+                last.Candidates);
+    std::printf("scan:  median %.3f s over %d runs, %.0f file pairs/s, peak memory %.1f MB\n", scan, repeat,
+                last.Pairs / scan, scanPeak / 1024.0);
+
+    if (rsync.isEmpty()) {
+        std::printf("rsync: not found, no comparison\n");
+        return 0;
+    }
+    RsyncOnce(rsync, src, dest);
+    std::vector<double> rsyncTimes;
+    for (int i = 0; i < repeat; ++i)
+        rsyncTimes.push_back(RsyncOnce(rsync, src, dest));
+    const double other = Median(rsyncTimes);
+    std::printf("rsync: median %.3f s over %d runs (rsync -a --delete -n), %.0f file pairs/s, peak memory %.1f MB\n",
+                other, repeat, last.Pairs / other, PeakKilobytes(RUSAGE_CHILDREN) / 1024.0);
+    std::printf("ratio: the scan takes %.2f of rsync's time (%.2fx as fast)\n", scan / other, other / scan);
+    return 0;
+}
