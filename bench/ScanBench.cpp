@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -53,17 +54,18 @@ public:
 
 struct Sample
 {
-    double Seconds = 0;
+    double Seconds = 0;     // the scan
+    double SortSeconds = 0; // sorting its candidates
     int Pairs = 0;
     int Candidates = 0;
     int Directories = 0;
 };
 
-Sample ScanOnce()
+Sample ScanOnce(const QString& destDrive = "E:")
 {
     cScanSettings settings;
     settings.SrcDrive = "D:";
-    settings.DestDrive = "E:";
+    settings.DestDrive = destDrive;
     settings.SearchDirectories = {R"(\*)"};
     settings.CompareFiles = {"*.*"};
     settings.ActualDestDirectory = R"(\)";
@@ -83,12 +85,13 @@ Sample ScanOnce()
     timer.start();
     cScanner scanner(settings, hooks, services, {srcDirectories, destDirectories, transferDirs, candidates});
     scanner.Run(false);
+    Sample s;
+    s.Seconds = double(timer.nsecsElapsed()) / 1e9;
     if (candidates.Count() > 1) {
         const cCandidateOrder order(smPath, false, srcDirectories);
         candidates.Sort(order);
+        s.SortSeconds = double(timer.nsecsElapsed()) / 1e9 - s.Seconds;
     }
-    Sample s;
-    s.Seconds = double(timer.nsecsElapsed()) / 1e9;
     s.Pairs = RunCounters.FilesExamined;
     s.Candidates = candidates.Count();
     s.Directories = RunCounters.DirsSearched;
@@ -166,6 +169,13 @@ int main(int argc, char** argv)
                 last.Candidates);
     std::printf("scan:  median %.3f s over %d runs, %.0f file pairs/s, peak memory %.1f MB\n", scan, repeat,
                 last.Pairs / scan, scanPeak / 1024.0);
+
+    // For comparison: a first run against an empty destination, every file a candidate, sorted by path.
+    QTemporaryDir empty;
+    TempDrives withEmpty({{u'D', src}, {u'E', dest}, {u'F', empty.path()}});
+    const Sample first = ScanOnce("F:");
+    std::printf("first run (empty destination): scan %.3f s for %d candidates, sorting them by path %.3f s\n",
+                first.Seconds, first.Candidates, first.SortSeconds);
 
     if (rsync.isEmpty()) {
         std::printf("rsync: not found, no comparison\n");
