@@ -186,8 +186,9 @@ int main(int argc, char** argv)
     for (int i = 0; i < repeat; ++i)
         rsyncTimes.push_back(RsyncOnce(rsync, src, dest));
     const double other = Median(rsyncTimes);
-    std::printf("rsync: median %.3f s over %d runs (rsync -a --delete -n), %.0f file pairs/s, peak memory %.1f MB\n",
-                other, repeat, last.Pairs / other, PeakKilobytes(RUSAGE_CHILDREN) / 1024.0);
+    std::printf(
+        "rsync: median %.3f s over %d runs (rsync -a --delete -n), %.0f file pairs/s, peak memory %.1f MB\n",
+        other, repeat, last.Pairs / other, PeakKilobytes(RUSAGE_CHILDREN) / 1024.0);
     std::printf("ratio: the scan takes %.2f of rsync's time (%.2fx as fast)\n", scan / other, other / scan);
     return 0;
 }

@@ -11,7 +11,8 @@ cZlHeader ReadZlHeader(const QString& nativePath, std::int64_t& size, cErrorCode
 {
     size = -1;
     code = 0;
-    const int fd = ::open(QFile::encodeName(nativePath).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
+    const int fd =
+        ::open(QFile::encodeName(nativePath).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) {
         code = ErrnoToErrorCodeForPath(errno, nativePath);
         return cZlHeader::Failed;
@@ -41,8 +42,8 @@ cZlHeader ReadZlHeader(const QString& nativePath, std::int64_t& size, cErrorCode
     if (got < sizeof header || header[0] != 'Z' || header[1] != 'L')
         return cZlHeader::NoMarker;
     const auto half = [&header](int at) {
-        return std::uint32_t(header[at]) | std::uint32_t(header[at + 1]) << 8 | std::uint32_t(header[at + 2]) << 16 |
-               std::uint32_t(header[at + 3]) << 24;
+        return std::uint32_t(header[at]) | std::uint32_t(header[at + 1]) << 8 |
+               std::uint32_t(header[at + 2]) << 16 | std::uint32_t(header[at + 3]) << 24;
     };
     size = std::int64_t((std::uint64_t(half(2)) << 32) | half(6));
     return cZlHeader::Read;

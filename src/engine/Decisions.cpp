@@ -156,7 +156,8 @@ bool cDecider::FinishSourceNewer(const cDecisionEntry& entry, int cmp, bool snap
                                  std::uint16_t& flags) const
 {
     if (cmp != 0) {
-        if (FSettings.SizeDifferencesCompare && entry.Dest.Exists() && SuspiciousSizes(entry.Src.Size, entry.Dest.Size))
+        if (FSettings.SizeDifferencesCompare && entry.Dest.Exists() &&
+            SuspiciousSizes(entry.Src.Size, entry.Dest.Size))
             flags |= cfSizeDifference;
     } else if (entry.Src.Size != entry.Dest.Size) {
         flags |= cfSizeDifference;
@@ -215,7 +216,8 @@ bool cDecider::DecideCompareDestNewer(const cDecisionEntry& entry, int /*cmp*/, 
     if (!ApplySkipRule(action, entry))
         return false;
     flags = action | cfContents;
-    if (FSettings.SizeDifferencesCompare && entry.Src.Exists() && SuspiciousSizes(entry.Src.Size, entry.Dest.Size))
+    if (FSettings.SizeDifferencesCompare && entry.Src.Exists() &&
+        SuspiciousSizes(entry.Src.Size, entry.Dest.Size))
         flags |= cfSizeDifference;
     if (ChangedSinceLastRun(entry.Src))
         flags |= cfDoubleModification;
@@ -224,7 +226,8 @@ bool cDecider::DecideCompareDestNewer(const cDecisionEntry& entry, int /*cmp*/, 
     return true;
 }
 
-bool cDecider::DecideEnforce(const cDecisionEntry& entry, int cmp, bool snapshotMode, std::uint16_t& flags) const
+bool cDecider::DecideEnforce(const cDecisionEntry& entry, int cmp, bool snapshotMode,
+                             std::uint16_t& flags) const
 {
     flags = 0;
     std::uint16_t action = cfForward;
@@ -254,7 +257,8 @@ bool cDecider::DecideDeleteSourceNewer(const cDecisionEntry& entry, int cmp, std
         return false;
     flags = action;
     if (cmp != 0) {
-        if (FSettings.SizeDifferencesCompare && entry.Dest.Exists() && SuspiciousSizes(entry.Src.Size, entry.Dest.Size))
+        if (FSettings.SizeDifferencesCompare && entry.Dest.Exists() &&
+            SuspiciousSizes(entry.Src.Size, entry.Dest.Size))
             flags |= cfSizeDifference;
     } else if (entry.Src.Size != entry.Dest.Size) {
         flags |= cfSizeDifference;
@@ -271,7 +275,8 @@ bool cDecider::DecideDeleteDestNewer(const cDecisionEntry& entry, std::uint16_t&
     if (!ApplySkipRule(action, entry))
         return false;
     flags = action;
-    if (FSettings.SizeDifferencesCompare && entry.Src.Exists() && SuspiciousSizes(entry.Src.Size, entry.Dest.Size))
+    if (FSettings.SizeDifferencesCompare && entry.Src.Exists() &&
+        SuspiciousSizes(entry.Src.Size, entry.Dest.Size))
         flags |= cfSizeDifference;
     if (ChangedSinceLastRun(entry.Src))
         flags |= cfDoubleModification;

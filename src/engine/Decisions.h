@@ -88,7 +88,8 @@ private:
     bool SuspiciousSizes(std::int64_t a, std::int64_t b) const;
     bool ChangedSinceLastRun(const cFileInfo& side) const;
     bool PropertiesDiffer(const cDecisionEntry& entry) const;
-    bool FinishSourceNewer(const cDecisionEntry& entry, int cmp, bool snapshotMode, std::uint16_t& flags) const;
+    bool FinishSourceNewer(const cDecisionEntry& entry, int cmp, bool snapshotMode,
+                           std::uint16_t& flags) const;
 
     cDecisionSettings FSettings;
     cDecisionServices& FServices;

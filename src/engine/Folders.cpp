@@ -101,7 +101,8 @@ QString TitleOf(const cEraseList<cCandidate>& candidates, int first, int blockSi
         return PathTitle(settings, c.Index);
     case smName: {
         const int last = std::min(first + blockSize, candidates.Count()) - 1;
-        return QStringLiteral("%1 ... %2").arg(OrWithoutName(c.Filen), OrWithoutName(candidates[last]->Filen));
+        return QStringLiteral("%1 ... %2")
+            .arg(OrWithoutName(c.Filen), OrWithoutName(candidates[last]->Filen));
     }
     case smType:
         return TypeTitle(key.Text);

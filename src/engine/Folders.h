@@ -12,9 +12,9 @@
 struct cFolderSettings
 {
     cSortMode SortMode = smPath;
-    QString CommonDirectory;                      // cut off the start of directory titles
+    QString CommonDirectory;                       // cut off the start of directory titles
     const TMyStringList* SrcDirectories = nullptr; // the run's source directory rows
-    bool OpenFolders = true;                      // new folder rows start open
+    bool OpenFolders = true;                       // new folder rows start open
 };
 
 // Rebuilds folders from the sorted candidates. A new row starts whenever the key of the sort mode

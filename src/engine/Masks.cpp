@@ -95,8 +95,8 @@ QString WildcardDirToRegExpr(const QString& pattern)
     if (a1 == L && L > 0 && b < a1 - 1 && a2 == 0) // \a\b\x*
         return Begin + R(head) + G + R(Part(pattern, b + 1, a1 - 1)) + QStringLiteral(".*\\\\") + G + End;
     if (a1 > 0 && a1 == b + 1 && a1 < L && a2 == 0) // \a\b\*x
-        return Begin + R(head) + G + QStringLiteral(".*") + R(Part(pattern, a1 + 1, L)) + QStringLiteral("\\\\") +
-               G + End;
+        return Begin + R(head) + G + QStringLiteral(".*") + R(Part(pattern, a1 + 1, L)) +
+               QStringLiteral("\\\\") + G + End;
     if (a1 == L && L > 0 && a2 > 0 && a2 == b + 1 && a2 < a1 - 1) // \a\b\*x*
         return Begin + R(head) + G + QStringLiteral(".*") + R(Part(pattern, a2 + 1, a1 - 1)) +
                QStringLiteral(".*\\\\") + G + End;
@@ -159,7 +159,9 @@ cMaskList::cMaskList(const QStringList& masks)
         Add(mask);
 }
 
-cMaskList::cMaskList(const TMyStringList& masks) : cMaskList(ToStringList(masks)) {}
+cMaskList::cMaskList(const TMyStringList& masks) : cMaskList(ToStringList(masks))
+{
+}
 
 void cMaskList::Add(const QString& mask)
 {

@@ -59,10 +59,10 @@ public:
 private:
     enum class cShape
     {
-        Plain,    // no wildcards: equal ignoring case
-        All,      // "*"
-        HasDot,   // "*.*": the name holds a dot
-        Suffix,   // "*" followed by text without wildcards: the name ends with it
+        Plain,  // no wildcards: equal ignoring case
+        All,    // "*"
+        HasDot, // "*.*": the name holds a dot
+        Suffix, // "*" followed by text without wildcards: the name ends with it
         Expression,
     };
     struct cMask

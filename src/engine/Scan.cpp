@@ -56,7 +56,8 @@ constexpr int Delete = int(cMaskCategory::Delete);
 
 } // namespace
 
-cErrorCode cScanHooks::ListDirectory(const QString& drive, const QString& dir, std::vector<cDirEntry>& entries)
+cErrorCode cScanHooks::ListDirectory(const QString& drive, const QString& dir,
+                                     std::vector<cDirEntry>& entries)
 {
     cErrorCode code = 0;
     const QString native = ToNativePath(drive + dir, &code);
@@ -93,7 +94,8 @@ void cScanner::Run(bool snapshotMode)
     FHooks.ProgressEnd();
 }
 
-void cScanner::ScanDirectoryPair(const QString& dir, bool snapshotMode, bool includeTest, bool recursive, int sides)
+void cScanner::ScanDirectoryPair(const QString& dir, bool snapshotMode, bool includeTest, bool recursive,
+                                 int sides)
 {
     ScanPair(dir, QString(), snapshotMode, includeTest, recursive, sides);
 }
@@ -150,8 +152,8 @@ void cScanner::ScanPair(const QString& dir, const QString& givenDestDir, bool sn
         for (int c = Compare; c <= Delete && !Canceled; ++c) {
             KeepFirstOfTwins(FSettings.SrcDrive, dir, src.Files[c]);
             KeepFirstOfTwins(FSettings.DestDrive, destDir, dest.Files[c]);
-            DecideCategory(row, dir, destDir, cMaskCategory(c), src.Files[c], dest.Files[c], src.Known, dest.Known,
-                           snapshotMode);
+            DecideCategory(row, dir, destDir, cMaskCategory(c), src.Files[c], dest.Files[c], src.Known,
+                           dest.Known, snapshotMode);
             src.Files[c] = {};
             dest.Files[c] = {};
         }
@@ -162,7 +164,8 @@ void cScanner::ScanPair(const QString& dir, const QString& givenDestDir, bool sn
 
 // --- Listing -------------------------------------------------------------------------------------------
 
-cErrorCode cScanner::List(const QString& drive, const QString& dir, cSide& side, bool excluded, bool snapshotMode)
+cErrorCode cScanner::List(const QString& drive, const QString& dir, cSide& side, bool excluded,
+                          bool snapshotMode)
 {
     std::vector<cDirEntry> entries;
     const cErrorCode code = FHooks.ListDirectory(drive, dir, entries);
@@ -186,8 +189,8 @@ void cScanner::CountListingFailure(const QString& path, cErrorCode code)
         FFirstListingFailure = code;
 }
 
-void cScanner::TakeEntry(const QString& drive, const QString& dir, cDirEntry& entry, cSide& side, bool excluded,
-                         bool snapshotMode)
+void cScanner::TakeEntry(const QString& drive, const QString& dir, cDirEntry& entry, cSide& side,
+                         bool excluded, bool snapshotMode)
 {
     if (entry.Kind == cEntryKind::Directory) {
         if (!entry.NameRoundTrips) {
@@ -207,7 +210,8 @@ void cScanner::TakeEntry(const QString& drive, const QString& dir, cDirEntry& en
     if (FExclude.Matches(name))
         category = -1;
     else if (FDelete.Matches(name))
-        category = FSettings.Decisions.TouchSrc && FSettings.Decisions.TouchDest && !snapshotMode ? Delete : -1;
+        category =
+            FSettings.Decisions.TouchSrc && FSettings.Decisions.TouchDest && !snapshotMode ? Delete : -1;
     else if (FEnforce.Matches(name))
         category = FSettings.Decisions.TouchDest && !snapshotMode ? Enforce : -1;
     else if (FCompare.Matches(name))
@@ -215,7 +219,7 @@ void cScanner::TakeEntry(const QString& drive, const QString& dir, cDirEntry& en
     if (category < 0)
         return;
     if (entry.Kind != cEntryKind::RegularFile || !entry.NameRoundTrips) {
-        const cLeftOut why = !entry.NameRoundTrips                       ? cLeftOut::BadName
+        const cLeftOut why = !entry.NameRoundTrips                    ? cLeftOut::BadName
                              : entry.Kind == cEntryKind::SymbolicLink ? cLeftOut::Link
                                                                       : cLeftOut::SpecialFile;
         FHooks.LeftOut(drive + dir + entry.Name, why);
@@ -226,7 +230,8 @@ void cScanner::TakeEntry(const QString& drive, const QString& dir, cDirEntry& en
     record.Name = std::move(name);
     const std::uint64_t utc = entry.LastWriteTime.Ticks();
     record.Info.Attributes = entry.Attributes;
-    record.Info.LastWriteTime = FSettings.UseUTC ? utc : UtcToLocalFileTime(FileTime(utc), FUtcOffset).Ticks();
+    record.Info.LastWriteTime =
+        FSettings.UseUTC ? utc : UtcToLocalFileTime(FileTime(utc), FUtcOffset).Ticks();
     record.Info.Size = entry.Size;
     side.Files[category].push_back(std::move(record));
 }
@@ -256,8 +261,8 @@ void cScanner::KeepFirstOfTwins(const QString& drive, const QString& dir, std::v
 // Pairs two sorted name lists by merging them. The result lists the source names in their order (each
 // with its destination partner, if any), then the destination names left. A name kept from a group of
 // case twins pairs only with the same spelling; otherwise both are left out.
-std::vector<cScanner::cPair> cScanner::Pair(const QString& srcDir, const QString& destDir, std::vector<cName>& src,
-                                            std::vector<cName>& dest)
+std::vector<cScanner::cPair> cScanner::Pair(const QString& srcDir, const QString& destDir,
+                                            std::vector<cName>& src, std::vector<cName>& dest)
 {
     std::vector<cPair> pairs;
     pairs.reserve(std::max(src.size(), dest.size()));
@@ -287,8 +292,8 @@ std::vector<cScanner::cPair> cScanner::Pair(const QString& srcDir, const QString
 }
 
 void cScanner::DecideCategory(int row, const QString& dir, const QString& destDir, cMaskCategory category,
-                              std::vector<cName>& src, std::vector<cName>& dest, bool srcKnown, bool destKnown,
-                              bool snapshotMode)
+                              std::vector<cName>& src, std::vector<cName>& dest, bool srcKnown,
+                              bool destKnown, bool snapshotMode)
 {
     if (src.empty() && dest.empty())
         return;
@@ -354,13 +359,13 @@ void cScanner::ScanSubdirectories(const QString& dir, const QString& destDir, cS
         if (Canceled)
             return;
         if (pair.Src && pair.Dest)
-            ScanPair(dir + pair.Src->Name + u'\\', destDir + pair.Dest->Name + u'\\', snapshotMode, includeTest, true,
-                     SideSrc | SideDest);
+            ScanPair(dir + pair.Src->Name + u'\\', destDir + pair.Dest->Name + u'\\', snapshotMode,
+                     includeTest, true, SideSrc | SideDest);
         else if (pair.Src && dest.Known)
-            ScanPair(dir + pair.Src->Name + u'\\', destDir + pair.Src->Name + u'\\', snapshotMode, includeTest, true,
-                     SideSrc);
+            ScanPair(dir + pair.Src->Name + u'\\', destDir + pair.Src->Name + u'\\', snapshotMode,
+                     includeTest, true, SideSrc);
         else if (pair.Dest && src.Known)
-            ScanPair(dir + pair.Dest->Name + u'\\', destDir + pair.Dest->Name + u'\\', snapshotMode, includeTest,
-                     true, SideDest);
+            ScanPair(dir + pair.Dest->Name + u'\\', destDir + pair.Dest->Name + u'\\', snapshotMode,
+                     includeTest, true, SideDest);
     }
 }

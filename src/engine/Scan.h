@@ -72,7 +72,8 @@ public:
     virtual ~cScanHooks() = default;
 
     // Lists a directory given as drive and directory row. The default lists the native directory.
-    virtual cErrorCode ListDirectory(const QString& drive, const QString& dir, std::vector<cDirEntry>& entries);
+    virtual cErrorCode ListDirectory(const QString& drive, const QString& dir,
+                                     std::vector<cDirEntry>& entries);
 
     // A directory pair is searched now (the "SEARCHING" entry, the status text, the pause, the messages).
     virtual void Searching(const QString& srcPath, const QString& destPath) = 0;
@@ -107,14 +108,16 @@ struct cScanOutput
 class cScanner
 {
 public:
-    cScanner(const cScanSettings& settings, cScanHooks& hooks, cDecisionServices& services, const cScanOutput& output);
+    cScanner(const cScanSettings& settings, cScanHooks& hooks, cDecisionServices& services,
+             const cScanOutput& output);
 
     // Scans every search entry in list order. In snapshot mode identical pairs become candidates too
     // and only the compare category counts.
     void Run(bool snapshotMode);
 
     // One directory pair and, when recursive, its subdirectories. sides: 1 source, 2 destination, 3 both.
-    void ScanDirectoryPair(const QString& dir, bool snapshotMode, bool includeTest, bool recursive, int sides);
+    void ScanDirectoryPair(const QString& dir, bool snapshotMode, bool includeTest, bool recursive,
+                           int sides);
 
     // Directories that could not be listed in this scan, and the code of the first.
     int ListingFailures() const { return FListingFailures; }
@@ -125,8 +128,8 @@ private:
     struct cSide;
     struct cPair;
 
-    void ScanPair(const QString& dir, const QString& destDir, bool snapshotMode, bool includeTest, bool recursive,
-                  int sides);
+    void ScanPair(const QString& dir, const QString& destDir, bool snapshotMode, bool includeTest,
+                  bool recursive, int sides);
     bool IsExcluded(const QString& dir, bool includeTest) const;
     cErrorCode List(const QString& drive, const QString& dir, cSide& side, bool excluded, bool snapshotMode);
     void TakeEntry(const QString& drive, const QString& dir, cDirEntry& entry, cSide& side, bool excluded,
@@ -139,8 +142,8 @@ private:
                         bool snapshotMode);
     bool DecideEntry(int row, const QString& dir, const QString& destDir, cMaskCategory category,
                      const cPair& pair, bool snapshotMode);
-    void ScanSubdirectories(const QString& dir, const QString& destDir, cSide& src, cSide& dest, bool snapshotMode,
-                            bool includeTest);
+    void ScanSubdirectories(const QString& dir, const QString& destDir, cSide& src, cSide& dest,
+                            bool snapshotMode, bool includeTest);
     void CountListingFailure(const QString& path, cErrorCode code);
 
     const cScanSettings& FSettings;

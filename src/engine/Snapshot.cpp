@@ -220,8 +220,8 @@ bool cSnapshot::BwExistedBefore(const QString& directory, const QString& name) c
 
 // --- Writing -------------------------------------------------------------------------------------------
 
-QStringList cSnapshot::BuildLines(const cEraseList<cCandidate>& candidates, const TMyStringList& srcDirectories,
-                                  const TMyStringList& destDirectories)
+QStringList cSnapshot::BuildLines(const cEraseList<cCandidate>& candidates,
+                                  const TMyStringList& srcDirectories, const TMyStringList& destDirectories)
 {
     const int rows = std::min(srcDirectories.Count(), destDirectories.Count());
     std::vector<std::vector<const cCandidate*>> byRow(size_t(std::max(rows, 0)));

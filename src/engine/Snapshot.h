@@ -32,8 +32,8 @@ class cSnapItem
 public:
     explicit cSnapItem(const QString& directory) : Directory(directory) {}
 
-    QString Directory;      // the directory row, beginning and ending with "\"
-    TMyStringList FileExt;  // the names (Filen + Ext), unsorted
+    QString Directory;     // the directory row, beginning and ending with "\"
+    TMyStringList FileExt; // the names (Filen + Ext), unsorted
 };
 
 class cSnapshot
@@ -67,8 +67,8 @@ public:
     void Load(const QStringList& lines);
     // The lines of a snapshot file for the candidates of a scan: one record per directory row that has
     // a name on either side, names in candidate order.
-    static QStringList BuildLines(const cEraseList<cCandidate>& candidates, const TMyStringList& srcDirectories,
-                                  const TMyStringList& destDirectories);
+    static QStringList BuildLines(const cEraseList<cCandidate>& candidates,
+                                  const TMyStringList& srcDirectories, const TMyStringList& destDirectories);
     // Writes the lines to the file through a temporary file that replaces it in one step.
     static cErrorCode Save(const QString& fileName, const QStringList& lines);
 

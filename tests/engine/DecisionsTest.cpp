@@ -165,7 +165,8 @@ TEST(Decisions, Table)
         {Touch::Src, C::Compare, omSkip, Sit::SrcOnly, false, false, None},
         {Touch::Src, C::Compare, omSkip, Sit::SrcOnly, true, false, S},
         {Touch::Src, C::Compare, omDelete, Sit::SrcOnly, false, false, D},
-        {Touch::Src, C::Compare, omBackward, Sit::SrcOnly, false, false, None}, // would change the destination
+        {Touch::Src, C::Compare, omBackward, Sit::SrcOnly, false, false,
+         None}, // would change the destination
         {Touch::Src, C::Compare, omBackward, Sit::DestOnly, false, false, B},
         {Touch::Src, C::Compare, omOnly, Sit::DestOnly, false, false, B},
         {Touch::Src, C::Compare, omSkip, Sit::DestOnly, true, false, S},
@@ -202,8 +203,8 @@ TEST(Decisions, Table)
         const cDecider decider(Settings(row.T, row.Mode, row.ListSkip, enforceBackward), services);
         const Sides sides = Make(row.Situation);
         std::uint16_t flags = 0xFFFF;
-        const bool listed =
-            decider.Decide(row.Category, {SrcDir, DestDir, Name, sides.Src, sides.Dest}, sides.Cmp, false, flags);
+        const bool listed = decider.Decide(row.Category, {SrcDir, DestDir, Name, sides.Src, sides.Dest},
+                                           sides.Cmp, false, flags);
         EXPECT_EQ(listed, row.Expected != None) << "row " << n;
         if (listed) {
             EXPECT_EQ(flags, row.Expected) << "row " << n;
@@ -263,16 +264,17 @@ TEST(Decisions, SizeDifferenceByFactor)
         bool Suspicious;
     };
     const Case cases[] = {
-        {100, 1001, true, true},   {100, 1000, true, false},      {1001, 100, false, true},
-        {1000, 100, false, false}, {0, 1, true, true},            {INT64_MAX, INT64_MAX / 2, true, false},
+        {100, 1001, true, true},    {100, 1000, true, false},
+        {1001, 100, false, true},   {1000, 100, false, false},
+        {0, 1, true, true},         {INT64_MAX, INT64_MAX / 2, true, false},
         {INT64_MAX, 0, true, true}, {INT64_MAX / 3, INT64_MAX, false, false},
     };
     for (const Case& c : cases) {
         const cFileInfo src = Side(c.SrcNewer ? New : Old, c.SrcSize);
         const cFileInfo dest = Side(c.SrcNewer ? Old : New, c.DestSize);
         std::uint16_t flags = 0;
-        ASSERT_TRUE(decider.Decide(cMaskCategory::Compare, {SrcDir, DestDir, Name, src, dest}, c.SrcNewer ? 1 : -1,
-                                   false, flags));
+        ASSERT_TRUE(decider.Decide(cMaskCategory::Compare, {SrcDir, DestDir, Name, src, dest},
+                                   c.SrcNewer ? 1 : -1, false, flags));
         EXPECT_EQ((flags & cfSizeDifference) != 0, c.Suspicious) << c.SrcSize << " " << c.DestSize;
     }
     // Without the option only equal times with other sizes are marked.
@@ -326,6 +328,7 @@ TEST(Decisions, SnapshotIsAskedOnlyForOrphansInLookupMode)
     decider.Decide(cMaskCategory::Compare, {SrcDir, DestDir, Name, pair.Src, pair.Dest}, 1, false, flags);
     EXPECT_EQ(services.Lookups, 0);
     const Sides orphan = Make(Sit::DestOnly);
-    decider.Decide(cMaskCategory::Compare, {SrcDir, DestDir, Name, orphan.Src, orphan.Dest}, -1, false, flags);
+    decider.Decide(cMaskCategory::Compare, {SrcDir, DestDir, Name, orphan.Src, orphan.Dest}, -1, false,
+                   flags);
     EXPECT_EQ(services.Lookups, 1);
 }

@@ -7,8 +7,8 @@ namespace {
 constexpr std::uint64_t Jan1 = 133'485'768'000'000'000ULL;
 constexpr std::uint64_t Jan2Late = Jan1 + (24 + 13) * 3600ULL * 10'000'000ULL + 59 * 60ULL * 10'000'000ULL;
 
-void Add(cEraseList<cCandidate>& list, int index, const QString& filen, const QString& ext, std::uint16_t flags,
-         std::int64_t size = 1, std::uint64_t time = Jan1)
+void Add(cEraseList<cCandidate>& list, int index, const QString& filen, const QString& ext,
+         std::uint16_t flags, std::int64_t size = 1, std::uint64_t time = Jan1)
 {
     cFileInfo src;
     src.LastWriteTime = time;
@@ -34,7 +34,8 @@ std::vector<Row> Rows(const cEraseList<cFolder>& folders)
 
 bool operator==(const Row& a, const Row& b)
 {
-    return a.Title == b.Title && a.First == b.First && a.Last == b.Last && a.DirectoryIndex == b.DirectoryIndex;
+    return a.Title == b.Title && a.First == b.First && a.Last == b.Last &&
+           a.DirectoryIndex == b.DirectoryIndex;
 }
 
 void PrintTo(const Row& r, std::ostream* os)
@@ -70,7 +71,8 @@ TEST(Folders, ByNameInBlocks)
 
     cEraseList<cCandidate> candidates;
     for (int i = 0; i < 45; ++i)
-        Add(candidates, 0, i == 44 ? QString() : QStringLiteral("n%1").arg(i, 2, 10, QChar(u'0')), ".", cfForward);
+        Add(candidates, 0, i == 44 ? QString() : QStringLiteral("n%1").arg(i, 2, 10, QChar(u'0')), ".",
+            cfForward);
     cEraseList<cFolder> folders;
     BuildFolders(candidates, folders, {smName, {}, nullptr, true});
     const std::vector<Row> expected{
@@ -87,7 +89,8 @@ TEST(Folders, ByTypeIgnoringCase)
     Add(candidates, 0, "b", ".txt", cfForward);
     cEraseList<cFolder> folders;
     BuildFolders(candidates, folders, {smType, {}, nullptr, true});
-    const std::vector<Row> expected{{"<without type>", 0, 0, -1}, {"<without type>", 1, 1, -1}, {".txt", 2, 3, -1}};
+    const std::vector<Row> expected{
+        {"<without type>", 0, 0, -1}, {"<without type>", 1, 1, -1}, {".txt", 2, 3, -1}};
     EXPECT_EQ(Rows(folders), expected);
 }
 

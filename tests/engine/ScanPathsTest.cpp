@@ -25,19 +25,22 @@ TEST(ScanPaths, RebaseDirectory)
         {R"(\Other\)", R"(\Data)", R"(\B)", ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(RebaseDirectory(QString::fromUtf8(c.Dir), QString::fromUtf8(c.From), QString::fromUtf8(c.To)),
-                  QString::fromUtf8(c.Expected))
+        EXPECT_EQ(
+            RebaseDirectory(QString::fromUtf8(c.Dir), QString::fromUtf8(c.From), QString::fromUtf8(c.To)),
+            QString::fromUtf8(c.Expected))
             << c.Dir << " from " << c.From << " to " << c.To;
 }
 
 TEST(ScanPaths, DeepestDirectories)
 {
     TMyStringList dirs;
-    dirs.AddStrings(QStringList{R"(\a\)", R"(\a\b\)", R"(\a b\)", R"(\A\B\c\)", R"(\ab\)", R"(\x\)", R"(\a\bc\)"});
+    dirs.AddStrings(
+        QStringList{R"(\a\)", R"(\a\b\)", R"(\a b\)", R"(\A\B\c\)", R"(\ab\)", R"(\x\)", R"(\a\bc\)"});
     TMyStringList result;
     result.Add(R"(\kept\)");
     CollectDeepestDirectories(dirs, result);
-    EXPECT_EQ(result.ToStringList(), (QStringList{R"(\kept\)", R"(\a b\)", R"(\A\B\c\)", R"(\a\bc\)", R"(\ab\)", R"(\x\)"}));
+    EXPECT_EQ(result.ToStringList(),
+              (QStringList{R"(\kept\)", R"(\a b\)", R"(\A\B\c\)", R"(\a\bc\)", R"(\ab\)", R"(\x\)"}));
 }
 
 TEST(ScanPaths, SameDrive)

@@ -108,14 +108,16 @@ TEST_F(ScanFixture, MaskCategoriesInOrder)
 
 TEST_F(ScanFixture, SearchEntriesExclusionsAndRowOrder)
 {
-    for (const char* path : {"Data/f1.txt", "Data/Img1/f2.txt", "Data/Img1/deep/f3.txt", "Data/sub/Img2/f4.txt",
-                             "Data/sub/f5.txt", "Data/Skip/f6.txt", "Data/Skip/Deeper/f7.txt", "Data/x.cache/f8.txt",
-                             "Data/y/z.cache/f9.txt", "Data/y/z.cache/w/f10.txt"})
+    for (const char* path :
+         {"Data/f1.txt", "Data/Img1/f2.txt", "Data/Img1/deep/f3.txt", "Data/sub/Img2/f4.txt",
+          "Data/sub/f5.txt", "Data/Skip/f6.txt", "Data/Skip/Deeper/f7.txt", "Data/x.cache/f8.txt",
+          "Data/y/z.cache/f9.txt", "Data/y/z.cache/w/f10.txt"})
         Put(Src, path);
     Settings.ExcludeDirectories = {R"(\Data\Skip\)", R"(\Data\*.cache)"};
     Scan();
-    EXPECT_EQ(Rows(), (QStringList{R"(\Data\)", R"(\Data\Img1\)", R"(\Data\Img1\deep\)", R"(\Data\Skip\Deeper\)",
-                                   R"(\Data\sub\)", R"(\Data\sub\Img2\)", R"(\Data\y\)"}));
+    EXPECT_EQ(Rows(),
+              (QStringList{R"(\Data\)", R"(\Data\Img1\)", R"(\Data\Img1\deep\)", R"(\Data\Skip\Deeper\)",
+                           R"(\Data\sub\)", R"(\Data\sub\Img2\)", R"(\Data\y\)"}));
     EXPECT_EQ(Result.DestDirectories.ToStringList(), Rows());
     EXPECT_EQ(Result.Describe(),
               (QStringList{Line(R"(\Data\Img1\deep\f3.txt)", F), Line(R"(\Data\Img1\f2.txt)", F),
@@ -135,8 +137,9 @@ TEST_F(ScanFixture, SearchEntriesExclusionsAndRowOrder)
     cScanner(Settings, Hooks, Services, img.Output()).Run(false);
     EXPECT_EQ(img.SrcDirectories.ToStringList(),
               (QStringList{R"(\Data\Img1\)", R"(\Data\Img1\deep\)", R"(\Data\sub\Img2\)"}));
-    EXPECT_EQ(img.Describe(), (QStringList{Line(R"(\Data\Img1\deep\f3.txt)", F), Line(R"(\Data\Img1\f2.txt)", F),
-                                           Line(R"(\Data\sub\Img2\f4.txt)", F)}));
+    EXPECT_EQ(img.Describe(),
+              (QStringList{Line(R"(\Data\Img1\deep\f3.txt)", F), Line(R"(\Data\Img1\f2.txt)", F),
+                           Line(R"(\Data\sub\Img2\f4.txt)", F)}));
 }
 
 TEST_F(ScanFixture, DestinationOnlyFoldersAndPathShortening)
@@ -151,9 +154,9 @@ TEST_F(ScanFixture, DestinationOnlyFoldersAndPathShortening)
     EXPECT_EQ(Rows(), (QStringList{R"(\Data\)", R"(\Data\Old\)", R"(\Data\Old\Older\)"}));
     EXPECT_EQ(Result.DestDirectories.ToStringList(),
               (QStringList{R"(\Backup\)", R"(\Backup\Old\)", R"(\Backup\Old\Older\)"}));
-    EXPECT_EQ(Result.Describe(), (QStringList{Line(R"(\Data\Old\Older\y.txt)", "14"),
-                                              Line(R"(\Data\Old\z.txt)", "14"), Line(R"(\Data\a.txt)", F),
-                                              Line(R"(\Data\b.txt)", "14")}));
+    EXPECT_EQ(Result.Describe(),
+              (QStringList{Line(R"(\Data\Old\Older\y.txt)", "14"), Line(R"(\Data\Old\z.txt)", "14"),
+                           Line(R"(\Data\a.txt)", F), Line(R"(\Data\b.txt)", "14")}));
     EXPECT_EQ(Hooks.Only("SEARCHING").first(), R"(SEARCHING D:\Data\ E:\Backup\)");
 
     // A search directory outside the shortened part cancels the run.
@@ -189,7 +192,8 @@ TEST_F(ScanFixture, FolderThatCannotBeListedGetsNoActionsOnItsOtherSide)
     Hooks.FailListing[R"(E:\Data\Locked\)"] = ec::AccessDenied;
     ScanResult destFailed;
     cScanner(Settings, Hooks, Services, destFailed.Output()).Run(false);
-    EXPECT_EQ(destFailed.Describe(), (QStringList{Line(R"(\Data\Gone\g.txt)", "14"), Line(R"(\Data\a.txt)", F)}));
+    EXPECT_EQ(destFailed.Describe(),
+              (QStringList{Line(R"(\Data\Gone\g.txt)", "14"), Line(R"(\Data\a.txt)", F)}));
     EXPECT_EQ(RunCounters.Errors, 1);
 }
 
@@ -205,8 +209,9 @@ TEST_F(ScanFixture, CaseTwinsAreNeverPairedWithAnotherSpelling)
     Put(Dest, "Data/OTHER.txt");
     Settings.SearchDirectories = {R"(\Data\)"};
     Scan();
-    EXPECT_EQ(Hooks.Only("TWIN"), (QStringList{R"(TWIN D:\Data\twin.txt Twin.txt)", R"(TWIN E:\Data\same.txt Same.TXT)",
-                                               R"(TWIN D:\Data\Twin.txt twin.txt)", R"(TWIN E:\Data\twin.txt Twin.txt)"}));
+    EXPECT_EQ(Hooks.Only("TWIN"),
+              (QStringList{R"(TWIN D:\Data\twin.txt Twin.txt)", R"(TWIN E:\Data\same.txt Same.TXT)",
+                           R"(TWIN D:\Data\Twin.txt twin.txt)", R"(TWIN E:\Data\twin.txt Twin.txt)"}));
     EXPECT_EQ(RunCounters.Errors, 4);
     // The kept Same.TXT pairs with the same spelling; Other.txt pairs across the case as ever.
     EXPECT_EQ(Result.Describe(), (QStringList{Line(R"(\Data\Other.txt)", F), Line(R"(\Data\Same.TXT)", F)}));
@@ -222,9 +227,11 @@ TEST_F(ScanFixture, CaseOfFolderNamesKeptPerSide)
     Put(Src, "Data/dup/c.txt");
     Scan();
     EXPECT_EQ(Rows(), (QStringList{R"(\Data\)", R"(\Data\Dup\)", R"(\Data\Photos\)"}));
-    EXPECT_EQ(Result.DestDirectories.ToStringList(), (QStringList{R"(\Data\)", R"(\Data\Dup\)", R"(\Data\photos\)"}));
+    EXPECT_EQ(Result.DestDirectories.ToStringList(),
+              (QStringList{R"(\Data\)", R"(\Data\Dup\)", R"(\Data\photos\)"}));
     EXPECT_EQ(Hooks.Only("TWIN"), QStringList{R"(TWIN D:\Data\dup Dup)"});
-    EXPECT_EQ(Result.Describe(), (QStringList{Line(R"(\Data\Dup\b.txt)", F), Line(R"(\Data\Photos\a.txt)", F)}));
+    EXPECT_EQ(Result.Describe(),
+              (QStringList{Line(R"(\Data\Dup\b.txt)", F), Line(R"(\Data\Photos\a.txt)", F)}));
 }
 
 TEST_F(ScanFixture, LinksSpecialFilesAndUnmappableNamesAreLeftOut)

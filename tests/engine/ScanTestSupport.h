@@ -21,10 +21,13 @@ class RecordingScanHooks : public cScanHooks
 {
 public:
     std::map<QString, cErrorCode> FailListing; // drive + directory row -> the code the listing fails with
-    std::function<std::int64_t(const QString&)> CompressedSize = [](const QString&) { return std::int64_t(-1); };
+    std::function<std::int64_t(const QString&)> CompressedSize = [](const QString&) {
+        return std::int64_t(-1);
+    };
     QStringList Events;
 
-    cErrorCode ListDirectory(const QString& drive, const QString& dir, std::vector<cDirEntry>& entries) override
+    cErrorCode ListDirectory(const QString& drive, const QString& dir,
+                             std::vector<cDirEntry>& entries) override
     {
         const auto failure = FailListing.find(drive + dir);
         if (failure != FailListing.end())
@@ -50,7 +53,10 @@ public:
     {
         Events << QStringLiteral("NOTLISTED %1 %2").arg(path).arg(code);
     }
-    void CaseTwin(const QString& path, const QString& keptName) override { Events << "TWIN " + path + " " + keptName; }
+    void CaseTwin(const QString& path, const QString& keptName) override
+    {
+        Events << "TWIN " + path + " " + keptName;
+    }
     void LeftOut(const QString& path, cLeftOut why) override
     {
         static const char* const Why[] = {"LINK", "SPECIAL", "BADNAME"};
@@ -104,7 +110,9 @@ struct ScanResult
     {
         QStringList lines;
         for (const auto& c : Candidates)
-            lines << QStringLiteral("%1%2 %3").arg(SrcDirectories[c->Index], c->Filen + c->Ext).arg(c->Flags, 0, 16);
+            lines << QStringLiteral("%1%2 %3")
+                         .arg(SrcDirectories[c->Index], c->Filen + c->Ext)
+                         .arg(c->Flags, 0, 16);
         lines.sort();
         return lines;
     }

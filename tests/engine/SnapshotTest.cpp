@@ -18,8 +18,8 @@ cFileInfo Side()
 
 void Add(cEraseList<cCandidate>& list, int row, const QString& filen, const QString& ext, bool src, bool dest)
 {
-    list.Add(std::make_unique<cCandidate>(row, filen, ext, src ? Side() : cFileInfo(), dest ? Side() : cFileInfo(),
-                                          cfForward));
+    list.Add(std::make_unique<cCandidate>(row, filen, ext, src ? Side() : cFileInfo(),
+                                          dest ? Side() : cFileInfo(), cfForward));
 }
 
 TMyStringList Rows(const QStringList& rows)
