@@ -80,7 +80,7 @@ QString WildcardToRegExpr(const QString& mask, bool anchored)
     return anchored ? Begin + text + End : text;
 }
 
-QString WildcardDirToRegExpr(const QString& pattern)
+QString WildcardDirToRegExpr(const QString& pattern, bool* coversSubtree)
 {
     const int L = int(pattern.size());
     const int b = LastPos(pattern, u'\\');
@@ -89,6 +89,8 @@ QString WildcardDirToRegExpr(const QString& pattern)
     const int q1 = LastPos(pattern, u'?');
     const int q2 = q1 > 0 ? LastPos(pattern, u'?', q1 - 1) : 0;
     const QString head = pattern.left(b);
+    if (coversSubtree)
+        *coversSubtree = true;
 
     if (a1 == L && L > 0 && b == a1 - 1 && a2 == 0) // \a\b\*
         return WildcardToRegExpr(pattern, true);
@@ -102,6 +104,8 @@ QString WildcardDirToRegExpr(const QString& pattern)
                QStringLiteral(".*\\\\") + G + End;
     if (q1 == L && L > 0 && q2 > 0 && q2 == b + 1 && q2 < q1 - 1) // \a\b\?x?
         return Begin + R(head) + G + R(Part(pattern, q2 + 1, q1 - 1)) + QStringLiteral("\\\\") + G + End;
+    if (coversSubtree)
+        *coversSubtree = false;
     return WildcardToRegExpr(pattern, true);
 }
 
@@ -225,9 +229,11 @@ cDirectoryPatternList::cDirectoryPatternList(const TMyStringList& entries)
 
 void cDirectoryPatternList::Add(const QString& entry)
 {
-    if (HasWildcards(entry))
-        FPatterns.push_back(MakeMaskExpression(WildcardDirToRegExpr(entry)));
-    else
+    if (HasWildcards(entry)) {
+        cPattern pattern;
+        pattern.Expression = MakeMaskExpression(WildcardDirToRegExpr(entry, &pattern.CoversSubtree));
+        FPatterns.push_back(std::move(pattern));
+    } else
         FPlain.push_back(entry);
 }
 
@@ -237,8 +243,17 @@ bool cDirectoryPatternList::Matches(QStringView dir) const
         if (dir.compare(plain, Qt::CaseInsensitive) == 0)
             return true;
     }
-    for (const QRegularExpression& expression : FPatterns) {
-        if (expression.isValid() && expression.match(dir).hasMatch())
+    for (const cPattern& pattern : FPatterns) {
+        if (pattern.Expression.isValid() && pattern.Expression.match(dir).hasMatch())
+            return true;
+    }
+    return false;
+}
+
+bool cDirectoryPatternList::MatchesSubtree(QStringView dir) const
+{
+    for (const cPattern& pattern : FPatterns) {
+        if (pattern.CoversSubtree && pattern.Expression.isValid() && pattern.Expression.match(dir).hasMatch())
             return true;
     }
     return false;

@@ -28,7 +28,9 @@ QString WildcardToRegExpr(const QString& mask, bool anchored);
 //   \a\b\?x?   ... whose name is x
 // A pattern of no such form (a wildcard in a middle level, "\*\cache\") is matched as a whole by its
 // anchored file-mask translation, where "*" spans levels.
-QString WildcardDirToRegExpr(const QString& pattern);
+// *coversSubtree tells whether the expression also matches everything below a directory it matches
+// (true for the five forms).
+QString WildcardDirToRegExpr(const QString& pattern, bool* coversSubtree = nullptr);
 
 // The directory a search pattern is scanned from: its text up to and including the last "\" before its
 // first wildcard ("\Data\Img*" gives "\Data\"). A text without wildcards is returned unchanged.
@@ -88,12 +90,19 @@ public:
 
     bool IsEmpty() const { return FPlain.empty() && FPatterns.empty(); }
     bool Matches(QStringView dir) const;
+    // A pattern matches the directory and, by its form, everything below it as well.
+    bool MatchesSubtree(QStringView dir) const;
 
 private:
+    struct cPattern
+    {
+        QRegularExpression Expression;
+        bool CoversSubtree = false;
+    };
     void Add(const QString& entry);
 
     std::vector<QString> FPlain;
-    std::vector<QRegularExpression> FPatterns;
+    std::vector<cPattern> FPatterns;
 };
 
 // Makes a case-insensitive, anchored expression; an invalid one matches nothing.

@@ -115,7 +115,8 @@ void cScanner::ScanPair(const QString& dir, const QString& givenDestDir, bool sn
     if (Canceled)
         return;
     const bool excluded = IsExcluded(dir, includeTest);
-    if (excluded && !recursive)
+    // Nothing below a directory excluded with its whole subtree can be taken: it is not walked.
+    if (excluded && (!recursive || FExcludeDirectories.MatchesSubtree(dir)))
         return;
     if (!excluded && FSettings.TransferDirProperties && FSettings.Decisions.TouchDest)
         FOutput.TransferDirs.Add(dir);

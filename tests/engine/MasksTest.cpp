@@ -55,6 +55,17 @@ TEST(Masks, DirectoryPatternTranslation)
     };
     for (const Case& c : cases)
         EXPECT_EQ(WildcardDirToRegExpr(QString::fromUtf8(c.Pattern)), c.Expected) << c.Pattern;
+
+    // The five forms match whole subtrees; a pattern of no form does not.
+    bool subtree = false;
+    WildcardDirToRegExpr(R"(\Data\*old*)", &subtree);
+    EXPECT_TRUE(subtree);
+    WildcardDirToRegExpr(R"(\*\node_modules\)", &subtree);
+    EXPECT_FALSE(subtree);
+    const cDirectoryPatternList list(QStringList{R"(\Data\Img*)", R"(\*\node_modules\)", R"(\Plain\)"});
+    EXPECT_TRUE(list.MatchesSubtree(u"\\Data\\Img1\\"));
+    EXPECT_FALSE(list.MatchesSubtree(u"\\a\\node_modules\\"));
+    EXPECT_FALSE(list.MatchesSubtree(u"\\Plain\\"));
 }
 
 TEST(Masks, PatternBaseAndWholeSubtree)

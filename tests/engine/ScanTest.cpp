@@ -114,7 +114,11 @@ TEST_F(ScanFixture, SearchEntriesExclusionsAndRowOrder)
           "Data/y/z.cache/f9.txt", "Data/y/z.cache/w/f10.txt"})
         Put(Src, path);
     Settings.ExcludeDirectories = {R"(\Data\Skip\)", R"(\Data\*.cache)"};
+    // Below a directory excluded with its whole subtree nothing is listed.
+    Hooks.FailListing[R"(D:\Data\x.cache\)"] = ec::AccessDenied;
+    Hooks.FailListing[R"(D:\Data\y\z.cache\)"] = ec::AccessDenied;
     Scan();
+    EXPECT_TRUE(Hooks.Only("NOTLISTED").isEmpty());
     EXPECT_EQ(Rows(),
               (QStringList{R"(\Data\)", R"(\Data\Img1\)", R"(\Data\Img1\deep\)", R"(\Data\Skip\Deeper\)",
                            R"(\Data\sub\)", R"(\Data\sub\Img2\)", R"(\Data\y\)"}));
