@@ -52,9 +52,19 @@ public:
     bool SecurityDiffers(const QString&, const QString&, const QString&) override { return false; }
 };
 
+// CPU seconds (user and system) of this thread or of the finished child processes.
+double CpuSeconds(int who)
+{
+    rusage usage{};
+    getrusage(who, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 struct Sample
 {
     double Seconds = 0;     // the scan
+    double Cpu = 0;         // its CPU time
     double SortSeconds = 0; // sorting its candidates
     int Pairs = 0;
     int Candidates = 0;
@@ -81,12 +91,14 @@ Sample ScanOnce(const QString& destDrive = "E:")
     RunCounters.Clear();
     Canceled = false;
 
+    const double cpu = CpuSeconds(RUSAGE_THREAD);
     QElapsedTimer timer;
     timer.start();
     cScanner scanner(settings, hooks, services, {srcDirectories, destDirectories, transferDirs, candidates});
     scanner.Run(false);
     Sample s;
     s.Seconds = double(timer.nsecsElapsed()) / 1e9;
+    s.Cpu = CpuSeconds(RUSAGE_THREAD) - cpu;
     if (candidates.Count() > 1) {
         const cCandidateOrder order(smPath, false, srcDirectories);
         candidates.Sort(order);
@@ -100,8 +112,10 @@ Sample ScanOnce(const QString& destDrive = "E:")
     return s;
 }
 
-double RsyncOnce(const QString& rsync, const QString& src, const QString& dest)
+// Wall seconds; cpu receives the CPU seconds of all of rsync's processes.
+double RsyncOnce(const QString& rsync, const QString& src, const QString& dest, double& cpu)
 {
+    const double before = CpuSeconds(RUSAGE_CHILDREN);
     QProcess process;
     process.setProgram(rsync);
     process.setArguments({"-a", "--delete", "-n", src + "/", dest + "/"});
@@ -113,7 +127,9 @@ double RsyncOnce(const QString& rsync, const QString& src, const QString& dest)
         std::fprintf(stderr, "rsync failed: %s\n", qPrintable(process.errorString()));
         return -1;
     }
-    return double(timer.nsecsElapsed()) / 1e9;
+    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    cpu = CpuSeconds(RUSAGE_CHILDREN) - before;
+    return seconds;
 }
 
 double Median(std::vector<double> values)
@@ -158,17 +174,22 @@ int main(int argc, char** argv)
 
     ScanOnce(); // warm the cache
     std::vector<double> scanTimes;
+    std::vector<double> scanCpu;
     Sample last;
     for (int i = 0; i < repeat; ++i) {
         last = ScanOnce();
         scanTimes.push_back(last.Seconds);
+        scanCpu.push_back(last.Cpu);
     }
     const long scanPeak = PeakKilobytes(RUSAGE_SELF);
     const double scan = Median(scanTimes);
     std::printf("scan:  %d directory pairs, %d file pairs, %d candidates\n", last.Directories, last.Pairs,
                 last.Candidates);
-    std::printf("scan:  median %.3f s over %d runs, %.0f file pairs/s, peak memory %.1f MB\n", scan, repeat,
-                last.Pairs / scan, scanPeak / 1024.0);
+    const double scanCpuMedian = Median(scanCpu);
+    std::printf(
+        "scan:  median %.3f s wall over %d runs, %.0f file pairs/s; %.3f s CPU on one core, %.0f file "
+        "pairs per CPU second; peak memory %.1f MB\n",
+        scan, repeat, last.Pairs / scan, scanCpuMedian, last.Pairs / scanCpuMedian, scanPeak / 1024.0);
 
     // For comparison: a first run against an empty destination, every file a candidate, sorted by path.
     QTemporaryDir empty;
@@ -181,14 +202,21 @@ int main(int argc, char** argv)
         std::printf("rsync: not found, no comparison\n");
         return 0;
     }
-    RsyncOnce(rsync, src, dest);
+    double cpu = 0;
+    RsyncOnce(rsync, src, dest, cpu);
     std::vector<double> rsyncTimes;
-    for (int i = 0; i < repeat; ++i)
-        rsyncTimes.push_back(RsyncOnce(rsync, src, dest));
+    std::vector<double> rsyncCpu;
+    for (int i = 0; i < repeat; ++i) {
+        rsyncTimes.push_back(RsyncOnce(rsync, src, dest, cpu));
+        rsyncCpu.push_back(cpu);
+    }
     const double other = Median(rsyncTimes);
+    const double otherCpu = Median(rsyncCpu);
     std::printf(
-        "rsync: median %.3f s over %d runs (rsync -a --delete -n), %.0f file pairs/s, peak memory %.1f MB\n",
-        other, repeat, last.Pairs / other, PeakKilobytes(RUSAGE_CHILDREN) / 1024.0);
-    std::printf("ratio: the scan takes %.2f of rsync's time (%.2fx as fast)\n", scan / other, other / scan);
+        "rsync: median %.3f s wall over %d runs (rsync -a --delete -n), %.0f file pairs/s; %.3f s CPU "
+        "in all its processes; peak memory %.1f MB\n",
+        other, repeat, last.Pairs / other, otherCpu, PeakKilobytes(RUSAGE_CHILDREN) / 1024.0);
+    std::printf("ratio: the scan takes %.2f of rsync's wall time (%.2fx as fast) and %.2f of its CPU time\n",
+                scan / other, other / scan, scanCpuMedian / otherCpu);
     return 0;
 }
