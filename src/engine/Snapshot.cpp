@@ -2,14 +2,8 @@
 
 #include "model/Ui.h"
 #include "platform/NativePath.h"
-
-#include <QFile>
-#include <QStringDecoder>
-
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/SecureFile.h"
+#include "platform/TextFile.h"
 
 std::unique_ptr<cSnapshot> Snapshot;
 
@@ -21,68 +15,17 @@ cErrorCode Untitled(cErrorCode code)
 }
 
 // The native path of a snapshot file, or the reason there is none.
-cErrorCode NativeName(const QString& fileName, QByteArray& native)
+cErrorCode NativeName(const QString& fileName, QString& native)
 {
     cErrorCode code = 0;
-    const QString path = ToNativePath(fileName, &code);
-    if (path.isEmpty())
+    native = ToNativePath(fileName, &code);
+    if (native.isEmpty())
         return Untitled(code ? code : ec::InvalidName);
-    native = QFile::encodeName(path);
     return 0;
 }
 
-struct cFd
-{
-    int Fd = -1;
-    ~cFd()
-    {
-        if (Fd >= 0)
-            ::close(Fd);
-    }
-};
-
-cErrorCode ReadFileBytes(const QByteArray& path, QByteArray& data)
-{
-    cFd file;
-    file.Fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (file.Fd < 0)
-        return ErrnoToErrorCodeForPath(errno, QFile::decodeName(path));
-    struct stat st;
-    if (::fstat(file.Fd, &st) != 0)
-        return ErrnoToErrorCode(errno);
-    if (!S_ISREG(st.st_mode))
-        return ec::AccessDenied;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(file.Fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return ErrnoToErrorCode(errno);
-        }
-        if (n == 0)
-            return 0;
-        data.append(buffer, n);
-    }
-}
-
-// A byte order mark chooses the encoding; without one the text is UTF-8 when it decodes as such, else
-// the old single-byte code page.
-QString DecodeSnapshot(const QByteArray& bytes)
-{
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-        QStringDecoder decoder(bytes[0] == '\xFF' ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
-        return decoder.decode(QByteArrayView(bytes.constData() + 2, bytes.size() - 2));
-    }
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    const QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
-    QStringDecoder latin1(QStringConverter::Latin1);
-    return latin1.decode(bytes);
-}
+// Snapshots of big trees are larger than settings files.
+constexpr qint64 MaxSnapshotSize = qint64(2) * 1024 * 1024 * 1024;
 
 // Lines as a string list reads them: CR LF, LF or CR end a line; a last line needs no end.
 QStringList SplitLines(const QString& text)
@@ -166,13 +109,13 @@ cErrorCode cSnapshot::Read(const QString& fileName)
     Ui().SetProgressPosition(0);
     Ui().SetProgressVisible(true);
     Ui().ProcessMessages();
-    QByteArray native;
+    QString native;
     cErrorCode code = NativeName(fileName, native);
     QByteArray bytes;
     if (code == 0)
-        code = Untitled(ReadFileBytes(native, bytes));
+        code = Untitled(ReadWholeFile(native, bytes, MaxSnapshotSize));
     if (code == 0)
-        Load(SplitLines(DecodeSnapshot(bytes)));
+        Load(SplitLines(DecodeText(bytes)));
     Ui().SetProgressVisible(false);
     Ui().SetProgressPosition(0);
     return code;
@@ -255,7 +198,7 @@ QStringList cSnapshot::BuildLines(const cEraseList<cCandidate>& candidates,
 
 cErrorCode cSnapshot::Save(const QString& fileName, const QStringList& lines)
 {
-    QByteArray target;
+    QString target;
     if (const cErrorCode code = NativeName(fileName, target))
         return code;
     QByteArray data("\xEF\xBB\xBF");
@@ -263,31 +206,5 @@ cErrorCode cSnapshot::Save(const QString& fileName, const QStringList& lines)
         data += line.toUtf8();
         data += "\r\n";
     }
-    QByteArray temporary = target + ".XXXXXX";
-    cFd file;
-    file.Fd = ::mkstemp(temporary.data());
-    if (file.Fd < 0)
-        return Untitled(ErrnoToErrorCodeForPath(errno, QFile::decodeName(target)));
-    const auto fail = [&](int err) {
-        ::unlink(temporary.constData());
-        return ErrnoToErrorCode(err);
-    };
-    for (qsizetype written = 0; written < data.size();) {
-        const ssize_t n = ::write(file.Fd, data.constData() + written, size_t(data.size() - written));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return fail(errno);
-        }
-        written += n;
-    }
-    if (::fsync(file.Fd) != 0)
-        return fail(errno);
-    const int fd = file.Fd;
-    file.Fd = -1;
-    if (::close(fd) != 0)
-        return fail(errno);
-    if (::rename(temporary.constData(), target.constData()) != 0)
-        return fail(errno);
-    return 0;
+    return Untitled(SaveFileAtomically(target, data));
 }

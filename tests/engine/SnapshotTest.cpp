@@ -1,4 +1,5 @@
 #include "engine/Snapshot.h"
+#include "platform/SecureFile.h"
 
 #include "ScanTestSupport.h"
 #include "support/TempDrives.h"
@@ -186,4 +187,14 @@ TEST_F(SnapshotFixture, TwoRunsWithLookup)
     ASSERT_EQ(snapshot.Read(Name), 0u);
     EXPECT_EQ(run(), (QStringList{R"(\Data\b.txt 14)", R"(\Data\new.txt 11)"}));
     snapshot.Clear();
+}
+
+TEST_F(SnapshotFixture, FailedWriteKeepsTheOldFile)
+{
+    ASSERT_EQ(cSnapshot::Save(Name, {"0"}), 0u);
+    SetSaveFaultHook([](const QString&) { return ec::DiskFull; });
+    EXPECT_EQ(cSnapshot::Save(Name, {"1", R"(\A\)", "0", R"(\X\)", "0"}), ec::DiskFull);
+    SetSaveFaultHook({});
+    EXPECT_EQ(Files.Read("Work.nrp.lst"), QByteArray("\xEF\xBB\xBF"
+                                                     "0\r\n"));
 }
