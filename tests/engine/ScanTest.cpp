@@ -270,6 +270,17 @@ TEST_F(ScanFixture, LinksSpecialFilesAndUnmappableNamesAreLeftOut)
     ::unlink(bad.constData()); // the temporary folder cannot remove a name that is not UTF-8
 }
 
+TEST_F(ScanFixture, SearchDirectoryThatIsALinkIsNotFollowed)
+{
+    Put(Src, "Elsewhere/a.txt");
+    Src.Symlink("Linked", Src.Path("Elsewhere"));
+    Settings.SearchDirectories = {R"(\Linked\)"};
+    const cScanner scanner = Scan();
+    EXPECT_EQ(scanner.ListingFailures(), 1);
+    EXPECT_EQ(Hooks.Only("NOTLISTED").size(), 1);
+    EXPECT_EQ(Result.Candidates.Count(), 0);
+}
+
 TEST_F(ScanFixture, FiltersStampsAndCompressedSizes)
 {
     Put(Src, "Data/.hidden.txt", 10);
