@@ -60,12 +60,9 @@ cErrorCode cScanHooks::ListDirectory(const QString& drive, const QString& dir,
                                      std::vector<cDirEntry>& entries)
 {
     cErrorCode code = 0;
-    QString native = ToNativePath(drive + dir, &code);
+    const QString native = ToNativePath(drive + dir, &code);
     if (native.isEmpty())
         return code ? code : ec::PathNotFound;
-    // Without the trailing slash, a directory that is a symbolic link is refused instead of followed.
-    while (native.size() > 1 && native.endsWith(u'/'))
-        native.chop(1);
     return ::ListDirectory(native, entries);
 }
 
