@@ -168,3 +168,23 @@ TEST_F(ScanRunFixture, WhatTheScanLeavesOutIsLogged)
         log.contains(QStringLiteral("ERROR listing directory:").leftJustified(39) + R"( D:\Linked\)"));
     EXPECT_EQ(RunCounters.Errors, 2);
 }
+
+TEST_F(ScanRunFixture, CompressedDestinationSizes)
+{
+    Parameters.ShortenPaths = 0;
+    Parameters.ActualDestDirectory = R"(\)";
+    Parameters.DirZlib = true;
+    Parameters.ThisTouchSrc = false;
+    Put(Src, "Data/a.txt");
+    Put(Src, "Data/b.txt");
+    Dest.File("Data/a.txt", QByteArray("ZL\x00\x00\x00\x00\x05\x00\x00\x00", 10));
+    Dest.SetTime("Data/a.txt", TestTime(-10));
+    Dest.File("Data/b.txt", "not compressed");
+    Dest.SetTime("Data/b.txt", TestTime(-10));
+    SearchFiles();
+    ASSERT_EQ(Candidates->Count(), 1);
+    EXPECT_EQ((*Candidates)[0]->Filen, "a");
+    EXPECT_EQ((*Candidates)[0]->DestFileInfo.Size, 5);
+    EXPECT_EQ(RunCounters.Errors, 1); // b.txt has no header: reported and left out
+    EXPECT_FALSE(Canceled);
+}
