@@ -14,6 +14,8 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <algorithm>
+
 namespace {
 
 int ListingFailures = 0;
@@ -51,9 +53,12 @@ void SlowDownPause()
         return;
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < ms) {
+    for (;;) {
         Ui().ProcessMessages();
-        QThread::msleep(std::min<qint64>(10, ms - timer.elapsed()));
+        const qint64 left = ms - timer.elapsed();
+        if (left <= 0)
+            break;
+        QThread::msleep(static_cast<unsigned long>(std::min<qint64>(10, left)));
     }
 }
 
