@@ -195,15 +195,19 @@ int main(int argc, char** argv)
     QTemporaryDir empty;
     TempDrives withEmpty({{u'D', src}, {u'E', dest}, {u'F', empty.path()}});
     const Sample first = ScanOnce("F:");
-    std::printf("first run (empty destination): scan %.3f s for %d candidates, sorting them by path %.3f s\n",
-                first.Seconds, first.Candidates, first.SortSeconds);
+    std::printf("first run (empty destination): scan %.3f s for %d candidates, sorting them by path %.3f s; "
+                "peak memory %.1f MB\n",
+                first.Seconds, first.Candidates, first.SortSeconds, PeakKilobytes(RUSAGE_SELF) / 1024.0);
 
     if (rsync.isEmpty()) {
         std::printf("rsync: not found, no comparison\n");
         return 0;
     }
     double cpu = 0;
-    RsyncOnce(rsync, src, dest, cpu);
+    if (RsyncOnce(rsync, src, dest, cpu) < 0) {
+        std::printf("rsync: could not be run, no comparison\n");
+        return 1;
+    }
     std::vector<double> rsyncTimes;
     std::vector<double> rsyncCpu;
     for (int i = 0; i < repeat; ++i) {
