@@ -20,7 +20,9 @@
 // side, sorts the names of each directory pair into the mask categories, pairs source and destination
 // files by name, filters them and hands each pair or orphan to the decisions, which make the run's
 // candidates. Directory rows are numbered in pre-order: a directory's row comes before its
-// subdirectories' rows.
+// subdirectories' rows. Names of a directory are ordered by the character codes of their case-folded
+// form (the locale's order would cost more than the whole listing), so two sorted lists are paired by
+// merging them. A directory excluded together with everything below it is not walked.
 //
 // What Linux adds to the listing, and how the scan deals with it:
 // - Symbolic links, FIFOs, sockets and devices are never followed nor taken: they are left out and
