@@ -21,5 +21,5 @@ cZlHeader ReadZlHeader(const QString& nativePath, std::int64_t& size, cErrorCode
 
 // The stored size of a destination file (a path in the program's form), or -1 after reporting the
 // failure: logged and shown ("DIRNOZLIBMARKER", "DIRZLIBFAILED"), counted as an error; No to the
-// question cancels the run.
+// question cancels the run. (Defined with the run's scan, which reports through the same log and messages.)
 std::int64_t ReadCompressedSize(const QString& fileName);
