@@ -255,14 +255,26 @@ cErrorCode ReplaceTarget(const QString& temp, const QString& target, const cTran
     return ec::Success;
 }
 
-cErrorCode OpenWriteFile(const QString& target, bool safeCopy, cWriteFile& write,
+cErrorCode OpenWriteFile(const QString& target, bool safeCopy, const cFileStream* source, cWriteFile& write,
                          std::unique_ptr<cFileStream>& file)
 {
     if (!safeCopy) {
         write.Path = target;
-        const cErrorCode code = cFileStream::Create(target, cCreateMode::CreateOrTruncate, file);
-        write.Created = code == ec::Success;
-        return code;
+        cErrorCode code = cFileStream::Create(target, cCreateMode::CreateOrOpen, file);
+        if (code != ec::Success)
+            return code;
+        // A target that is the source under another name (a hard link) would be emptied before a
+        // byte of it is read.
+        if (source && file->SameFileAs(*source)) {
+            file.reset();
+            return ec::SharingViolation;
+        }
+        if ((code = file->Truncate()) != ec::Success) {
+            file.reset();
+            return code;
+        }
+        write.Created = true;
+        return ec::Success;
     }
     const QString dir = DirectoryOf(target);
     if (PathKind(dir) != cPathKind::Directory)
@@ -316,11 +328,11 @@ cErrorCode TransferNativeFile(const QString& Source, const QString& Target, std:
     std::unique_ptr<cFileStream> inFile;
     cErrorCode result = ec::Success;
     if (SafeCopy)
-        result = OpenWriteFile(Target, true, write, outFile);
+        result = OpenWriteFile(Target, true, nullptr, write, outFile);
     if (result == ec::Success)
         result = cFileStream::OpenRead(Source, inFile);
     if (result == ec::Success && !SafeCopy)
-        result = OpenWriteFile(Target, false, write, outFile);
+        result = OpenWriteFile(Target, false, inFile.get(), write, outFile);
 
     if (result == ec::Success) {
         cChain chain;

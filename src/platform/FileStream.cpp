@@ -80,10 +80,9 @@ cErrorCode cFileStream::Create(const QString& nativePath, cCreateMode mode,
     // The file is emptied only after it has been seen to be a regular file.
     const int flags = O_WRONLY | O_CREAT | (mode == cCreateMode::CreateNew ? O_EXCL : 0);
     cErrorCode code = Open(nativePath, flags, file);
-    if (code == ec::Success && mode == cCreateMode::CreateOrTruncate && ::ftruncate(file->FFd, 0) != 0) {
-        code = ErrnoToErrorCode(errno);
+    if (code == ec::Success && mode == cCreateMode::CreateOrTruncate &&
+        (code = file->Truncate()) != ec::Success)
         file.reset();
-    }
     return code;
 }
 
@@ -151,6 +150,23 @@ cErrorCode cFileStream::Close()
     if (::close(fd) != 0 && errno != EINTR)
         return ErrnoToErrorCode(errno);
     return ec::Success;
+}
+
+cErrorCode cFileStream::Truncate()
+{
+    return ::ftruncate(FFd, 0) == 0 ? ec::Success : ErrnoToErrorCode(errno);
+}
+
+bool cFileStream::SameFileAs(const cFileStream& other) const
+{
+    struct stat a
+    {
+    };
+    struct stat b
+    {
+    };
+    return ::fstat(FFd, &a) == 0 && ::fstat(other.FFd, &b) == 0 && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino;
 }
 
 std::int64_t cFileStream::Size() const

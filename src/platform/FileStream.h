@@ -27,6 +27,7 @@ enum class cReadMode
 enum class cCreateMode
 {
     CreateOrTruncate, // a new file, or an existing regular file emptied
+    CreateOrOpen,     // a new file, or an existing regular file as it is (see Truncate)
     CreateNew,        // only a file that does not exist yet (the temporary file of a safe copy)
 };
 
@@ -56,6 +57,10 @@ public:
     cErrorCode Close();
     // The size of the open file (-1 when it cannot be read).
     std::int64_t Size() const;
+    // Empties the file.
+    cErrorCode Truncate();
+    // Both handles stand for the same file (a second name of a hard link included).
+    bool SameFileAs(const cFileStream& other) const;
 
     // Copies up to Count bytes from Source's position to this file's position inside the kernel,
     // until Count bytes are done or Source ends. Unsupported is set (with nothing copied) when the

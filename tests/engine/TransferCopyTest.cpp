@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace {
 
 const QByteArray Key(32, '\x5A');
@@ -278,6 +280,23 @@ TEST(TransferFile, AMissingSourceLeavesAnExistingTargetAlone)
     std::int64_t size = 0;
     EXPECT_EQ(Transfer(tree.Path("missing"), tree.Path("target"), size, ZlibNone, AesNone), ec::FileNotFound);
     EXPECT_EQ(tree.Read("target"), "old");
+}
+
+TEST(TransferFile, ATargetThatIsTheSourceUnderAnotherNameIsNotEmptied)
+{
+    TempTree tree;
+    const QString source = tree.File("a/file", "precious");
+    tree.Folder("b");
+    ASSERT_EQ(
+        ::link(QFile::encodeName(source).constData(), QFile::encodeName(tree.Path("b/file")).constData()), 0);
+    std::int64_t size = 0;
+    EXPECT_EQ(Transfer(source, tree.Path("b/file"), size, ZlibNone, AesNone), ec::SharingViolation);
+    EXPECT_EQ(tree.Read("a/file"), "precious");
+    EXPECT_EQ(tree.Read("b/file"), "precious");
+    // A safe copy gives the target a file of its own.
+    EXPECT_EQ(Transfer(source, tree.Path("b/file"), size, ZlibCompress, AesNone, true), 0u);
+    EXPECT_EQ(tree.Read("a/file"), "precious");
+    EXPECT_TRUE(tree.Read("b/file").startsWith("ZL"));
 }
 
 // --- Cancelling and progress ------------------------------------------------------------------------
