@@ -104,6 +104,12 @@ std::optional<QString> cProgramKeyEnvironment::AskForKey(const QString& Display)
     return typed;
 }
 
+void ReadKeyFile(cParameters& Parameters, QString& Display, QString& Key)
+{
+    cProgramKeyEnvironment environment(Parameters);
+    ReadKeyFile(KeySettingsOf(Parameters), environment, Display, Key);
+}
+
 bool GetEncryptionKey(cParameters& Parameters)
 {
     cProgramKeyEnvironment environment(Parameters);

@@ -32,6 +32,10 @@ private:
 // The main window's status text while the key dialog is open.
 extern const QString WaitingForKeyText;
 
+// Reads the profile's key file (asking whether to retry after a failure, ejecting its drive when the
+// profile says so). Display and Key are empty on failure.
+void ReadKeyFile(cParameters& Parameters, QString& Display, QString& Key);
+
 // Makes sure Parameters.TAK holds the 32 key bytes of the profile's key (from the profile, the key
 // file or the key dialog); True when it does not afterwards, which callers treat as cancelling. A key
 // whose hash differs from the profile's stored key hash is never taken.

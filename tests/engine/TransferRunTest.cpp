@@ -380,3 +380,27 @@ TEST_F(TransferRun, TypedKeyGoesThroughTheKeyDialog)
     EXPECT_FALSE(GetEncryptionKey(Parameters));
     EXPECT_EQ(ui.Asked.size(), 2);
 }
+
+TEST_F(TransferRun, KeyFileOfTheProfile)
+{
+    Tree.File("keys/key.txt", (Key32 + "\r\n").toLatin1());
+    Tree.File("keys/short.bin", QByteArray(20, 'k'));
+    Parameters.DirAesStorage = 1;
+    Parameters.DirAesEject = false;
+    Parameters.DirAesBinary = false;
+    Parameters.DirAesFileName = "D:\\keys\\key.txt";
+    QString display, key;
+    ReadKeyFile(Parameters, display, key);
+    EXPECT_EQ(display, Key32);
+    EXPECT_EQ(key, Key32);
+
+    Running = true;
+    Parameters.DirAesBinary = true;
+    Parameters.DirAesFileName = "D:\\keys\\short.bin";
+    Ui.Answer("DIRKEYNOTREAD", mrNo);
+    ReadKeyFile(Parameters, display, key);
+    EXPECT_TRUE(key.isEmpty());
+    EXPECT_EQ(Ui.BoxIds(), QStringList{"DIRKEYNOTREAD"});
+    const QString log = Entries().join('\n');
+    EXPECT_TRUE(log.contains("The file contains only 160 bits.")) << log.toStdString();
+}
