@@ -41,9 +41,10 @@ cLauncher& Launcher();
 // Installs a launcher (not owned); nullptr restores the real one.
 void SetLauncher(cLauncher* launcher);
 
-// The arguments of a desktop entry's Exec value, unquoted by the desktop entry rules. Field codes are
-// normalised: %f, %F, %u and %U become "%f", "%%" becomes "%", the others are dropped.
-QStringList SplitDesktopExec(const QString& exec);
+// The command of a desktop entry's Exec value (as written in the file, see ParseDesktopExec) in the
+// form DefaultApplicationCommand gives: "%f" where the first of %f, %F, %u and %U stands; further
+// file codes and the codes inside longer arguments are left out.
+QStringList DesktopExecCommand(const QString& exec);
 
 // A command from DefaultApplicationCommand with Arguments put where "%f" stands (or at its end).
 QStringList FillApplicationCommand(const QStringList& command, const QStringList& arguments);

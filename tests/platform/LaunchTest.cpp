@@ -4,14 +4,14 @@
 
 #include <gtest/gtest.h>
 
-TEST(SplitDesktopExec, UnquotesAndNormalisesFieldCodes)
+TEST(DesktopExecCommand, UnquotesAndNormalisesFieldCodes)
 {
-    EXPECT_EQ(SplitDesktopExec("evince %U"), (QStringList{"evince", "%f"}));
-    EXPECT_EQ(SplitDesktopExec("\"/opt/My Viewer/view\" --new %i %f %F 100%%"),
+    EXPECT_EQ(DesktopExecCommand("evince %U"), (QStringList{"evince", "%f"}));
+    EXPECT_EQ(DesktopExecCommand("\"/opt/My Viewer/view\" --new %i %f %F 100%%"),
               (QStringList{"/opt/My Viewer/view", "--new", "%f", "100%"}));
-    EXPECT_EQ(SplitDesktopExec("flatpak run --command=evince org.gnome.Evince @@u %u @@"),
+    EXPECT_EQ(DesktopExecCommand("flatpak run --command=evince org.gnome.Evince @@u %u @@"),
               (QStringList{"flatpak", "run", "--command=evince", "org.gnome.Evince", "@@u", "%f", "@@"}));
-    EXPECT_EQ(SplitDesktopExec("sh -c \"echo \\\\$HOME \\\"x\\\"\""),
+    EXPECT_EQ(DesktopExecCommand("sh -c \"echo \\\\$HOME \\\"x\\\"\""),
               (QStringList{"sh", "-c", "echo $HOME \"x\""}));
 }
 
