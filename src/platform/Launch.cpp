@@ -1,6 +1,7 @@
 #include "platform/Launch.h"
 
 #include "platform/DesktopFiles.h"
+#include "platform/FileTypes.h"
 
 #include <QFileInfo>
 #include <QMimeDatabase>
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr int QueryTimeoutMs = 5000;
 // A sound played synchronously holds the run; one that plays longer than this is cut off.
 constexpr int LongestSoundMs = 60000;
 
@@ -20,22 +20,6 @@ QString ResolveProgram(const QString& program)
     if (program.contains('/'))
         return program;
     return QStandardPaths::findExecutable(program);
-}
-
-// The output of a short query program, trimmed; empty when it cannot run.
-QString Query(const QString& program, const QStringList& arguments)
-{
-    const QString path = QStandardPaths::findExecutable(program);
-    if (path.isEmpty())
-        return {};
-    QProcess p;
-    p.start(path, arguments, QIODevice::ReadOnly);
-    if (!p.waitForFinished(QueryTimeoutMs)) {
-        p.kill();
-        p.waitForFinished(1000);
-        return {};
-    }
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
 } // namespace
@@ -140,22 +124,10 @@ cErrorCode cLauncher::OpenDefault(const QString& target)
 
 QStringList cLauncher::DefaultApplicationCommand(const QString& nativeFile)
 {
-    const QMimeType type = QMimeDatabase().mimeTypeForFile(nativeFile);
-    QStringList types{type.name()};
-    types << type.allAncestors();
-    for (const QString& mime : types) {
-        const QString id =
-            Query(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), mime});
-        if (id.isEmpty() || id.contains('/'))
-            continue;
-        const QString entry = QStandardPaths::locate(QStandardPaths::ApplicationsLocation, id);
-        const QStringList command =
-            entry.isEmpty() ? QStringList()
-                            : DesktopExecCommand(ReadDesktopEntry(entry).value(QStringLiteral("Exec")));
-        if (!command.isEmpty())
-            return command;
-    }
-    return {};
+    const auto app = DefaultApplication(QMimeDatabase().mimeTypeForFile(nativeFile).name());
+    if (!app)
+        return {};
+    return DesktopExecCommand(ReadDesktopEntry(app->DesktopFile).value(QStringLiteral("Exec")));
 }
 
 bool cLauncher::PlayWave(const QString& nativeFile, bool wait)

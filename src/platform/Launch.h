@@ -28,7 +28,7 @@ public:
     virtual cErrorCode OpenDefault(const QString& target);
 
     // The command of the application that opens a native file by default: the program, its fixed
-    // arguments and "%f" where the file goes. Empty when there is none.
+    // arguments and "%f" where the file goes (DefaultApplication of its type). Empty when there is none.
     virtual QStringList DefaultApplicationCommand(const QString& nativeFile);
 
     // Plays a wave file with the system's sound player; when Wait, returns once it has ended. False

@@ -1,6 +1,7 @@
 #include "platform/Launch.h"
 
 #include "support/QtPrinters.h"
+#include "support/XdgHome.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,16 @@ TEST(DesktopExecCommand, UnquotesAndNormalisesFieldCodes)
               (QStringList{"flatpak", "run", "--command=evince", "org.gnome.Evince", "@@u", "%f", "@@"}));
     EXPECT_EQ(DesktopExecCommand("sh -c \"echo \\\\$HOME \\\"x\\\"\""),
               (QStringList{"sh", "-c", "echo $HOME \"x\""}));
+}
+
+TEST(Launcher, DefaultApplicationCommandFromTheUsersDefaults)
+{
+    XdgHome home;
+    const QString viewer = home.Application("viewer", R"("PROG" --page=1 %U)");
+    home.Tree.File("config/mimeapps.list", "[Default Applications]\napplication/pdf=viewer.desktop;\n");
+    cLauncher launcher;
+    EXPECT_EQ(launcher.DefaultApplicationCommand(home.Tree.File("doc.pdf", "%PDF-1.4\n")),
+              (QStringList{viewer, "--page=1", "%f"}));
 }
 
 TEST(PdfViewerCommand, NamedDestinationWhereTheViewerTakesOne)
