@@ -100,6 +100,68 @@ void cWidgetUi::SetCopyTimerBlocked(bool blocked)
         Parts.CopyTimerBlocked(blocked);
 }
 
+void cWidgetUi::OpenCopyWindow(cWorkMode, bool)
+{
+}
+
+void cWidgetUi::SetCopyPair(const cPairTexts&)
+{
+}
+
+void cWidgetUi::EnableInterrupt()
+{
+}
+
+void cWidgetUi::SetCopyWarning(const QString&)
+{
+}
+
+void cWidgetUi::ShowCopyProgress(qint64, qint64)
+{
+}
+
+QString cWidgetUi::CopyRateText() const
+{
+    return {};
+}
+
+void cWidgetUi::CloseCopyWindow()
+{
+}
+
+int cWidgetUi::ShowInterruption(const cInterruption&)
+{
+    return irNextFile;
+}
+
+bool cWidgetUi::ShowCheckDialog(cCheckDialogData&)
+{
+    return true;
+}
+
+bool cWidgetUi::ShowLoginDialog(cLoginData&)
+{
+    return false;
+}
+
+bool cWidgetUi::ShowPreview()
+{
+    return true;
+}
+
+void cWidgetUi::ShowRunEventWindow(cRunEvent, bool, const QString&)
+{
+}
+
+void cWidgetUi::ReleaseRunEventWindows()
+{
+}
+
+bool cWidgetUi::ShowSummary(const cSummary&)
+{
+    return false;
+}
+
 int cWidgetUi::ShowMessageBox(const cMessageBox& box)
 {
     auto form = box.DefaultButton ? CreateMessageDialogDefBtn(box.Caption, box.Text, box.Type,
