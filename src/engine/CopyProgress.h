@@ -1,16 +1,11 @@
 #pragma once
 
+#include "model/Ui.h"
+
 #include <QString>
 #include <QtGlobal>
 
 #include <cstdint>
-
-// What the copy and verify phases do with the files: copy them or compare the copies.
-enum cWorkMode : std::uint8_t
-{
-    wmCopy,
-    wmVerify
-};
 
 // The arithmetic behind the progress window of the copy and verify phases: elapsed time, transfer
 // rate, remaining time and the width of the bar. Kept apart from the window so that it can be checked

@@ -1,0 +1,46 @@
+#include "engine/ui/RunWindow.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QShortcut>
+#include <QStringList>
+#include <QWidget>
+
+#include <algorithm>
+
+QString ProfileFileName(const QString& profileName)
+{
+    qsizetype cut = -1;
+    for (QChar c : {QChar('\\'), QChar('/'), QChar(':')})
+        cut = std::max(cut, profileName.lastIndexOf(c));
+    return profileName.mid(cut + 1);
+}
+
+QString RunWindowTitle(const QString& caption, const QString& profileName)
+{
+    QStringList parts;
+    if (!caption.isEmpty())
+        parts << caption;
+    const QString file = ProfileFileName(profileName);
+    if (!file.isEmpty())
+        parts << file;
+    parts << QStringLiteral("Nerolt 7");
+    return parts.join(QStringLiteral(" - "));
+}
+
+void InstallHelpKey(QWidget* window, std::function<void()> help)
+{
+    auto* key = new QShortcut(QKeySequence(Qt::Key_F1), window);
+    key->setContext(Qt::WindowShortcut);
+    QObject::connect(key, &QShortcut::activated, window, std::move(help));
+}
+
+void CentreOnScreen(QWidget* window)
+{
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QSize size = window->frameGeometry().size();
+    window->move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
+}
