@@ -307,10 +307,7 @@ void cRtfReader::FlushBytes()
 {
     if (PendingBytes.isEmpty())
         return;
-    QString text;
-    text.reserve(PendingBytes.size());
-    for (char b : PendingBytes)
-        text += FromCp1252(static_cast<unsigned char>(b));
+    const QString text = Windows1252Text(PendingBytes);
     PendingBytes.clear();
     AddText(text);
 }
@@ -319,11 +316,8 @@ void cRtfReader::AddText(const QString& text)
 {
     if (!PendingBytes.isEmpty()) {
         // Keep the order of code-page bytes and the text that follows them.
-        QByteArray bytes;
-        bytes.swap(PendingBytes);
-        QString earlier;
-        for (char b : bytes)
-            earlier += FromCp1252(static_cast<unsigned char>(b));
+        const QString earlier = Windows1252Text(PendingBytes);
+        PendingBytes.clear();
         AddText(earlier);
     }
     switch (S.Destination) {
@@ -418,4 +412,13 @@ bool IsRichText(const QByteArray& bytes)
 QString RtfToHtml(const QByteArray& rtf)
 {
     return cRtfReader(rtf).Read();
+}
+
+QString Windows1252Text(const QByteArray& bytes)
+{
+    QString text;
+    text.reserve(bytes.size());
+    for (char b : bytes)
+        text += FromCp1252(static_cast<unsigned char>(b));
+    return text;
 }
