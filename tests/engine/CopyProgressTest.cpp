@@ -68,8 +68,8 @@ TEST(CopyProgress, TimeWhileBlockedIsNotCountedAndBlocksNest)
     cCopyProgress p;
     p.Start(0);
     p.Tick(4000);
-    p.SetTimerBlocked(true);  // the interruption dialog
-    p.SetTimerBlocked(true);  // a box asked from it
+    p.SetTimerBlocked(true); // the interruption dialog
+    p.SetTimerBlocked(true); // a box asked from it
     p.Tick(60000);
     p.SetTimerBlocked(false); // the box closes: the dialog is still open
     EXPECT_TRUE(p.TimerBlocked());

@@ -69,8 +69,8 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
 }
 } // namespace
 
-TCheckDlg::TCheckDlg(cCheckDialog kindOf, cCheckDialogData& data, const QString& profileName, const cWindowPlace& place,
-                     QWidget* parent)
+TCheckDlg::TCheckDlg(cCheckDialog kindOf, cCheckDialogData& data, const QString& profileName,
+                     const cWindowPlace& place, QWidget* parent)
     : QDialog(parent), Data(data), Place(place)
 {
     const cCheckKind& kind = KindOf(kindOf);
@@ -91,10 +91,11 @@ TCheckDlg::TCheckDlg(cCheckDialog kindOf, cCheckDialogData& data, const QString&
     PreviewChk->setObjectName(QStringLiteral("PreviewChk"));
     FilterEImg = MakePicture(this, "FilterEImg", QStyle::SP_FileDialogContentsView);
     FilterDImg = MakePicture(this, "FilterDImg", QStyle::SP_FileDialogContentsView);
-    FilterLbl = MakeLabel(this, "FilterLbl",
-                          QStringLiteral("With a filter you can limit the preview to the affected files in order "
-                                         "to find them faster.\n\nIn the preview you can switch this filter off "
-                                         "and on any time."));
+    FilterLbl =
+        MakeLabel(this, "FilterLbl",
+                  QStringLiteral("With a filter you can limit the preview to the affected files in order "
+                                 "to find them faster.\n\nIn the preview you can switch this filter off "
+                                 "and on any time."));
     FilterChk = new QCheckBox(QStringLiteral("Set filter"), this);
     FilterChk->setObjectName(QStringLiteral("FilterChk"));
     PreviewDImg->hide();
@@ -126,7 +127,8 @@ TCheckDlg::TCheckDlg(cCheckDialog kindOf, cCheckDialogData& data, const QString&
         row->addStretch(1);
         layout->addLayout(row);
     }
-    BottomLbl = MakeLabel(this, "BottomLbl", QStringLiteral("Press OK to continue. Cancel will end this run."));
+    BottomLbl =
+        MakeLabel(this, "BottomLbl", QStringLiteral("Press OK to continue. Cancel will end this run."));
     layout->addWidget(BottomLbl);
 
     OKBtn = MakeButton(this, "OKBtn", QStringLiteral("OK"));
@@ -147,9 +149,8 @@ TCheckDlg::TCheckDlg(cCheckDialog kindOf, cCheckDialogData& data, const QString&
     PreviewChk->setChecked(Data.ShowPreview);
     FilterChk->setChecked(Data.Filter);
     if (DefaultCbo)
-        DefaultCbo->setCurrentIndex(Data.DefaultAction >= 0 && Data.DefaultAction < DefaultCbo->count()
-                                        ? Data.DefaultAction
-                                        : -1);
+        DefaultCbo->setCurrentIndex(
+            Data.DefaultAction >= 0 && Data.DefaultAction < DefaultCbo->count() ? Data.DefaultAction : -1);
     FilterChk->setEnabled(PreviewChk->isChecked());
     connect(PreviewChk, &QCheckBox::clicked, this, &TCheckDlg::PreviewChkClick);
 }

@@ -22,8 +22,8 @@ class TCheckDlg : public QDialog
 public:
     // Kind: which of the three; Data: the list, the text and the run's settings the dialog shows and
     // changes (on OK only).
-    TCheckDlg(cCheckDialog kind, cCheckDialogData& data, const QString& profileName, const cWindowPlace& place,
-              QWidget* parent = nullptr);
+    TCheckDlg(cCheckDialog kind, cCheckDialogData& data, const QString& profileName,
+              const cWindowPlace& place, QWidget* parent = nullptr);
 
     QLabel* InfoLbl;
     QListWidget* FilesLst;

@@ -36,8 +36,8 @@ qint64 NowMs()
 
 TCopyWnd::TCopyWnd(const QString& profileName, const cPhaseTotals& totals, const cWindowPlace& place,
                    QWidget* parent)
-    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint |
-                          Qt::WindowCloseButtonHint),
+    : QDialog(parent,
+              Qt::Window | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       Totals(totals), Place(place)
 {
     setObjectName(QStringLiteral("CopyWnd"));

@@ -179,9 +179,9 @@ void TInterruptionDlg::DeleteBtnClick()
     cMessageBox box;
     box.Id = QStringLiteral("TInterruptionDlg.DeleteBtnClick");
     box.Caption = RunWindowTitle({}, Options.ProfileName);
-    box.Text = WorkMode == wmVerify
-                   ? QStringLiteral("Delete this file?\r\r") + FromPath()
-                   : QStringLiteral("Delete this file pair?\r\r") + FromPath() + QStringLiteral("\r") + ToPath();
+    box.Text = WorkMode == wmVerify ? QStringLiteral("Delete this file?\r\r") + FromPath()
+                                    : QStringLiteral("Delete this file pair?\r\r") + FromPath() +
+                                          QStringLiteral("\r") + ToPath();
     box.Type = mtConfirmation;
     box.Buttons = mbYesNo;
     box.HelpTopic = MyHelpContext;

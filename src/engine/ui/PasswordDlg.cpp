@@ -54,7 +54,8 @@ TPasswordDlg::TPasswordDlg(cLoginData& data, const QString& profileName, const c
     setObjectName(QStringLiteral("PasswordDlg"));
     setWindowTitle(RunWindowTitle(QStringLiteral("Login"), profileName));
 
-    InstructionsLbl = MakeLabel(this, "InstructionsLbl", QStringLiteral("Please enter user name and password for:"));
+    InstructionsLbl =
+        MakeLabel(this, "InstructionsLbl", QStringLiteral("Please enter user name and password for:"));
     RemoteLbl = MakeLabel(this, "RemoteLbl", Data.RemotePath);
     QFont bold = RemoteLbl->font();
     bold.setBold(true);

@@ -54,11 +54,12 @@ struct cGroupState
 bool IsSkippedDestination(const QByteArray& word)
 {
     static const char* const Skipped[] = {
-        "stylesheet", "info",       "pict",      "object",     "header",    "headerl",      "headerr",
-        "headerf",    "footer",     "footerl",   "footerr",    "footerf",   "footnote",     "listtable",
-        "listoverridetable",        "rsidtbl",   "generator",  "xmlnstbl",  "themedata",    "colorschememapping",
-        "latentstyles", "datastore", "filetbl",  "revtbl",     "fldinst",   "nonshppict",   "shp",
-        "bkmkstart",  "bkmkend",
+        "stylesheet",   "info",      "pict",      "object",    "header",
+        "headerl",      "headerr",   "headerf",   "footer",    "footerl",
+        "footerr",      "footerf",   "footnote",  "listtable", "listoverridetable",
+        "rsidtbl",      "generator", "xmlnstbl",  "themedata", "colorschememapping",
+        "latentstyles", "datastore", "filetbl",   "revtbl",    "fldinst",
+        "nonshppict",   "shp",       "bkmkstart", "bkmkend",
     };
     for (const char* s : Skipped)
         if (word == s)
@@ -116,7 +117,8 @@ QString cRtfReader::Read()
             const char next = In[Pos];
             if ((next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z')) {
                 const qsizetype start = Pos;
-                while (Pos < In.size() && ((In[Pos] >= 'a' && In[Pos] <= 'z') || (In[Pos] >= 'A' && In[Pos] <= 'Z')))
+                while (Pos < In.size() &&
+                       ((In[Pos] >= 'a' && In[Pos] <= 'z') || (In[Pos] >= 'A' && In[Pos] <= 'Z')))
                     ++Pos;
                 const QByteArray word = In.mid(start, Pos - start);
                 std::optional<int> param;
@@ -346,7 +348,8 @@ void cRtfReader::AddText(const QString& text)
                 Colors.emplace_back();
             else
                 Colors.emplace_back(QString::asprintf("#%02x%02x%02x", std::clamp(Rgb[0], 0, 255),
-                                                      std::clamp(Rgb[1], 0, 255), std::clamp(Rgb[2], 0, 255)));
+                                                      std::clamp(Rgb[1], 0, 255),
+                                                      std::clamp(Rgb[2], 0, 255)));
             Rgb = {-1, -1, -1};
         }
         break;

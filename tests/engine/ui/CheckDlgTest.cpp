@@ -34,7 +34,8 @@ TEST(TCheckDlg, EachDialogHasItsCaptionHelpAndDefaultBox)
         bool HasDefault;
     };
     const Case cases[] = {
-        {cCheckDialog::PathTooLong, "PathTooLongDlg", "Path Too Long - Backup.nrp - Nerolt 7", "PathTooLong", false},
+        {cCheckDialog::PathTooLong, "PathTooLongDlg", "Path Too Long - Backup.nrp - Nerolt 7", "PathTooLong",
+         false},
         {cCheckDialog::DoubleModifications, "DoubleModificationsDlg",
          "Double Modifications - Backup.nrp - Nerolt 7", "Checks", true},
         {cCheckDialog::SizeDifferences, "SizeDifferencesDlg", "Size Differences - Backup.nrp - Nerolt 7",

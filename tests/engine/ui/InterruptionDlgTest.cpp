@@ -84,8 +84,10 @@ TEST(TInterruptionDlg, EscQuitsOnceTheButtonsWork)
 TEST(TInterruptionDlg, EveryButtonGivesItsAnswer)
 {
     ScriptedUi port;
-    const std::pair<const char*, int> buttons[] = {{"RetryBtn", irRetry}, {"NextFileBtn", irNextFile},
-                                                   {"NextFolderBtn", irNextFolder}, {"EndBtn", irEnd},
+    const std::pair<const char*, int> buttons[] = {{"RetryBtn", irRetry},
+                                                   {"NextFileBtn", irNextFile},
+                                                   {"NextFolderBtn", irNextFolder},
+                                                   {"EndBtn", irEnd},
                                                    {"QuitBtn", irQuit}};
     for (const auto& [name, answer] : buttons) {
         TInterruptionDlg dlg(Options(), true, {});

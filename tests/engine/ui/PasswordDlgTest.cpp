@@ -17,9 +17,7 @@ struct Variables
     QStringList Shown; // "caption|text|hidden"
     cVariableRoutines Routines()
     {
-        return {[](const QString& s) {
-                    return QString(s).replace("%EMPTY%", "").replace("%USER%", "ann");
-                },
+        return {[](const QString& s) { return QString(s).replace("%EMPTY%", "").replace("%USER%", "ann"); },
                 [](const QString& s) { return s.count('%') >= 2; },
                 [this](const QString& caption, const QString& text, bool hide) {
                     Shown << caption + "|" + text + "|" + (hide ? "hidden" : "shown");
@@ -107,7 +105,8 @@ TEST(TPasswordDlg, EvaluateNeverShowsThePasswordsValue)
     ASSERT_TRUE(dlg.PasswordBtn->isEnabled());
     dlg.UserNameBtn->click();
     dlg.PasswordBtn->click();
-    EXPECT_EQ(vars.Shown, QStringList({"Backup.nrp - Nerolt 7|%USER%|shown", "Backup.nrp - Nerolt 7|%SECRET%|hidden"}));
+    EXPECT_EQ(vars.Shown,
+              QStringList({"Backup.nrp - Nerolt 7|%USER%|shown", "Backup.nrp - Nerolt 7|%SECRET%|hidden"}));
 }
 
 TEST(TPasswordDlg, CapsLockIsLearntFromTheLettersTyped)
@@ -128,7 +127,7 @@ TEST(TPasswordDlg, CapsLockIsLearntFromTheLettersTyped)
     dlg.show();
     EXPECT_TRUE(dlg.CapsLockLbl->isHidden());
     QTest::keyClick(dlg.PasswordEdt, Qt::Key_1);
-    EXPECT_TRUE(dlg.CapsLockLbl->isHidden()); // nothing known yet
+    EXPECT_TRUE(dlg.CapsLockLbl->isHidden());                    // nothing known yet
     QTest::keyClick(dlg.PasswordEdt, Qt::Key_A, Qt::NoModifier); // sends "a"
     EXPECT_TRUE(dlg.CapsLockLbl->isHidden());
     QTest::sendKeyEvent(QTest::Click, dlg.PasswordEdt, Qt::Key_B, QString("B"), Qt::NoModifier);

@@ -47,7 +47,9 @@ protected:
 
 TEST_F(RunEventWndTest, PlainAndRichMessageFiles)
 {
-    const QString plain = Write("started.txt", QByteArray("\xFF\xFE" "B\0a\0c\0k\0u\0p\0 \0\xAC\x20", 18));
+    const QString plain = Write("started.txt", QByteArray("\xFF\xFE"
+                                                          "B\0a\0c\0k\0u\0p\0 \0\xAC\x20",
+                                                          18));
     ShowRunEventWindow(false, plain, nullptr, RunStartedWnd, Setup());
     ASSERT_TRUE(RunStartedWnd);
     EXPECT_EQ(RunStartedWnd->windowTitle(), "Backup.nrp - Nerolt 7");
@@ -61,7 +63,8 @@ TEST_F(RunEventWndTest, PlainAndRichMessageFiles)
     ASSERT_TRUE(RunFinishedWnd);
     EXPECT_EQ(RunFinishedWnd->MessageMmo->toPlainText(), QString("Done\nGr\u00FC\u00DFe"));
 
-    const QString latin = Write("latin.txt", "Gr\xFC\xDF" "e");
+    const QString latin = Write("latin.txt", "Gr\xFC\xDF"
+                                             "e");
     ShowRunEventWindow(false, latin, nullptr, RunStartedWnd, Setup());
     EXPECT_EQ(RunStartedWnd->MessageMmo->toPlainText(), QString("Gr\u00FC\u00DFe"));
 }

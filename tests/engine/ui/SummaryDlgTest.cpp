@@ -66,7 +66,8 @@ TEST(TSummaryDlg, ShowsTheRowsTheOptionsCallForWithoutGaps)
              s.ShowNotConfirmed = s.ShowAutoRetries = true;
          }),
          "DirsSearched FilesExamined | FilesForward FilesBackward FilesSkipped FilesDeleted | DirsCreated "
-         "DirsDeleted | FilesVerified | PropsForward PropsBackward | ErrorsNotConfirmed AutoRetries | Errors"},
+         "DirsDeleted | FilesVerified | PropsForward PropsBackward | ErrorsNotConfirmed AutoRetries | "
+         "Errors"},
     };
     int previousHeight = 0;
     for (const SummaryCase& c : cases) {
