@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+QPointer<TCopyWnd> CopyWnd;
+
 namespace {
 constexpr int ClientWidth = 782;
 constexpr int ClientHeight = 221;

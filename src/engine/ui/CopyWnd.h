@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QPixmap>
+#include <QPointer>
 
 class QFrame;
 class QLabel;
@@ -92,3 +93,6 @@ private:
     cPhaseTotals Totals;
     cWindowPlace Place;
 };
+
+// The progress window of the phase in progress; cleared when the window is freed.
+extern QPointer<TCopyWnd> CopyWnd;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ui/RunWindow.h"
 #include "model/Ui.h"
 
 #include <QDialog>
@@ -11,16 +12,6 @@ class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-
-// The variable routines the login dialog uses: the program passes ExpandVariables, HasVariable and
-// ShowVariableValue; tests their own.
-struct cVariableRoutines
-{
-    std::function<QString(const QString&)> Expand;
-    std::function<bool(const QString&)> HasVariable;
-    // Shows what Text evaluates to under Caption; with HideValue only whether it gives a value.
-    std::function<void(const QString& caption, const QString& text, bool hideValue)> ShowValue;
-};
 
 // What a key press tells about Caps Lock: on when a letter comes in the other case than Shift asks for,
 // off when it comes in the same case; nothing for other keys. No window system lets a program ask for

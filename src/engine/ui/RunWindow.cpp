@@ -45,3 +45,21 @@ void CentreOnScreen(QWidget* window)
     window->move(area.x() + (area.width() - size.width()) / 2,
                  area.y() + (area.height() - size.height()) / 2);
 }
+
+namespace {
+std::function<cRunWindowSettings()>& Provider()
+{
+    static std::function<cRunWindowSettings()> provider;
+    return provider;
+}
+} // namespace
+
+void SetRunWindowSettings(std::function<cRunWindowSettings()> provider)
+{
+    Provider() = std::move(provider);
+}
+
+cRunWindowSettings RunWindowSettings()
+{
+    return Provider() ? Provider()() : cRunWindowSettings();
+}

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "model/Messages.h"
+
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -29,3 +32,48 @@ void InstallHelpKey(QWidget* window, std::function<void()> help);
 
 // Centres a window on the screen it is on (the primary screen before it is shown).
 void CentreOnScreen(QWidget* window);
+
+// --- What the windows of a run read of the settings and the main window ---------------------------------
+
+// The windows of a run that remember their place, each with its record in the settings object.
+enum class cRunWindow
+{
+    CopyWnd,             // CopyPos, position only
+    Interruption,        // InterruptionPos, position only
+    RunStarted,          // RunStartedPos, whole placement
+    RunFinished,         // RunFinishedPos, whole placement
+    DoubleModifications, // DoubleModificationsPos, position only
+    SizeDifferences,     // SizeDifferencesPos, position only
+};
+
+// The variable routines a dialog uses: the program passes ExpandVariables, HasVariable and
+// ShowVariableValue; tests their own.
+struct cVariableRoutines
+{
+    std::function<QString(const QString&)> Expand;
+    std::function<bool(const QString&)> HasVariable;
+    // Shows what Text evaluates to under Caption; with HideValue only whether it gives a value.
+    std::function<void(const QString& caption, const QString& text, bool hideValue)> ShowValue;
+};
+
+// What the port's run windows take from the settings object (`Parameters`) and the main window when
+// they open. The program installs a provider at start-up; without one the windows open without a profile
+// name, where the system puts them, with totals of 0 and no log to show.
+struct cRunWindowSettings
+{
+    QString ProfileName;                  // ProfileName
+    const qint64* TransferSize = nullptr; // &TransferSize, read while the progress window is open
+    const qint64* DoneSize = nullptr;     // &DoneSize
+    bool ShowTwo = true;                  // the program option pShowTwo
+    cMessageOptions Options;              // the directory program (pShowA, pShowB) and the expansion
+    cVariableRoutines Variables;
+    std::function<void()> ViewLog; // the main window's command that shows the run log
+    // The place of a window: RestoreWindowPos and SaveWindowPos on its record (see cRunWindow).
+    std::function<cWindowPlace(cRunWindow)> Place;
+    // A centred run event window's size: right - left and bottom - top of its record.
+    std::function<QSize(cRunWindow)> CentredSize;
+};
+
+void SetRunWindowSettings(std::function<cRunWindowSettings()> provider);
+// The settings as the provider gives them now.
+cRunWindowSettings RunWindowSettings();

@@ -1,0 +1,155 @@
+#include "model/ui/WidgetUi.h"
+
+#include "engine/ui/CopyWnd.h"
+#include "engine/ui/RunEventWnd.h"
+#include "engine/ui/SummaryDlg.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+// The settings the port's windows read, as the program's provider would give them.
+class WidgetUiRunWindows : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetRunWindowSettings([this] {
+            cRunWindowSettings s;
+            s.ProfileName = "C:\\Profiles\\Backup.nrp";
+            s.TransferSize = &TransferSize;
+            s.DoneSize = &DoneSize;
+            s.ViewLog = [this] { ++LogViews; };
+            s.Place = [this](cRunWindow window) {
+                return cWindowPlace{{}, [this, window](QWidget*) { Saved << int(window); }};
+            };
+            return s;
+        });
+        Main.show();
+        Ui.Attach({&Main, {}, {}, {}, {}, {}, {}, {}});
+    }
+    void TearDown() override
+    {
+        Ui.CloseCopyWindow();
+        Ui.ReleaseRunEventWindows();
+        SetRunWindowSettings({});
+    }
+
+    // Runs Steps in the next modal window once it is open.
+    static void InNextModal(std::function<void(QWidget*)> steps)
+    {
+        QTimer::singleShot(0, [steps] {
+            QWidget* w = QApplication::activeModalWidget();
+            ASSERT_NE(w, nullptr);
+            steps(w);
+        });
+    }
+
+    QWidget Main;
+    cWidgetUi Ui;
+    qint64 TransferSize = 0;
+    qint64 DoneSize = 0;
+    int LogViews = 0;
+    QList<int> Saved;
+};
+} // namespace
+
+TEST_F(WidgetUiRunWindows, ProgressWindowThroughThePort)
+{
+    TransferSize = 1000;
+    Main.setEnabled(false); // as during a run
+    Ui.OpenCopyWindow(wmVerify, true);
+    ASSERT_TRUE(CopyWnd);
+    EXPECT_TRUE(CopyWnd->isVisible());
+    EXPECT_TRUE(CopyWnd->InterruptBtn->isEnabled() && CopyWnd->isEnabled());
+    EXPECT_EQ(CopyWnd->windowTitle(), "Backup.nrp - Nerolt 7");
+    EXPECT_EQ(CopyWnd->CopyingLbl->text(), "Comparing");
+
+    cPairTexts pair;
+    pair.From = {"C:\\" + QString("Long folder\\").repeated(30), "a.txt", "1,000", "3/1/2025", "12:00:00 PM"};
+    pair.To = {"E:\\Backup\\", "a.txt", "", "", ""};
+    Ui.SetCopyPair(pair);
+    EXPECT_TRUE(CopyWnd->FromDirLbl->text().contains(" ... "));
+    EXPECT_EQ(CopyWnd->ToDirLbl->text(), "E:\\Backup\\");
+    EXPECT_EQ(CopyWnd->FromSizeLbl->text(), "1,000");
+    Ui.ShowCopyProgress(500, 500);
+    EXPECT_EQ(CopyWnd->Image->width(), CopyWnd->w / 2);
+    Ui.SetCopyWarning("Verifying error");
+    EXPECT_EQ(CopyWnd->RedLbl->text(), "Verifying error");
+    Ui.SetCopyTimerBlocked(true);
+    EXPECT_TRUE(CopyWnd->TimerBlocked());
+    Ui.SetCopyTimerBlocked(false);
+    EXPECT_FALSE(CopyWnd->TimerBlocked());
+    CopyWnd->InterruptBtn->click();
+    Ui.EnableInterrupt();
+    EXPECT_TRUE(CopyWnd->InterruptBtn->isEnabled());
+    Interrupted = false;
+
+    Ui.CloseCopyWindow();
+    EXPECT_FALSE(CopyWnd);
+    EXPECT_EQ(Saved, QList<int>{int(cRunWindow::CopyWnd)});
+    EXPECT_TRUE(Ui.CopyRateText().isEmpty());
+
+    Ui.OpenCopyWindow(wmCopy, false); // muted
+    ASSERT_TRUE(CopyWnd);
+    EXPECT_FALSE(CopyWnd->isVisible());
+}
+
+TEST_F(WidgetUiRunWindows, DialogsGiveTheirAnswers)
+{
+    InNextModal([](QWidget* w) {
+        EXPECT_EQ(w->objectName(), "InterruptionDlg");
+        QMetaObject::invokeMethod(w, [w] { static_cast<QDialog*>(w)->done(irNextFolder); });
+    });
+    EXPECT_EQ(Ui.ShowInterruption({}), irNextFolder);
+
+    cCheckDialogData data;
+    data.Kind = cCheckDialog::SizeDifferences;
+    data.ShowPreview = true;
+    InNextModal([](QWidget* w) {
+        EXPECT_EQ(w->objectName(), "SizeDifferencesDlg");
+        w->findChild<QCheckBox*>("PreviewChk")->click();
+        w->findChild<QPushButton*>("CancelBtn")->click();
+    });
+    EXPECT_FALSE(Ui.ShowCheckDialog(data));
+    EXPECT_TRUE(data.ShowPreview);
+    EXPECT_EQ(Saved, (QList<int>{int(cRunWindow::Interruption), int(cRunWindow::SizeDifferences)}));
+
+    cLoginData login{"\\\\server\\share", "ann", "pw"};
+    InNextModal([](QWidget* w) {
+        EXPECT_EQ(w->windowTitle(), "Login - Backup.nrp - Nerolt 7");
+        w->findChild<QPushButton*>("OKBtn")->click();
+    });
+    EXPECT_TRUE(Ui.ShowLoginDialog(login));
+
+    cSummary summary;
+    summary.Counters.Errors = 2;
+    summary.LogAvailable = true;
+    InNextModal([](QWidget* w) {
+        w->findChild<QPushButton*>("LogBtn")->click();
+        w->findChild<QCheckBox*>("SuccessChk")->click();
+        w->findChild<QPushButton*>("OKBtn")->click();
+    });
+    EXPECT_TRUE(Ui.ShowSummary(summary));
+    EXPECT_EQ(LogViews, 1);
+}
+
+TEST_F(WidgetUiRunWindows, RunEventWindows)
+{
+    QTemporaryDir dir;
+    Ui.ShowRunEventWindow(cRunEvent::Started, true, dir.filePath("missing.txt"));
+    ASSERT_TRUE(RunStartedWnd);
+    EXPECT_EQ(RunStartedWnd->size(), QSize(300, 300)); // the record's default size without a provider's
+    Ui.ShowRunEventWindow(cRunEvent::Finished, false, dir.filePath("missing.txt"));
+    EXPECT_FALSE(RunStartedWnd);
+    EXPECT_TRUE(RunFinishedWnd);
+    Ui.ReleaseRunEventWindows();
+    EXPECT_FALSE(RunFinishedWnd);
+}
