@@ -176,7 +176,8 @@ int cWidgetUi::ShowInterruption(const cInterruption& interruption)
     const cRunWindowSettings settings = RunWindowSettings();
     cMessageOptions options = settings.Options;
     options.ProfileName = settings.ProfileName;
-    TInterruptionDlg dlg(options, settings.ShowTwo, PlaceOf(settings, cRunWindow::Interruption), Parts.MainForm);
+    TInterruptionDlg dlg(options, settings.ShowTwo, PlaceOf(settings, cRunWindow::Interruption),
+                         Parts.MainForm);
     dlg.Fill(interruption);
     return dlg.exec();
 }
