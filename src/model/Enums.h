@@ -21,3 +21,41 @@ enum cOrphanMode : std::uint8_t {
 };
 
 enum cFileType : std::uint8_t { ftUnknown, ftProfile, ftBatch };
+
+// Which subdirectory a run adds to the destination directory.
+enum cVariationMode : std::uint8_t {
+    vmFixed,
+    vmCalendar,
+    vmDayOfWeek,
+    vmEvenOdd,
+    vmGenerations,
+    vmUserName,
+    vmCalendarWeek
+};
+
+// The low two bits of a profile's age mode; bit AgeModeInvert inverts the condition.
+enum cAgeMode : std::uint8_t { amNoLimit, amRelative, amAbsolute, amLastRun };
+constexpr std::uint8_t AgeModeInvert = 0x04;
+
+// The groups of keys of the program settings file that one ReadIni or WriteIni call handles.
+enum cIniMode : std::uint8_t {
+    imProgramm,
+    imOptions,
+    imTopTwelve,
+    imOldFiles,
+    imMainFrm,
+    imViewLogDlg,
+    imExpressSetupDlg,
+    imListDlg,
+    imHardcopyDlg,
+    imMultiRenameDlg,
+    imKeyDlg,
+    imInfoWnd,
+    imCopyWnd,
+    imInterruption,
+    imRunStartedWnd,
+    imRunFinishedWnd,
+    imDoubleModifications,
+    imSizeDifferences,
+    imMailCommWnd
+};

@@ -3,6 +3,7 @@
 #include "model/MessageBox.h"
 #include "model/RunModel.h"
 
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -202,6 +203,10 @@ public:
     virtual bool CtrlHeld() const = 0;
     // The program runs invisibly in the notification area ("/mute").
     virtual bool Mute() const = 0;
+
+    // --- Screen ----------------------------------------------------------------------------------
+    // Size of the primary screen in pixels; centres the default positions of remembered windows.
+    virtual QSize ScreenSize() const { return {1024, 768}; }
 };
 
 // The port in use. Never null: a silent implementation that shows nothing and takes every question's

@@ -1,0 +1,238 @@
+#include "model/Global.h"
+
+#include "model/Names.h"
+#include "model/Strings.h"
+#include "platform/Folders.h"
+#include "platform/NativePath.h"
+#include "platform/SecureFile.h"
+#include "platform/TextFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+QString SettingsDirectory;
+QString IniFileName;
+cIniFile IniFile;
+QString TempRoot;
+QString TempDirectory;
+
+namespace {
+// The switches of the program; every other argument names a file.
+const QStringList OwnSwitches = {
+    QStringLiteral("/mute"), QStringLiteral("/ini1"),   QStringLiteral("/ini2"),   QStringLiteral("/ini3"),
+    QStringLiteral("/sync"), QStringLiteral("/backup"), QStringLiteral("/restore")};
+
+// Environment variables only: "%NAME%" becomes the variable's value when it is set. One pass, so a
+// value that names a variable is not expanded again.
+QString ExpandEnvironment(const QString& s)
+{
+    QString result;
+    qsizetype i = 0;
+    while (i < s.size()) {
+        const qsizetype open = s.indexOf(u'%', i);
+        const qsizetype close = open < 0 ? -1 : s.indexOf(u'%', open + 1);
+        if (close < 0) {
+            result += s.mid(i);
+            break;
+        }
+        const QString name = s.mid(open + 1, close - open - 1);
+        if (!name.isEmpty() && qEnvironmentVariableIsSet(name.toLocal8Bit().constData())) {
+            result += s.mid(i, open - i) + qEnvironmentVariable(name.toLocal8Bit().constData());
+            i = close + 1;
+        } else {
+            result += s.mid(i, close - i);
+            i = close;
+        }
+    }
+    return result;
+}
+
+cVariableExpander Expander = &ExpandEnvironment;
+
+// The settings file's native path as chosen; the program's form in IniFileName may change with the
+// drive letters.
+QString IniNativePath;
+
+QString WithSlash(QString path)
+{
+    if (!path.endsWith(u'/'))
+        path += u'/';
+    return path;
+}
+
+QString ProgramFolder()
+{
+    return WithSlash(QFileInfo(ProgramFilePath()).absolutePath());
+}
+
+bool IsPortable()
+{
+    const QString name = QFileInfo(ProgramFilePath()).fileName();
+    // Without ".exe" as well: a Linux program file has no extension.
+    return name == PortableProgramName || name + QStringLiteral(".exe") == PortableProgramName;
+}
+
+// Copies a settings file to the target unless the target exists, the source is missing, or the source
+// is not the user's own private file (a file that others can change must not become our settings).
+void TryImport(const QString& source, const QString& target)
+{
+    if (QFileInfo::exists(target) || !QFileInfo::exists(source) || !IsOwnPrivateFile(source))
+        return;
+    QByteArray data;
+    if (ReadWholeFile(source, data) == ec::Success)
+        CreateNewFile(target, data);
+}
+
+// A folder's settings file of this version, or else of the previous one.
+void TryImportFrom(const QString& folder, const QString& target)
+{
+    const QString current = folder + IniName;
+    if (QFileInfo::exists(current) && IsOwnPrivateFile(current))
+        TryImport(current, target);
+    else
+        TryImport(folder + OldIniName, target);
+}
+
+// The newest settings file in the "Nerolt*" folders beside the settings folder.
+void TryImportNewest(const QString& settingsFolder, const QString& target)
+{
+    QDir parent(QFileInfo(settingsFolder.chopped(1)).path());
+    QString newest;
+    QDateTime newestTime;
+    const QStringList folders =
+        parent.entryList({QStringLiteral("Nerolt*")}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks,
+                         QDir::Name | QDir::IgnoreCase);
+    for (const QString& folder : folders) {
+        for (const QString& name : {OldIniName, IniName}) {
+            const QString path = parent.filePath(folder) + u'/' + name;
+            const QFileInfo info(path);
+            if (!info.exists() || !IsOwnPrivateFile(path))
+                continue;
+            if (newest.isEmpty() || info.lastModified() > newestTime) {
+                newest = path;
+                newestTime = info.lastModified();
+            }
+        }
+    }
+    if (!newest.isEmpty())
+        TryImport(newest, target);
+}
+
+QString NativeOf(const QString& programPath)
+{
+    return ToNativePath(programPath);
+}
+} // namespace
+
+void SetVariableExpander(cVariableExpander expander)
+{
+    Expander = expander ? expander : &ExpandEnvironment;
+}
+
+QString ExpandSettingsText(const QString& s)
+{
+    return Expander(s);
+}
+
+bool HasSwitch(const QString& switchText)
+{
+    const QStringList arguments = ProgramArguments();
+    for (const QString& argument : arguments)
+        if (AsciiLowerCase(ExpandSettingsText(argument)) == switchText)
+            return true;
+    return false;
+}
+
+QString GetProfileFromCommandLine()
+{
+    const QStringList arguments = ProgramArguments();
+    for (const QString& argument : arguments) {
+        const QString s = ExpandSettingsText(argument);
+        if (s.isEmpty() || OwnSwitches.contains(AsciiLowerCase(s)))
+            continue;
+        QString name;
+        if (s.contains(u'/'))
+            name = FromNativePath(QFileInfo(s).absoluteFilePath()); // a native path, absolute or relative
+        else if (s.contains(u'\\') || s.contains(u':'))
+            name = s; // already in the program's form
+        else
+            name = FromNativePath(ProgramFolder()) + s;
+        if (IsValidPathAndFileName(name))
+            return name;
+    }
+    return QString();
+}
+
+void ChooseSettingsDirectory()
+{
+    const cStandardFolders folders = StandardFolders();
+    const bool portable = IsPortable();
+    QString folder;
+    if (HasSwitch(QStringLiteral("/ini3")))
+        folder = folders.Documents + CompanyFolder + u'/';
+    else if (HasSwitch(QStringLiteral("/ini2")) || portable)
+        folder = ProgramFolder();
+    else if (HasSwitch(QStringLiteral("/ini1")))
+        folder = folders.UserConfig + CompanyFolder + u'/';
+    else
+        folder = folders.UserData + CompanyFolder + u'/';
+    if (!portable)
+        MakePrivateFolders(folder);
+    IniNativePath = folder + IniName;
+    if (!portable)
+        LocateIniFile();
+    IniFile.Open(IniNativePath);
+    ReadDriveLetters();
+    SettingsDirectory = FromNativePath(folder);
+    if (!SettingsDirectory.endsWith(u'\\'))
+        SettingsDirectory += u'\\';
+    IniFileName = SettingsDirectory + IniName;
+}
+
+void LocateIniFile()
+{
+    const QString target = IniNativePath.isEmpty() ? NativeOf(IniFileName) : IniNativePath;
+    if (target.isEmpty())
+        return;
+    const QString settingsFolder = QFileInfo(target).path() + u'/';
+    const cStandardFolders folders = StandardFolders();
+    const bool ini1 = HasSwitch(QStringLiteral("/ini1"));
+    const bool ini2 = HasSwitch(QStringLiteral("/ini2"));
+    const bool ini3 = HasSwitch(QStringLiteral("/ini3"));
+
+    TryImport(settingsFolder + OldIniName, target);
+    if (ini1 || ini2 || ini3)
+        TryImportFrom(folders.UserData + CompanyFolder + u'/', target);
+    if (!ini1)
+        TryImportFrom(folders.UserConfig + CompanyFolder + u'/', target);
+    if (!ini2)
+        TryImportFrom(ProgramFolder(), target);
+    if (!ini3)
+        TryImportFrom(folders.Documents + CompanyFolder + u'/', target);
+    TryImportFrom(folders.Documents, target);
+    // The folder of the program registered for profiles has no counterpart here: nothing registers one.
+    TryImportNewest(settingsFolder, target);
+    if (!QFileInfo::exists(target))
+        CreateNewFile(target, QByteArray("\xFF\xFE", 2));
+}
+
+void InitTempDirectory()
+{
+    QString root = StandardFolders().Temp + QStringLiteral("NeroltTemp/");
+    // The common folder must be ours alone: a folder that someone else made there could be used to
+    // swap our private folder for another.
+    if (!MakePrivateFolders(root) || !IsOwnPrivateFolder(root))
+        root = StandardFolders().Temp;
+    TempRoot = FromNativePath(root);
+    const QString folder = MakePrivateTempFolder(root, QStringLiteral("Dir"));
+    TempDirectory = folder.isEmpty() ? QString() : FromNativePath(folder);
+    if (!TempDirectory.isEmpty() && !TempDirectory.endsWith(u'\\'))
+        TempDirectory += u'\\';
+}
+
+QString GetTempDirectory(bool create)
+{
+    if (create && !TempDirectory.isEmpty())
+        MakePrivateFolders(NativeOf(TempDirectory));
+    return TempDirectory;
+}

@@ -1,0 +1,317 @@
+#include "model/Ini.h"
+
+#include "platform/SecureFile.h"
+
+#include <QFileInfo>
+
+namespace {
+QString TrimBlanks(const QString& s)
+{
+    qsizetype b = 0;
+    qsizetype e = s.size();
+    while (b < e && (s[b] == u' ' || s[b] == u'\t'))
+        ++b;
+    while (e > b && (s[e - 1] == u' ' || s[e - 1] == u'\t'))
+        --e;
+    return s.mid(b, e - b);
+}
+
+bool SameName(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// Decimal, with an optional sign and blanks around it; false for anything else or a value beyond
+// 32 bits.
+bool ParseInteger(const QString& text, qint32& value)
+{
+    bool ok = false;
+    const qint64 v = TrimBlanks(text).toLongLong(&ok, 10);
+    if (!ok || v < INT32_MIN || v > INT32_MAX)
+        return false;
+    value = static_cast<qint32>(v);
+    return true;
+}
+} // namespace
+
+void cIniFile::Open(const QString& nativePath)
+{
+    FPath = nativePath;
+    Sections.clear();
+    Loaded = false;
+    Pending = false;
+    UpdateDepth = 0;
+}
+
+void cIniFile::Close()
+{
+    Open(QString());
+}
+
+bool cIniFile::IsStorableName(const QString& name)
+{
+    const QString t = TrimBlanks(name);
+    if (t.isEmpty())
+        return false;
+    for (const QChar c : t)
+        if (c == u'=' || c == u'[' || c == u']' || c == u'\r' || c == u'\n' || c == QChar(0))
+            return false;
+    return !t.startsWith(u';');
+}
+
+bool cIniFile::IsStorableValue(const QString& value)
+{
+    for (const QChar c : value)
+        if (c == u'\r' || c == u'\n' || c == QChar(0))
+            return false;
+    return true;
+}
+
+void cIniFile::Refresh()
+{
+    if (FPath.isEmpty() || Pending)
+        return;
+    QFileInfo info(FPath);
+    info.setCaching(false);
+    const bool exists = info.exists();
+    const qint64 size = exists ? info.size() : -1;
+    const QDateTime time = exists ? info.lastModified() : QDateTime();
+    if (Loaded && exists == LoadedExists && size == LoadedSize && time == LoadedTime)
+        return;
+    Sections.clear();
+    Encoding = cTextEncoding::Utf16Le;
+    QByteArray bytes;
+    if (exists && ReadWholeFile(FPath, bytes) == ec::Success)
+        Parse(DecodeText(bytes, &Encoding));
+    Loaded = true;
+    LoadedExists = exists;
+    LoadedSize = size;
+    LoadedTime = time;
+}
+
+void cIniFile::Parse(const QString& text)
+{
+    Sections.push_back(cSection{});
+    QString normalised = text;
+    normalised.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    normalised.replace(u'\r', u'\n');
+    QStringList lines = normalised.split(u'\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    for (const QString& line : lines) {
+        const QString trimmed = TrimBlanks(line);
+        if (trimmed.startsWith(u'[')) {
+            cSection section;
+            section.HeaderLine = line;
+            const qsizetype close = trimmed.indexOf(u']');
+            section.Name = TrimBlanks(trimmed.mid(1, close < 0 ? -1 : close - 1));
+            Sections.push_back(std::move(section));
+            continue;
+        }
+        cLine entry;
+        entry.Text = line;
+        const qsizetype eq = trimmed.indexOf(u'=');
+        if (eq > 0 && !trimmed.startsWith(u';')) {
+            entry.Key = TrimBlanks(trimmed.left(eq));
+            entry.Value = TrimBlanks(trimmed.mid(eq + 1));
+            entry.IsEntry = !entry.Key.isEmpty();
+        }
+        Sections.back().Lines.push_back(std::move(entry));
+    }
+}
+
+QString cIniFile::Compose() const
+{
+    QString text;
+    for (const cSection& section : Sections) {
+        if (!section.HeaderLine.isEmpty())
+            text += section.HeaderLine + QStringLiteral("\r\n");
+        for (const cLine& line : section.Lines)
+            text += line.Text + QStringLiteral("\r\n");
+    }
+    return text;
+}
+
+cErrorCode cIniFile::Save()
+{
+    if (FPath.isEmpty())
+        return ec::FileNotFound;
+    const cErrorCode code = SaveFileAtomically(FPath, EncodeText(Compose(), Encoding));
+    // Read the file again next time: after a failure what is on disk counts, after success the
+    // stamp of our own file.
+    Loaded = false;
+    if (code == ec::Success)
+        Refresh();
+    return code;
+}
+
+cErrorCode cIniFile::Changed()
+{
+    if (UpdateDepth > 0) {
+        Pending = true;
+        return ec::Success;
+    }
+    return Save();
+}
+
+cIniFile::cSection* cIniFile::FindSection(const QString& name)
+{
+    const QString wanted = TrimBlanks(name);
+    for (cSection& section : Sections)
+        if (!section.HeaderLine.isEmpty() && SameName(section.Name, wanted))
+            return &section;
+    return nullptr;
+}
+
+cIniFile::cLine* cIniFile::FindEntry(cSection& section, const QString& key)
+{
+    const QString wanted = TrimBlanks(key);
+    for (cLine& line : section.Lines)
+        if (line.IsEntry && SameName(line.Key, wanted))
+            return &line;
+    return nullptr;
+}
+
+bool cIniFile::SectionExists(const QString& section)
+{
+    Refresh();
+    return FindSection(section) != nullptr;
+}
+
+bool cIniFile::ValueExists(const QString& section, const QString& key)
+{
+    Refresh();
+    cSection* s = FindSection(section);
+    return s && FindEntry(*s, key);
+}
+
+QString cIniFile::ReadString(const QString& section, const QString& key, const QString& defaultValue)
+{
+    Refresh();
+    cSection* s = FindSection(section);
+    const cLine* line = s ? FindEntry(*s, key) : nullptr;
+    return line ? line->Value : defaultValue;
+}
+
+qint32 cIniFile::ReadInteger(const QString& section, const QString& key, qint32 defaultValue)
+{
+    qint32 value = 0;
+    return ParseInteger(ReadString(section, key, QString()), value) ? value : defaultValue;
+}
+
+bool cIniFile::ReadBool(const QString& section, const QString& key, bool defaultValue)
+{
+    return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+QStringList cIniFile::ReadSection(const QString& section)
+{
+    Refresh();
+    QStringList keys;
+    if (cSection* s = FindSection(section))
+        for (const cLine& line : s->Lines)
+            if (line.IsEntry)
+                keys.append(line.Key);
+    return keys;
+}
+
+QStringList cIniFile::ReadSections()
+{
+    Refresh();
+    QStringList names;
+    for (const cSection& section : Sections)
+        if (!section.HeaderLine.isEmpty())
+            names.append(section.Name);
+    return names;
+}
+
+cErrorCode cIniFile::WriteString(const QString& section, const QString& key, const QString& value)
+{
+    if (FPath.isEmpty())
+        return ec::FileNotFound;
+    if (!IsStorableName(section) || !IsStorableName(key) || !IsStorableValue(value))
+        return ec::InvalidParameter;
+    Refresh();
+    if (Sections.empty())
+        Sections.push_back(cSection{});
+    cSection* s = FindSection(section);
+    if (!s) {
+        cSection added;
+        added.Name = TrimBlanks(section);
+        added.HeaderLine = QLatin1Char('[') + added.Name + QLatin1Char(']');
+        Sections.push_back(std::move(added));
+        s = &Sections.back();
+    }
+    const QString text = TrimBlanks(key) + QLatin1Char('=') + value;
+    if (cLine* line = FindEntry(*s, key)) {
+        if (line->Value == value)
+            return ec::Success;
+        line->Text = line->Key + QLatin1Char('=') + value;
+        line->Value = value;
+    } else {
+        // After the section's last entry, so that blank lines and comments at its end stay there.
+        auto at = s->Lines.end();
+        for (auto it = s->Lines.begin(); it != s->Lines.end(); ++it)
+            if (it->IsEntry)
+                at = it + 1;
+        if (at == s->Lines.end()) {
+            at = s->Lines.begin();
+            for (auto it = s->Lines.begin(); it != s->Lines.end(); ++it)
+                if (!TrimBlanks(it->Text).isEmpty())
+                    at = it + 1;
+        }
+        s->Lines.insert(at, cLine{text, TrimBlanks(key), value, true});
+    }
+    return Changed();
+}
+
+cErrorCode cIniFile::WriteInteger(const QString& section, const QString& key, qint32 value)
+{
+    return WriteString(section, key, QString::number(value));
+}
+
+cErrorCode cIniFile::WriteBool(const QString& section, const QString& key, bool value)
+{
+    return WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+cErrorCode cIniFile::DeleteKey(const QString& section, const QString& key)
+{
+    if (FPath.isEmpty())
+        return ec::FileNotFound;
+    Refresh();
+    cSection* s = FindSection(section);
+    if (!s)
+        return ec::Success;
+    const auto before = s->Lines.size();
+    std::erase_if(s->Lines, [&](const cLine& l) { return l.IsEntry && SameName(l.Key, TrimBlanks(key)); });
+    return s->Lines.size() == before ? ec::Success : Changed();
+}
+
+cErrorCode cIniFile::EraseSection(const QString& section)
+{
+    if (FPath.isEmpty())
+        return ec::FileNotFound;
+    Refresh();
+    const auto before = Sections.size();
+    const QString wanted = TrimBlanks(section);
+    std::erase_if(Sections,
+                  [&](const cSection& s) { return !s.HeaderLine.isEmpty() && SameName(s.Name, wanted); });
+    return Sections.size() == before ? ec::Success : Changed();
+}
+
+void cIniFile::BeginUpdate()
+{
+    if (UpdateDepth++ == 0)
+        Refresh();
+}
+
+cErrorCode cIniFile::EndUpdate()
+{
+    if (UpdateDepth == 0 || --UpdateDepth > 0)
+        return ec::Success;
+    if (!Pending)
+        return ec::Success;
+    Pending = false;
+    return Save();
+}

@@ -1,0 +1,92 @@
+#include "platform/TextFile.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace {
+// Bytes 0x80..0x9F of Windows-1252; the rest of the page equals ISO 8859-1.
+constexpr char16_t Cp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+QString DecodeUtf16(const QByteArray& bytes, qsizetype start, bool bigEndian)
+{
+    const qsizetype units = (bytes.size() - start) / 2; // an odd last byte is no character
+    QString text(units, Qt::Uninitialized);
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData()) + start;
+    for (qsizetype i = 0; i < units; ++i) {
+        const unsigned hi = bigEndian ? p[2 * i] : p[2 * i + 1];
+        const unsigned lo = bigEndian ? p[2 * i + 1] : p[2 * i];
+        text[i] = QChar(static_cast<char16_t>((hi << 8) | lo));
+    }
+    return text;
+}
+
+QByteArray EncodeUtf16(const QString& text, bool bigEndian)
+{
+    QByteArray bytes;
+    bytes.reserve(2 + 2 * text.size());
+    bytes.append(bigEndian ? "\xFE\xFF" : "\xFF\xFE", 2);
+    for (const QChar c : text) {
+        const char hi = static_cast<char>(c.unicode() >> 8);
+        const char lo = static_cast<char>(c.unicode() & 0xFF);
+        bytes.append(bigEndian ? hi : lo);
+        bytes.append(bigEndian ? lo : hi);
+    }
+    return bytes;
+}
+} // namespace
+
+QString DecodeWindows1252(const QByteArray& bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        text[i] = QChar(b >= 0x80 && b < 0xA0 ? Cp1252High[b - 0x80] : static_cast<char16_t>(b));
+    }
+    return text;
+}
+
+QString DecodeText(const QByteArray& bytes, cTextEncoding* found)
+{
+    cTextEncoding encoding;
+    QString text;
+    if (bytes.startsWith("\xFF\xFE")) {
+        encoding = cTextEncoding::Utf16Le;
+        text = DecodeUtf16(bytes, 2, false);
+    } else if (bytes.startsWith("\xFE\xFF")) {
+        encoding = cTextEncoding::Utf16Be;
+        text = DecodeUtf16(bytes, 2, true);
+    } else if (bytes.startsWith("\xEF\xBB\xBF")) {
+        encoding = cTextEncoding::Utf8Bom;
+        text = QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
+    } else {
+        QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        text = decoder.decode(bytes);
+        encoding = cTextEncoding::Utf8;
+        if (decoder.hasError()) {
+            encoding = cTextEncoding::Windows1252;
+            text = DecodeWindows1252(bytes);
+        }
+    }
+    if (found)
+        *found = encoding;
+    return text;
+}
+
+QByteArray EncodeText(const QString& text, cTextEncoding encoding)
+{
+    switch (encoding) {
+    case cTextEncoding::Utf16Be:
+        return EncodeUtf16(text, true);
+    case cTextEncoding::Utf8Bom:
+        return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    case cTextEncoding::Utf8:
+        return text.toUtf8();
+    case cTextEncoding::Utf16Le:
+    case cTextEncoding::Windows1252:
+        break;
+    }
+    return EncodeUtf16(text, false);
+}

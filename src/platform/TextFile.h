@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// How the bytes of a text file were encoded; readers detect it, writers keep or choose it.
+enum class cTextEncoding
+{
+    Utf16Le,
+    Utf16Be,
+    Utf8Bom,
+    Utf8,
+    Windows1252
+};
+
+// Decodes the bytes of a text file: a byte order mark decides (UTF-16LE, UTF-16BE, UTF-8); without
+// one the text is UTF-8 when it decodes as such, else Windows-1252. The mark is not part of the text.
+QString DecodeText(const QByteArray& bytes, cTextEncoding* found = nullptr);
+
+// Encodes a text in the given encoding, with the byte order mark where the encoding has one.
+// Windows-1252 is never written: the text is written as UTF-16LE with a mark so that nothing is lost.
+QByteArray EncodeText(const QString& text, cTextEncoding encoding);
+
+// The Windows-1252 code page by our own table (the five unassigned bytes keep their own code).
+QString DecodeWindows1252(const QByteArray& bytes);

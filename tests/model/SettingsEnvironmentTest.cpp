@@ -1,0 +1,217 @@
+#include "SettingsTestSupport.h"
+
+#include "platform/Folders.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+// A tree that stands for the user's folders and the program's folder.
+class SettingsEnvironmentTest : public ::testing::Test
+{
+protected:
+    SettingsEnvironmentTest()
+    {
+        Folders.UserConfig = Tree.Folder("config") + "/";
+        Folders.UserData = Tree.Folder("data") + "/";
+        Folders.Documents = Tree.Folder("docs") + "/";
+        Folders.Temp = Tree.Folder("temp") + "/";
+        Tree.Folder("prog");
+        SetStandardFolders(&Folders);
+    }
+    ~SettingsEnvironmentTest() override
+    {
+        SetStandardFolders(nullptr);
+        SetProgramInvocation(QString(), {});
+        IniFile.Close();
+        SettingsDirectory.clear();
+        IniFileName.clear();
+    }
+
+    void Start(const QStringList& arguments, const QString& programName = "nerolt7")
+    {
+        SetProgramInvocation(Tree.Path("prog/" + programName), arguments);
+        ChooseSettingsDirectory();
+    }
+
+    // A settings file that says where it came from.
+    void Put(const QString& relative, const QString& origin)
+    {
+        Tree.File(relative, "[Origin]\r\nName=" + origin.toUtf8() + "\r\n");
+    }
+    QString Origin() { return IniFile.ReadString("Origin", "Name", "none"); }
+
+    TempTree Tree;
+    cStandardFolders Folders;
+};
+
+TEST_F(SettingsEnvironmentTest, SettingsFolderByTheCommandLine)
+{
+    struct Case
+    {
+        QStringList Arguments;
+        QString Folder;
+    };
+    const Case cases[] = {
+        {{}, "data/Halmek Development/"},
+        {{"/ini1"}, "config/Halmek Development/"},
+        {{"/INI2"}, "prog/"},
+        {{"/ini3", "/ini1"}, "docs/Halmek Development/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Folder.toStdString());
+        Start(c.Arguments);
+        EXPECT_EQ(IniFile.Path(), Tree.Path(c.Folder + "Nerolt7.ini"));
+        EXPECT_EQ(IniFileName, FromNativePath(Tree.Path(c.Folder)) + "Nerolt7.ini");
+        EXPECT_TRUE(SettingsDirectory.endsWith('\\'));
+        EXPECT_TRUE(QFile::exists(Tree.Path(c.Folder + "Nerolt7.ini")));
+    }
+}
+
+TEST_F(SettingsEnvironmentTest, ImportOrder)
+{
+    struct Case
+    {
+        const char* Name;
+        QStringList Arguments;
+        QList<std::pair<QString, QString>> Files; // path, origin
+        QString Expected;
+    };
+    const QString hd = "Halmek Development/";
+    const Case cases[] = {
+        {"own folder's old file",
+         {},
+         {{"data/" + hd + "Nerolt6.ini", "self6"}, {"config/" + hd + "Nerolt7.ini", "c7"}},
+         "self6"},
+        {"user folder, old version",
+         {},
+         {{"config/" + hd + "Nerolt6.ini", "c6"}, {"prog/Nerolt7.ini", "p7"}},
+         "c6"},
+        {"this version first",
+         {},
+         {{"config/" + hd + "Nerolt6.ini", "c6"}, {"config/" + hd + "Nerolt7.ini", "c7"}},
+         "c7"},
+        {"program folder", {}, {{"prog/Nerolt6.ini", "p6"}, {"docs/" + hd + "Nerolt7.ini", "dh7"}}, "p6"},
+        {"documents folder", {}, {{"docs/" + hd + "Nerolt6.ini", "dh6"}, {"docs/Nerolt7.ini", "d7"}}, "dh6"},
+        {"my documents", {}, {{"docs/Nerolt7.ini", "d7"}, {"data/Nerolt5/Nerolt7.ini", "n7"}}, "d7"},
+        {"common data first with a switch",
+         {"/ini1"},
+         {{"data/" + hd + "Nerolt7.ini", "a7"}, {"prog/Nerolt7.ini", "p7"}},
+         "a7"},
+        {"own folder not searched", {"/ini1"}, {{"prog/Nerolt7.ini", "p7"}}, "p7"},
+        {"program folder is the target",
+         {"/ini2"},
+         {{"prog/Nerolt6.ini", "p6"}, {"data/" + hd + "Nerolt7.ini", "a7"}},
+         "p6"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TempTree fresh;
+        Folders.UserConfig = fresh.Folder("config") + "/";
+        Folders.UserData = fresh.Folder("data") + "/";
+        Folders.Documents = fresh.Folder("docs") + "/";
+        fresh.Folder("prog");
+        for (const auto& [path, origin] : c.Files)
+            fresh.File(path, "[Origin]\r\nName=" + origin.toUtf8() + "\r\n");
+        SetProgramInvocation(fresh.Path("prog/nerolt7"), c.Arguments);
+        ChooseSettingsDirectory();
+        EXPECT_EQ(Origin(), c.Expected);
+        IniFile.Close();
+    }
+}
+
+TEST_F(SettingsEnvironmentTest, NewestOfTheSisterFoldersAndANewFile)
+{
+    Put("data/NeroltOld/Nerolt6.ini", "old");
+    Put("data/NeroltNew/Nerolt7.ini", "new");
+    Put("data/Other/Nerolt7.ini", "other");
+    Tree.SetTime("data/NeroltOld/Nerolt6.ini", QDateTime::currentDateTime().addDays(-2));
+    Start({});
+    EXPECT_EQ(Origin(), "new");
+
+    TempTree empty;
+    Folders.UserData = empty.Folder("data") + "/";
+    Folders.UserConfig = empty.Folder("config") + "/";
+    Folders.Documents = empty.Folder("docs") + "/";
+    SetProgramInvocation(empty.Path("prog/nerolt7"), {});
+    ChooseSettingsDirectory();
+    const QString made = empty.Path("data/Halmek Development/Nerolt7.ini");
+    EXPECT_EQ(empty.Read("data/Halmek Development/Nerolt7.ini"), QByteArray("\xFF\xFE", 2));
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(made).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+}
+
+TEST_F(SettingsEnvironmentTest, FileOthersCanChangeIsNotImported)
+{
+    Put("config/Halmek Development/Nerolt7.ini", "shared");
+    QFile::setPermissions(Tree.Path("config/Halmek Development/Nerolt7.ini"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther |
+                              QFileDevice::WriteOther);
+    Put("config/Halmek Development/Nerolt6.ini", "mine");
+    Start({});
+    EXPECT_EQ(Origin(), "mine");
+}
+
+TEST_F(SettingsEnvironmentTest, PortableProgramKeepsToItsFolder)
+{
+    Put("config/Halmek Development/Nerolt7.ini", "c7");
+    Start({}, "Nerolt7portable.exe");
+    EXPECT_EQ(IniFile.Path(), Tree.Path("prog/Nerolt7.ini"));
+    EXPECT_EQ(Origin(), "none");
+    EXPECT_FALSE(Tree.Exists("prog/Nerolt7.ini"));
+    EXPECT_FALSE(Tree.Exists("data/Halmek Development"));
+}
+
+TEST_F(SettingsEnvironmentTest, EachProcessGetsItsOwnPrivateTemporaryFolder)
+{
+    InitTempDirectory();
+    const QString first = TempDirectory;
+    InitTempDirectory();
+    const QString second = TempDirectory;
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(second.endsWith('\\'));
+    EXPECT_EQ(TempRoot, FromNativePath(Tree.Path("temp/NeroltTemp/")));
+    const QString native = ToNativePath(second);
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(native).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+    ASSERT_TRUE(QDir(native).removeRecursively());
+    EXPECT_EQ(GetTempDirectory(true), second);
+    EXPECT_TRUE(QFileInfo(native).isDir());
+}
+
+TEST_F(SettingsEnvironmentTest, SwitchesAndTheFileOnTheCommandLine)
+{
+    const QString prog = FromNativePath(Tree.Path("prog/"));
+    struct Case
+    {
+        QStringList Arguments;
+        QString Profile;
+    };
+    const Case cases[] = {
+        {{"/mute"}, ""},
+        {{"Daily.nrp", "/mute"}, prog + "Daily.nrp"},
+        {{"/SYNC", "/home/ann/Daily.nrp"}, FromNativePath("/home/ann/Daily.nrp")},
+        {{"/sync"}, ""},
+        {{"/unknown"}, FromNativePath("/unknown")}, // not one of ours: a file
+        {{"", "D:\\P\\Weekly.nrp"}, "D:\\P\\Weekly.nrp"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Arguments.join(' ').toStdString());
+        SetProgramInvocation(Tree.Path("prog/nerolt7"), c.Arguments);
+        EXPECT_EQ(GetProfileFromCommandLine(), c.Profile);
+    }
+    SetProgramInvocation(Tree.Path("prog/nerolt7"), {"/MUTE", "x"});
+    EXPECT_TRUE(HasSwitch("/mute"));
+    EXPECT_FALSE(HasSwitch("/sync"));
+    qputenv("NEROLT_TEST_SWITCH", "/Sync");
+    SetProgramInvocation(Tree.Path("prog/nerolt7"), {"%NEROLT_TEST_SWITCH%"});
+    EXPECT_TRUE(HasSwitch("/sync"));
+    qunsetenv("NEROLT_TEST_SWITCH");
+}
+} // namespace
