@@ -1,5 +1,7 @@
 #include "engine/ui/RtfText.h"
 
+#include "platform/TextFile.h"
+
 #include <QStringList>
 
 #include <array>
@@ -8,19 +10,6 @@
 #include <vector>
 
 namespace {
-// Characters of Windows-1252 from 0x80 to 0x9F; the five unassigned codes keep their own value.
-constexpr std::array<char16_t, 32> Cp1252High = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-QChar FromCp1252(unsigned char byte)
-{
-    if (byte >= 0x80 && byte <= 0x9F)
-        return QChar(Cp1252High[byte - 0x80]);
-    return QChar(byte);
-}
-
 enum class cDestination
 {
     Text,
@@ -309,7 +298,7 @@ void cRtfReader::FlushBytes()
 {
     if (PendingBytes.isEmpty())
         return;
-    const QString text = Windows1252Text(PendingBytes);
+    const QString text = DecodeWindows1252(PendingBytes);
     PendingBytes.clear();
     AddText(text);
 }
@@ -318,7 +307,7 @@ void cRtfReader::AddText(const QString& text)
 {
     if (!PendingBytes.isEmpty()) {
         // Keep the order of code-page bytes and the text that follows them.
-        const QString earlier = Windows1252Text(PendingBytes);
+        const QString earlier = DecodeWindows1252(PendingBytes);
         PendingBytes.clear();
         AddText(earlier);
     }
@@ -415,13 +404,4 @@ bool IsRichText(const QByteArray& bytes)
 QString RtfToHtml(const QByteArray& rtf)
 {
     return cRtfReader(rtf).Read();
-}
-
-QString Windows1252Text(const QByteArray& bytes)
-{
-    QString text;
-    text.reserve(bytes.size());
-    for (char b : bytes)
-        text += FromCp1252(static_cast<unsigned char>(b));
-    return text;
 }

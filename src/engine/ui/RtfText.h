@@ -13,6 +13,3 @@ bool IsRichText(const QByteArray& bytes);
 // Windows-1252 code page. Everything else (pictures, objects, headers, document information) is left
 // out; the text of unknown formatting is kept. A damaged document gives what could be read of it.
 QString RtfToHtml(const QByteArray& rtf);
-
-// Bytes of the Windows-1252 code page as text (the five unassigned codes keep their own value).
-QString Windows1252Text(const QByteArray& bytes);

@@ -3,11 +3,11 @@
 #include "engine/ui/RtfText.h"
 #include "model/Help.h"
 #include "model/Messages.h"
+#include "platform/TextFile.h"
 
 #include <QFile>
 #include <QKeyEvent>
 #include <QShowEvent>
-#include <QStringDecoder>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -17,23 +17,6 @@ QPointer<TRunEventWnd> RunStartedWnd;
 QPointer<TRunEventWnd> RunFinishedWnd;
 
 namespace {
-// A plain text file: a byte order mark decides; without one UTF-8 when it decodes as such, else
-// Windows-1252.
-QString DecodePlainText(const QByteArray& bytes)
-{
-    if (bytes.startsWith("\xFF\xFE"))
-        return QStringDecoder(QStringDecoder::Utf16LE).decode(bytes.mid(2));
-    if (bytes.startsWith("\xFE\xFF"))
-        return QStringDecoder(QStringDecoder::Utf16BE).decode(bytes.mid(2));
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.mid(3));
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
-    return Windows1252Text(bytes);
-}
-
 void Release(QPointer<TRunEventWnd>& wnd)
 {
     delete wnd.data(); // the pointer clears itself
@@ -90,7 +73,7 @@ void TRunEventWnd::LoadMessage()
     if (IsRichText(bytes))
         MessageMmo->setHtml(RtfToHtml(bytes));
     else
-        MessageMmo->setPlainText(DecodePlainText(bytes));
+        MessageMmo->setPlainText(DecodeText(bytes));
 }
 
 void TRunEventWnd::hideEvent(QHideEvent* event)

@@ -1,5 +1,7 @@
 #include "engine/ui/RunWindow.h"
 
+#include "model/Global.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QShortcut>
@@ -47,19 +49,35 @@ void CentreOnScreen(QWidget* window)
 }
 
 namespace {
-std::function<cRunWindowSettings()>& Provider()
+cRunWindowHooks& Hooks()
 {
-    static std::function<cRunWindowSettings()> provider;
-    return provider;
+    static cRunWindowHooks hooks;
+    return hooks;
+}
+
+QSize SizeOf(const cWindowPos& pos)
+{
+    return QSize(pos.Right - pos.Left, pos.Bottom - pos.Top);
 }
 } // namespace
 
-void SetRunWindowSettings(std::function<cRunWindowSettings()> provider)
+void SetRunWindowHooks(const cRunWindowHooks& hooks)
 {
-    Provider() = std::move(provider);
+    Hooks() = hooks;
 }
 
 cRunWindowSettings RunWindowSettings()
 {
-    return Provider() ? Provider()() : cRunWindowSettings();
+    cRunWindowSettings s;
+    s.ProfileName = Parameters.ProfileName;
+    s.TransferSize = &Parameters.TransferSize;
+    s.DoneSize = &Parameters.DoneSize;
+    s.ShowTwo = Parameters.Programm.pShowTwo;
+    s.Options = MessageOptionsOf(Parameters);
+    s.Variables = Hooks().Variables;
+    s.ViewLog = Hooks().ViewLog;
+    s.Place = Hooks().Place;
+    s.RunStartedSize = SizeOf(Parameters.RunStartedPos);
+    s.RunFinishedSize = SizeOf(Parameters.RunFinishedPos);
+    return s;
 }

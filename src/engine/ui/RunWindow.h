@@ -56,9 +56,8 @@ struct cVariableRoutines
     std::function<void(const QString& caption, const QString& text, bool hideValue)> ShowValue;
 };
 
-// What the port's run windows take from the settings object (`Parameters`) and the main window when
-// they open. The program installs a provider at start-up; without one the windows open without a profile
-// name, where the system puts them, with totals of 0 and no log to show.
+// What the port's run windows read when they open: the settings object (`Parameters`), and what only
+// the program can give, through hooks.
 struct cRunWindowSettings
 {
     QString ProfileName;                  // ProfileName
@@ -67,13 +66,24 @@ struct cRunWindowSettings
     bool ShowTwo = true;                  // the program option pShowTwo
     cMessageOptions Options;              // the directory program (pShowA, pShowB) and the expansion
     cVariableRoutines Variables;
-    std::function<void()> ViewLog; // the main window's command that shows the run log
-    // The place of a window: RestoreWindowPos and SaveWindowPos on its record (see cRunWindow).
+    std::function<void()> ViewLog;
     std::function<cWindowPlace(cRunWindow)> Place;
-    // A centred run event window's size: right - left and bottom - top of its record.
-    std::function<QSize(cRunWindow)> CentredSize;
+    QSize RunStartedSize; // a centred run event window's size: right - left, bottom - top of its record
+    QSize RunFinishedSize;
 };
 
-void SetRunWindowSettings(std::function<cRunWindowSettings()> provider);
-// The settings as the provider gives them now.
+// What the program installs for the windows of a run.
+struct cRunWindowHooks
+{
+    // The main window's command that shows the run log.
+    std::function<void()> ViewLog;
+    // The place of a window: RestoreWindowPos and SaveWindowPos on its record (see cRunWindow). Without
+    // it a window opens where the system puts it.
+    std::function<cWindowPlace(cRunWindow)> Place;
+    // ExpandVariables, HasVariable and ShowVariableValue. Without them texts are taken as they are.
+    cVariableRoutines Variables;
+};
+void SetRunWindowHooks(const cRunWindowHooks& hooks);
+
+// The settings from `Parameters` and the hooks, as they are now.
 cRunWindowSettings RunWindowSettings();

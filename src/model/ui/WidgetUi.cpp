@@ -174,9 +174,7 @@ void cWidgetUi::CloseCopyWindow()
 int cWidgetUi::ShowInterruption(const cInterruption& interruption)
 {
     const cRunWindowSettings settings = RunWindowSettings();
-    cMessageOptions options = settings.Options;
-    options.ProfileName = settings.ProfileName;
-    TInterruptionDlg dlg(options, settings.ShowTwo, PlaceOf(settings, cRunWindow::Interruption),
+    TInterruptionDlg dlg(settings.Options, settings.ShowTwo, PlaceOf(settings, cRunWindow::Interruption),
                          Parts.MainForm);
     dlg.Fill(interruption);
     return dlg.exec();
@@ -213,8 +211,7 @@ void cWidgetUi::ShowRunEventWindow(cRunEvent event, bool centered, const QString
     cRunEventSetup setup;
     setup.ProfileName = settings.ProfileName;
     setup.Place = PlaceOf(settings, window);
-    setup.CentredSize = settings.CentredSize ? settings.CentredSize(window)
-                                             : QSize(300, window == cRunWindow::RunStarted ? 300 : 100);
+    setup.CentredSize = event == cRunEvent::Started ? settings.RunStartedSize : settings.RunFinishedSize;
     setup.Owner = Parts.MainForm;
     if (event == cRunEvent::Started)
         ::ShowRunEventWindow(centered, nativeFileName, nullptr, RunStartedWnd, setup);

@@ -3,6 +3,7 @@
 #include "engine/ui/CopyWnd.h"
 #include "engine/ui/RunEventWnd.h"
 #include "engine/ui/SummaryDlg.h"
+#include "model/Global.h"
 
 #include <gtest/gtest.h>
 
@@ -21,17 +22,16 @@ class WidgetUiRunWindows : public testing::Test
 protected:
     void SetUp() override
     {
-        SetRunWindowSettings([this] {
-            cRunWindowSettings s;
-            s.ProfileName = "C:\\Profiles\\Backup.nrp";
-            s.TransferSize = &TransferSize;
-            s.DoneSize = &DoneSize;
-            s.ViewLog = [this] { ++LogViews; };
-            s.Place = [this](cRunWindow window) {
-                return cWindowPlace{{}, [this, window](QWidget*) { Saved << int(window); }};
-            };
-            return s;
-        });
+        Parameters.ProfileName = "C:\\Profiles\\Backup.nrp";
+        Parameters.TransferSize = 0;
+        Parameters.DoneSize = 0;
+        Parameters.RunStartedPos = {10, 20, 410, 220, false};
+        cRunWindowHooks hooks;
+        hooks.ViewLog = [this] { ++LogViews; };
+        hooks.Place = [this](cRunWindow window) {
+            return cWindowPlace{{}, [this, window](QWidget*) { Saved << int(window); }};
+        };
+        SetRunWindowHooks(hooks);
         Main.show();
         Ui.Attach({&Main, {}, {}, {}, {}, {}, {}, {}});
     }
@@ -39,7 +39,10 @@ protected:
     {
         Ui.CloseCopyWindow();
         Ui.ReleaseRunEventWindows();
-        SetRunWindowSettings({});
+        SetRunWindowHooks({});
+        Parameters.ProfileName.clear();
+        Parameters.TransferSize = Parameters.DoneSize = 0;
+        Parameters.RunStartedPos = {0, 0, 300, 300, false};
     }
 
     // Runs Steps in the next modal window once it is open.
@@ -54,8 +57,6 @@ protected:
 
     QWidget Main;
     cWidgetUi Ui;
-    qint64 TransferSize = 0;
-    qint64 DoneSize = 0;
     int LogViews = 0;
     QList<int> Saved;
 };
@@ -63,7 +64,7 @@ protected:
 
 TEST_F(WidgetUiRunWindows, ProgressWindowThroughThePort)
 {
-    TransferSize = 1000;
+    Parameters.TransferSize = 1000;
     Main.setEnabled(false); // as during a run
     Ui.OpenCopyWindow(wmVerify, true);
     ASSERT_TRUE(CopyWnd);
@@ -146,7 +147,7 @@ TEST_F(WidgetUiRunWindows, RunEventWindows)
     QTemporaryDir dir;
     Ui.ShowRunEventWindow(cRunEvent::Started, true, dir.filePath("missing.txt"));
     ASSERT_TRUE(RunStartedWnd);
-    EXPECT_EQ(RunStartedWnd->size(), QSize(300, 300)); // the record's default size without a provider's
+    EXPECT_EQ(RunStartedWnd->size(), QSize(400, 200)); // centred: the size of its record
     Ui.ShowRunEventWindow(cRunEvent::Finished, false, dir.filePath("missing.txt"));
     EXPECT_FALSE(RunStartedWnd);
     EXPECT_TRUE(RunFinishedWnd);
