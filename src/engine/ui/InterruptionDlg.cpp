@@ -47,16 +47,16 @@ TInterruptionDlg::TInterruptionDlg(const cMessageOptions& options, bool showTwo,
     constexpr auto Right = Qt::AlignRight | Qt::AlignVCenter;
     Line1Lbl = MakeLabel(this, "Line1Lbl", {8, 8, 200, 16});
     FromDirLbl = MakeLabel(this, "FromDirLbl", {8, 28, 766, 16});
-    FromFileLbl = MakeLabel(this, "FromFileLbl", {8, 46, 500, 16});
-    FromSizeLbl = MakeLabel(this, "FromSizeLbl", {512, 46, 110, 16}, {}, Right);
-    FromDateLbl = MakeLabel(this, "FromDateLbl", {626, 46, 84, 16}, {}, Right);
-    FromTimeLbl = MakeLabel(this, "FromTimeLbl", {714, 46, 60, 16}, {}, Right);
+    FromFileLbl = MakeLabel(this, "FromFileLbl", {8, 46, 460, 16});
+    FromSizeLbl = MakeLabel(this, "FromSizeLbl", {472, 46, 110, 16}, {}, Right);
+    FromDateLbl = MakeLabel(this, "FromDateLbl", {586, 46, 90, 16}, {}, Right);
+    FromTimeLbl = MakeLabel(this, "FromTimeLbl", {680, 46, 94, 16}, {}, Right);
     Line3Lbl = MakeLabel(this, "Line3Lbl", {8, 68, 200, 16});
     ToDirLbl = MakeLabel(this, "ToDirLbl", {8, 88, 766, 16});
-    ToFileLbl = MakeLabel(this, "ToFileLbl", {8, 106, 500, 16});
-    ToSizeLbl = MakeLabel(this, "ToSizeLbl", {512, 106, 110, 16}, {}, Right);
-    ToDateLbl = MakeLabel(this, "ToDateLbl", {626, 106, 84, 16}, {}, Right);
-    ToTimeLbl = MakeLabel(this, "ToTimeLbl", {714, 106, 60, 16}, {}, Right);
+    ToFileLbl = MakeLabel(this, "ToFileLbl", {8, 106, 460, 16});
+    ToSizeLbl = MakeLabel(this, "ToSizeLbl", {472, 106, 110, 16}, {}, Right);
+    ToDateLbl = MakeLabel(this, "ToDateLbl", {586, 106, 90, 16}, {}, Right);
+    ToTimeLbl = MakeLabel(this, "ToTimeLbl", {680, 106, 94, 16}, {}, Right);
     for (QLabel* name : {FromFileLbl, ToFileLbl}) {
         QFont bold = name->font();
         bold.setBold(true);

@@ -100,6 +100,9 @@ void ShowRunEventWindow(bool centered, const QString& fileName, QPointer<TRunEve
             Release(*other);
         Release(wnd);
         wnd = new TRunEventWnd(setup.ProfileName, setup.Place, setup.CentredSize, setup.Owner);
+        wnd->setObjectName(&wnd == &RunStartedWnd    ? QStringLiteral("RunStartedWnd")
+                           : &wnd == &RunFinishedWnd ? QStringLiteral("RunFinishedWnd")
+                                                     : QStringLiteral("RunEventWnd"));
         wnd->Centered = centered;
         wnd->FileName = fileName;
         wnd->show();

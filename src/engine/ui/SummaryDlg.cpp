@@ -100,6 +100,10 @@ TSummaryDlg::TSummaryDlg(const cSummary& summary, const QString& profileName, st
     }
     QLabel* errors = ValueLbls[RowCount - 1];
     if (summary.Counters.Errors > 0) {
+        // Red behind the number only, with a little room on either side.
+        const int width = errors->fontMetrics().horizontalAdvance(errors->text()) + 8;
+        errors->setGeometry(errors->geometry().right() + 1 - width, errors->y(), width, errors->height());
+        errors->setAlignment(Qt::AlignCenter);
         errors->setAutoFillBackground(true);
         QPalette red = errors->palette();
         red.setColor(QPalette::Window, Qt::red);
