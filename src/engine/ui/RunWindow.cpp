@@ -1,6 +1,7 @@
 #include "engine/ui/RunWindow.h"
 
 #include "model/Global.h"
+#include "model/ui/WindowPos.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -55,6 +56,26 @@ cRunWindowHooks& Hooks()
     return hooks;
 }
 
+cWindowPlace PlaceOf(cRunWindow window)
+{
+    struct cRecord
+    {
+        cWindowPos cParameters::*Pos;
+        bool Placement;
+    };
+    static const cRecord Records[] = {
+        {&cParameters::CopyPos, false},
+        {&cParameters::InterruptionPos, false},
+        {&cParameters::RunStartedPos, true},
+        {&cParameters::RunFinishedPos, true},
+        {&cParameters::DoubleModificationsPos, false},
+        {&cParameters::SizeDifferencesPos, false},
+    };
+    const cRecord r = Records[int(window)];
+    return {[r](QWidget* w) { RestoreWindowPos(w, Parameters.*r.Pos, r.Placement); },
+            [r](QWidget* w) { SaveWindowPos(w, Parameters.*r.Pos, r.Placement); }};
+}
+
 QSize SizeOf(const cWindowPos& pos)
 {
     return QSize(pos.Right - pos.Left, pos.Bottom - pos.Top);
@@ -76,7 +97,7 @@ cRunWindowSettings RunWindowSettings()
     s.Options = MessageOptionsOf(Parameters);
     s.Variables = Hooks().Variables;
     s.ViewLog = Hooks().ViewLog;
-    s.Place = Hooks().Place;
+    s.Place = PlaceOf;
     s.RunStartedSize = SizeOf(Parameters.RunStartedPos);
     s.RunFinishedSize = SizeOf(Parameters.RunFinishedPos);
     return s;

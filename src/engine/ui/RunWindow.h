@@ -35,7 +35,8 @@ void CentreOnScreen(QWidget* window);
 
 // --- What the windows of a run read of the settings and the main window ---------------------------------
 
-// The windows of a run that remember their place, each with its record in the settings object.
+// The windows of a run that remember their place, each with its record in the settings object and
+// whether the whole placement is kept or only the position.
 enum class cRunWindow
 {
     CopyWnd,             // CopyPos, position only
@@ -67,6 +68,7 @@ struct cRunWindowSettings
     cMessageOptions Options;              // the directory program (pShowA, pShowB) and the expansion
     cVariableRoutines Variables;
     std::function<void()> ViewLog;
+    // The place of a window: RestoreWindowPos and SaveWindowPos on its record (see cRunWindow).
     std::function<cWindowPlace(cRunWindow)> Place;
     QSize RunStartedSize; // a centred run event window's size: right - left, bottom - top of its record
     QSize RunFinishedSize;
@@ -77,9 +79,6 @@ struct cRunWindowHooks
 {
     // The main window's command that shows the run log.
     std::function<void()> ViewLog;
-    // The place of a window: RestoreWindowPos and SaveWindowPos on its record (see cRunWindow). Without
-    // it a window opens where the system puts it.
-    std::function<cWindowPlace(cRunWindow)> Place;
     // ExpandVariables, HasVariable and ShowVariableValue. Without them texts are taken as they are.
     cVariableRoutines Variables;
 };

@@ -22,15 +22,14 @@ class WidgetUiRunWindows : public testing::Test
 protected:
     void SetUp() override
     {
+        Positions = {Parameters.CopyPos, Parameters.InterruptionPos, Parameters.SizeDifferencesPos,
+                     Parameters.RunStartedPos};
         Parameters.ProfileName = "C:\\Profiles\\Backup.nrp";
         Parameters.TransferSize = 0;
         Parameters.DoneSize = 0;
         Parameters.RunStartedPos = {10, 20, 410, 220, false};
         cRunWindowHooks hooks;
         hooks.ViewLog = [this] { ++LogViews; };
-        hooks.Place = [this](cRunWindow window) {
-            return cWindowPlace{{}, [this, window](QWidget*) { Saved << int(window); }};
-        };
         SetRunWindowHooks(hooks);
         Main.show();
         Ui.Attach({&Main, {}, {}, {}, {}, {}, {}, {}});
@@ -42,7 +41,10 @@ protected:
         SetRunWindowHooks({});
         Parameters.ProfileName.clear();
         Parameters.TransferSize = Parameters.DoneSize = 0;
-        Parameters.RunStartedPos = {0, 0, 300, 300, false};
+        Parameters.CopyPos = Positions[0];
+        Parameters.InterruptionPos = Positions[1];
+        Parameters.SizeDifferencesPos = Positions[2];
+        Parameters.RunStartedPos = Positions[3];
     }
 
     // Runs Steps in the next modal window once it is open.
@@ -58,16 +60,18 @@ protected:
     QWidget Main;
     cWidgetUi Ui;
     int LogViews = 0;
-    QList<int> Saved;
+    std::array<cWindowPos, 4> Positions;
 };
 } // namespace
 
 TEST_F(WidgetUiRunWindows, ProgressWindowThroughThePort)
 {
     Parameters.TransferSize = 1000;
+    Parameters.CopyPos = {10, 20, 0, 0, false};
     Main.setEnabled(false); // as during a run
     Ui.OpenCopyWindow(wmVerify, true);
     ASSERT_TRUE(CopyWnd);
+    EXPECT_EQ(CopyWnd->pos(), QPoint(10, 20));
     EXPECT_TRUE(CopyWnd->isVisible());
     EXPECT_TRUE(CopyWnd->InterruptBtn->isEnabled() && CopyWnd->isEnabled());
     EXPECT_EQ(CopyWnd->windowTitle(), "Backup.nrp - Nerolt 7");
@@ -93,9 +97,11 @@ TEST_F(WidgetUiRunWindows, ProgressWindowThroughThePort)
     EXPECT_TRUE(CopyWnd->InterruptBtn->isEnabled());
     Interrupted = false;
 
+    CopyWnd->move(60, 70);
     Ui.CloseCopyWindow();
     EXPECT_FALSE(CopyWnd);
-    EXPECT_EQ(Saved, QList<int>{int(cRunWindow::CopyWnd)});
+    EXPECT_EQ(Parameters.CopyPos.Left, 60); // its place is kept
+    EXPECT_EQ(Parameters.CopyPos.Top, 70);
     EXPECT_TRUE(Ui.CopyRateText().isEmpty());
 
     Ui.OpenCopyWindow(wmCopy, false); // muted
@@ -107,21 +113,24 @@ TEST_F(WidgetUiRunWindows, DialogsGiveTheirAnswers)
 {
     InNextModal([](QWidget* w) {
         EXPECT_EQ(w->objectName(), "InterruptionDlg");
+        w->move(33, 44);
         QMetaObject::invokeMethod(w, [w] { static_cast<QDialog*>(w)->done(irNextFolder); });
     });
     EXPECT_EQ(Ui.ShowInterruption({}), irNextFolder);
+    EXPECT_EQ(Parameters.InterruptionPos.Left, 33);
 
     cCheckDialogData data;
     data.Kind = cCheckDialog::SizeDifferences;
     data.ShowPreview = true;
     InNextModal([](QWidget* w) {
         EXPECT_EQ(w->objectName(), "SizeDifferencesDlg");
+        w->move(55, 66);
         w->findChild<QCheckBox*>("PreviewChk")->click();
         w->findChild<QPushButton*>("CancelBtn")->click();
     });
     EXPECT_FALSE(Ui.ShowCheckDialog(data));
     EXPECT_TRUE(data.ShowPreview);
-    EXPECT_EQ(Saved, (QList<int>{int(cRunWindow::Interruption), int(cRunWindow::SizeDifferences)}));
+    EXPECT_EQ(Parameters.SizeDifferencesPos.Left, 55);
 
     cLoginData login{"\\\\server\\share", "ann", "pw"};
     InNextModal([](QWidget* w) {
