@@ -1,7 +1,9 @@
 #include "engine/ui/PasswordDlg.h"
 
 #include "engine/ui/RunWindow.h"
+#include "model/Global.h"
 #include "model/Help.h"
+#include "model/ui/VariableMenu.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -107,6 +109,12 @@ TPasswordDlg::TPasswordDlg(cLoginData& data, const QString& profileName, const c
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(HelpBtn, &QPushButton::clicked, this, [this] { ShowHelpTopic(MyHelpContext); });
     InstallHelpKey(this, [this] { ShowHelpTopic(MyHelpContext); });
+    for (QLineEdit* edit : {UserNameEdt, PasswordEdt}) {
+        AttachVariableMenu(edit, AllVariableItems,
+                           QLatin1String(edit == UserNameEdt ? "UserName" : "Password"));
+        if (!Parameters.Programm.pTooltips)
+            edit->setToolTip({});
+    }
     UserNameEdt->installEventFilter(this);
     PasswordEdt->installEventFilter(this);
     EditChange();

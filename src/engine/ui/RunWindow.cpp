@@ -1,6 +1,7 @@
 #include "engine/ui/RunWindow.h"
 
 #include "model/Global.h"
+#include "model/Variables.h"
 #include "model/ui/WindowPos.h"
 
 #include <QGuiApplication>
@@ -95,7 +96,7 @@ cRunWindowSettings RunWindowSettings()
     s.DoneSize = &Parameters.DoneSize;
     s.ShowTwo = Parameters.Programm.pShowTwo;
     s.Options = MessageOptionsOf(Parameters);
-    s.Variables = Hooks().Variables;
+    s.Variables = {ExpandVariables, HasVariable, ShowVariableValue};
     s.ViewLog = Hooks().ViewLog;
     s.Place = PlaceOf;
     s.RunStartedSize = SizeOf(Parameters.RunStartedPos);

@@ -47,8 +47,8 @@ enum class cRunWindow
     SizeDifferences,     // SizeDifferencesPos, position only
 };
 
-// The variable routines a dialog uses: the program passes ExpandVariables, HasVariable and
-// ShowVariableValue; tests their own.
+// The variable routines a dialog uses: ExpandVariables, HasVariable and ShowVariableValue in the program;
+// tests give their own.
 struct cVariableRoutines
 {
     std::function<QString(const QString&)> Expand;
@@ -66,7 +66,7 @@ struct cRunWindowSettings
     const qint64* DoneSize = nullptr;     // &DoneSize
     bool ShowTwo = true;                  // the program option pShowTwo
     cMessageOptions Options;              // the directory program (pShowA, pShowB) and the expansion
-    cVariableRoutines Variables;
+    cVariableRoutines Variables;          // the program's own
     std::function<void()> ViewLog;
     // The place of a window: RestoreWindowPos and SaveWindowPos on its record (see cRunWindow).
     std::function<cWindowPlace(cRunWindow)> Place;
@@ -79,8 +79,6 @@ struct cRunWindowHooks
 {
     // The main window's command that shows the run log.
     std::function<void()> ViewLog;
-    // ExpandVariables, HasVariable and ShowVariableValue. Without them texts are taken as they are.
-    cVariableRoutines Variables;
 };
 void SetRunWindowHooks(const cRunWindowHooks& hooks);
 

@@ -4,12 +4,14 @@
 #include "engine/ui/RunEventWnd.h"
 #include "engine/ui/SummaryDlg.h"
 #include "model/Global.h"
+#include "support/ScriptedUi.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -149,6 +151,24 @@ TEST_F(WidgetUiRunWindows, DialogsGiveTheirAnswers)
     });
     EXPECT_TRUE(Ui.ShowSummary(summary));
     EXPECT_EQ(LogViews, 1);
+}
+
+TEST_F(WidgetUiRunWindows, LoginRefusesAUserNameWhoseVariableIsNotSet)
+{
+    ScriptedUi boxes; // answers the refusal
+    cLoginData login{"\\\\server\\share", "%NEROLT_TEST_NO_SUCH_VARIABLE%", "pw"};
+    bool refused = false;
+    InNextModal([&](QWidget* w) {
+        auto* edit = w->findChild<QLineEdit*>("UserNameEdt");
+        EXPECT_EQ(edit->toolTip(), "Right-click for commands");
+        EXPECT_TRUE(w->findChild<QPushButton*>("UserNameBtn")->isEnabled());
+        w->findChild<QPushButton*>("OKBtn")->click();
+        refused = w->isVisible() && boxes.Boxes.size() == 1 &&
+                  boxes.Boxes[0].Text == "The user name must not be empty.";
+        w->findChild<QPushButton*>("CancelBtn")->click();
+    });
+    EXPECT_FALSE(Ui.ShowLoginDialog(login));
+    EXPECT_TRUE(refused);
 }
 
 TEST_F(WidgetUiRunWindows, RunEventWindows)
