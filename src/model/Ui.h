@@ -8,6 +8,9 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <optional>
+
+class cParameters;
 
 // The status labels of the main window.
 enum class cInfoLabel
@@ -207,6 +210,18 @@ public:
     // --- Screen ----------------------------------------------------------------------------------
     // Size of the primary screen in pixels; centres the default positions of remembered windows.
     virtual QSize ScreenSize() const { return {1024, 768}; }
+
+    // --- Encryption key --------------------------------------------------------------------------
+    // The key dialog (TKeyDlg) for the settings object's encrypted destination, asking for a key of
+    // KeySize bits with KeyEdt holding Display; may set Parameters' key display settings. The typed
+    // text on OK, nothing on Cancel (the dialog wipes its own copy). Without windows: nothing.
+    virtual std::optional<QString> AskForKey(cParameters& parameters, int keySize, const QString& display)
+    {
+        (void)parameters;
+        (void)keySize;
+        (void)display;
+        return std::nullopt;
+    }
 };
 
 // The port in use. Never null: a silent implementation that shows nothing and takes every question's
