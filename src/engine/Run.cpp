@@ -4,6 +4,7 @@
 #include "engine/RunPhases.h"
 #include "engine/RunPrepare.h"
 #include "engine/RunState.h"
+#include "engine/ScanRun.h"
 #include "engine/Snapshot.h"
 #include "model/FileServices.h"
 #include "model/Global.h"
@@ -67,7 +68,8 @@ void ReadSnapshotAndSearch(cRunState& state)
 
     if (!Canceled) {
         SetPhase(QStringLiteral("Searching"));
-        SearchRunFiles(state);
+        SearchFiles();
+        state.ListingFailed = ScanListingFailures() > 0;
         Snapshot->Clear();
         SortCandidates();
         SetPhase(QString());

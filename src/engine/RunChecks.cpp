@@ -1,6 +1,6 @@
 #include "engine/RunChecks.h"
 
-#include "engine/Folders.h"
+#include "engine/ScanRun.h"
 #include "engine/Stamps.h"
 #include "model/DriveCheck.h"
 #include "model/FileServices.h"
@@ -284,13 +284,6 @@ void CheckStorageSpace()
 
 void GroupFolders()
 {
-    if (!Candidates || !Folders)
-        return;
-    const cParameters& p = Parameters;
-    cFolderSettings settings;
-    settings.SortMode = p.ThisSortMode;
-    settings.CommonDirectory = p.CommonDirectory;
-    settings.SrcDirectories = &p.SrcDirectories;
-    settings.OpenFolders = p.Preview.pOpenFolders;
-    BuildFolders(*Candidates, *Folders, settings);
+    if (Candidates && Folders)
+        BuildFolders();
 }

@@ -1,17 +1,13 @@
 #include "engine/RunPhases.h"
 
-#include "engine/Key.h"
 #include "engine/Run.h"
-#include "engine/RunScan.h"
 #include "engine/RunTransfer.h"
 #include "engine/ScanPaths.h"
-#include "engine/Snapshot.h"
 #include "model/FileServices.h"
 #include "model/Global.h"
 #include "model/RunModel.h"
 #include "model/Variables.h"
 #include "platform/FileProperties.h"
-#include "platform/Privileges.h"
 
 void ExecutePhases(cRunState& state)
 {
@@ -219,45 +215,4 @@ void DirectoryPropertiesPhase()
     }
     SetPhase(QString());
     ClearExtraText();
-}
-
-void RestorePrivileges(cRunState& state)
-{
-    if (!state.PrivilegesTouched)
-        return;
-    for (int i = 0; i < state.PrivilegesSaved; ++i)
-        SetPrivilegeAttributes(RunPrivileges[std::size_t(i)], state.SavedPrivileges[std::size_t(i)]);
-    state.PrivilegesTouched = false;
-    state.PrivilegesSaved = 0;
-}
-
-void ClosingSteps(cRunState& state)
-{
-    cParameters& p = Parameters;
-    RestorePrivileges(state);
-    if (Candidates)
-        Candidates->Clear();
-    if (Folders)
-        Folders->Clear();
-    p.SrcDirectories.Clear();
-    p.DestDirectories.Clear();
-
-    if (!Canceled && p.ThisTouchSrc && p.ThisTouchDest && p.OrphanModeB == omLookup && !p.IsNew &&
-        (!state.NoFiles || state.SnapshotNotRead) && !state.ListingFailed) {
-        SetPhase(QStringLiteral("Writing snapshot"));
-        const QString name = p.ProfileName + QStringLiteral(".lst");
-        const cErrorCode code = WriteRunSnapshot(name);
-        LogRun(QStringLiteral("SNAPSHOTWRITTEN"), {name}, code);
-        SetPhase(QString());
-        p.SrcDirectories.Clear();
-        p.DestDirectories.Clear();
-    }
-
-    Snapshot.reset();
-    Candidates.reset();
-    Folders.reset();
-    Ui().ProcessMessages();
-
-    if (p.EjectDisk && !Ui().ShiftHeld())
-        EjectDrive(p.DestDrive0);
 }

@@ -17,6 +17,5 @@ void Prepare(cRunState& state);
 // Makes sure a drive answers, logging in to a network share that refuses access (once, then asking
 // whether to try again). Free receives the drive's free space (-1 when unknown).
 void MakeDriveReady(const QString& drive, QString& userName, QString& password, qint64& free);
-// The search of both trees into Candidates, then their sort order.
-void SearchRunFiles(cRunState& state);
+// The sort order of the candidates found by the search.
 void SortCandidates();
