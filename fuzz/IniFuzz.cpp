@@ -10,8 +10,8 @@
 // The settings file (cIniFile and cParameters::ReadIni). Whatever the file holds:
 // - every section and key it lists can be read back, and a write of one more key keeps every other
 //   value and every section as it was;
-// - the program's settings read from it, written to a new file, read again and written again give the
-//   same file.
+// - the program's settings read from it and written back, read again and written once more, change
+//   nothing the second time.
 
 namespace {
 
@@ -74,9 +74,9 @@ std::unique_ptr<cParameters> ReadSettings()
     return p;
 }
 
+// Writes every group of settings into the file, as the program writes them back where it read them.
 void WriteSettings(cParameters& p, const QString& name)
 {
-    QFile::remove(ScratchPath(name));
     IniFile.Open(ScratchPath(name));
     // One save for all groups.
     IniFile.BeginUpdate();
@@ -85,15 +85,21 @@ void WriteSettings(cParameters& p, const QString& name)
     IniFile.EndUpdate();
 }
 
+// Settings read and written back, then read again and written into a copy of that file, change the
+// copy in nothing.
 void CheckSettingsRoundTrip(const QByteArray& input)
 {
-    IniFile.Open(WriteScratch(QStringLiteral("settings.ini"), input));
+    IniFile.Open(WriteScratch(QStringLiteral("first.ini"), input));
     auto first = ReadSettings();
     WriteSettings(*first, QStringLiteral("first.ini"));
+    const QByteArray written = ReadScratch(QStringLiteral("first.ini"));
+
+    IniFile.Open(ScratchPath(QStringLiteral("first.ini")));
     auto second = ReadSettings();
+    WriteScratch(QStringLiteral("second.ini"), written);
     WriteSettings(*second, QStringLiteral("second.ini"));
     IniFile.Open(ScratchPath(QStringLiteral("Nerolt7.ini")));
-    FUZZ_CHECK(ReadScratch(QStringLiteral("first.ini")) == ReadScratch(QStringLiteral("second.ini")));
+    FUZZ_CHECK(ReadScratch(QStringLiteral("second.ini")) == written);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "engine/CompressedSize.h"
 
+#include "model/ErrorText.h"
 #include "model/Global.h"
 #include "model/RunModel.h"
 #include "platform/NativePath.h"
