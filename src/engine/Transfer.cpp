@@ -1,0 +1,53 @@
+#include "engine/Transfer.h"
+
+#include "engine/TransferPaths.h"
+#include "model/FileServices.h"
+#include "model/Global.h"
+#include "model/RunModel.h"
+#include "model/Ui.h"
+
+namespace {
+
+cTransferHooks RunHooks(bool showProgress)
+{
+    cTransferHooks hooks;
+    if (showProgress)
+        hooks.Progress = [](std::int64_t block, std::int64_t total) { Ui().ShowCopyProgress(total, block); };
+    hooks.ProcessMessages = [] { Ui().ProcessMessages(); };
+    hooks.Stopped = [] { return Canceled.load() || Interrupted.load(); };
+    return hooks;
+}
+
+} // namespace
+
+cErrorCode TransferFile(const QString& Source, const QString& Target, std::int64_t& Size, int ZlibMode,
+                        int AesMode, const QByteArray& Key, int KeyBits, bool SafeCopy, bool ShowProgress,
+                        bool FixSize)
+{
+    cErrorCode code = ec::Success;
+    const QString source = NativeFilePath(Source, code);
+    if (code != ec::Success)
+        return code;
+    const QString target = NativeFilePath(Target, code);
+    if (code != ec::Success)
+        return SafeCopy ? ecSafeCopyTemp | code : code;
+    cTransferHooks hooks = RunHooks(ShowProgress);
+    if (Parameters.Recycle)
+        hooks.RecycleTarget = [&Target] { return DeleteToRecycleBin(Target); };
+    return TransferNativeFile(source, target, Size, ZlibMode, AesMode, Key, KeyBits, SafeCopy, ShowProgress,
+                              FixSize, hooks);
+}
+
+cErrorCode CompareFilesContent(const QString& File1, const QString& File2, std::int64_t& Size,
+                               bool ShowProgress)
+{
+    Size = 0;
+    cErrorCode code = ec::Success;
+    const QString file1 = NativeFilePath(File1, code);
+    if (code != ec::Success)
+        return code;
+    const QString file2 = NativeFilePath(File2, code);
+    if (code != ec::Success)
+        return code;
+    return CompareNativeFiles(file1, file2, Size, ShowProgress, RunHooks(ShowProgress));
+}

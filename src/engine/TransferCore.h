@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/ErrorCodes.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+// The copy and compare loops on native paths, without the settings object and the UI port: the
+// routines of Transfer.h fill the hooks from those, the tests and the benchmark fill them directly.
+
+// The copy's block: every read and write of the loop moves this much, and progress, event pumping and
+// the cancel test come once per block.
+constexpr std::int64_t CopyBlockSize = 32 * 1024 * 1024;
+// The compare's block, per file.
+constexpr std::int64_t CompareBlockSize = 128 * 1024;
+
+// Transfer modes. ZlibMode: 0 none, 1 compress (write the "ZL" header, then a zlib stream), 2 decompress.
+// AesMode: 0 none, 1 encrypt, 2 decrypt. The pairs used are (0,0), (1,0), (2,0), (0,1), (0,2), (1,1) and
+// (2,2); a mixed pair (1,2) or (2,1) copies the bytes unchanged.
+constexpr int ZlibNone = 0, ZlibCompress = 1, ZlibDecompress = 2;
+constexpr int AesNone = 0, AesEncrypt = 1, AesDecrypt = 2;
+
+// The "ZL" header of a compressed destination file: "Z", "L", then the high and the low 32-bit half of
+// the uncompressed size, each little-endian. A compressed-and-encrypted file keeps it in clear.
+constexpr int ZlHeaderSize = 10;
+std::array<std::uint8_t, ZlHeaderSize> MakeZlHeader(std::int64_t size);
+
+// The temporary file of a safe copy lies beside its target and is named "Cpy", eight upper-case
+// hexadecimal digits and ".tmp" (Cpy0123ABCD.tmp). Only a crash can leave one behind; the scan
+// leaves such names out.
+extern const QString SafeCopyPrefix; // "Cpy"
+extern const QString SafeCopySuffix; // ".tmp"
+bool IsSafeCopyTempName(const QString& name);
+
+// What a copy or compare does around its bytes. Every member may be empty.
+struct cTransferHooks
+{
+    // After each block when progress is shown: the block's size and the bytes read so far.
+    std::function<void(std::int64_t block, std::int64_t total)> Progress;
+    // After each block: lets the window system handle pending events.
+    std::function<void()> ProcessMessages;
+    // After each block: the user cancelled or interrupted (`Canceled` or `Interrupted`).
+    std::function<bool()> Stopped;
+    // With a safe copy over an existing target: moves the old target to the Recycle Bin instead of
+    // letting the rename replace it; 0 or the failure's code. Empty: the old target is simply replaced.
+    std::function<cErrorCode()> RecycleTarget;
+};
+
+// Copies Source to Target through the chain the modes select (see TransferFile in Transfer.h for the
+// results). Size: on entry the size for a new ZL header, on return the bytes taken from the reading
+// end of the chain (unchanged after an exception inside). FixSize: a written ZL header is corrected
+// to the bytes actually read.
+//
+// Without SafeCopy the data goes to Target itself, and a failed copy removes it. With SafeCopy it goes
+// to a new temporary file beside Target (see above), which is written to the disk (fsync) and renamed
+// over Target in one step; on any failure Target stays as it was and the temporary file is removed.
+cErrorCode TransferNativeFile(const QString& Source, const QString& Target, std::int64_t& Size, int ZlibMode,
+                              int AesMode, const QByteArray& Key, int KeyBits, bool SafeCopy,
+                              bool ShowProgress, bool FixSize, const cTransferHooks& Hooks);
+
+// Compares two files byte by byte, reading both from the medium rather than the cache. 0 equal,
+// ecSizesDiffer, ecContentsDiffer, 1235 stopped, or the code of an open or read failure; never 0
+// unless both files were read to their ends and agree. Size: the bytes read from File2.
+cErrorCode CompareNativeFiles(const QString& File1, const QString& File2, std::int64_t& Size,
+                              bool ShowProgress, const cTransferHooks& Hooks);

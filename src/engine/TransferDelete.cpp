@@ -1,0 +1,70 @@
+#include "engine/Transfer.h"
+
+#include "engine/TransferPaths.h"
+#include "model/FileServices.h"
+#include "model/Global.h"
+#include "model/Log.h"
+#include "model/RunModel.h"
+#include "model/Times.h"
+#include "platform/DirectoryListing.h"
+#include "platform/FileStream.h"
+#include "platform/FileTime.h"
+
+#include <QLocale>
+
+namespace {
+
+struct cSideTexts
+{
+    QString Size;
+    QString Date;
+    QString Time;
+};
+
+cSideTexts DetailsOf(const cFileInfo& info)
+{
+    const QLocale locale;
+    // The stamp is the time as the run shows it (local or UTC by the profile): no zone conversion.
+    const QDateTime stamp = DateValueToQDateTime(info.Stamp, Qt::UTC);
+    return {locale.toString(qlonglong(info.Size)), locale.toString(stamp.date(), QLocale::ShortFormat),
+            locale.toString(stamp.time(), LongTimeFormat())};
+}
+
+cErrorCode DeleteSide(const QString& path, const cFileInfo& info)
+{
+    cErrorCode code = ec::Success;
+    const QString native = NativeFilePath(path, code);
+    if (code != ec::Success)
+        return code;
+    if (info.Attributes & fa::ReadOnly) {
+        if (!(Parameters.Attributes & 1))
+            return ecReadOnly;
+        SetPathWritable(native, true);
+    }
+    if (Parameters.Recycle)
+        return DeleteToRecycleBin(path);
+    return RemoveFile(native);
+}
+
+} // namespace
+
+cErrorCode DeleteCandidateFile(const cCandidate& Candidate, bool DestinationSide, bool WithDetails)
+{
+    const QString path = DestinationSide ? Parameters.DestDrive0 + Parameters.DestDirectories[Candidate.Index]
+                                         : Parameters.SrcDrive0 + Parameters.SrcDirectories[Candidate.Index];
+    const QString full = path + Candidate.Filen + Candidate.Ext;
+    const cFileInfo& info = DestinationSide ? Candidate.DestFileInfo : Candidate.SrcFileInfo;
+    const cSideTexts texts = WithDetails ? DetailsOf(info) : cSideTexts{};
+
+    const cErrorCode code = DeleteSide(full, info);
+    if (code == ec::Success) {
+        if (RunLog)
+            RunLog->Write(QStringLiteral("FILEDELETED"), {full, texts.Size, texts.Date, texts.Time});
+        ++RunCounters.FilesDeleted;
+    } else {
+        if (RunLog)
+            RunLog->Write(QStringLiteral("FILENOTDELETED"), {full, texts.Size, texts.Date, texts.Time}, code);
+        ++RunCounters.Errors;
+    }
+    return code;
+}

@@ -1,0 +1,311 @@
+#include "platform/FileStream.h"
+
+#include "platform/FaultInjection.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray Encoded(const QString& nativePath)
+{
+    return QFile::encodeName(nativePath);
+}
+
+// Kernel calls take at most this much per call; 1 GiB keeps every count in range.
+constexpr std::int64_t MaxPiece = std::int64_t(1) << 30;
+
+bool IsCopyRangeUnsupported(int err)
+{
+    return err == EXDEV || err == EINVAL || err == ENOSYS || err == EOPNOTSUPP || err == ENOTSUP ||
+           err == EBADF;
+}
+
+} // namespace
+
+cFileStream::~cFileStream()
+{
+    Close();
+}
+
+cErrorCode cFileStream::Open(const QString& nativePath, int flags, std::unique_ptr<cFileStream>& file)
+{
+    file.reset();
+    // Non-blocking, so that opening a FIFO or a device cannot hang; the check below refuses them.
+    const int fd = ::open(Encoded(nativePath).constData(), flags | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return ErrnoToErrorCodeForPath(errno, nativePath);
+    struct stat st
+    {
+    };
+    cErrorCode code = ec::Success;
+    if (::fstat(fd, &st) != 0)
+        code = ErrnoToErrorCode(errno);
+    else if (!S_ISREG(st.st_mode))
+        code = ec::AccessDenied;
+    else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+        code = ErrnoToErrorCode(errno);
+    if (code != ec::Success) {
+        ::close(fd);
+        return code;
+    }
+    file.reset(new cFileStream(fd, nativePath));
+    return ec::Success;
+}
+
+cErrorCode cFileStream::OpenRead(const QString& nativePath, std::unique_ptr<cFileStream>& file,
+                                 cReadMode mode)
+{
+    const cErrorCode code = Open(nativePath, O_RDONLY, file);
+    if (code != ec::Success)
+        return code;
+    if (mode == cReadMode::FromMedium) {
+        // Dirty pages cannot be dropped: write them first. Failures only mean a read from the cache.
+        ::fdatasync(file->FFd);
+        ::posix_fadvise(file->FFd, 0, 0, POSIX_FADV_DONTNEED);
+    } else {
+        ::posix_fadvise(file->FFd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    }
+    return ec::Success;
+}
+
+cErrorCode cFileStream::Create(const QString& nativePath, cCreateMode mode,
+                               std::unique_ptr<cFileStream>& file)
+{
+    // The file is emptied only after it has been seen to be a regular file.
+    const int flags = O_WRONLY | O_CREAT | (mode == cCreateMode::CreateNew ? O_EXCL : 0);
+    cErrorCode code = Open(nativePath, flags, file);
+    if (code == ec::Success && mode == cCreateMode::CreateOrTruncate &&
+        (code = file->Truncate()) != ec::Success)
+        file.reset();
+    return code;
+}
+
+cErrorCode cFileStream::Read(void* buffer, std::int64_t count, std::int64_t& done)
+{
+    done = 0;
+    if (const cErrorCode fault = CheckFault(cFaultOp::Read))
+        return fault;
+    auto* p = static_cast<char*>(buffer);
+    while (done < count) {
+        const ssize_t n = ::read(FFd, p + done, static_cast<std::size_t>(std::min(count - done, MaxPiece)));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return ErrnoToErrorCode(errno);
+        }
+        if (n == 0)
+            break;
+        done += n;
+    }
+    return ec::Success;
+}
+
+cErrorCode cFileStream::Write(const void* buffer, std::int64_t count, std::int64_t& done)
+{
+    done = 0;
+    if (const cErrorCode fault = CheckFault(cFaultOp::Write))
+        return fault;
+    const auto* p = static_cast<const char*>(buffer);
+    while (done < count) {
+        const ssize_t n = ::write(FFd, p + done, static_cast<std::size_t>(std::min(count - done, MaxPiece)));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return ErrnoToErrorCode(errno);
+        }
+        if (n == 0)
+            return ec::DiskFull;
+        done += n;
+    }
+    return ec::Success;
+}
+
+cErrorCode cFileStream::Seek(std::int64_t offset, int whence, std::int64_t& position)
+{
+    const off_t at = ::lseek(FFd, offset, whence);
+    if (at < 0)
+        return ErrnoToErrorCode(errno);
+    position = at;
+    return ec::Success;
+}
+
+cErrorCode cFileStream::Sync()
+{
+    return ::fdatasync(FFd) == 0 ? ec::Success : ErrnoToErrorCode(errno);
+}
+
+cErrorCode cFileStream::Close()
+{
+    if (FFd < 0)
+        return ec::Success;
+    const int fd = FFd;
+    FFd = -1;
+    // Linux releases the descriptor even when close reports EINTR.
+    if (::close(fd) != 0 && errno != EINTR)
+        return ErrnoToErrorCode(errno);
+    return ec::Success;
+}
+
+cErrorCode cFileStream::Truncate()
+{
+    return ::ftruncate(FFd, 0) == 0 ? ec::Success : ErrnoToErrorCode(errno);
+}
+
+bool cFileStream::SameFileAs(const cFileStream& other) const
+{
+    struct stat a
+    {
+    };
+    struct stat b
+    {
+    };
+    return ::fstat(FFd, &a) == 0 && ::fstat(other.FFd, &b) == 0 && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino;
+}
+
+std::int64_t cFileStream::Size() const
+{
+    struct stat st
+    {
+    };
+    return ::fstat(FFd, &st) == 0 ? st.st_size : -1;
+}
+
+cErrorCode cFileStream::CopyFrom(cFileStream& source, std::int64_t count, std::int64_t& done,
+                                 bool& unsupported)
+{
+    done = 0;
+    unsupported = FCopyRangeFailed;
+    if (unsupported)
+        return ec::Success;
+    if (const cErrorCode fault = CheckFault(cFaultOp::Read))
+        return fault;
+    if (const cErrorCode fault = CheckFault(cFaultOp::Write))
+        return fault;
+    while (done < count) {
+        const ssize_t n = ::copy_file_range(source.FFd, nullptr, FFd, nullptr,
+                                            static_cast<std::size_t>(std::min(count - done, MaxPiece)), 0);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            if (IsCopyRangeUnsupported(errno)) {
+                // The positions stay where the bytes done so far left them; the caller goes on
+                // reading and writing from there.
+                FCopyRangeFailed = true;
+                unsupported = true;
+                return ec::Success;
+            }
+            return ErrnoToErrorCode(errno);
+        }
+        if (n == 0)
+            break;
+        done += n;
+    }
+    return ec::Success;
+}
+
+// --- Names around a copy ----------------------------------------------------------------------------
+
+cErrorCode CreateUniqueFile(const QString& nativeDir, const QString& prefix, const QString& suffix,
+                            QString& path, std::unique_ptr<cFileStream>& file)
+{
+    path.clear();
+    cErrorCode code = ec::FileExists;
+    for (int attempt = 0; attempt < 100 && code == ec::FileExists; ++attempt) {
+        const QString candidate = nativeDir + QLatin1Char('/') + prefix +
+                                  QStringLiteral("%1")
+                                      .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))
+                                      .toUpper() +
+                                  suffix;
+        code = cFileStream::Create(candidate, cCreateMode::CreateNew, file);
+        if (code == ec::Success)
+            path = candidate;
+    }
+    return code;
+}
+
+cErrorCode RenameFile(const QString& from, const QString& to)
+{
+    if (const cErrorCode fault = CheckFault(cFaultOp::Rename))
+        return fault;
+    if (::rename(Encoded(from).constData(), Encoded(to).constData()) != 0)
+        return ErrnoToErrorCodeForPath(errno, from);
+    return ec::Success;
+}
+
+cErrorCode LinkFile(const QString& existing, const QString& newName)
+{
+    if (::link(Encoded(existing).constData(), Encoded(newName).constData()) != 0)
+        return ErrnoToErrorCodeForPath(errno, newName);
+    return ec::Success;
+}
+
+cErrorCode RemoveFile(const QString& nativePath)
+{
+    if (const cErrorCode fault = CheckFault(cFaultOp::Delete))
+        return fault;
+    if (::unlink(Encoded(nativePath).constData()) != 0)
+        return ErrnoToErrorCodeForPath(errno, nativePath);
+    return ec::Success;
+}
+
+cErrorCode MakeDirectory(const QString& nativePath, bool privateFolder)
+{
+    if (::mkdir(Encoded(nativePath).constData(), privateFolder ? 0700 : 0777) != 0)
+        return ErrnoToErrorCodeForPath(errno, nativePath);
+    return ec::Success;
+}
+
+cErrorCode RemoveDirectory(const QString& nativePath)
+{
+    if (::rmdir(Encoded(nativePath).constData()) != 0)
+        return ErrnoToErrorCodeForPath(errno, nativePath);
+    return ec::Success;
+}
+
+cPathKind PathKind(const QString& nativePath)
+{
+    struct stat st
+    {
+    };
+    if (::lstat(Encoded(nativePath).constData(), &st) != 0)
+        return cPathKind::Missing;
+    if (S_ISREG(st.st_mode))
+        return cPathKind::File;
+    if (S_ISDIR(st.st_mode))
+        return cPathKind::Directory;
+    return cPathKind::Other;
+}
+
+cErrorCode SetPathWritable(const QString& nativePath, bool writable)
+{
+    if (const cErrorCode fault = CheckFault(cFaultOp::SetAttributes))
+        return fault;
+    const QByteArray name = Encoded(nativePath);
+    struct stat st
+    {
+    };
+    if (::lstat(name.constData(), &st) != 0)
+        return ErrnoToErrorCodeForPath(errno, nativePath);
+    if (S_ISLNK(st.st_mode))
+        return ec::Success;
+    const mode_t mode = writable ? (st.st_mode | S_IWUSR) : (st.st_mode & ~(S_IWUSR | S_IWGRP | S_IWOTH));
+    if (::chmod(name.constData(), mode & 07777) != 0)
+        return ErrnoToErrorCodeForPath(errno, nativePath);
+    return ec::Success;
+}
+
+bool IsPathReadOnly(const QString& nativePath)
+{
+    struct stat st
+    {
+    };
+    return ::lstat(Encoded(nativePath).constData(), &st) == 0 && !S_ISLNK(st.st_mode) &&
+           !(st.st_mode & S_IWUSR);
+}

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "platform/ErrorCodes.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+// A file opened for copying or comparing, and the few operations on names around a copy (temporary
+// file, rename over the target, removal, directories). Native paths; every result is a Windows code
+// (0 on success), taken from the failing call itself.
+//
+// Nothing here follows a symbolic link, and nothing but a regular file is ever read or written: a file
+// is opened non-blocking and checked before its first byte moves, so a FIFO, socket or device put
+// where a file was expected is refused (AccessDenied) at once instead of hanging the run.
+//
+// Every block read or written, every rename and every removal first asks the fault-injection seam
+// (FaultInjection.h), so tests can make the Nth one fail; that check costs one relaxed load otherwise.
+
+enum class cReadMode
+{
+    Sequential, // a copy: the kernel may read ahead
+    FromMedium, // a verify: cached pages are written and dropped first, so the bytes come from the disk
+};
+
+enum class cCreateMode
+{
+    CreateOrTruncate, // a new file, or an existing regular file emptied
+    CreateOrOpen,     // a new file, or an existing regular file as it is (see Truncate)
+    CreateNew,        // only a file that does not exist yet (the temporary file of a safe copy)
+};
+
+class cFileStream
+{
+public:
+    ~cFileStream();
+    cFileStream(const cFileStream&) = delete;
+    cFileStream& operator=(const cFileStream&) = delete;
+
+    // Opens a regular file for reading.
+    static cErrorCode OpenRead(const QString& nativePath, std::unique_ptr<cFileStream>& file,
+                               cReadMode mode = cReadMode::Sequential);
+    // Opens a file for writing, created with the default permissions (0666 less the umask).
+    static cErrorCode Create(const QString& nativePath, cCreateMode mode, std::unique_ptr<cFileStream>& file);
+
+    // Reads until Count bytes are in or the file ends (Done < Count only at its end).
+    cErrorCode Read(void* buffer, std::int64_t count, std::int64_t& done);
+    // Writes all Count bytes; Done tells how many went before a failure.
+    cErrorCode Write(const void* buffer, std::int64_t count, std::int64_t& done);
+    // Whence: SEEK_SET, SEEK_CUR or SEEK_END.
+    cErrorCode Seek(std::int64_t offset, int whence, std::int64_t& position);
+    // Writes the file's data to the medium (fdatasync).
+    cErrorCode Sync();
+    // Closes the handle; the error of the close itself (a network file system reports late write
+    // failures there). Closing twice does nothing.
+    cErrorCode Close();
+    // The size of the open file (-1 when it cannot be read).
+    std::int64_t Size() const;
+    // Empties the file.
+    cErrorCode Truncate();
+    // Both handles stand for the same file (a second name of a hard link included).
+    bool SameFileAs(const cFileStream& other) const;
+
+    // Copies up to Count bytes from Source's position to this file's position inside the kernel,
+    // until Count bytes are done or Source ends. Unsupported is set (with nothing copied) when the
+    // two files cannot be copied this way; the caller then reads and writes itself.
+    cErrorCode CopyFrom(cFileStream& source, std::int64_t count, std::int64_t& done, bool& unsupported);
+
+    const QString& Path() const { return FPath; }
+
+private:
+    cFileStream(int fd, const QString& path) : FFd(fd), FPath(path) {}
+    static cErrorCode Open(const QString& nativePath, int flags, std::unique_ptr<cFileStream>& file);
+
+    int FFd = -1;
+    QString FPath;
+    bool FCopyRangeFailed = false;
+};
+
+// --- Names around a copy ----------------------------------------------------------------------------
+
+// Creates a new empty file named Prefix + 8 hexadecimal digits + Suffix in the folder (native, no
+// trailing slash), never taking the name of an existing entry; Path receives its native path.
+cErrorCode CreateUniqueFile(const QString& nativeDir, const QString& prefix, const QString& suffix,
+                            QString& path, std::unique_ptr<cFileStream>& file);
+// Renames From to To in one step, replacing a file To (rename(2); never a copy between volumes).
+cErrorCode RenameFile(const QString& from, const QString& to);
+// A second name for a file (a hard link); fails on file systems without links.
+cErrorCode LinkFile(const QString& existing, const QString& newName);
+// Removes a file or a link (never what a link points to).
+cErrorCode RemoveFile(const QString& nativePath);
+// Creates one folder; PrivateFolder: only the owner may enter it (0700), else the default permissions.
+cErrorCode MakeDirectory(const QString& nativePath, bool privateFolder = false);
+// Removes an empty folder.
+cErrorCode RemoveDirectory(const QString& nativePath);
+
+// What is at a path, without following a link.
+enum class cPathKind
+{
+    Missing,
+    File, // a regular file
+    Directory,
+    Other, // a link, FIFO, socket or device
+};
+cPathKind PathKind(const QString& nativePath);
+// The owner's write permission (the read-only attribute): Writable adds it, else every write bit goes.
+// A link is left alone.
+cErrorCode SetPathWritable(const QString& nativePath, bool writable);
+// Whether the owner may not write (the read-only attribute); false when the path cannot be read.
+bool IsPathReadOnly(const QString& nativePath);

@@ -1,0 +1,102 @@
+#include "platform/FileStream.h"
+#include "platform/FaultInjection.h"
+#include "support/TempTree.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+TEST(FileStream, OnlyRegularFilesOpenAndNothingBlocks)
+{
+    TempTree tree;
+    tree.File("real", "x");
+    const QString fifo = tree.Fifo("fifo");
+    const QString link = tree.Symlink("link", tree.Path("real"));
+    std::unique_ptr<cFileStream> file;
+    EXPECT_EQ(cFileStream::OpenRead(fifo, file), ec::AccessDenied);
+    EXPECT_EQ(cFileStream::Create(fifo, cCreateMode::CreateOrTruncate, file), ec::NotReady)
+        << "no reader: ENXIO";
+    EXPECT_EQ(cFileStream::OpenRead(link, file), ec::CantResolveFilename);
+    EXPECT_EQ(cFileStream::Create(link, cCreateMode::CreateOrTruncate, file), ec::CantResolveFilename);
+    EXPECT_EQ(tree.Read("real"), "x") << "a link is never written through";
+    EXPECT_EQ(cFileStream::OpenRead(tree.Folder("dir"), file), ec::AccessDenied);
+    EXPECT_EQ(cFileStream::OpenRead(tree.Path("missing"), file), ec::FileNotFound);
+    EXPECT_EQ(cFileStream::OpenRead(tree.Path("nodir/missing"), file), ec::PathNotFound);
+    EXPECT_EQ(file, nullptr);
+}
+
+TEST(FileStream, CreateNewNeverReplacesAFile)
+{
+    TempTree tree;
+    const QString path = tree.File("a", "keep");
+    std::unique_ptr<cFileStream> file;
+    EXPECT_EQ(cFileStream::Create(path, cCreateMode::CreateNew, file), ec::FileExists);
+    EXPECT_EQ(tree.Read("a"), "keep");
+    ASSERT_EQ(cFileStream::Create(path, cCreateMode::CreateOrTruncate, file), 0u);
+    EXPECT_EQ(tree.Read("a"), "");
+}
+
+TEST(FileStream, ReadsFillTheRequestUntilTheEnd)
+{
+    TempTree tree;
+    const QString path = tree.FileOfSize("a", 100000);
+    std::unique_ptr<cFileStream> file;
+    ASSERT_EQ(cFileStream::OpenRead(path, file, cReadMode::FromMedium), 0u);
+    QByteArray buffer(70000, '\0');
+    std::int64_t done = 0;
+    EXPECT_EQ(file->Read(buffer.data(), buffer.size(), done), 0u);
+    EXPECT_EQ(done, 70000);
+    EXPECT_EQ(file->Read(buffer.data(), buffer.size(), done), 0u);
+    EXPECT_EQ(done, 30000);
+    EXPECT_EQ(file->Read(buffer.data(), buffer.size(), done), 0u);
+    EXPECT_EQ(done, 0);
+}
+
+TEST(FileStream, InjectedFaultsFailTheNthOperation)
+{
+    TempTree tree;
+    const QString path = tree.File("a", "abc");
+    cScopedFaults faults;
+    faults.Inject(cFaultOp::Read, 2, ec::Crc);
+    std::unique_ptr<cFileStream> file;
+    ASSERT_EQ(cFileStream::OpenRead(path, file), 0u);
+    char c = 0;
+    std::int64_t done = 0;
+    EXPECT_EQ(file->Read(&c, 1, done), 0u);
+    EXPECT_EQ(file->Read(&c, 1, done), ec::Crc);
+    EXPECT_EQ(done, 0);
+    faults.Inject(cFaultOp::Rename, 1, ec::SharingViolation);
+    EXPECT_EQ(RenameFile(path, tree.Path("b")), ec::SharingViolation);
+    EXPECT_TRUE(tree.Exists("a"));
+}
+
+TEST(FileStream, UniqueFilesBesideTheTarget)
+{
+    TempTree tree;
+    QString first, second;
+    std::unique_ptr<cFileStream> file;
+    ASSERT_EQ(CreateUniqueFile(tree.Root(), "Cpy", ".tmp", first, file), 0u);
+    ASSERT_EQ(CreateUniqueFile(tree.Root(), "Cpy", ".tmp", second, file), 0u);
+    EXPECT_NE(first, second);
+    const QString name = QFileInfo(first).fileName();
+    EXPECT_TRUE(name.startsWith("Cpy") && name.endsWith(".tmp") && name.size() == 15) << name.toStdString();
+    EXPECT_EQ(CreateUniqueFile(tree.Path("missing"), "Cpy", ".tmp", first, file), ec::PathNotFound);
+}
+
+TEST(FileStream, ReadOnlyAttribute)
+{
+    TempTree tree;
+    const QString path = tree.File("a", "x");
+    EXPECT_FALSE(IsPathReadOnly(path));
+    EXPECT_EQ(SetPathWritable(path, false), 0u);
+    EXPECT_TRUE(IsPathReadOnly(path));
+    EXPECT_EQ(SetPathWritable(path, true), 0u);
+    EXPECT_FALSE(IsPathReadOnly(path));
+    EXPECT_EQ(PathKind(path), cPathKind::File);
+    EXPECT_EQ(PathKind(tree.Root()), cPathKind::Directory);
+    EXPECT_EQ(PathKind(tree.Fifo("f")), cPathKind::Other);
+    EXPECT_EQ(PathKind(tree.Path("none")), cPathKind::Missing);
+}
