@@ -103,11 +103,11 @@ QAction* MakeSeparator(QMenu* menu, const char* name)
 }
 } // namespace
 
-TMainFrm::TMainFrm(QWidget* parent)
+TMainFrm::TMainFrm(cRunDriver driver, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
-      RunControl(*this)
+      RunControl(*this, std::move(driver))
 {
     setObjectName(QStringLiteral("MainFrm"));
     setAttribute(Qt::WA_OpaquePaintEvent);

@@ -29,7 +29,8 @@ class TMainFrm : public QWidget, public cRunHost
 {
     Q_OBJECT
 public:
-    explicit TMainFrm(QWidget* parent = nullptr);
+    // Driver: the run of one profile; RunProfile unless a test gives another.
+    explicit TMainFrm(cRunDriver driver = {}, QWidget* parent = nullptr);
     ~TMainFrm() override;
 
     // --- Buttons ---------------------------------------------------------------------------------
