@@ -26,7 +26,8 @@ TEST(MainTexts, MenusFollowTheFileType)
     EXPECT_EQ(batch.SaveFilter, QStringLiteral("Batch files (*.nrb)|*.nrb|All files (*.*)|*.*"));
 
     const cMenuState none = MenuStateOf(ftUnknown);
-    EXPECT_FALSE(none.FileItems || none.ProfileItems || none.BatchItems || none.CommonItems || none.GoEnabled);
+    EXPECT_FALSE(none.FileItems || none.ProfileItems || none.BatchItems || none.CommonItems ||
+                 none.GoEnabled);
     EXPECT_FALSE(none.CommonSwitchesWhite || none.ProfileSwitchesWhite);
     EXPECT_TRUE(none.SaveFilter.isEmpty());
 }
@@ -75,7 +76,8 @@ TEST_F(MainTextsOfFile, SavedProfile)
     EXPECT_EQ(info.FileName, QStringLiteral("Daily.nrp"));
     EXPECT_EQ(info.StorageLocation, file.chopped(QStringLiteral("Daily.nrp").size()));
     EXPECT_TRUE(info.StorageLocation.endsWith(u'\\'));
-    EXPECT_TRUE(info.LastModification.startsWith(QStringLiteral("on "))) << info.LastModification.toStdString();
+    EXPECT_TRUE(info.LastModification.startsWith(QStringLiteral("on ")))
+        << info.LastModification.toStdString();
     EXPECT_EQ(info.LastRun, QStringLiteral("none so far"));
 }
 
@@ -111,7 +113,7 @@ TEST_F(MainTextsOfFile, TopTwelveColoursByAge)
         int DaysAgo;
         int Hour;
         cAgeColour Colour;
-    } cases[] = {{0, 1, cAgeColour::Green},   {1, 23, cAgeColour::Green},  {2, 0, cAgeColour::Green},
+    } cases[] = {{0, 1, cAgeColour::Green},   {1, 23, cAgeColour::Green},   {2, 0, cAgeColour::Green},
                  {3, 12, cAgeColour::Yellow}, {20, 12, cAgeColour::Yellow}, {21, 12, cAgeColour::Red},
                  {400, 12, cAgeColour::Red}};
     int row = 1;

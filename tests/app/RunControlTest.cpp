@@ -151,9 +151,9 @@ TEST(BatchDecisions, ContinueConditionsByResult)
         int Result;
         bool GoesOn;
     } cases[] = {
-        {cmAlways, rsSuccess, true},  {cmAlways, rsCanceled, true},  {cmAlways, rsErrors, true},
-        {cmSuccess, rsSuccess, true}, {cmSuccess, rsCanceled, false}, {cmSuccess, rsErrors, false},
-        {cmFailure, rsSuccess, false}, {cmFailure, rsCanceled, true}, {cmFailure, rsErrors, true},
+        {cmAlways, rsSuccess, true},   {cmAlways, rsCanceled, true},   {cmAlways, rsErrors, true},
+        {cmSuccess, rsSuccess, true},  {cmSuccess, rsCanceled, false}, {cmSuccess, rsErrors, false},
+        {cmFailure, rsSuccess, false}, {cmFailure, rsCanceled, true},  {cmFailure, rsErrors, true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(BatchGoesOn(c.Mode, c.Result), c.GoesOn) << int(c.Mode) << " " << c.Result;
@@ -172,7 +172,7 @@ TEST_F(RunControl, BatchLoopByConditionAndResult)
         int Result;
         bool ThirdRuns;
     } cases[] = {
-        {cmAlways, rsSuccess, true},  {cmAlways, rsErrors, true},   {cmSuccess, rsSuccess, true},
+        {cmAlways, rsSuccess, true},  {cmAlways, rsErrors, true},     {cmSuccess, rsSuccess, true},
         {cmSuccess, rsErrors, false}, {cmSuccess, rsCanceled, false}, {cmFailure, rsSuccess, false},
         {cmFailure, rsErrors, true},
     };
@@ -380,7 +380,8 @@ TEST_F(RunControl, ExitAndShutdownAfterTheRunUnlessShiftIsHeld)
     EXPECT_TRUE(Host.Called(QStringLiteral("EndSession 0")));
     EXPECT_TRUE(Host.Called(QStringLiteral("Terminate 1")));
     // Running is over before the program is told to end.
-    EXPECT_LT(Host.Calls.indexOf(QStringLiteral("ReleaseClickWnd")), Host.Calls.indexOf(QStringLiteral("EndSession 0")));
+    EXPECT_LT(Host.Calls.indexOf(QStringLiteral("ReleaseClickWnd")),
+              Host.Calls.indexOf(QStringLiteral("EndSession 0")));
 
     Host.Calls.clear();
     Ui.Shift = true;

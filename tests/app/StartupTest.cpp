@@ -49,11 +49,12 @@ protected:
 
 TEST_F(StartupOnTemporaryHome, ReadsAndWritesTheSettingsInOrder)
 {
-    Home.File(QStringLiteral("data/Halmek Development/Nerolt7.ini"),
-              Utf16LeLines({QStringLiteral("[Use]"), QStringLiteral("Runs=7"), QStringLiteral("[Main Window]"),
-                            QStringLiteral("Left=321"), QStringLiteral("Top=123"), QStringLiteral("[Old Files]"),
-                            QStringLiteral("File1=C:\\Jobs\\Old.nrp"), QStringLiteral("[Program Options]"),
-                            QStringLiteral("ShowTop12=1")}));
+    Home.File(
+        QStringLiteral("data/Halmek Development/Nerolt7.ini"),
+        Utf16LeLines({QStringLiteral("[Use]"), QStringLiteral("Runs=7"), QStringLiteral("[Main Window]"),
+                      QStringLiteral("Left=321"), QStringLiteral("Top=123"), QStringLiteral("[Old Files]"),
+                      QStringLiteral("File1=C:\\Jobs\\Old.nrp"), QStringLiteral("[Program Options]"),
+                      QStringLiteral("ShowTop12=1")}));
     Start({QStringLiteral("/MUTE")});
 
     EXPECT_TRUE(Mute);
