@@ -102,7 +102,12 @@ void Describe(cDirEntry& entry, const char* name, const struct stat& st)
 
 cErrorCode ListDirectory(const QString& nativeDir, std::vector<cDirEntry>& entries)
 {
-    const int fd = open(QFile::encodeName(nativeDir).constData(),
+    // A trailing "/" makes the kernel resolve a final symbolic link even with O_NOFOLLOW, so a
+    // folder that is a link would be listed (and later deleted) through its target.
+    QByteArray path = QFile::encodeName(nativeDir);
+    while (path.size() > 1 && path.endsWith('/'))
+        path.chop(1);
+    const int fd = open(path.constData(),
                         O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) // a missing folder is a path not found, as for a listing of "dir\*.*"
         return errno == ENOENT ? ec::PathNotFound : ErrnoToErrorCodeForPath(errno, nativeDir);

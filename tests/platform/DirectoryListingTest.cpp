@@ -124,6 +124,7 @@ TEST(DirectoryListing, FailuresGiveWindowsCodes)
     EXPECT_EQ(ListDirectory(tree.Path("missing/deeper"), entries), ec::PathNotFound);
     EXPECT_EQ(ListDirectory(tree.Path("file.txt"), entries), ec::Directory);
     EXPECT_EQ(ListDirectory(tree.Path("link"), entries), ec::Directory); // a link is not followed
+    EXPECT_EQ(ListDirectory(tree.Path("link/"), entries), ec::Directory); // not even with a final "/"
     EXPECT_TRUE(entries.empty());
     EXPECT_EQ(ListDirectory(tree.Path("real"), entries), ec::Success);
     EXPECT_TRUE(entries.empty());

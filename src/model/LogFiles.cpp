@@ -1,0 +1,125 @@
+#include "model/LogFiles.h"
+
+#include "model/Global.h"
+#include "model/Messages.h"
+#include "model/Ui.h"
+#include "platform/LockedFile.h"
+#include "platform/NativePath.h"
+
+#include <QtEndian>
+
+#include <stdexcept>
+
+namespace {
+
+cCutFaultHook CutFaultHook;
+
+bool IsLineBreak(char16_t c)
+{
+    return c == 0 || c == u'\n' || c == u'\r';
+}
+
+} // namespace
+
+QByteArray Utf16LeLine(const QString& line)
+{
+    QByteArray bytes;
+    bytes.reserve((line.size() + 2) * 2);
+    const auto put = [&bytes](char16_t unit) {
+        bytes.append(char(unit & 0xFF));
+        bytes.append(char(unit >> 8));
+    };
+    for (const QChar c : line)
+        put(c.unicode());
+    put(u'\r');
+    put(u'\n');
+    return bytes;
+}
+
+cErrorCode OpenLogFile(const QString& fileName, bool append, std::unique_ptr<QFile>& stream)
+{
+    cErrorCode code = ec::Success;
+    const QString native = ToNativePath(fileName, &code);
+    if (native.isEmpty())
+        return code ? code : ec::BadPathName;
+    auto file = std::make_unique<QFile>();
+    code = OpenLockedForWriting(native, *file);
+    if (code != ec::Success)
+        return code;
+    // Only under the lock may an existing file be emptied: it might be another copy's.
+    if (!append && !file->resize(0))
+        return ec::WriteFault;
+    if (file->size() == 0) {
+        if (file->write(Utf16LeBom) != Utf16LeBom.size())
+            return ec::WriteFault;
+    } else if (!file->seek(file->size())) {
+        return ec::SeekError;
+    }
+    stream = std::move(file);
+    return ec::Success;
+}
+
+bool cLogLineReader::Fill()
+{
+    if (AtEnd)
+        return false;
+    Buffer.remove(0, Next);
+    Next = 0;
+    const QByteArray more = Device.read(64 * 1024);
+    if (Device.error() != QFileDevice::NoError)
+        throw std::runtime_error(Device.errorString().toStdString());
+    if (more.isEmpty()) {
+        AtEnd = true;
+        return false;
+    }
+    Buffer += more;
+    return true;
+}
+
+bool cLogLineReader::ReadLine(QString& line)
+{
+    line.clear();
+    bool any = false;
+    for (;;) {
+        if (Buffer.size() - Next < 2 && !Fill()) {
+            // A last odd byte is no unit.
+            return any;
+        }
+        if (Buffer.size() - Next < 2)
+            continue;
+        const char16_t unit = qFromLittleEndian<quint16>(Buffer.constData() + Next);
+        Next += 2;
+        Position += 2;
+        any = true;
+        if (!IsLineBreak(unit)) {
+            line += QChar(unit);
+            continue;
+        }
+        // One more break unit right after the first belongs to the same line end.
+        if (Buffer.size() - Next < 2)
+            Fill();
+        if (Buffer.size() - Next >= 2 && IsLineBreak(qFromLittleEndian<quint16>(Buffer.constData() + Next))) {
+            Next += 2;
+            Position += 2;
+        }
+        return true;
+    }
+}
+
+int ShowLogMessage(const QString& id, const cMessageArgs& args, cErrorCode code)
+{
+    Ui().SetInfo3Visible(false);
+    const int answer = ShowMessageById(MessageOptionsOf(Parameters), id, args, code);
+    Ui().SetInfo3Visible(true);
+    return answer;
+}
+
+void SetCutFaultHook(cCutFaultHook hook)
+{
+    CutFaultHook = std::move(hook);
+}
+
+cErrorCode CutFault(int pass, cCutStep step)
+{
+    return CutFaultHook ? CutFaultHook(pass, step) : ec::Success;
+}

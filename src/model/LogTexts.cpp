@@ -1,0 +1,426 @@
+#include "model/LogEntries.h"
+
+#include "platform/NativePath.h"
+
+#include <QLocale>
+
+#include <stdexcept>
+
+namespace {
+
+using enum cLogShape;
+using A = cArgNeed;
+using V = cLogValue;
+
+constexpr std::array<A, 8> NoArgs{};
+constexpr std::array<A, 8> T1{A::Text};
+constexpr std::array<A, 8> T2{A::Text, A::Text};
+constexpr std::array<A, 8> I1{A::Int32};
+constexpr std::array<A, 8> I2{A::Int32, A::Int32};
+constexpr std::array<A, 8> FileT4{A::Text, A::Text, A::Text, A::Text};
+constexpr std::array<A, 8> FileT8{A::Text, A::Text, A::Text, A::Text, A::Text, A::Text, A::Text, A::Text};
+// Full file lines when A2 and A6 are given, name lines otherwise.
+constexpr std::array<A, 8> FullWhenGiven{A::Text, A::OptText, A::OptText, A::OptText,
+                                         A::Text, A::OptText, A::OptText, A::OptText};
+constexpr std::array<A, 8> DirCounts{A::Text,  A::Int32, A::Int32, A::Int64,
+                                     A::Int32, A::Int32, A::Int32, A::Int32};
+
+const cLogValueRef Code{V::Code};
+cLogValueRef Tx(int n)
+{
+    return {V::Text, n};
+}
+cLogValueRef Nm(int n)
+{
+    return {V::Name, n};
+}
+cLogValueRef In(int n)
+{
+    return {V::Int, n};
+}
+
+// clang-format off
+const cLogEntry LogEntries[] = {
+    // Id, routine, shape, label or template, second label, error line, arguments, values
+    {"FILECOPIEDFORWARD", true, File, "File copied forward:", "to:", false, FileT8, {}},
+    {"FILECOPIEDBACKWARD", true, File, "File copied backward:", "to:", false, FileT8, {}},
+    {"FILESKIPPED", true, File, "File skipped:", "and:", false, FileT8, {}},
+    {"FILEDELETED", true, File, "File deleted:", nullptr, false, FileT4, {}},
+    {"FILENOTDELETED", false, File, "ERROR deleting:", nullptr, true, FileT4, {}},
+    {"DIRECTORYCREATED", true, Directory, "Directory created:", nullptr, false, T1, {}},
+    {"DIRECTORYNOTCREATED", false, Directory, "ERROR creating directory:", nullptr, true, T1, {}},
+    {"DIRECTORYDELETED", true, Directory, "Directory deleted:", nullptr, false, T1, {}},
+    {"DIRECTORYNOTDELETED", false, Directory, "ERROR deleting directory:", nullptr, true, T1, {}},
+    {"RENAMED", false, Name, "File renamed:", "to:", false, T2, {}},
+    {"FILEVERIFIED", true, Name, "File compared:", "to:", false, T2, {}},
+    {"FILENOTVERIFIED", false, Name, "ERROR comparing:", "to:", true, T2, {}},
+    {"STAMPSCOPIEDFORWARD", true, FileOrName, "Date-time stamps transferred forward:", "to:", false, FullWhenGiven, {}},
+    {"STAMPSNOTCOPIED", false, FileOrName, "ERROR transferring date-time stamps:", "to:", true, FullWhenGiven, {}},
+    {"PROPERTIESNOTREAD", false, Name, "ERROR reading properties:", nullptr, true, T1, {}},
+    {"PROPERTIESCOPIEDFORWARD", true, FileOrName, "Properties transferred forward:", "to:", false, FullWhenGiven, {}},
+    {"PROPERTIESCOPIEDBACKWARD", true, File, "Properties transferred backward:", "to:", false, FileT8, {}},
+    {"PROPERTIESNOTCOPIED", false, FileOrName, "ERROR transferring properties:", "to:", true, FullWhenGiven, {}},
+    {"ATTRIBUTESCOPIEDFORWARD", true, FileOrName, "Attributes transferred forward:", "to:", false, FullWhenGiven, {}},
+    {"ATTRIBUTESNOTCOPIED", false, FileOrName, "ERROR transferring attributes:", "to:", true, FullWhenGiven, {}},
+    {"ARCHIVEBITNOTCLEARED", false, Name, "ERROR clearing the archive bit:", nullptr, true, T1, {}},
+    {"ERROR", false, File, "ERROR copying:", "to:", true, FileT8, {}},
+    {"INIT", false, Init, "", nullptr, false, {A::Byte}, {}},
+    {"EXIT", false, Exit, "", nullptr, false, {A::Byte}, {}},
+    {"SUMMARY", false, Summary, "", nullptr, false, NoArgs, {}},
+    {"OVERRIDETOUCH", false, Text, "Command line parameter %s found", nullptr, false, T1, {Tx(1)}},
+    {"TIMEZONE", false, Text, "%s", nullptr, false, NoArgs, {{V::TimeZone}}},
+    {"BADDRIVE", false, Text, "ERROR: \"%s\" is not a valid drive name", nullptr, false, T1, {Tx(1)}},
+    {"BADDIRECTORY", false, Text, "ERROR: \"%s\" is not a valid directory name", nullptr, false, T1, {Tx(1)}},
+    {"BADPATH", false, Text, "ERROR: \"%s\" is not a valid path name", nullptr, false, T1, {Tx(1)}},
+    {"BADFILE", false, Text, "ERROR: \"%s\" is not a valid file name", nullptr, false, T1, {Tx(1)}},
+    {"BADFILEWITHWILDCARDS", false, Text, "ERROR: \"%s\" is not a valid file name with wildcards", nullptr, false, T1, {Tx(1)}},
+    {"BADPROFILE", false, Text, "ERROR: \"%s\" is not a valid profile name", nullptr, false, T1, {Tx(1)}},
+    {"DIRNOZLIBMARKER", false, Text, "ERROR: \"%-*s\" is ignored; it was not compressed by Nerolt; please check your settings for the destination", nullptr, false, T1, {Nm(1)}},
+    {"DIRZLIBFAILED", false, Text, "ERROR: \"%-*s\" is ignored; cannot read its uncompressed size: %s", nullptr, false, T1, {Nm(1), Code}},
+    {"DIRKEYNOTREAD", false, Text, "ERROR: Cannot read the %d bit key for encryption/decryption from \"%s\": %s", nullptr, false, {A::Int32, A::Text, A::OptInt32}, {In(1), Tx(2), {V::KeyTail, 3}}},
+    {"DIRKEY", false, Text, "%d bit key required for encryption/decryption", nullptr, false, I1, {In(1)}},
+    {"LOGINFAILED", false, Text, "ERROR logging in: %s", nullptr, false, NoArgs, {Code}},
+    {"LOGOUTFAILED", false, Text, "ERROR logging out: %s", nullptr, false, NoArgs, {Code}},
+    {"NOTHINGTODO", false, Text, "ERROR: Nothing to do - You must select at least 1 directory and 1 file or file type to search", nullptr, false, NoArgs, {}},
+    {"BATCHEMPTY", false, Text, "This batch file contains no profiles", nullptr, false, NoArgs, {}},
+    {"IDENTICAL", false, Text, "ERROR: Source and destination are identical", nullptr, false, NoArgs, {}},
+    {"OVERLAP", false, Text, "ERROR: Source and destination overlap", nullptr, false, NoArgs, {}},
+    {"PASSWORD", false, Text, "ERROR: User name and password required for %s", nullptr, false, T1, {Tx(1)}},
+    {"DRIVENOTREADY", false, Text, "ERROR: Drive %s not ready: %s", nullptr, false, T1, {Tx(1), Code}},
+    {"LABELNOTFOUND", false, Text, "ERROR: No storage medium found with label \"%s\"", nullptr, false, T1, {Tx(1)}},
+    {"WRONGLABEL", false, Text, "ERROR: Label on destination medium is \"%s\" but is supposed to be \"%s\"", nullptr, false, T2, {Tx(1), Tx(2)}},
+    {"MIDNIGHT", false, Text, "Hint: It is past midnight - Nerolt will act as if it still were yesterday", nullptr, false, NoArgs, {}},
+    {"SHORTENPATHSWRONG", false, Text, "ERROR: \"%s\" does not start with \"%s\" and therefore cannot be shortened; please check your settings under Options | \"General Options\" | Directories | \"Shorten paths\"", nullptr, false, T2, {Tx(1), Tx(2)}},
+    {"DIRECTORYCOUNTNOTMATCHED", false, Text, "ERROR: The calculated numbers of directories in source and destination do not match: %d vs %d", nullptr, false, I2, {In(1), In(2)}},
+    {"INVALIDSTAMP1", false, Text, "ERROR: \"%-*s\" has an invalid date-time stamp: %s", nullptr, false, T2, {Nm(1), Tx(2)}},
+    {"DRIVEDEAD", false, Text, "ERROR: Drive %s not reachable any more: %s The search results may be invalid, therefore the run is canceled", nullptr, false, T1, {Tx(1), Code}},
+    {"PathTooLong", false, Text, "ERROR: For %.0n single file%s the path plus file name is longer than %d characters", nullptr, false, I1, {{V::IntN, 1}, {V::PluralS, 1}, {V::PathMax}}},
+    {"NOFILESFOUND", false, Text, "%.0n directory pair%s searched, %.0n file pair%s examined, no differences found", nullptr, false, NoArgs, {{V::Dirs}, {V::DirsS}, {V::Files}, {V::FilesS}}},
+    {"PERCENTAGE", false, Text, "%d percent of %d files found are to be deleted", nullptr, false, I2, {In(1), In(2)}},
+    {"NOTENOUGHSPACE", false, Text, "Drive %s lacks %s MB of storage space", nullptr, false, T2, {Tx(1), Tx(2)}},
+    {"SORT", false, Text, "Sorting by %s", nullptr, false, NoArgs, {{V::Sort}}},
+    {"NOPRIVILEGES", false, Text, "You don't have the necessary privileges to set arbitrary owners", nullptr, false, NoArgs, {}},
+    {"CURRENTFOLDERNOTFOUND", false, Text, "  ERROR: Cannot find the current folder, continuing with the next file", nullptr, false, NoArgs, {}},
+    {"ERRORCONFIRMED", false, Text, "  Error confirmed: %s", nullptr, false, NoArgs, {Code}},
+    {"ERRORNOTCONFIRMED", false, Text, "  Error not confirmed: %s", nullptr, false, NoArgs, {Code}},
+    {"AUTORETRY", false, Text, "  Automatically retrying, try %d of %d ...", nullptr, false, I2, {In(1), In(2)}},
+    {"MANUALRETRY", false, Text, "  Retrying ...", nullptr, false, NoArgs, {}},
+    {"WRITERATE", false, Text, "Write rate: %s", nullptr, false, T1, {Tx(1)}},
+    {"READRATE", false, Text, "Read rate: %s", nullptr, false, T1, {Tx(1)}},
+    {"SNAPSHOTREAD", false, Snapshot, "Snapshot read:", "Snapshot NOT read:", false, T1, {}},
+    {"SNAPSHOTWRITTEN", false, Snapshot, "Snapshot written:", "Snapshot NOT written:", false, T1, {}},
+    {"SEARCHING", false, Text, "  Searching in %s and %s", nullptr, false, T2, {Tx(1), Tx(2)}},
+    {"INTEGEROVERFLOW", false, Text, "ERROR: Integer Overflow in directory %s; %d subdirector%s, %d file%s, %s Bytes total size of files, stamps %d %d %d %d", nullptr, false, DirCounts,
+     {Tx(1), In(2), {V::PluralY, 2}, In(3), {V::PluralS, 3}, {V::Int64N, 4}, In(5), In(6), In(7), In(8)}},
+    {"RANGEERROR", false, Text, "ERROR: Range Error in directory %s; %d subdirector%s, %d file%s, %s Bytes total size of files, stamps %d %d %d %d", nullptr, false, DirCounts,
+     {Tx(1), In(2), {V::PluralY, 2}, In(3), {V::PluralS, 3}, {V::Int64N, 4}, In(5), In(6), In(7), In(8)}},
+    {"DEBUG", false, Text, "Action: %s   Object: %s   Result: %d", nullptr, false, {A::Text, A::Text, A::Int32}, {Tx(1), Tx(2), In(3)}},
+    {"CANCELED", false, Text, "Canceled", nullptr, false, NoArgs, {}},
+    {"BATCHCANCELED", false, Text, "Batch file canceled", nullptr, false, NoArgs, {}},
+    {"GENERALERROR", false, Text, "ERROR: %s", nullptr, false, T1, {Tx(1)}},
+};
+// clang-format on
+
+// The start reasons of the run header, by cRunReason.
+const char* const StartReasons[] = {
+    "- started by hand",
+    "- automatically started after opening",
+    "- automatically started when application \"%1\" had finished",
+    "- automatically started when source and destination became available",
+    "- automatically started after a change in the source",
+    "- automatically started in Windows's shutdown",
+    "- automatically started by scheduler",
+};
+
+const char* KindName(cLogArgKind kind)
+{
+    switch (kind) {
+    case cLogArgKind::Absent:
+        return "absent";
+    case cLogArgKind::Text:
+        return "a text";
+    case cLogArgKind::Int32:
+        return "a 32-bit integer";
+    case cLogArgKind::Int64:
+        return "a 64-bit integer";
+    case cLogArgKind::Byte:
+        return "a one-byte value";
+    }
+    return "unknown";
+}
+
+[[noreturn]] void BadArgument(const cLogEntry& entry, int n, cLogArgKind wanted, cLogArgKind given)
+{
+    throw std::invalid_argument(
+        QStringLiteral("Log entry %1: argument %2 must be %3, not %4")
+            .arg(QString::fromLatin1(entry.Id))
+            .arg(n)
+            .arg(QString::fromLatin1(KindName(wanted)), QString::fromLatin1(KindName(given)))
+            .toStdString());
+}
+
+cLogArgKind WantedKind(cArgNeed need)
+{
+    switch (need) {
+    case A::Text:
+    case A::OptText:
+        return cLogArgKind::Text;
+    case A::Int32:
+    case A::OptInt32:
+        return cLogArgKind::Int32;
+    case A::Int64:
+        return cLogArgKind::Int64;
+    case A::Byte:
+        return cLogArgKind::Byte;
+    case A::None:
+        break;
+    }
+    return cLogArgKind::Absent;
+}
+
+// Argument n of the wanted kind; throws when it is absent or of another kind.
+const cLogArg& Need(const cLogEntry& entry, const cLogArgs& args, int n, cLogArgKind wanted)
+{
+    const cLogArg& arg = args[n];
+    if (arg.Kind() != wanted)
+        BadArgument(entry, n, wanted, arg.Kind());
+    return arg;
+}
+
+QString Thousands(qint64 value)
+{
+    return QLocale().toString(value);
+}
+
+QString PluralS(qint64 count)
+{
+    return count == 1 ? QString() : QStringLiteral("s");
+}
+
+QString SortText(const cLogEntryContext& context)
+{
+    static const char* const Modes[] = {"path", "name", "type", "size", "date/time", "category"};
+    QString text;
+    if (context.SortMode >= 0 && context.SortMode < int(std::size(Modes)))
+        text = QString::fromLatin1(Modes[context.SortMode]);
+    if (context.ReverseOrder)
+        text += QStringLiteral(", reverse order");
+    return text;
+}
+
+QString CodeText(const cLogEntryContext& context, cErrorCode code)
+{
+    return context.CodeText ? context.CodeText(code) : QString::number(code);
+}
+
+QString Abridged(const QString& name, int width)
+{
+    QString s = name;
+    AbridgeMiddle(width, s);
+    return s.leftJustified(width);
+}
+
+QString ValueText(const cLogEntry& entry, const cLogValueRef& value, const cLogArgs& args,
+                  cErrorCode errorCode, const cLogEntryContext& context)
+{
+    const auto int32 = [&](int n) { return Need(entry, args, n, cLogArgKind::Int32).Int32(); };
+    switch (value.Kind) {
+    case V::Text:
+        return Need(entry, args, value.Arg, cLogArgKind::Text).Text();
+    case V::Name:
+        return Abridged(Need(entry, args, value.Arg, cLogArgKind::Text).Text(), context.Abridge);
+    case V::Int:
+        return QString::number(int32(value.Arg));
+    case V::IntN:
+        return Thousands(int32(value.Arg));
+    case V::Int64N:
+        return Thousands(Need(entry, args, value.Arg, cLogArgKind::Int64).Int64());
+    case V::PluralS:
+        return PluralS(int32(value.Arg));
+    case V::PluralY:
+        return int32(value.Arg) == 1 ? QStringLiteral("y") : QStringLiteral("ies");
+    case V::Code:
+        return CodeText(context, errorCode);
+    case V::Dirs:
+        return Thousands(context.DirsSearched);
+    case V::DirsS:
+        return PluralS(context.DirsSearched);
+    case V::Files:
+        return Thousands(context.FilesExamined);
+    case V::FilesS:
+        return PluralS(context.FilesExamined);
+    case V::PathMax:
+        return QString::number(MaxPathLength);
+    case V::KeyTail:
+        if (errorCode == 12601)
+            return QStringLiteral("The file contains only %1 bits.").arg(int32(value.Arg));
+        return CodeText(context, errorCode);
+    case V::TimeZone:
+        return context.UseUTC ? QStringLiteral("Date-time stamps of files in UTC")
+                              : QStringLiteral("Date-time stamps of files in local time");
+    case V::Sort:
+        return SortText(context);
+    }
+    return QString();
+}
+
+// Fills the placeholders "%s", "%d", "%-*s" and "%.0n" in one pass: a value is never read as a
+// placeholder itself.
+QString FillTemplate(const QString& tmpl, const QStringList& values)
+{
+    static const QString Tokens[] = {QStringLiteral("%-*s"), QStringLiteral("%.0n"), QStringLiteral("%s"),
+                                     QStringLiteral("%d")};
+    QString result;
+    int next = 0;
+    for (int i = 0; i < tmpl.size();) {
+        bool matched = false;
+        if (tmpl[i] == u'%') {
+            for (const QString& token : Tokens) {
+                if (QStringView(tmpl).mid(i).startsWith(token)) {
+                    result += next < values.size() ? values[next] : QString();
+                    ++next;
+                    i += int(token.size());
+                    matched = true;
+                    break;
+                }
+            }
+        }
+        if (!matched)
+            result += tmpl[i++];
+    }
+    return result;
+}
+
+QString FileLine(const QString& label, const QString& name, const QString& size, const QString& date,
+                 const QString& time, int abridge)
+{
+    return QStringLiteral("  ") + label.leftJustified(39) + u' ' + Abridged(name, abridge) +
+           QStringLiteral("  ") + size.rightJustified(14) + QStringLiteral("  ") + date.rightJustified(15) +
+           QStringLiteral("  ") + time.rightJustified(12);
+}
+
+QString NameLine(const QString& label, const QString& name, int abridge)
+{
+    return QStringLiteral("  ") + label.leftJustified(39) + u' ' + Abridged(name, abridge);
+}
+
+QString DirectoryLine(const QString& label, const QString& text)
+{
+    return QStringLiteral("  ") + label.leftJustified(39) + u' ' + text;
+}
+
+// The file line of one side: name in argument first, size, date and time in the three after it.
+QString FileLineOf(const cLogEntry& entry, const QString& label, const cLogArgs& args, int first,
+                   const cLogEntryContext& context)
+{
+    const auto text = [&](int n) { return Need(entry, args, n, cLogArgKind::Text).Text(); };
+    return FileLine(label, text(first), text(first + 1), text(first + 2), text(first + 3), context.Abridge);
+}
+
+QStringList PairOrOne(const cLogEntry& entry, const std::function<QString(const QString&, int)>& line)
+{
+    const QString label = QString::fromLatin1(entry.Label);
+    QStringList lines{line(label, 1)};
+    if (entry.Label2)
+        lines << line(SecondLabel(label, QString::fromLatin1(entry.Label2)), 2);
+    return lines;
+}
+
+} // namespace
+
+cLogArgs::cLogArgs(std::initializer_list<cLogArg> args)
+{
+    if (args.size() > Slots.size())
+        throw std::invalid_argument("A log entry takes at most 8 arguments");
+    std::size_t i = 0;
+    for (const cLogArg& arg : args)
+        Slots[i++] = arg;
+}
+
+const cLogEntry* FindLogEntry(const QString& id)
+{
+    for (const cLogEntry& entry : LogEntries) {
+        if (id == QLatin1String(entry.Id))
+            return &entry;
+    }
+    return nullptr;
+}
+
+void CheckLogArgs(const cLogEntry& entry, const cLogArgs& args)
+{
+    for (int n = 1; n <= 8; ++n) {
+        const cArgNeed need = entry.Args[static_cast<std::size_t>(n - 1)];
+        if (need == A::None)
+            continue;
+        const cLogArgKind given = args[n].Kind();
+        const bool optional = need == A::OptText || need == A::OptInt32;
+        if (given == WantedKind(need) || (optional && given == cLogArgKind::Absent))
+            continue;
+        BadArgument(entry, n, WantedKind(need), given);
+    }
+}
+
+QString StartReasonText(std::uint8_t reason, const QString& appName)
+{
+    if (reason >= std::size(StartReasons))
+        return QString();
+    QString text = QString::fromLatin1(StartReasons[reason]);
+    return reason == 2 ? text.arg(appName) : text;
+}
+
+QString SecondLabel(const QString& first, const QString& word)
+{
+    return QString(qMax(0, int(first.size() - word.size())), u' ') + word;
+}
+
+QStringList LogEntryLines(const cLogEntry& entry, const cLogArgs& args, cErrorCode errorCode,
+                          const cLogEntryContext& context)
+{
+    const auto text = [&](int n) { return Need(entry, args, n, cLogArgKind::Text).Text(); };
+    QStringList lines;
+    switch (entry.Shape) {
+    case File:
+        lines = PairOrOne(entry, [&](const QString& label, int side) {
+            return FileLineOf(entry, label, args, side == 1 ? 1 : 5, context);
+        });
+        break;
+    case Name:
+        lines = PairOrOne(entry, [&](const QString& label, int side) {
+            return NameLine(label, text(side), context.Abridge);
+        });
+        break;
+    case FileOrName: {
+        const bool full = args[2].IsPresent() && args[6].IsPresent();
+        lines = PairOrOne(entry, [&](const QString& label, int side) {
+            const int first = side == 1 ? 1 : 5;
+            return full ? FileLineOf(entry, label, args, first, context)
+                        : NameLine(label, text(first), context.Abridge);
+        });
+        break;
+    }
+    case Directory:
+        lines << DirectoryLine(QString::fromLatin1(entry.Label), text(1));
+        break;
+    case Snapshot:
+        if (errorCode == 0)
+            lines << DirectoryLine(QString::fromLatin1(entry.Label), text(1));
+        else
+            lines << DirectoryLine(QString::fromLatin1(entry.Label2), text(1)) + QStringLiteral("  ! ") +
+                         CodeText(context, errorCode);
+        break;
+    case Text: {
+        QStringList values;
+        for (const cLogValueRef& value : entry.Values)
+            values << ValueText(entry, value, args, errorCode, context);
+        lines << FillTemplate(QString::fromUtf8(entry.Label), values);
+        break;
+    }
+    case Init:
+    case Exit:
+    case Summary:
+        break;
+    }
+    if (entry.ErrorLine)
+        lines << QStringLiteral("  ! ") + CodeText(context, errorCode);
+    return lines;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/ErrorCodes.h"
+
+#include <QString>
+
+// Whether a native path can be looked at, without hanging the program on a dead network mount: the
+// stat runs in a worker thread and is given up after a time limit. A worker that hangs is left to
+// finish on its own (the kernel call cannot be interrupted); while it hangs, further probes of the
+// same path fail at once instead of piling up more threads.
+
+constexpr int DefaultProbeTimeoutMs = 10'000;
+
+// 0 when the path's attributes can be read; its error otherwise, Timeout (1460) when the file system
+// did not answer in time.
+cErrorCode ProbePath(const QString& nativePath, int timeoutMs = DefaultProbeTimeoutMs);
+
+// The stat that ProbePath runs, replaceable by tests (nullptr restores the real one).
+using cStatFunction = int (*)(const char* path);
+void SetProbeStatFunction(cStatFunction function);

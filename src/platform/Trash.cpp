@@ -1,0 +1,77 @@
+#include "platform/Trash.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include <sys/stat.h>
+
+namespace {
+
+// Creates a folder and its missing parents as private folders (as the XDG rules ask for the data
+// home); true when it is a folder afterwards.
+bool MakePrivatePath(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isDir()) {
+        return true;
+    }
+    if (path.isEmpty() || info.isRoot() || !MakePrivatePath(info.absolutePath())) {
+        return false;
+    }
+    ::mkdir(QFile::encodeName(path).constData(), 0700);
+    return QFileInfo(path).isDir();
+}
+
+// Qt writes the original path of a trashed file as it is; the trash rules want it URL-escaped, or a
+// name holding "%" is restored under another name.
+void EscapeOriginalPath(const QString& pathInTrash, const QString& original)
+{
+    const QFileInfo trashed(pathInTrash);
+    const QString infoPath = trashed.absolutePath() + QStringLiteral("/../info/") + trashed.fileName() +
+                             QStringLiteral(".trashinfo");
+    QFile in(infoPath);
+    if (!in.open(QIODevice::ReadOnly)) {
+        return;
+    }
+    QList<QByteArray> lines = in.readAll().split('\n');
+    in.close();
+    const QByteArray escaped = "Path=" + QUrl::toPercentEncoding(QFileInfo(original).absoluteFilePath(), "/");
+    for (QByteArray& line : lines) {
+        if (line.startsWith("Path=")) {
+            line = escaped;
+        }
+    }
+    QSaveFile out(infoPath);
+    if (out.open(QIODevice::WriteOnly)) {
+        out.write(lines.join('\n'));
+        out.commit();
+    }
+}
+
+} // namespace
+
+bool MoveToTrash(const QString& nativePath)
+{
+    struct stat st
+    {
+    };
+    if (::lstat(QFile::encodeName(nativePath).constData(), &st) != 0) {
+        return false;
+    }
+    // Qt falls back to the current folder when it cannot make the home trash, and reports success;
+    // with the home trash in place that cannot happen.
+    const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (dataHome.isEmpty() || !MakePrivatePath(dataHome + QStringLiteral("/Trash"))) {
+        return false;
+    }
+    QString pathInTrash;
+    if (!QFile::moveToTrash(nativePath, &pathInTrash)) {
+        return false;
+    }
+    EscapeOriginalPath(pathInTrash, nativePath);
+    return true;
+}

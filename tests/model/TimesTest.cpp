@@ -1,0 +1,68 @@
+#include "model/Times.h"
+#include "support/FakeClock.h"
+#include "support/ScriptedUi.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+FileTime At(int y, int mo, int d, int h, int mi, int s, int ms = 0)
+{
+    return FileTimeFromQDateTime(QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms), Qt::UTC));
+}
+
+} // namespace
+
+TEST(Times, SystemTimeInOneLineAndInOneLinePerField)
+{
+    cSystemTime t;
+    t.Year = 2025;
+    t.Month = 1;
+    t.Day = 1;
+    t.DayOfWeek = 3; // not written
+    EXPECT_EQ(SystemTimeToText(t, false), "Year=2025 Month=1 Day=1 Hour=0 Minute=0 Second=0 Milliseconds=0");
+    t.Milliseconds = 999;
+    EXPECT_EQ(SystemTimeToText(t, true), "Year         \t = 2025\r"
+                                         "Month        \t = 1\r"
+                                         "Day          \t = 1\r"
+                                         "Hour         \t = 0\r"
+                                         "Minute       \t = 0\r"
+                                         "Second       \t = 0\r"
+                                         "Milliseconds \t = 999\r");
+}
+
+TEST(Times, TextsInTheLocaleFormats)
+{
+    EXPECT_EQ(FileTimeToText(At(2024, 3, 5, 14, 7, 9)), "3/5/24 2:07:09 PM");
+    EXPECT_EQ(FileTimeToText(At(2024, 3, 5, 0, 0, 0)), "3/5/24");
+    EXPECT_EQ(FormatOnDateAt(FileTimeToDateValue(At(2024, 3, 5, 14, 7, 9))),
+              "on Tuesday, March 5, 2024 at 2:07 PM");
+    EXPECT_EQ(LastRunText(At(2024, 3, 5, 14, 7, 9), true), "on Tuesday, March 5, 2024 at 2:07 PM");
+}
+
+TEST(Times, NoLastRunBefore1980)
+{
+    EXPECT_EQ(LastRunText(FileTime(), true), "(none so far)");
+    EXPECT_EQ(LastRunText(FileTime(), false), "none so far");
+    EXPECT_EQ(LastRunText(At(1979, 12, 31, 23, 59, 59), false), "none so far");
+    EXPECT_NE(LastRunText(At(1980, 1, 1, 0, 0, 0), false), "none so far");
+}
+
+TEST(Times, DateValueOfAFileTimeWithAndWithoutLocalTime)
+{
+    const FileTime t = At(2024, 3, 5, 12, 0, 0);
+    EXPECT_DOUBLE_EQ(FileTimeToDateTimeEx(t, false), 45356.5);
+    EXPECT_DOUBLE_EQ(FileTimeToDateTimeEx(t, true), FileTimeToDateValue(UtcToLocalFileTime(t)));
+}
+
+TEST(Times, WaitSecondsServesEventsUntilTheClockHasMovedOn)
+{
+    FakeClock clock(QDateTime(QDate(2025, 1, 1), QTime(12, 0), Qt::UTC));
+    ScriptedUi ui;
+    ui.At("ProcessMessages", [&] { clock.AdvanceMs(250); });
+    WaitSeconds(3);
+    EXPECT_EQ(ui.Count("ProcessMessages"), 12);
+
+    WaitSeconds(0); // events are still served once
+    EXPECT_EQ(ui.Count("ProcessMessages"), 13);
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "support/ScopedEnv.h"
+#include "support/TempTree.h"
+
+#include <QFile>
+
+// XDG folders of a user made up for the test; the system's data folders stay visible for the MIME
+// database, but nothing else of the real user is looked at.
+class XdgHome
+{
+public:
+    XdgHome()
+        : Config("XDG_CONFIG_HOME", QFile::encodeName(Tree.Path("config"))),
+          ConfigDirs("XDG_CONFIG_DIRS", QFile::encodeName(Tree.Path("etc-xdg"))),
+          Data("XDG_DATA_HOME", QFile::encodeName(Tree.Path("data"))),
+          DataDirs("XDG_DATA_DIRS", QFile::encodeName(Tree.Path("share")) + ":/usr/share"),
+          Desktop("XDG_CURRENT_DESKTOP", "TEST")
+    {
+        Tree.Folder("config");
+        Tree.Folder("data/applications");
+    }
+
+    // An executable program and a desktop entry that runs it.
+    QString Application(const QString& id, const QString& exec, const QString& mimeTypes = {})
+    {
+        const QString program = Tree.File("bin/" + id + "-prog", "#!/bin/true\n");
+        QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QString text = "[Desktop Entry]\nType=Application\nName=" + id +
+                       "\nExec=" + QString(exec).replace("PROG", program) + "\n";
+        if (!mimeTypes.isEmpty()) {
+            text += "MimeType=" + mimeTypes + "\n";
+        }
+        Tree.File("data/applications/" + id + ".desktop", text.toUtf8());
+        return program;
+    }
+
+    TempTree Tree;
+
+private:
+    ScopedEnv Config, ConfigDirs, Data, DataDirs, Desktop;
+};
