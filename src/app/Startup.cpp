@@ -32,8 +32,8 @@ constexpr cIniMode WindowModes[] = {imMainFrm,
 
 void StartUpSettings()
 {
+    // From here on the settings expand every variable, the command line's too.
     InitVariableNames();
-    SetVariableExpander(&ExpandVariables);
     Mute = HasSwitch(QStringLiteral("/mute"));
 
     ChooseSettingsDirectory();
