@@ -118,13 +118,15 @@ QString WriteUnattendedProfile(cProgramHome& home, const QString& name,
 TEST(Program, MutedProfileRunsOnceAndEndsTheProgram)
 {
     cProgramHome home;
-    home.Tree.File(QStringLiteral("data/Halmek Development/Nerolt7.ini"),
-                   Utf16LeLines({QStringLiteral("[Use]"), QStringLiteral("Runs=4"), QStringLiteral("[Main Window]"),
-                                 QStringLiteral("Left=321"), QStringLiteral("Top=123")}));
+    home.Tree.File(
+        QStringLiteral("data/Halmek Development/Nerolt7.ini"),
+        Utf16LeLines({QStringLiteral("[Use]"), QStringLiteral("Runs=4"), QStringLiteral("[Main Window]"),
+                      QStringLiteral("Left=321"), QStringLiteral("Top=123")}));
     home.Tree.File(QStringLiteral("Source/a.txt"), "a");
     const QString profile = WriteUnattendedProfile(home, QStringLiteral("Once.nrp"));
 
-    EXPECT_EQ(home.Run({QStringLiteral("/mute"), ToNativePath(profile)}), rsSuccess) << qPrintable(home.Output());
+    EXPECT_EQ(home.Run({QStringLiteral("/mute"), ToNativePath(profile)}), rsSuccess)
+        << qPrintable(home.Output());
 
     cIniFile ini(home.Ini());
     // The run count grew by the run and was written at shutdown.
@@ -140,8 +142,9 @@ TEST(Program, ExitCodeIsTheResultOfTheRunThatEndedTheProgram)
 {
     cProgramHome home;
     // A destination that is no directory name: the run stops with errors.
-    const QString profile = WriteUnattendedProfile(
-        home, QStringLiteral("Bad.nrp"), [](cParameters& p) { p.DestDirectory = QStringLiteral("\\bad|name\\"); });
+    const QString profile = WriteUnattendedProfile(home, QStringLiteral("Bad.nrp"), [](cParameters& p) {
+        p.DestDirectory = QStringLiteral("\\bad|name\\");
+    });
     EXPECT_EQ(home.Run({ToNativePath(profile)}), rsErrors) << qPrintable(home.Output());
 }
 
@@ -210,8 +213,8 @@ TEST(Demo, ExampleBacksUpTheExampleTree)
 
     EXPECT_EQ(home.Run({examples + QStringLiteral("/Demo.nrp")}), rsSuccess) << qPrintable(home.Output());
 
-    for (const char* file : {"Documents/Letter.txt", "Documents/Notes/Ideas.txt", "Photos/README.txt",
-                             "Music/Playlist.m3u"}) {
+    for (const char* file :
+         {"Documents/Letter.txt", "Documents/Notes/Ideas.txt", "Photos/README.txt", "Music/Playlist.m3u"}) {
         QFile original(examples + QStringLiteral("/tree/") + QLatin1String(file));
         QFile copy(destination + u'/' + QLatin1String(file));
         ASSERT_TRUE(original.open(QIODevice::ReadOnly));

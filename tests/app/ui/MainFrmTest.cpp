@@ -27,7 +27,7 @@
 namespace {
 // The main window on an untitled profile, with the settings file in a temporary folder and a run
 // driver that records the profiles it runs.
-class MainFrm : public ::testing::Test
+class MainWindow : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -81,7 +81,7 @@ protected:
     cParameters& p = Parameters;
 };
 
-TEST_F(MainFrm, ControlsCarryTheirNames)
+TEST_F(MainWindow, ControlsCarryTheirNames)
 {
     for (const char* name : {"FileBtn",
                              "ConfigureBtn",
@@ -115,7 +115,7 @@ TEST_F(MainFrm, ControlsCarryTheirNames)
     EXPECT_FALSE(Window->TrayCancelItm->isEnabled());
 }
 
-TEST_F(MainFrm, SectionsGrowTheWindowAndAreRemembered)
+TEST_F(MainWindow, SectionsGrowTheWindowAndAreRemembered)
 {
     EXPECT_EQ(Window->size(), QSize(567, 231));
     const int top = Window->Sections[TMainFrm::scAutomation].Heading->y();
@@ -139,7 +139,7 @@ TEST_F(MainFrm, SectionsGrowTheWindowAndAreRemembered)
     EXPECT_EQ(Window->height(), 231 + 164 + 160 + 92);
 }
 
-TEST_F(MainFrm, MenusAndTextsOfAnUntitledProfile)
+TEST_F(MainWindow, MenusAndTextsOfAnUntitledProfile)
 {
     EXPECT_EQ(Window->windowTitle(), QStringLiteral("<untitled>.nrp - Nerolt 7"));
     EXPECT_EQ(Window->TrayIcn->toolTip(), QStringLiteral("<untitled>.nrp - Nerolt 7"));
@@ -160,7 +160,7 @@ TEST_F(MainFrm, MenusAndTextsOfAnUntitledProfile)
     }
 }
 
-TEST_F(MainFrm, MenusAndTextsOfABatchFileAndOfNoFile)
+TEST_F(MainWindow, MenusAndTextsOfABatchFileAndOfNoFile)
 {
     p.InitBatch();
     Window->UpdateMenus();
@@ -187,7 +187,7 @@ TEST_F(MainFrm, MenusAndTextsOfABatchFileAndOfNoFile)
     EXPECT_EQ(Window->Switches[TMainFrm::swRun].Lbl->palette().color(QPalette::WindowText), grey);
 }
 
-TEST_F(MainFrm, MuteModeMarksTheTrayHint)
+TEST_F(MainWindow, MuteModeMarksTheTrayHint)
 {
     Window.reset();
     Mute = true;
@@ -198,7 +198,7 @@ TEST_F(MainFrm, MuteModeMarksTheTrayHint)
     EXPECT_FALSE(Window->isVisible());
 }
 
-TEST_F(MainFrm, KeysOpenAndRunListedFiles)
+TEST_F(MainWindow, KeysOpenAndRunListedFiles)
 {
     const QString top = SaveProfile(QStringLiteral("Top.nrp"));
     const QString recent = SaveProfile(QStringLiteral("Recent.nrp"));
@@ -230,7 +230,7 @@ TEST_F(MainFrm, KeysOpenAndRunListedFiles)
     EXPECT_TRUE(p.OldFile[2].endsWith(QStringLiteral("Recent.nrp")));
 }
 
-TEST_F(MainFrm, AListedFileThatIsGoneIsReportedAndDoesNotRun)
+TEST_F(MainWindow, AListedFileThatIsGoneIsReportedAndDoesNotRun)
 {
     p.TopFile[0] = ModelPath(Ini.Tree, QStringLiteral("Jobs/Gone.nrp"));
     QTest::keyClick(Window.get(), Qt::Key_F1);
@@ -239,7 +239,7 @@ TEST_F(MainFrm, AListedFileThatIsGoneIsReportedAndDoesNotRun)
     EXPECT_FALSE(Ui.Boxes.empty() && Ui.Countdowns.empty());
 }
 
-TEST_F(MainFrm, DroppedFoldersAndFilesJoinTheProfile)
+TEST_F(MainWindow, DroppedFoldersAndFilesJoinTheProfile)
 {
     TempTree dropped;
     const QString folder = dropped.Folder(QStringLiteral("Data"));
@@ -253,7 +253,7 @@ TEST_F(MainFrm, DroppedFoldersAndFilesJoinTheProfile)
     EXPECT_TRUE(p.IsDirty);
 }
 
-TEST_F(MainFrm, AutomationSwitchesToggleAndMarkTheFileChanged)
+TEST_F(MainWindow, AutomationSwitchesToggleAndMarkTheFileChanged)
 {
     SaveProfile(QStringLiteral("Auto.nrp"));
     Window->UpdateMenus();
@@ -276,7 +276,7 @@ TEST_F(MainFrm, AutomationSwitchesToggleAndMarkTheFileChanged)
     EXPECT_TRUE(p.IsDirty);
 }
 
-TEST_F(MainFrm, GoRunsTheProfileAndEndsTheProgramWhenItAsks)
+TEST_F(MainWindow, GoRunsTheProfileAndEndsTheProgramWhenItAsks)
 {
     SaveProfile(QStringLiteral("Once.nrp"), [](cParameters& q) { q.AutoExit = true; });
     Window->UpdateMenus();
@@ -289,7 +289,7 @@ TEST_F(MainFrm, GoRunsTheProfileAndEndsTheProgramWhenItAsks)
     EXPECT_EQ(Window->GoBtn->Picture().cacheKey(), Window->GoBtn->PictureUnpressed().cacheKey());
 }
 
-TEST_F(MainFrm, RunAfterOpeningAtFirstShow)
+TEST_F(MainWindow, RunAfterOpeningAtFirstShow)
 {
     const QString file = SaveProfile(QStringLiteral("Auto.nrp"), [](cParameters& q) { q.AutoRun = true; });
     SetProgramInvocation(QStringLiteral("/usr/bin/nerolt7"), {ToNativePath(file)});
@@ -305,7 +305,7 @@ TEST_F(MainFrm, RunAfterOpeningAtFirstShow)
     QTRY_COMPARE_WITH_TIMEOUT(Reasons, QList<int>{rrAfterOpening}, 5000);
 }
 
-TEST_F(MainFrm, ClosingDuringARunIsRefused)
+TEST_F(MainWindow, ClosingDuringARunIsRefused)
 {
     Running = true;
     EXPECT_FALSE(Window->close());
@@ -314,7 +314,7 @@ TEST_F(MainFrm, ClosingDuringARunIsRefused)
     EXPECT_EQ(Ends, QList<int>{0});
 }
 
-TEST_F(MainFrm, NewAsksForTheKindOfFile)
+TEST_F(MainWindow, NewAsksForTheKindOfFile)
 {
     QTimer::singleShot(0, [] {
         auto* dlg = qobject_cast<TNewDlg*>(QApplication::activeModalWidget());
