@@ -25,7 +25,6 @@
 #include <exception>
 #include <memory>
 #include <optional>
-#include <utility>
 
 namespace {
 // The application object: an exception that escapes an event handler ends the message loop and is
@@ -97,64 +96,20 @@ void WarnInvisible()
     QTimer::singleShot(30'000, box, &QWidget::close);
 }
 
-// What the windows of a run read of the settings object and the main window.
-void InstallRunWindowSettings(TMainFrm& main)
+// What the windows of a run take from the program: the main window's log command and the variables.
+void InstallRunWindowHooks(TMainFrm& main)
 {
-    QPointer<TMainFrm> window(&main);
-    SetRunWindowSettings([window] {
-        cParameters& p = Parameters;
-        cRunWindowSettings s;
-        s.ProfileName = p.ProfileName;
-        s.TransferSize = &p.TransferSize;
-        s.DoneSize = &p.DoneSize;
-        s.ShowTwo = p.Programm.pShowTwo;
-        s.Options = MessageOptionsOf(p);
-        s.Variables.Expand = [](const QString& text) { return ExpandVariables(text); };
-        s.Variables.HasVariable = [](const QString& text) { return HasVariable(text); };
-        s.Variables.ShowValue = [](const QString& caption, const QString& text, bool hideValue) {
-            ShowVariableValue(caption, text, hideValue);
-        };
-        s.ViewLog = [window] {
-            if (window)
-                window->ViewItmClick();
-        };
-        s.Place = [](cRunWindow which) {
-            const auto record = [which]() -> std::pair<cWindowPos*, bool> {
-                cParameters& q = Parameters;
-                switch (which) {
-                case cRunWindow::CopyWnd:
-                    return {&q.CopyPos, false};
-                case cRunWindow::Interruption:
-                    return {&q.InterruptionPos, false};
-                case cRunWindow::RunStarted:
-                    return {&q.RunStartedPos, true};
-                case cRunWindow::RunFinished:
-                    return {&q.RunFinishedPos, true};
-                case cRunWindow::DoubleModifications:
-                    return {&q.DoubleModificationsPos, false};
-                case cRunWindow::SizeDifferences:
-                    return {&q.SizeDifferencesPos, false};
-                }
-                return {nullptr, false};
-            };
-            cWindowPlace place;
-            place.Restore = [record](QWidget* w) {
-                if (const auto [pos, placement] = record(); pos)
-                    RestoreWindowPos(w, *pos, placement);
-            };
-            place.Save = [record](QWidget* w) {
-                if (const auto [pos, placement] = record(); pos)
-                    SaveWindowPos(w, *pos, placement);
-            };
-            return place;
-        };
-        s.CentredSize = [](cRunWindow which) {
-            const cWindowPos& pos =
-                which == cRunWindow::RunFinished ? Parameters.RunFinishedPos : Parameters.RunStartedPos;
-            return QSize(pos.Right - pos.Left, pos.Bottom - pos.Top);
-        };
-        return s;
-    });
+    cRunWindowHooks hooks;
+    hooks.ViewLog = [window = QPointer<TMainFrm>(&main)] {
+        if (window)
+            window->ViewItmClick();
+    };
+    hooks.Variables.Expand = [](const QString& text) { return ExpandVariables(text); };
+    hooks.Variables.HasVariable = [](const QString& text) { return HasVariable(text); };
+    hooks.Variables.ShowValue = [](const QString& caption, const QString& text, bool hideValue) {
+        ShowVariableValue(caption, text, hideValue);
+    };
+    SetRunWindowHooks(hooks);
 }
 
 void AttachUi(cProgramUi& ui, TMainFrm& main)
@@ -191,7 +146,7 @@ int RunProgram(int& argc, char** argv)
         auto main = std::make_unique<TMainFrm>();
         MainFrm = main.get();
         AttachUi(ui, *main);
-        InstallRunWindowSettings(*main);
+        InstallRunWindowHooks(*main);
         // The run driver offers to save a profile changed in the preview through the main window.
         SetHandleDirty(
             [window = QPointer<TMainFrm>(main.get())] { return !window || window->HandleDirty(); });
@@ -226,7 +181,7 @@ int RunProgram(int& argc, char** argv)
         exitCode = ExitCodeMainBlockError;
     }
     SetHandleDirty({});
-    SetRunWindowSettings({});
+    SetRunWindowHooks({});
     SetUi(nullptr);
     return exitCode;
 }
