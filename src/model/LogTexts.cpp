@@ -118,6 +118,12 @@ const cLogEntry LogEntries[] = {
     {"CANCELED", false, Text, "Canceled", nullptr, false, NoArgs, {}},
     {"BATCHCANCELED", false, Text, "Batch file canceled", nullptr, false, NoArgs, {}},
     {"GENERALERROR", false, Text, "ERROR: %s", nullptr, false, T1, {Tx(1)}},
+    // What the scan leaves out of the file system's listings.
+    {"DIRECTORYNOTLISTED", false, Directory, "ERROR listing directory:", nullptr, true, T1, {}},
+    {"CASETWIN", false, Text, "ERROR: \"%s\" is ignored; its name differs from \"%s\" only in case", nullptr, false, T2, {Tx(1), Tx(2)}},
+    {"LINKIGNORED", false, Directory, "Symbolic link ignored:", nullptr, false, T1, {}},
+    {"SPECIALFILEIGNORED", false, Directory, "Special file ignored:", nullptr, false, T1, {}},
+    {"BADNAMEIGNORED", false, Directory, "Name that cannot be handled, ignored:", nullptr, false, T1, {}},
 };
 // clang-format on
 

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "model/List.h"
+#include "model/MyStringList.h"
+#include "model/RunModel.h"
+#include "platform/ErrorCodes.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+// The snapshot of a two-way run that looks up orphans: for every directory pair, the names that existed
+// on each side at the end of the last run. A one-sided file that the snapshot lists on the other side
+// was deleted there since; any other one-sided file is new.
+//
+// The file (the profile's path with ".lst" added) is text, one value per line, lines ended by CR LF,
+// written as UTF-8 with a byte order mark (read back with or without a mark):
+//   K, the number of directory records
+//   K times: the source row, the number of source names, the names; the destination row, the number
+//   of destination names, the names.
+
+// Returned in place of 123 (invalid name) when the snapshot's name cannot be used.
+constexpr cErrorCode ecSnapshotUntitled = 2003;
+
+// One directory of one side.
+class cSnapItem
+{
+public:
+    explicit cSnapItem(const QString& directory) : Directory(directory) {}
+
+    QString Directory;     // the directory row, beginning and ending with "\"
+    TMyStringList FileExt; // the names (Filen + Ext), unsorted
+};
+
+class cSnapshot
+{
+public:
+    cSnapshot() = default;
+    cSnapshot(const cSnapshot&) = delete;
+    cSnapshot& operator=(const cSnapshot&) = delete;
+
+    cEraseList<cSnapItem> Src;
+    cEraseList<cSnapItem> Dest;
+
+    // Empties both sides.
+    void Clear();
+
+    // Loads a snapshot file (a path in the program's form). 0, the system's error code (2 when there is
+    // none), or ecSnapshotUntitled. Counts that are not numbers read as 0; a file that ends early is
+    // taken as far as it goes. Shows its progress and stops at a cancel.
+    cErrorCode Read(const QString& fileName);
+    // Scans both trees again in snapshot mode and writes the file; 0, an error code, 1235 when the run
+    // was cancelled (the old file stays). A run in which a folder could not be listed writes nothing
+    // and returns the code of that failure: a snapshot without that folder's names would turn its
+    // files into deletions at the next run.
+    cErrorCode Write(const QString& fileName);
+
+    // The first destination (source) item of the directory, ignoring case, lists the name, ignoring case.
+    bool FwExistedBefore(const QString& directory, const QString& name) const;
+    bool BwExistedBefore(const QString& directory, const QString& name) const;
+
+    // The records from the lines of a snapshot file.
+    void Load(const QStringList& lines);
+    // The lines of a snapshot file for the candidates of a scan: one record per directory row that has
+    // a name on either side, names in candidate order.
+    static QStringList BuildLines(const cEraseList<cCandidate>& candidates,
+                                  const TMyStringList& srcDirectories, const TMyStringList& destDirectories);
+    // Writes the lines to the file through a temporary file that replaces it in one step.
+    static cErrorCode Save(const QString& fileName, const QStringList& lines);
+
+private:
+    // Lookups index the items once: the first item of each directory and its names, case folded.
+    struct cIndex
+    {
+        int Count = -1;
+        QHash<QString, int> FirstOf;
+        mutable std::vector<std::unique_ptr<QSet<QString>>> Names;
+    };
+    static bool ExistedBefore(const cEraseList<cSnapItem>& items, cIndex& index, const QString& directory,
+                              const QString& name);
+
+    mutable cIndex FSrcIndex;
+    mutable cIndex FDestIndex;
+};
+
+// The snapshot of the current run: created by the run driver in its preparation, freed at the end.
+extern std::unique_ptr<cSnapshot> Snapshot;

@@ -1,0 +1,200 @@
+#include "engine/Snapshot.h"
+#include "platform/SecureFile.h"
+
+#include "ScanTestSupport.h"
+#include "support/TempDrives.h"
+#include "support/TempTree.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+cFileInfo Side()
+{
+    cFileInfo info;
+    info.LastWriteTime = TestTime().toMSecsSinceEpoch() * 10'000ULL + 116'444'736'000'000'000ULL;
+    info.Size = 1;
+    return info;
+}
+
+void Add(cEraseList<cCandidate>& list, int row, const QString& filen, const QString& ext, bool src, bool dest)
+{
+    list.Add(std::make_unique<cCandidate>(row, filen, ext, src ? Side() : cFileInfo(),
+                                          dest ? Side() : cFileInfo(), cfForward));
+}
+
+TMyStringList Rows(const QStringList& rows)
+{
+    TMyStringList list;
+    list.AddStrings(rows);
+    return list;
+}
+
+// The lookups of a run's decisions, answered by a snapshot.
+class SnapshotServices : public NoDecisionServices
+{
+public:
+    explicit SnapshotServices(const cSnapshot& snapshot) : Snap(snapshot) {}
+    bool FwExistedBefore(const QString& destDir, const QString& name) override
+    {
+        return Snap.FwExistedBefore(destDir, name);
+    }
+    bool BwExistedBefore(const QString& srcDir, const QString& name) override
+    {
+        return Snap.BwExistedBefore(srcDir, name);
+    }
+    const cSnapshot& Snap;
+};
+
+class SnapshotFixture : public ::testing::Test
+{
+protected:
+    TempTree Files;
+    TempDrives Drives{{{u'P', Files.Root()}}};
+    const QString Name = QStringLiteral(R"(P:\Work.nrp.lst)");
+
+    void SetUp() override { Canceled = false; }
+};
+
+} // namespace
+
+TEST_F(SnapshotFixture, FileBytes)
+{
+    cEraseList<cCandidate> candidates;
+    Add(candidates, 0, "a", ".txt", true, true);
+    Add(candidates, 0, "README", ".", true, false);
+    Add(candidates, 2, QString::fromUtf8("\xC3\xBC"), ".txt", true, false);
+    Add(candidates, 0, "z", ".bin", false, true);
+    const QStringList lines = cSnapshot::BuildLines(candidates, Rows({R"(\A\)", R"(\A\B\)", R"(\A\C\)"}),
+                                                    Rows({R"(\X\)", R"(\X\B\)", R"(\X\C\)"}));
+    ASSERT_EQ(cSnapshot::Save(Name, lines), 0u);
+    const QByteArray expected = "\xEF\xBB\xBF"
+                                "2\r\n"
+                                "\\A\\\r\n2\r\na.txt\r\nREADME.\r\n"
+                                "\\X\\\r\n2\r\na.txt\r\nz.bin\r\n"
+                                "\\A\\C\\\r\n1\r\n\xC3\xBC.txt\r\n"
+                                "\\X\\C\\\r\n0\r\n";
+    EXPECT_EQ(Files.Read("Work.nrp.lst"), expected);
+
+    // And back.
+    cSnapshot snapshot;
+    ASSERT_EQ(snapshot.Read(Name), 0u);
+    ASSERT_EQ(snapshot.Src.Count(), 2);
+    ASSERT_EQ(snapshot.Dest.Count(), 2);
+    EXPECT_EQ(snapshot.Src[0]->Directory, R"(\A\)");
+    EXPECT_EQ(snapshot.Src[0]->FileExt.ToStringList(), (QStringList{"a.txt", "README."}));
+    EXPECT_EQ(snapshot.Src[1]->FileExt.ToStringList(), QStringList{QString::fromUtf8("\xC3\xBC.txt")});
+    EXPECT_EQ(snapshot.Dest[1]->Directory, R"(\X\C\)");
+    EXPECT_EQ(snapshot.Dest[1]->FileExt.Count(), 0);
+    EXPECT_TRUE(snapshot.FwExistedBefore(R"(\x\)", "Z.BIN"));
+    EXPECT_FALSE(snapshot.FwExistedBefore(R"(\X\)", "README."));
+    EXPECT_FALSE(snapshot.FwExistedBefore(R"(\A\)", "a.txt"));
+    EXPECT_TRUE(snapshot.BwExistedBefore(R"(\A\C\)", QString::fromUtf8("\xC3\x9C.TXT")));
+    EXPECT_FALSE(snapshot.BwExistedBefore(R"(\A\B\)", "a.txt"));
+
+    snapshot.Clear();
+    EXPECT_EQ(snapshot.Src.Count(), 0);
+    EXPECT_FALSE(snapshot.FwExistedBefore(R"(\X\)", "z.bin"));
+}
+
+TEST_F(SnapshotFixture, ShortAndDamagedFiles)
+{
+    cSnapshot snapshot;
+    // Ends in the middle of the first record's names; a count that is no number reads as 0.
+    Files.File("Work.nrp.lst", "3\r\n\\A\\\r\n5\r\na.txt\r\n\r\nb.txt");
+    ASSERT_EQ(snapshot.Read(Name), 0u);
+    ASSERT_EQ(snapshot.Src.Count(), 1);
+    EXPECT_EQ(snapshot.Src[0]->FileExt.ToStringList(), (QStringList{"a.txt", "b.txt"}));
+    EXPECT_EQ(snapshot.Dest.Count(), 0);
+
+    Files.File("Work.nrp.lst", "1\n\\A\\\nmany\nx.txt\n\\X\\\n1\ny.txt\n");
+    ASSERT_EQ(snapshot.Read(Name), 0u);
+    ASSERT_EQ(snapshot.Src.Count(), 1);
+    EXPECT_EQ(snapshot.Src[0]->FileExt.Count(), 0);
+    // Without a count, the next line is taken for the destination row.
+    EXPECT_EQ(snapshot.Dest[0]->Directory, "x.txt");
+
+    Files.File("Work.nrp.lst", "nonsense\r\n\\A\\\r\n1\r\nx\r\n");
+    ASSERT_EQ(snapshot.Read(Name), 0u);
+    EXPECT_EQ(snapshot.Src.Count(), 0);
+
+    // A file in the old single-byte code page, and one written as UTF-16.
+    Files.File("Work.nrp.lst", "1\r\n\\A\\\r\n1\r\n\xE4.txt\r\n\\X\\\r\n0\r\n");
+    ASSERT_EQ(snapshot.Read(Name), 0u);
+    EXPECT_EQ(snapshot.Src[0]->FileExt[0], QString::fromUtf8("\xC3\xA4.txt"));
+    Files.File("Work.nrp.lst", QByteArray("\xFF\xFE", 2) +
+                                   QByteArray(reinterpret_cast<const char*>(u"1\r\n\\A\\\r\n0\r\n"), 22));
+    ASSERT_EQ(snapshot.Read(Name), 0u);
+    EXPECT_EQ(snapshot.Src[0]->Directory, R"(\A\)");
+
+    EXPECT_EQ(snapshot.Read(R"(P:\missing.lst)"), ec::FileNotFound);
+    EXPECT_EQ(snapshot.Read(R"(P:\   \x.lst)"), ecSnapshotUntitled);
+}
+
+// Two two-way runs that look up orphans: the first has no snapshot and copies; after it, a file deleted
+// on one side is deleted on the other in the second run, and only then.
+TEST_F(SnapshotFixture, TwoRunsWithLookup)
+{
+    TempTree src;
+    TempTree dest;
+    TempDrives drives{{{u'P', Files.Root()}, {u'D', src.Root()}, {u'E', dest.Root()}}};
+    const auto put = [](TempTree& tree, const QString& path) {
+        tree.File(path, "x");
+        tree.SetTime(path, TestTime());
+    };
+    put(src, "Data/a.txt");
+    put(src, "Data/b.txt");
+    put(dest, "Data/b.txt");
+    put(dest, "Data/c.txt");
+
+    cScanSettings settings;
+    settings.SrcDrive = "D:";
+    settings.DestDrive = "E:";
+    settings.SearchDirectories = {R"(\Data\*)"};
+    settings.CompareFiles = {"*.*"};
+    settings.ActualDestDirectory = R"(\)";
+    settings.UseUTC = true;
+    settings.Decisions.TouchSrc = true;
+    settings.Decisions.TouchDest = true;
+    settings.Decisions.OrphanModeB = omLookup;
+    RecordingScanHooks hooks;
+    cSnapshot snapshot;
+    SnapshotServices services(snapshot);
+
+    const auto run = [&]() {
+        ScanResult result;
+        cScanner(settings, hooks, services, result.Output()).Run(false);
+        return result.Describe();
+    };
+    const auto writeSnapshot = [&]() {
+        ScanResult result;
+        cScanner(settings, hooks, services, result.Output()).Run(true);
+        ASSERT_EQ(cSnapshot::Save(Name, cSnapshot::BuildLines(result.Candidates, result.SrcDirectories,
+                                                              result.DestDirectories)),
+                  0u);
+    };
+
+    // First run: no snapshot yet, so every one-sided file is copied.
+    EXPECT_EQ(snapshot.Read(Name), ec::FileNotFound);
+    EXPECT_EQ(run(), (QStringList{R"(\Data\a.txt 11)", R"(\Data\c.txt 18)"}));
+    put(dest, "Data/a.txt"); // what the run copied
+    put(src, "Data/c.txt");
+    writeSnapshot();
+
+    // b.txt goes from the destination; a new file appears in the source.
+    ASSERT_TRUE(QFile::remove(dest.Path("Data/b.txt")));
+    put(src, "Data/new.txt");
+    ASSERT_EQ(snapshot.Read(Name), 0u);
+    EXPECT_EQ(run(), (QStringList{R"(\Data\b.txt 14)", R"(\Data\new.txt 11)"}));
+    snapshot.Clear();
+}
+
+TEST_F(SnapshotFixture, FailedWriteKeepsTheOldFile)
+{
+    ASSERT_EQ(cSnapshot::Save(Name, {"0"}), 0u);
+    SetSaveFaultHook([](const QString&) { return ec::DiskFull; });
+    EXPECT_EQ(cSnapshot::Save(Name, {"1", R"(\A\)", "0", R"(\X\)", "0"}), ec::DiskFull);
+    SetSaveFaultHook({});
+    EXPECT_EQ(Files.Read("Work.nrp.lst"), QByteArray("\xEF\xBB\xBF"
+                                                     "0\r\n"));
+}
