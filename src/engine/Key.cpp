@@ -1,6 +1,7 @@
 #include "engine/Key.h"
 
 #include "platform/NativePath.h"
+#include "platform/TextFile.h"
 
 #include <QFile>
 #include <QStringView>
@@ -12,34 +13,11 @@
 
 namespace {
 
-// Windows-1252 in 80..9F; the five bytes it leaves undefined stand for the control characters of the
-// same code, so that every byte goes to a character and back unchanged.
-constexpr char16_t Ansi80[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-QChar AnsiChar(std::uint8_t b)
-{
-    return b >= 0x80 && b < 0xA0 ? QChar(Ansi80[b - 0x80]) : QChar(b);
-}
-
-char AnsiByte(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u <= 0xFF)
-        return static_cast<char>(u);
-    for (int i = 0; i < 32; ++i)
-        if (Ansi80[i] == u)
-            return static_cast<char>(0x80 + i);
-    return '?';
-}
-
 QByteArray AnsiBytes(QStringView text)
 {
     QByteArray bytes(text.size(), Qt::Uninitialized);
     for (qsizetype i = 0; i < text.size(); ++i)
-        bytes[i] = AnsiByte(text[i]);
+        bytes[i] = Windows1252Byte(text[i]);
     return bytes;
 }
 
@@ -83,7 +61,7 @@ QString KeyFromAnsiText(const QByteArray& head)
     for (qsizetype i = 0; i < count && text.size() < KeyLength; ++i) {
         const auto b = static_cast<std::uint8_t>(head[i]);
         if (!IsSkippedKeyFileUnit(b))
-            text.append(AnsiChar(b));
+            text.append(Windows1252Char(b));
     }
     return text;
 }

@@ -143,7 +143,7 @@ const cCatalogueEntry Catalogue[] = {
      {T(1), T(2)}},
     {"DIRECTORYCOUNTNOTMATCHED", ByGroup, 3, mrOk, false, mtError, mbOKHelp, NoDefault, nullptr, Prof, Int2,
      "The calculated numbers of directories in source and destination do not match: %d vs %d.", {I(1), I(2)}},
-    // Argument 2 is the stamp written one field per line (FileTimeFieldsText).
+    // Argument 2 is the stamp written one field per line (SystemTimeToText).
     {"INVALIDSTAMP1", ByGroup, 3, mrYes, true, mtError, mbYesNoCancelHelp, NoDefault, nullptr, Prof, Text2,
      "The file\r\r  %s\r\rhas an invalid date-time stamp:\r\r%s\rDo you want to exclude this file from the "
      "source?",

@@ -2,10 +2,10 @@
 
 #include "model/MessageCatalogue.h"
 #include "model/RunModel.h"
+#include "model/Times.h"
 #include "model/Ui.h"
 #include "platform/NativePath.h"
 
-#include <QDateTime>
 #include <QFileInfo>
 
 // --- Arguments -----------------------------------------------------------------------------------
@@ -226,40 +226,16 @@ void PlayEventSound(const cMessageOptions& options, bool sound, bool beep, const
 
 // --- Invalid time stamps ---------------------------------------------------------------------------
 
-QString FileTimeFieldsText(FileTime stamp, bool multiLine)
-{
-    int fields[7] = {30000, 1, 1, 0, 0, 0, 0}; // beyond what the conversion accepts
-    if (stamp.High() < 0x80000000u) {
-        const QDateTime t = FileTimeToQDateTime(stamp);
-        fields[0] = t.date().year();
-        fields[1] = t.date().month();
-        fields[2] = t.date().day();
-        fields[3] = t.time().hour();
-        fields[4] = t.time().minute();
-        fields[5] = t.time().second();
-        fields[6] = t.time().msec();
-    }
-    static const char* const Names[7] = {"Year", "Month", "Day", "Hour", "Minute", "Second", "Milliseconds"};
-    QString text;
-    for (int i = 0; i < 7; ++i) {
-        const QString name = QString::fromLatin1(Names[i]);
-        if (multiLine)
-            text += name.leftJustified(13) + "\t = " + QString::number(fields[i]) + "\r";
-        else
-            text += (i ? " " : "") + name + "=" + QString::number(fields[i]);
-    }
-    return text;
-}
-
 int AskInvalidStamp(const cMessageOptions& options, const QString& dir, const QString& name, FileTime stamp,
                     const cInvalidStampTarget& target)
 {
     const QString path = dir + name;
     if (target.Log)
-        target.Log(path, FileTimeFieldsText(stamp, false));
+        target.Log(path, SystemTimeToText(FileTimeToSystemTime(stamp), false));
 
     Ui().SetInfo3Visible(false);
-    const int answer = ShowMessageById(options, "INVALIDSTAMP1", {path, FileTimeFieldsText(stamp, true)});
+    const int answer = ShowMessageById(options, "INVALIDSTAMP1",
+                                       {path, SystemTimeToText(FileTimeToSystemTime(stamp), true)});
     Ui().SetInfo3Visible(true);
     ++RunCounters.Errors;
 

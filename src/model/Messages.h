@@ -140,10 +140,6 @@ struct cInvalidStampTarget
 int AskInvalidStamp(const cMessageOptions& options, const QString& dir, const QString& name, FileTime stamp,
                     const cInvalidStampTarget& target);
 
-// The date and time fields of a file time, as the invalid-stamp message shows them: one line
-// ("Year=2025 Month=1 ...") or one field per line.
-QString FileTimeFieldsText(FileTime stamp, bool multiLine);
-
 // The error box for an unexpected exception in a routine (Routine: the caller's upper-case label).
 void ReportRoutineError(const std::exception& e, const QString& routine);
 void ReportRoutineError(const QString& exceptionMessage, const QString& routine);

@@ -50,6 +50,16 @@ QString FileTimeToText(FileTime Time)
     return text;
 }
 
+cSystemTime FileTimeToSystemTime(FileTime Time)
+{
+    const QDateTime t = Time.High() < 0x80000000u ? FileTimeToQDateTime(Time)
+                                                  : QDateTime(QDate(30000, 1, 1), QTime(0, 0), Qt::UTC);
+    const auto field = [](int value) { return static_cast<std::uint16_t>(value); };
+    return {field(t.date().year()),   field(t.date().month()), field(t.date().dayOfWeek() % 7),
+            field(t.date().day()),    field(t.time().hour()),  field(t.time().minute()),
+            field(t.time().second()), field(t.time().msec())};
+}
+
 QString SystemTimeToText(const cSystemTime& Time, bool MultiLine)
 {
     const std::pair<const char*, int> fields[] = {

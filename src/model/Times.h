@@ -27,6 +27,9 @@ double FileTimeToDateTimeEx(FileTime Time, bool ToLocal);
 // The file time as it stands (no zone conversion) in the short date and long time format; only the
 // date for a time of exactly midnight.
 QString FileTimeToText(FileTime Time);
+// The fields of a file time as it stands (no zone conversion). A time beyond what the system converts
+// (the top bit set) reads as 1 January 30000, 0:00.
+cSystemTime FileTimeToSystemTime(FileTime Time);
 // "Year=2025 Month=1 Day=1 Hour=0 Minute=0 Second=0 Milliseconds=0", or with MultiLine one line per
 // field: the name left-aligned in 13 characters, a tab, " = ", the value and a carriage return.
 QString SystemTimeToText(const cSystemTime& Time, bool MultiLine);

@@ -1,9 +1,13 @@
 #pragma once
 
 #include "model/MessageBox.h"
+#include "model/RunModel.h"
 
 #include <QSize>
 #include <QString>
+#include <QStringList>
+
+#include <cstdint>
 
 // The status labels of the main window.
 enum class cInfoLabel
@@ -11,6 +15,101 @@ enum class cInfoLabel
     Info1Lbl, // the current phase
     Info2Lbl, // the current file or directory
     Info3Lbl, // the cancel hint shown during a run
+};
+
+// Whether the progress window and the interruption dialog are about copying or about comparing
+// (verifying) files.
+enum cWorkMode : std::uint8_t
+{
+    wmCopy,
+    wmVerify,
+};
+
+// The answers of the interruption dialog (its modal results).
+enum cInterruptionAnswer : int
+{
+    irRetry = 11,      // take the error back and try the same file again
+    irNextFile = 12,   // go on with the next file
+    irNextFolder = 13, // skip the rest of the current folder row
+    irEnd = 14,        // skip everything from here to the end
+    irDelete = 15,     // delete (after the dialog's own confirmation)
+    irQuit = 16,       // cancel the run
+};
+
+// One side of the file pair that the progress window and the interruption dialog show. Every text is
+// made by the run; the window only shortens the folder and the name to its labels' widths.
+struct cPairSideTexts
+{
+    QString Dir;  // drive + directory row (FromDirLbl, ToDirLbl)
+    QString File; // name with extension (FromFileLbl, ToFileLbl)
+    QString Size; // "1,234" or empty
+    QString Date; // the locale's short date or empty
+    QString Time; // the locale's long time or empty
+};
+
+// From is the side a copy reads, To the side it writes (in the verify phase: From is the file the copy
+// wrote, To its origin).
+struct cPairTexts
+{
+    cPairSideTexts From;
+    cPairSideTexts To;
+};
+
+// What the interruption dialog shows.
+struct cInterruption
+{
+    cWorkMode WorkMode = wmCopy;
+    cPairTexts Pair;
+    QString Hint; // the error's text (HintLbl)
+};
+
+// The three check dialogs of a run.
+enum class cCheckDialog
+{
+    PathTooLong,         // TPathTooLongDlg: no default action
+    DoubleModifications, // TDoubleModificationsDlg
+    SizeDifferences,     // TSizeDifferencesDlg
+};
+
+// The content of a check dialog and the run's settings it can change. On OK the dialog leaves the
+// user's choices in ShowPreview, Filter and DefaultAction; on Cancel it leaves them as they came.
+struct cCheckDialogData
+{
+    cCheckDialog Kind = cCheckDialog::PathTooLong;
+    QString Info;             // InfoLbl
+    QStringList Files;        // FilesLst
+    bool ShowPreview = false; // PreviewChk <-> ThisShowPreview
+    bool Filter = false;      // FilterChk <-> the dialog's This...Filter
+    int DefaultAction = 4;    // DefaultCbo (0 keep newer .. 4 none); unused for PathTooLong
+};
+
+// The login dialog's fields. UserName and Password come unexpanded (variables allowed); on OK the
+// dialog leaves what the user typed in them.
+struct cLoginData
+{
+    QString RemotePath; // RemoteLbl
+    QString UserName;
+    QString Password;
+};
+
+// The two run event windows.
+enum class cRunEvent
+{
+    Started,  // RunStartedWnd
+    Finished, // RunFinishedWnd
+};
+
+// What the summary dialog shows: the run counters and which of the optional rows appear.
+struct cSummary
+{
+    cRunCounters Counters;
+    bool ShowDirsCreated = false;  // a create-directories option is on
+    bool ShowDirsDeleted = false;  // an empty-directories option is on
+    bool ShowVerified = false;     // Verify
+    bool ShowProperties = false;   // permissions, owner or directory properties are transferred
+    bool ShowNotConfirmed = false; // VerifyErrors
+    bool ShowAutoRetries = false;  // Retry is at least 1
+    bool LogAvailable = false;     // LogBtn is enabled
 };
 
 // The port through which the model, the engine and the automation reach the user. The windows
@@ -48,6 +147,43 @@ public:
     // --- Progress window of the copy and verify phases -------------------------------------------
     // Stops the window's elapsed-time count while a question is open; nothing when no window exists.
     virtual void SetCopyTimerBlocked(bool blocked) = 0;
+
+    // Creates the progress window for a phase and shows it unless Show is false (a muted program);
+    // a window left open is released first.
+    virtual void OpenCopyWindow(cWorkMode mode, bool show) = 0;
+    // The pair being copied or compared (the From... and To... labels).
+    virtual void SetCopyPair(const cPairTexts& pair) = 0;
+    // Enables InterruptBtn and makes it the active control.
+    virtual void EnableInterrupt() = 0;
+    // The warning line RedLbl ("Verifying error"); empty clears it.
+    virtual void SetCopyWarning(const QString& text) = 0;
+    // After every copied or compared block: the bytes of the current file so far and the block's size.
+    // The window reads the phase's totals (TransferSize, DoneSize) from the settings object.
+    virtual void ShowCopyProgress(qint64 fileWritten, qint64 block) = 0;
+    // The overall rate text (Rate2Lbl); empty while none is shown or no window exists.
+    virtual QString CopyRateText() const = 0;
+    // Releases the progress window; nothing when none exists.
+    virtual void CloseCopyWindow() = 0;
+
+    // --- Dialogs of a run ------------------------------------------------------------------------
+    // The interruption dialog (TInterruptionDlg); returns a cInterruptionAnswer.
+    virtual int ShowInterruption(const cInterruption& interruption) = 0;
+    // A check dialog; True for OK (the run goes on with Data as the user left it), False for Cancel.
+    virtual bool ShowCheckDialog(cCheckDialogData& data) = 0;
+    // The login dialog (TPasswordDlg); True for OK (Data then holds what the user typed).
+    virtual bool ShowLoginDialog(cLoginData& data) = 0;
+    // The preview list (TListDlg) on the run's candidates and folder rows; True for OK, False for
+    // Cancel.
+    virtual bool ShowPreview() = 0;
+
+    // --- Windows around a run --------------------------------------------------------------------
+    // Shows a run event window with a message file (native path); showing the finished window
+    // releases the started one. The window stays open without blocking.
+    virtual void ShowRunEventWindow(cRunEvent event, bool centered, const QString& nativeFileName) = 0;
+    // Releases both run event windows (before the next run starts).
+    virtual void ReleaseRunEventWindows() = 0;
+    // The summary dialog; returns whether "Count this run as a success" was ticked.
+    virtual bool ShowSummary(const cSummary& summary) = 0;
 
     // --- Message boxes ---------------------------------------------------------------------------
     // Shows a box modally and returns the answer (a cModalResult).

@@ -1,16 +1,16 @@
 #include "platform/Launch.h"
 
-#include <QFile>
+#include "platform/DesktopFiles.h"
+#include "platform/FileTypes.h"
+
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTextStream>
 #include <QUrl>
 
 namespace {
 
-constexpr int QueryTimeoutMs = 5000;
 // A sound played synchronously holds the run; one that plays longer than this is cut off.
 constexpr int LongestSoundMs = 60000;
 
@@ -22,140 +22,24 @@ QString ResolveProgram(const QString& program)
     return QStandardPaths::findExecutable(program);
 }
 
-// The output of a short query program, trimmed; empty when it cannot run.
-QString Query(const QString& program, const QStringList& arguments)
-{
-    const QString path = QStandardPaths::findExecutable(program);
-    if (path.isEmpty())
-        return {};
-    QProcess p;
-    p.start(path, arguments, QIODevice::ReadOnly);
-    if (!p.waitForFinished(QueryTimeoutMs)) {
-        p.kill();
-        p.waitForFinished(1000);
-        return {};
-    }
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
-
-// The Exec value of a desktop entry file, still escaped; empty when there is none.
-QString DesktopExec(const QString& desktopFile)
-{
-    QFile f(desktopFile);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    QTextStream in(&f);
-    bool inEntry = false;
-    while (!in.atEnd()) {
-        const QString line = in.readLine().trimmed();
-        if (line.startsWith('['))
-            inEntry = line == QLatin1String("[Desktop Entry]");
-        else if (inEntry && line.startsWith(QLatin1String("Exec")) && line.mid(4).trimmed().startsWith('='))
-            return line.mid(line.indexOf('=') + 1).trimmed();
-    }
-    return {};
-}
-
-// The escapes of a desktop entry's string value (\s, \n, \t, \r, \\).
-QString UnescapeStringValue(const QString& value)
-{
-    QString out;
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        if (value[i] != '\\' || i + 1 == value.size()) {
-            out += value[i];
-            continue;
-        }
-        const QChar c = value[++i];
-        switch (c.unicode()) {
-        case 's':
-            out += ' ';
-            break;
-        case 'n':
-            out += '\n';
-            break;
-        case 't':
-            out += '\t';
-            break;
-        case 'r':
-            out += '\r';
-            break;
-        case '\\':
-            out += '\\';
-            break;
-        default:
-            // Not a string escape: left for the quoting rules.
-            out += '\\';
-            out += c;
-        }
-    }
-    return out;
-}
-
-// One argument after the field codes: "%%" is a percent sign, the other codes go.
-QString WithoutFieldCodes(const QString& arg)
-{
-    QString out;
-    for (qsizetype i = 0; i < arg.size(); ++i) {
-        if (arg[i] != '%' || i + 1 == arg.size()) {
-            out += arg[i];
-            continue;
-        }
-        if (arg[++i] == '%')
-            out += '%';
-    }
-    return out;
-}
-
-bool IsFileFieldCode(const QString& arg)
-{
-    return arg == QLatin1String("%f") || arg == QLatin1String("%F") || arg == QLatin1String("%u") ||
-           arg == QLatin1String("%U");
-}
-
 } // namespace
 
-QStringList SplitDesktopExec(const QString& exec)
+QStringList DesktopExecCommand(const QString& exec)
 {
-    const QString s = UnescapeStringValue(exec);
-    QStringList raw;
-    QList<bool> quoted;
-    qsizetype i = 0;
-    while (i < s.size()) {
-        if (s[i].isSpace()) {
-            ++i;
-            continue;
-        }
-        QString arg;
-        const bool isQuoted = s[i] == '"';
-        if (isQuoted) {
-            for (++i; i < s.size() && s[i] != '"'; ++i) {
-                if (s[i] == '\\' && i + 1 < s.size() && QStringLiteral("\"`$\\").contains(s[i + 1]))
-                    ++i;
-                arg += s[i];
-            }
-            ++i; // the closing quote
-        } else {
-            for (; i < s.size() && !s[i].isSpace(); ++i)
-                arg += s[i];
-        }
-        raw << arg;
-        quoted << isQuoted;
-    }
-
-    QStringList args;
+    // A non-character stands for the file while the entry's own rules are applied.
+    const QString file(QChar(0xFFFE));
+    QStringList command;
     bool haveFile = false;
-    for (qsizetype k = 0; k < raw.size(); ++k) {
-        if (!quoted[k] && IsFileFieldCode(raw[k])) {
+    for (QString arg : ParseDesktopExec(exec, nullptr, {file})) {
+        if (arg == file) {
             if (!haveFile)
-                args << QStringLiteral("%f");
+                command << QStringLiteral("%f");
             haveFile = true;
             continue;
         }
-        const QString arg = quoted[k] ? raw[k] : WithoutFieldCodes(raw[k]);
-        if (!arg.isEmpty() || quoted[k])
-            args << arg;
+        command << arg.remove(file);
     }
-    return args;
+    return command;
 }
 
 QStringList FillApplicationCommand(const QStringList& command, const QStringList& arguments)
@@ -240,20 +124,10 @@ cErrorCode cLauncher::OpenDefault(const QString& target)
 
 QStringList cLauncher::DefaultApplicationCommand(const QString& nativeFile)
 {
-    const QMimeType type = QMimeDatabase().mimeTypeForFile(nativeFile);
-    QStringList types{type.name()};
-    types << type.allAncestors();
-    for (const QString& mime : types) {
-        const QString id =
-            Query(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), mime});
-        if (id.isEmpty() || id.contains('/'))
-            continue;
-        const QString entry = QStandardPaths::locate(QStandardPaths::ApplicationsLocation, id);
-        const QStringList command = entry.isEmpty() ? QStringList() : SplitDesktopExec(DesktopExec(entry));
-        if (!command.isEmpty())
-            return command;
-    }
-    return {};
+    const auto app = DefaultApplication(QMimeDatabase().mimeTypeForFile(nativeFile).name());
+    if (!app)
+        return {};
+    return DesktopExecCommand(ReadDesktopEntry(app->DesktopFile).value(QStringLiteral("Exec")));
 }
 
 bool cLauncher::PlayWave(const QString& nativeFile, bool wait)

@@ -28,7 +28,7 @@ public:
     virtual cErrorCode OpenDefault(const QString& target);
 
     // The command of the application that opens a native file by default: the program, its fixed
-    // arguments and "%f" where the file goes. Empty when there is none.
+    // arguments and "%f" where the file goes (DefaultApplication of its type). Empty when there is none.
     virtual QStringList DefaultApplicationCommand(const QString& nativeFile);
 
     // Plays a wave file with the system's sound player; when Wait, returns once it has ended. False
@@ -41,9 +41,10 @@ cLauncher& Launcher();
 // Installs a launcher (not owned); nullptr restores the real one.
 void SetLauncher(cLauncher* launcher);
 
-// The arguments of a desktop entry's Exec value, unquoted by the desktop entry rules. Field codes are
-// normalised: %f, %F, %u and %U become "%f", "%%" becomes "%", the others are dropped.
-QStringList SplitDesktopExec(const QString& exec);
+// The command of a desktop entry's Exec value (as written in the file, see ParseDesktopExec) in the
+// form DefaultApplicationCommand gives: "%f" where the first of %f, %F, %u and %U stands; further
+// file codes and the codes inside longer arguments are left out.
+QStringList DesktopExecCommand(const QString& exec);
 
 // A command from DefaultApplicationCommand with Arguments put where "%f" stands (or at its end).
 QStringList FillApplicationCommand(const QStringList& command, const QStringList& arguments);

@@ -41,11 +41,25 @@ QByteArray EncodeUtf16(const QString& text, bool bigEndian)
 QString DecodeWindows1252(const QByteArray& bytes)
 {
     QString text(bytes.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        text[i] = QChar(b >= 0x80 && b < 0xA0 ? Cp1252High[b - 0x80] : static_cast<char16_t>(b));
-    }
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        text[i] = Windows1252Char(static_cast<unsigned char>(bytes[i]));
     return text;
+}
+
+QChar Windows1252Char(unsigned char byte)
+{
+    return QChar(byte >= 0x80 && byte < 0xA0 ? Cp1252High[byte - 0x80] : static_cast<char16_t>(byte));
+}
+
+char Windows1252Byte(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u <= 0xFF)
+        return static_cast<char>(u);
+    for (int i = 0; i < 32; ++i)
+        if (Cp1252High[i] == u)
+            return static_cast<char>(0x80 + i);
+    return '?';
 }
 
 QString DecodeText(const QByteArray& bytes, cTextEncoding* found)

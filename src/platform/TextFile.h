@@ -23,3 +23,7 @@ QByteArray EncodeText(const QString& text, cTextEncoding encoding);
 
 // The Windows-1252 code page by our own table (the five unassigned bytes keep their own code).
 QString DecodeWindows1252(const QByteArray& bytes);
+// One byte of that code page as a character, and back; a character above U+00FF that the page lacks
+// becomes "?".
+QChar Windows1252Char(unsigned char byte);
+char Windows1252Byte(QChar c);

@@ -248,14 +248,13 @@ TEST(AskInvalidStamp, UnattendedRunExcludesAndStampsBeyondRangeShowYear30000)
     ScriptedUi ui;
     QStringList excludes;
     cInvalidStampTarget t;
+    QString logged;
+    t.Log = [&](const QString&, const QString& stamp) { logged = stamp; };
     t.ExcludeFilesAdd = [&](const QString& n) { excludes << n; };
     EXPECT_EQ(AskInvalidStamp(Options(false), "C:\\", "far.txt", FileTime(0x8000000000000000ull), t), mrYes);
     EXPECT_EQ(excludes, QStringList{"far.txt"});
     EXPECT_TRUE(ui.Boxes.empty());
-    EXPECT_EQ(FileTimeFieldsText(FileTime(0xFFFFFFFF00000000ull), false),
-              "Year=30000 Month=1 Day=1 Hour=0 Minute=0 Second=0 Milliseconds=0");
-    EXPECT_EQ(FileTimeFieldsText(FileTime(FileTime::UnixEpochTicks + 1234 * FileTime::TicksPerMs), false),
-              "Year=1970 Month=1 Day=1 Hour=0 Minute=0 Second=1 Milliseconds=234");
+    EXPECT_EQ(logged, "Year=30000 Month=1 Day=1 Hour=0 Minute=0 Second=0 Milliseconds=0");
 }
 
 TEST(FixedBoxes, RoutineErrorAndNoPrinter)

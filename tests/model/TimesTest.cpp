@@ -31,6 +31,19 @@ TEST(Times, SystemTimeInOneLineAndInOneLinePerField)
                                          "Milliseconds \t = 999\r");
 }
 
+TEST(Times, FileTimeFieldsAndStampsBeyondRangeAsYear30000)
+{
+    EXPECT_EQ(SystemTimeToText(FileTimeToSystemTime(FileTime(0xFFFFFFFF00000000ull)), false),
+              "Year=30000 Month=1 Day=1 Hour=0 Minute=0 Second=0 Milliseconds=0");
+    EXPECT_EQ(SystemTimeToText(FileTimeToSystemTime(FileTime(0x8000000000000000ull)), false),
+              "Year=30000 Month=1 Day=1 Hour=0 Minute=0 Second=0 Milliseconds=0");
+    EXPECT_EQ(
+        SystemTimeToText(
+            FileTimeToSystemTime(FileTime(FileTime::UnixEpochTicks + 1234 * FileTime::TicksPerMs)), false),
+        "Year=1970 Month=1 Day=1 Hour=0 Minute=0 Second=1 Milliseconds=234");
+    EXPECT_EQ(FileTimeToSystemTime(At(2025, 1, 1, 0, 0, 0)).DayOfWeek, 3); // Wednesday, Sunday being 0
+}
+
 TEST(Times, TextsInTheLocaleFormats)
 {
     EXPECT_EQ(FileTimeToText(At(2024, 3, 5, 14, 7, 9)), "3/5/24 2:07:09 PM");

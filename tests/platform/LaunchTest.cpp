@@ -1,18 +1,29 @@
 #include "platform/Launch.h"
 
 #include "support/QtPrinters.h"
+#include "support/XdgHome.h"
 
 #include <gtest/gtest.h>
 
-TEST(SplitDesktopExec, UnquotesAndNormalisesFieldCodes)
+TEST(DesktopExecCommand, UnquotesAndNormalisesFieldCodes)
 {
-    EXPECT_EQ(SplitDesktopExec("evince %U"), (QStringList{"evince", "%f"}));
-    EXPECT_EQ(SplitDesktopExec("\"/opt/My Viewer/view\" --new %i %f %F 100%%"),
+    EXPECT_EQ(DesktopExecCommand("evince %U"), (QStringList{"evince", "%f"}));
+    EXPECT_EQ(DesktopExecCommand("\"/opt/My Viewer/view\" --new %i %f %F 100%%"),
               (QStringList{"/opt/My Viewer/view", "--new", "%f", "100%"}));
-    EXPECT_EQ(SplitDesktopExec("flatpak run --command=evince org.gnome.Evince @@u %u @@"),
+    EXPECT_EQ(DesktopExecCommand("flatpak run --command=evince org.gnome.Evince @@u %u @@"),
               (QStringList{"flatpak", "run", "--command=evince", "org.gnome.Evince", "@@u", "%f", "@@"}));
-    EXPECT_EQ(SplitDesktopExec("sh -c \"echo \\\\$HOME \\\"x\\\"\""),
+    EXPECT_EQ(DesktopExecCommand("sh -c \"echo \\\\$HOME \\\"x\\\"\""),
               (QStringList{"sh", "-c", "echo $HOME \"x\""}));
+}
+
+TEST(Launcher, DefaultApplicationCommandFromTheUsersDefaults)
+{
+    XdgHome home;
+    const QString viewer = home.Application("viewer", R"("PROG" --page=1 %U)");
+    home.Tree.File("config/mimeapps.list", "[Default Applications]\napplication/pdf=viewer.desktop;\n");
+    cLauncher launcher;
+    EXPECT_EQ(launcher.DefaultApplicationCommand(home.Tree.File("doc.pdf", "%PDF-1.4\n")),
+              (QStringList{viewer, "--page=1", "%f"}));
 }
 
 TEST(PdfViewerCommand, NamedDestinationWhereTheViewerTakesOne)

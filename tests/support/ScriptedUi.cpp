@@ -125,6 +125,96 @@ void ScriptedUi::SetCopyTimerBlocked(bool blocked)
     Record("SetCopyTimerBlocked " + OnOff(blocked), QStringLiteral("SetCopyTimerBlocked"));
 }
 
+void ScriptedUi::OpenCopyWindow(cWorkMode mode, bool show)
+{
+    CopyWindowOpen = true;
+    CopyWindowMode = mode;
+    Record(QStringLiteral("OpenCopyWindow %1 %2").arg(mode == wmCopy ? "copy" : "verify", OnOff(show)),
+           QStringLiteral("OpenCopyWindow"));
+}
+
+void ScriptedUi::SetCopyPair(const cPairTexts& pair)
+{
+    CopyPairs.push_back(pair);
+    Record("SetCopyPair " + pair.From.Dir + pair.From.File, QStringLiteral("SetCopyPair"));
+}
+
+void ScriptedUi::EnableInterrupt()
+{
+    Record(QStringLiteral("EnableInterrupt"), QStringLiteral("EnableInterrupt"));
+}
+
+void ScriptedUi::SetCopyWarning(const QString& text)
+{
+    CopyWarning = text;
+    Record("SetCopyWarning " + text, QStringLiteral("SetCopyWarning"));
+}
+
+void ScriptedUi::ShowCopyProgress(qint64 fileWritten, qint64 block)
+{
+    CopiedBytes += block;
+    // Not recorded as a call line: there is one per block.
+    Fire(QStringLiteral("ShowCopyProgress"));
+    (void)fileWritten;
+}
+
+void ScriptedUi::CloseCopyWindow()
+{
+    CopyWindowOpen = false;
+    Record(QStringLiteral("CloseCopyWindow"), QStringLiteral("CloseCopyWindow"));
+}
+
+int ScriptedUi::ShowInterruption(const cInterruption& interruption)
+{
+    Interruptions.push_back(interruption);
+    Record("ShowInterruption " + interruption.Pair.From.File, QStringLiteral("ShowInterruption"));
+    if (!InterruptionQueue.empty()) {
+        const int answer = InterruptionQueue.front();
+        InterruptionQueue.erase(InterruptionQueue.begin());
+        return answer;
+    }
+    return InterruptionDefault;
+}
+
+bool ScriptedUi::ShowCheckDialog(cCheckDialogData& data)
+{
+    CheckDialogs.push_back(data);
+    Record(QStringLiteral("ShowCheckDialog %1").arg(int(data.Kind)), QStringLiteral("ShowCheckDialog"));
+    return OnCheckDialog ? OnCheckDialog(data) : true;
+}
+
+bool ScriptedUi::ShowLoginDialog(cLoginData& data)
+{
+    Logins.push_back(data);
+    Record("ShowLoginDialog " + data.RemotePath, QStringLiteral("ShowLoginDialog"));
+    return OnLogin ? OnLogin(data) : false;
+}
+
+bool ScriptedUi::ShowPreview()
+{
+    Record(QStringLiteral("ShowPreview"), QStringLiteral("ShowPreview"));
+    return OnPreview ? OnPreview() : true;
+}
+
+void ScriptedUi::ShowRunEventWindow(cRunEvent event, bool centered, const QString& nativeFileName)
+{
+    Record(QStringLiteral("ShowRunEventWindow %1 %2 %3")
+               .arg(event == cRunEvent::Started ? "started" : "finished", OnOff(centered), nativeFileName),
+           QStringLiteral("ShowRunEventWindow"));
+}
+
+void ScriptedUi::ReleaseRunEventWindows()
+{
+    Record(QStringLiteral("ReleaseRunEventWindows"), QStringLiteral("ReleaseRunEventWindows"));
+}
+
+bool ScriptedUi::ShowSummary(const cSummary& summary)
+{
+    Summaries.push_back(summary);
+    Record(QStringLiteral("ShowSummary"), QStringLiteral("ShowSummary"));
+    return SummarySuccess;
+}
+
 int ScriptedUi::ShowMessageBox(const cMessageBox& box)
 {
     Boxes.push_back(box);

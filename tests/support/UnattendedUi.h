@@ -27,6 +27,21 @@ public:
     void SetProgressVisible(bool) override {}
     void SetTrayCancelEnabled(bool) override {}
     void SetCopyTimerBlocked(bool) override {}
+    void OpenCopyWindow(cWorkMode, bool) override {}
+    void SetCopyPair(const cPairTexts&) override {}
+    void EnableInterrupt() override {}
+    void SetCopyWarning(const QString&) override {}
+    void ShowCopyProgress(qint64, qint64) override {}
+    QString CopyRateText() const override { return {}; }
+    void CloseCopyWindow() override {}
+    // A failed file is passed over, as with the interruption messages switched off.
+    int ShowInterruption(const cInterruption&) override { return irNextFile; }
+    bool ShowCheckDialog(cCheckDialogData&) override { return true; }
+    bool ShowLoginDialog(cLoginData&) override { return false; }
+    bool ShowPreview() override { return true; }
+    void ShowRunEventWindow(cRunEvent, bool, const QString&) override {}
+    void ReleaseRunEventWindows() override {}
+    bool ShowSummary(const cSummary&) override { return false; }
     int ShowMessageBox(const cMessageBox& box) override;
     void ShowCountdownBox(const cCountdownBox&) override {}
     void SetClipboardText(const QString&) override {}

@@ -1,5 +1,11 @@
 #include "model/ui/WidgetUi.h"
 
+#include "engine/ui/CheckDlg.h"
+#include "engine/ui/CopyWnd.h"
+#include "engine/ui/InterruptionDlg.h"
+#include "engine/ui/PasswordDlg.h"
+#include "engine/ui/RunEventWnd.h"
+#include "engine/ui/SummaryDlg.h"
 #include "model/Help.h"
 #include "model/ui/MyMessageDialogs.h"
 #include "model/ui/TextFit.h"
@@ -96,8 +102,134 @@ void cWidgetUi::SetTrayCancelEnabled(bool enabled)
 
 void cWidgetUi::SetCopyTimerBlocked(bool blocked)
 {
+    if (CopyWnd)
+        CopyWnd->SetTimerBlocked(blocked);
     if (Parts.CopyTimerBlocked)
         Parts.CopyTimerBlocked(blocked);
+}
+
+namespace {
+cWindowPlace PlaceOf(const cRunWindowSettings& settings, cRunWindow window)
+{
+    return settings.Place ? settings.Place(window) : cWindowPlace();
+}
+} // namespace
+
+void cWidgetUi::OpenCopyWindow(cWorkMode mode, bool show)
+{
+    CloseCopyWindow();
+    const cRunWindowSettings settings = RunWindowSettings();
+    CopyWnd = new TCopyWnd(settings.ProfileName, {settings.TransferSize, settings.DoneSize},
+                           PlaceOf(settings, cRunWindow::CopyWnd), Parts.MainForm);
+    CopyWnd->WorkMode = mode;
+    if (show)
+        CopyWnd->show();
+}
+
+void cWidgetUi::SetCopyPair(const cPairTexts& pair)
+{
+    if (!CopyWnd)
+        return;
+    TCopyWnd& w = *CopyWnd;
+    w.FromDirLbl->setText(FitTextToWidth(w.FromDirLbl, pair.From.Dir));
+    w.FromFileLbl->setText(FitTextToWidth(w.FromFileLbl, pair.From.File));
+    w.FromSizeLbl->setText(pair.From.Size);
+    w.FromDateLbl->setText(pair.From.Date);
+    w.FromTimeLbl->setText(pair.From.Time);
+    w.ToDirLbl->setText(FitTextToWidth(w.ToDirLbl, pair.To.Dir));
+    w.ToFileLbl->setText(FitTextToWidth(w.ToFileLbl, pair.To.File));
+    w.ToSizeLbl->setText(pair.To.Size);
+    w.ToDateLbl->setText(pair.To.Date);
+    w.ToTimeLbl->setText(pair.To.Time);
+}
+
+void cWidgetUi::EnableInterrupt()
+{
+    if (CopyWnd)
+        CopyWnd->ActivateInterrupt();
+}
+
+void cWidgetUi::SetCopyWarning(const QString& text)
+{
+    if (CopyWnd)
+        CopyWnd->RedLbl->setText(text);
+}
+
+void cWidgetUi::ShowCopyProgress(qint64 fileWritten, qint64 block)
+{
+    if (CopyWnd)
+        CopyWnd->ShowProgress(fileWritten, block);
+}
+
+QString cWidgetUi::CopyRateText() const
+{
+    return CopyWnd ? CopyWnd->Rate2Lbl->text() : QString();
+}
+
+void cWidgetUi::CloseCopyWindow()
+{
+    delete CopyWnd.data();
+}
+
+int cWidgetUi::ShowInterruption(const cInterruption& interruption)
+{
+    const cRunWindowSettings settings = RunWindowSettings();
+    TInterruptionDlg dlg(settings.Options, settings.ShowTwo, PlaceOf(settings, cRunWindow::Interruption),
+                         Parts.MainForm);
+    dlg.Fill(interruption);
+    return dlg.exec();
+}
+
+bool cWidgetUi::ShowCheckDialog(cCheckDialogData& data)
+{
+    const cRunWindowSettings settings = RunWindowSettings();
+    cWindowPlace place;
+    if (data.Kind == cCheckDialog::DoubleModifications)
+        place = PlaceOf(settings, cRunWindow::DoubleModifications);
+    else if (data.Kind == cCheckDialog::SizeDifferences)
+        place = PlaceOf(settings, cRunWindow::SizeDifferences);
+    const auto dlg = CreateCheckDialog(data, settings.ProfileName, place, Parts.MainForm);
+    return dlg->exec() == QDialog::Accepted;
+}
+
+bool cWidgetUi::ShowLoginDialog(cLoginData& data)
+{
+    const cRunWindowSettings settings = RunWindowSettings();
+    TPasswordDlg dlg(data, settings.ProfileName, settings.Variables, Parts.MainForm);
+    return dlg.exec() == QDialog::Accepted;
+}
+
+bool cWidgetUi::ShowPreview()
+{
+    return true;
+}
+
+void cWidgetUi::ShowRunEventWindow(cRunEvent event, bool centered, const QString& nativeFileName)
+{
+    const cRunWindowSettings settings = RunWindowSettings();
+    const cRunWindow window = event == cRunEvent::Started ? cRunWindow::RunStarted : cRunWindow::RunFinished;
+    cRunEventSetup setup;
+    setup.ProfileName = settings.ProfileName;
+    setup.Place = PlaceOf(settings, window);
+    setup.CentredSize = event == cRunEvent::Started ? settings.RunStartedSize : settings.RunFinishedSize;
+    setup.Owner = Parts.MainForm;
+    if (event == cRunEvent::Started)
+        ::ShowRunEventWindow(centered, nativeFileName, nullptr, RunStartedWnd, setup);
+    else
+        ::ShowRunEventWindow(centered, nativeFileName, &RunStartedWnd, RunFinishedWnd, setup);
+}
+
+void cWidgetUi::ReleaseRunEventWindows()
+{
+    ::ReleaseRunEventWindows();
+}
+
+bool cWidgetUi::ShowSummary(const cSummary& summary)
+{
+    const cRunWindowSettings settings = RunWindowSettings();
+    TSummaryDlg dlg(summary, settings.ProfileName, settings.ViewLog, Parts.MainForm);
+    dlg.exec();
+    return dlg.CountAsSuccess();
 }
 
 int cWidgetUi::ShowMessageBox(const cMessageBox& box)

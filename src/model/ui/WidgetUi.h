@@ -44,6 +44,22 @@ public:
     void SetProgressVisible(bool visible) override;
     void SetTrayCancelEnabled(bool enabled) override;
     void SetCopyTimerBlocked(bool blocked) override;
+    // The windows of a run are wired in here; until then each call does nothing or gives its preset
+    // answer (the same as an unattended run).
+    void OpenCopyWindow(cWorkMode mode, bool show) override;
+    void SetCopyPair(const cPairTexts& pair) override;
+    void EnableInterrupt() override;
+    void SetCopyWarning(const QString& text) override;
+    void ShowCopyProgress(qint64 fileWritten, qint64 block) override;
+    QString CopyRateText() const override;
+    void CloseCopyWindow() override;
+    int ShowInterruption(const cInterruption& interruption) override;
+    bool ShowCheckDialog(cCheckDialogData& data) override;
+    bool ShowLoginDialog(cLoginData& data) override;
+    bool ShowPreview() override;
+    void ShowRunEventWindow(cRunEvent event, bool centered, const QString& nativeFileName) override;
+    void ReleaseRunEventWindows() override;
+    bool ShowSummary(const cSummary& summary) override;
     int ShowMessageBox(const cMessageBox& box) override;
     void ShowCountdownBox(const cCountdownBox& box) override;
     void SetClipboardText(const QString& text) override;

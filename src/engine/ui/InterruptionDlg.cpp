@@ -1,0 +1,202 @@
+#include "engine/ui/InterruptionDlg.h"
+
+#include "model/ExternalPrograms.h"
+#include "model/Help.h"
+#include "model/ui/TextFit.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTimer>
+
+namespace {
+constexpr int ClientWidth = 782;
+constexpr int ClientHeight = 243;
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QRect& geometry, const QString& text = {},
+                  Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setGeometry(geometry);
+    label->setAlignment(alignment);
+    return label;
+}
+
+QPushButton* MakeButton(QWidget* parent, QLayout* row, const char* name, const QString& caption)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setAutoDefault(false);
+    row->addWidget(button);
+    return button;
+}
+} // namespace
+
+TInterruptionDlg::TInterruptionDlg(const cMessageOptions& options, bool showTwo, const cWindowPlace& place,
+                                   QWidget* parent, int lockMs)
+    : QDialog(parent), Options(options), ShowTwo(showTwo), Place(place)
+{
+    setObjectName(QStringLiteral("InterruptionDlg"));
+    setWindowTitle(RunWindowTitle(QStringLiteral("Interruption"), Options.ProfileName));
+    setFixedSize(ClientWidth, ClientHeight);
+
+    constexpr auto Right = Qt::AlignRight | Qt::AlignVCenter;
+    Line1Lbl = MakeLabel(this, "Line1Lbl", {8, 8, 200, 16});
+    FromDirLbl = MakeLabel(this, "FromDirLbl", {8, 28, 766, 16});
+    FromFileLbl = MakeLabel(this, "FromFileLbl", {8, 46, 460, 16});
+    FromSizeLbl = MakeLabel(this, "FromSizeLbl", {472, 46, 110, 16}, {}, Right);
+    FromDateLbl = MakeLabel(this, "FromDateLbl", {586, 46, 90, 16}, {}, Right);
+    FromTimeLbl = MakeLabel(this, "FromTimeLbl", {680, 46, 94, 16}, {}, Right);
+    Line3Lbl = MakeLabel(this, "Line3Lbl", {8, 68, 200, 16});
+    ToDirLbl = MakeLabel(this, "ToDirLbl", {8, 88, 766, 16});
+    ToFileLbl = MakeLabel(this, "ToFileLbl", {8, 106, 460, 16});
+    ToSizeLbl = MakeLabel(this, "ToSizeLbl", {472, 106, 110, 16}, {}, Right);
+    ToDateLbl = MakeLabel(this, "ToDateLbl", {586, 106, 90, 16}, {}, Right);
+    ToTimeLbl = MakeLabel(this, "ToTimeLbl", {680, 106, 94, 16}, {}, Right);
+    for (QLabel* name : {FromFileLbl, ToFileLbl}) {
+        QFont bold = name->font();
+        bold.setBold(true);
+        name->setFont(bold);
+    }
+    Line5Lbl = MakeLabel(this, "Line5Lbl", {8, 128, 200, 16}, QStringLiteral("interrupted:"));
+    HintLbl = MakeLabel(this, "HintLbl", {8, 146, 766, 34}, {}, Qt::AlignLeft | Qt::AlignTop);
+    HintLbl->setWordWrap(true);
+    Bevel = new QFrame(this);
+    Bevel->setObjectName(QStringLiteral("Bevel"));
+    Bevel->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+    Bevel->setGeometry(8, 186, 766, 2);
+
+    auto* buttons = new QWidget(this);
+    buttons->setGeometry(8, 200, 766, 34);
+    auto* row = new QHBoxLayout(buttons);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    RetryBtn = MakeButton(this, row, "RetryBtn", QStringLiteral("Retry"));
+    NextFileBtn = MakeButton(this, row, "NextFileBtn", QStringLiteral("Next file"));
+    NextFolderBtn = MakeButton(this, row, "NextFolderBtn", QStringLiteral("Next folder"));
+    EndBtn = MakeButton(this, row, "EndBtn", QStringLiteral("End of copying"));
+    DeleteBtn = MakeButton(this, row, "DeleteBtn", QStringLiteral("Delete"));
+    QuitBtn = MakeButton(this, row, "QuitBtn", QStringLiteral("Quit"));
+    ShowDirectoryBtn = MakeButton(this, row, "ShowDirectoryBtn", QStringLiteral("Directories"));
+    HelpBtn = MakeButton(this, row, "HelpBtn", QStringLiteral("Help"));
+    RetryBtn->setDefault(true);
+
+    const std::pair<QPushButton*, cInterruptionAnswer> answers[] = {
+        {RetryBtn, irRetry}, {NextFileBtn, irNextFile}, {NextFolderBtn, irNextFolder},
+        {EndBtn, irEnd},     {QuitBtn, irQuit},
+    };
+    for (const auto& [button, answer] : answers)
+        connect(button, &QPushButton::clicked, this, [this, answer = answer] { done(answer); });
+    connect(DeleteBtn, &QPushButton::clicked, this, &TInterruptionDlg::DeleteBtnClick);
+    connect(ShowDirectoryBtn, &QPushButton::clicked, this, &TInterruptionDlg::ShowDirectoryBtnClick);
+    connect(HelpBtn, &QPushButton::clicked, this, [this] { ShowHelpTopic(MyHelpContext); });
+    InstallHelpKey(this, [this] { ShowHelpTopic(MyHelpContext); });
+
+    Timer = new QTimer(this);
+    Timer->setObjectName(QStringLiteral("Timer"));
+    Timer->setInterval(lockMs);
+    connect(Timer, &QTimer::timeout, this, &TInterruptionDlg::TimerTimer);
+    Fill({});
+}
+
+QList<QPushButton*> TInterruptionDlg::Buttons() const
+{
+    return {RetryBtn, NextFileBtn, NextFolderBtn, EndBtn, DeleteBtn, QuitBtn, ShowDirectoryBtn, HelpBtn};
+}
+
+void TInterruptionDlg::Fill(const cInterruption& interruption)
+{
+    WorkMode = interruption.WorkMode;
+    Pair = interruption.Pair;
+    const bool comparing = WorkMode == wmVerify;
+    Line1Lbl->setText(comparing ? QStringLiteral("Comparing") : QStringLiteral("Copying"));
+    Line3Lbl->setText(QStringLiteral("to"));
+    EndBtn->setText(comparing ? QStringLiteral("End of comparing") : QStringLiteral("End of copying"));
+    FromDirLbl->setText(FitTextToWidth(FromDirLbl, Pair.From.Dir));
+    FromFileLbl->setText(FitTextToWidth(FromFileLbl, Pair.From.File));
+    FromSizeLbl->setText(Pair.From.Size);
+    FromDateLbl->setText(Pair.From.Date);
+    FromTimeLbl->setText(Pair.From.Time);
+    ToDirLbl->setText(FitTextToWidth(ToDirLbl, Pair.To.Dir));
+    ToFileLbl->setText(FitTextToWidth(ToFileLbl, Pair.To.File));
+    ToSizeLbl->setText(Pair.To.Size);
+    ToDateLbl->setText(Pair.To.Date);
+    ToTimeLbl->setText(Pair.To.Time);
+    HintLbl->setText(interruption.Hint);
+}
+
+void TInterruptionDlg::showEvent(QShowEvent* event)
+{
+    if (!event->spontaneous()) {
+        if (Place.Restore)
+            Place.Restore(this);
+        for (QPushButton* button : Buttons())
+            button->setEnabled(false);
+        Timer->start();
+    }
+    QDialog::showEvent(event);
+}
+
+void TInterruptionDlg::TimerTimer()
+{
+    Timer->stop();
+    for (QPushButton* button : Buttons())
+        button->setEnabled(true);
+    RetryBtn->setFocus();
+}
+
+void TInterruptionDlg::hideEvent(QHideEvent* event)
+{
+    if (!event->spontaneous() && Place.Save)
+        Place.Save(this);
+    QDialog::hideEvent(event);
+}
+
+void TInterruptionDlg::reject()
+{
+    // Esc and the close box mean Quit, but not before the buttons can be used.
+    if (QuitBtn->isEnabled())
+        done(irQuit);
+}
+
+QString TInterruptionDlg::FromPath() const
+{
+    return Pair.From.Dir + Pair.From.File;
+}
+
+QString TInterruptionDlg::ToPath() const
+{
+    return Pair.To.Dir + Pair.To.File;
+}
+
+void TInterruptionDlg::DeleteBtnClick()
+{
+    // The confirmation names the files in full, whatever the labels had to leave out.
+    cMessageBox box;
+    box.Id = QStringLiteral("TInterruptionDlg.DeleteBtnClick");
+    box.Caption = RunWindowTitle({}, Options.ProfileName);
+    box.Text = WorkMode == wmVerify ? QStringLiteral("Delete this file?\r\r") + FromPath()
+                                    : QStringLiteral("Delete this file pair?\r\r") + FromPath() +
+                                          QStringLiteral("\r") + ToPath();
+    box.Type = mtConfirmation;
+    box.Buttons = mbYesNo;
+    box.HelpTopic = MyHelpContext;
+    box.Preset = mrNo;
+    if (Ui().ShowMessageBox(box) == mrYes)
+        done(irDelete);
+}
+
+void TInterruptionDlg::ShowDirectoryBtnClick()
+{
+    const QString caption = RunWindowTitle({}, Options.ProfileName);
+    if (ShowTwo) {
+        ShowDirectory(Options, caption, Pair.To.Dir, false);
+        ShowDirectory(Options, caption, Pair.From.Dir, false);
+    } else {
+        ShowTwoDirectories(Options, caption, Pair.From.Dir, Pair.To.Dir, false);
+    }
+}

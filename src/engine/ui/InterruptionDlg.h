@@ -1,0 +1,78 @@
+#pragma once
+
+#include "engine/ui/RunWindow.h"
+#include "model/Messages.h"
+#include "model/Ui.h"
+
+#include <QDialog>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class QTimer;
+
+// The question after a file failed or the user interrupted: Retry, Next file, Next folder, End, Delete
+// (after a confirmation) or Quit; its modal result is the cInterruptionAnswer. Every button stays
+// disabled for the first second after it is shown, so that a key meant for another window cannot answer
+// it.
+class TInterruptionDlg : public QDialog
+{
+    Q_OBJECT
+public:
+    // Options: the profile name of the titles and the directory program (pShowA, pShowB); ShowTwo: the
+    // program option pShowTwo. LockMs: how long the buttons stay disabled after showing.
+    TInterruptionDlg(const cMessageOptions& options, bool showTwo, const cWindowPlace& place,
+                     QWidget* parent = nullptr, int lockMs = 1000);
+
+    QLabel* Line1Lbl;
+    QLabel* Line3Lbl;
+    QLabel* Line5Lbl;
+    QLabel* HintLbl;
+    QLabel* FromDirLbl;
+    QLabel* FromFileLbl;
+    QLabel* FromSizeLbl;
+    QLabel* FromDateLbl;
+    QLabel* FromTimeLbl;
+    QLabel* ToDirLbl;
+    QLabel* ToFileLbl;
+    QLabel* ToSizeLbl;
+    QLabel* ToDateLbl;
+    QLabel* ToTimeLbl;
+    QFrame* Bevel;
+    QTimer* Timer;
+    QPushButton* RetryBtn;
+    QPushButton* NextFileBtn;
+    QPushButton* NextFolderBtn;
+    QPushButton* EndBtn;
+    QPushButton* DeleteBtn;
+    QPushButton* QuitBtn;
+    QPushButton* ShowDirectoryBtn;
+    QPushButton* HelpBtn;
+
+    cWorkMode WorkMode = wmCopy;
+    const QString MyHelpContext = QStringLiteral("Interruption");
+
+    // Sets WorkMode and fills the labels (folders and names shortened to the labels' widths); the full
+    // texts are kept for the delete confirmation and the Directories button.
+    void Fill(const cInterruption& interruption);
+
+    // The end of the lock: enables every button and focuses RetryBtn.
+    void TimerTimer();
+    void DeleteBtnClick();
+    void ShowDirectoryBtnClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void reject() override;
+
+private:
+    QList<QPushButton*> Buttons() const;
+    QString FromPath() const;
+    QString ToPath() const;
+
+    cMessageOptions Options;
+    bool ShowTwo = true;
+    cWindowPlace Place;
+    cPairTexts Pair;
+};
