@@ -141,10 +141,9 @@ TEST(Program, MutedProfileRunsOnceAndEndsTheProgram)
 TEST(Program, ExitCodeIsTheResultOfTheRunThatEndedTheProgram)
 {
     cProgramHome home;
-    // A destination that is no directory name: the run stops with errors.
-    const QString profile = WriteUnattendedProfile(home, QStringLiteral("Bad.nrp"), [](cParameters& p) {
-        p.DestDirectory = QStringLiteral("\\bad|name\\");
-    });
+    // Nothing to compare: the run stops with errors, without a question (its message is off).
+    const QString profile = WriteUnattendedProfile(home, QStringLiteral("Idle.nrp"),
+                                                   [](cParameters& p) { p.CompareFiles.Clear(); });
     EXPECT_EQ(home.Run({ToNativePath(profile)}), rsErrors) << qPrintable(home.Output());
 }
 

@@ -9,7 +9,6 @@
 #include "engine/ui/RunWindow.h"
 #include "model/Global.h"
 #include "model/RunModel.h"
-#include "model/Variables.h"
 #include "model/ui/WidgetUi.h"
 #include "model/ui/WindowPos.h"
 #include "platform/QuitSignals.h"
@@ -96,18 +95,13 @@ void WarnInvisible()
     QTimer::singleShot(30'000, box, &QWidget::close);
 }
 
-// What the windows of a run take from the program: the main window's log command and the variables.
+// What the windows of a run take from the program: the main window's log command.
 void InstallRunWindowHooks(TMainFrm& main)
 {
     cRunWindowHooks hooks;
     hooks.ViewLog = [window = QPointer<TMainFrm>(&main)] {
         if (window)
             window->ViewItmClick();
-    };
-    hooks.Variables.Expand = [](const QString& text) { return ExpandVariables(text); };
-    hooks.Variables.HasVariable = [](const QString& text) { return HasVariable(text); };
-    hooks.Variables.ShowValue = [](const QString& caption, const QString& text, bool hideValue) {
-        ShowVariableValue(caption, text, hideValue);
     };
     SetRunWindowHooks(hooks);
 }
