@@ -55,7 +55,6 @@ int Ask(const QString& id, const QString& caption, const QString& text, cMsgDlgT
 
 void TMainFrm::CreateCommandConnections()
 {
-    cConfigurationDialogs& d = ConfigurationDialogs();
     connect(ExpressSetupItm, &QAction::triggered, this, [this] {
         bool runNow = false;
         ConfigurationCommand(
@@ -109,7 +108,6 @@ void TMainFrm::CreateCommandConnections()
             [] {});
     });
     connect(WbItm, &QAction::triggered, this, [] { OpenWebAddress(ProductWebAddress); });
-    Q_UNUSED(d);
 }
 
 // --- Configuration commands ------------------------------------------------------------------------
