@@ -1,8 +1,11 @@
 #include "engine/CompressedSize.h"
 
+#include "model/ErrorText.h"
+
 #include <QFile>
 
 #include <cerrno>
+#include <cstdint>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -45,6 +48,13 @@ cZlHeader ReadZlHeader(const QString& nativePath, std::int64_t& size, cErrorCode
         return std::uint32_t(header[at]) | std::uint32_t(header[at + 1]) << 8 |
                std::uint32_t(header[at + 2]) << 16 | std::uint32_t(header[at + 3]) << 24;
     };
-    size = std::int64_t((std::uint64_t(half(2)) << 32) | half(6));
+    const std::uint64_t stored = (std::uint64_t(half(2)) << 32) | half(6);
+    // No file is that large: the header is damaged, and its size must not pass for a failure (-1) or
+    // be taken as a size.
+    if (stored > std::uint64_t(INT64_MAX)) {
+        code = ecInvalidFileFormat;
+        return cZlHeader::Failed;
+    }
+    size = std::int64_t(stored);
     return cZlHeader::Read;
 }

@@ -13,7 +13,7 @@ enum class cZlHeader : std::uint8_t
 {
     Read,     // size holds the stored size
     NoMarker, // the file does not begin with "ZL" (or is shorter than the header)
-    Failed,   // it could not be opened or read; code says why
+    Failed,   // it could not be opened or read, or its size is beyond 2^63 - 1; code says why
 };
 
 // Reads the header of a file (native path). Opens nothing but a regular file, without blocking.

@@ -1,4 +1,5 @@
 #include "engine/Scan.h"
+#include "engine/TransferCore.h"
 
 #include "engine/ScanPaths.h"
 #include "model/Names.h"
@@ -203,6 +204,9 @@ void cScanner::TakeEntry(const QString& drive, const QString& dir, cDirEntry& en
         return;
     }
     if (excluded)
+        return;
+    // What an interrupted safe copy left behind is neither a source nor an orphan.
+    if (entry.Kind == cEntryKind::RegularFile && IsSafeCopyTempName(entry.Name))
         return;
     QString name = entry.Name;
     if (!name.contains(u'.'))

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "model/ErrorText.h" // ecSnapshotUntitled, returned when the snapshot has no usable name
 #include "model/List.h"
 #include "model/MyStringList.h"
+#include "model/ErrorText.h"
 #include "model/RunModel.h"
 #include "platform/ErrorCodes.h"
 
@@ -22,9 +24,6 @@
 //   K, the number of directory records
 //   K times: the source row, the number of source names, the names; the destination row, the number
 //   of destination names, the names.
-
-// Returned in place of 123 (invalid name) when the snapshot's name cannot be used.
-constexpr cErrorCode ecSnapshotUntitled = 2003;
 
 // One directory of one side.
 class cSnapItem

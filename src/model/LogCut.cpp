@@ -57,8 +57,9 @@ int FirstBlockToKeep(const cEraseList<cCutInfo>& blocks, qint64 fileSize)
     const int count = blocks.Count();
     switch (log.lLimitUnit) {
     case 0: { // runs
-        const int drop = count - log.lLimitValue;
-        return drop > 0 && drop < count ? drop : 0;
+        // In 64 bits: the limit comes from the profile and may be any 32-bit value.
+        const qint64 drop = qint64(count) - log.lLimitValue;
+        return drop > 0 && drop < count ? int(drop) : 0;
     }
     case 1: { // megabytes
         const qint64 threshold = fileSize - qint64(log.lLimitValue) * 1024 * 1024;

@@ -74,7 +74,10 @@ QString DecodeText(const QByteArray& bytes, cTextEncoding* found)
         text = DecodeUtf16(bytes, 2, true);
     } else if (bytes.startsWith("\xEF\xBB\xBF")) {
         encoding = cTextEncoding::Utf8Bom;
-        text = QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
+        // Only the first mark is taken away: a second one is a character of the text.
+        QStringDecoder decoder(QStringConverter::Utf8,
+                               QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+        text = decoder.decode(QByteArrayView(bytes).sliced(3));
     } else {
         QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
         text = decoder.decode(bytes);

@@ -343,3 +343,12 @@ TEST_F(ScanFixture, CancelStopsBetweenDirectories)
     EXPECT_EQ(Rows(), (QStringList{R"(\Data\)", R"(\Data\a\)"}));
     EXPECT_EQ(hooks.Only("PROGRESS"), (QStringList{"PROGRESS 0/1", "PROGRESS 1", "PROGRESS END"}));
 }
+
+TEST_F(ScanFixture, LeftoversOfAnInterruptedSafeCopyAreNeitherCopiedNorDeleted)
+{
+    Put(Src, "Data/a.txt", 10);
+    Put(Src, "Data/Cpy0A1B2C3D.tmp", 10);
+    Put(Dest, "Data/CpyFFFF0000.tmp");
+    Scan();
+    EXPECT_EQ(Result.Describe(), (QStringList{Line(R"(\Data\a.txt)", F)}));
+}
