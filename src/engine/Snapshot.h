@@ -1,8 +1,8 @@
 #pragma once
 
-#include "model/ErrorText.h" // ecSnapshotUntitled, returned when the snapshot has no usable name
 #include "model/List.h"
 #include "model/MyStringList.h"
+#include "model/ErrorText.h"
 #include "model/RunModel.h"
 #include "platform/ErrorCodes.h"
 

@@ -1,0 +1,217 @@
+// Whole runs against the tools users would otherwise use, on the trees of make-tree.sh:
+//   one-way: the first copy (against cp -a and rsync), a run with nothing to do, a run after "mutate"
+//            (against rsync -a --delete);
+//   two-way: the same three runs of a two-way profile that looks orphans up in its snapshot (against
+//            unison -batch -times).
+// Safe copy writes every file to the disk before renaming it (fsync): its cost is shown on its own.
+// Usage: nerolt_run_bench [work folder] [make-tree.sh] [preset]
+// Prints seconds and ratios of one run; the trees are made once and left in the work folder.
+
+#include "engine/Run.h"
+#include "model/Global.h"
+#include "model/RunModel.h"
+#include "platform/DriveTable.h"
+#include "platform/Folders.h"
+#include "platform/MountTable.h"
+#include "support/UnattendedUi.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLocale>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+QString Work;
+QString Script;
+
+double RunProgram(const QString& program, const QStringList& args, const QProcessEnvironment& env = {})
+{
+    QProcess p;
+    if (!env.isEmpty())
+        p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer t;
+    t.start();
+    p.start(program, args);
+    if (!p.waitForStarted() || !p.waitForFinished(-1) || p.exitCode() != 0) {
+        std::fprintf(stderr, "%s %s failed (%d)\n", qPrintable(program), qPrintable(args.join(' ')), p.exitCode());
+        std::exit(1);
+    }
+    return double(t.nsecsElapsed()) / 1e9;
+}
+
+QString Dir(const QString& name)
+{
+    return Work + QLatin1Char('/') + name;
+}
+
+void Fresh(const QString& name)
+{
+    QDir(Dir(name)).removeRecursively();
+}
+
+void Clone(const QString& from, const QString& to)
+{
+    Fresh(to);
+    RunProgram(QStringLiteral("cp"), {QStringLiteral("-a"), Dir(from), Dir(to)});
+}
+
+void Mutate(const QString& name, int seed)
+{
+    RunProgram(Script, {QStringLiteral("mutate"), Dir(name), QStringLiteral("--seed"), QString::number(seed),
+                        QStringLiteral("--age"), QStringLiteral("60")});
+}
+
+void Compare(const QString& a, const QString& b)
+{
+    RunProgram(Script, {QStringLiteral("compare"), Dir(a), Dir(b)});
+}
+
+// One run of this program from folder Src to folder Dest.
+double Nerolt(const QString& src, const QString& dest, bool twoWay, bool safeCopy)
+{
+    QDir().mkpath(Dir(dest));
+    QDir().mkpath(Dir(QStringLiteral("home/tmp")));
+    cDriveTable table(std::make_unique<cMountInfoText>(QByteArray()));
+    table.SetAssignments({{QChar('D'), QString(), Dir(src)},
+                          {QChar('E'), QString(), Dir(dest)},
+                          {QChar('F'), QString(), Dir(QStringLiteral("home"))}});
+    SetDriveTable(&table);
+    TempDirectory = QStringLiteral("F:\\tmp\\");
+
+    cParameters& p = Parameters;
+    p.InitProfile();
+    p.IsNew = false;
+    p.ProfileName = QStringLiteral("F:\\") + (twoWay ? QStringLiteral("TwoWay") : QStringLiteral("OneWay")) + dest
+                    + QStringLiteral(".nrp");
+    p.SrcDrive = QStringLiteral("D:");
+    p.DestDrive = QStringLiteral("E:");
+    p.DestDirectory = QStringLiteral("\\");
+    p.VariationMode = vmFixed;
+    p.CheckLabel.clear();
+    p.SearchDirectories.Clear();
+    p.SearchDirectories.Add(QStringLiteral("\\*"));
+    for (TMyStringList* l : {&p.ExcludeDirectories, &p.CompareFiles, &p.EnforceFiles, &p.DeleteFiles, &p.ExcludeFiles})
+        l->Clear();
+    p.CompareFiles.Add(QStringLiteral("*.*"));
+    p.TouchSrc = twoWay;
+    p.TouchDest = true;
+    p.OrphanModeD1 = omForward;
+    p.OrphanModeD2 = omDelete; // a mirror, as rsync --delete
+    p.OrphanModeB = omLookup;
+    // Copy what differs, as the other tools do, however the sizes compare.
+    p.SizeDifferencesCompare = false;
+    p.ShowPreview = false;
+    p.Verify = false;
+    p.SafeCopy = safeCopy;
+    p.Recycle = false; // deleted files go, as with rsync --delete
+    p.CreateDestDirs = p.CreateSrcDirs = true;
+    p.Percentage = false;
+    p.DoubleModificationsWarn = p.SizeDifferencesWarn = false;
+    p.Problem1Message = p.Problem2Message = p.Problem3Message = p.Problem4Message = false;
+    p.Problem1Sound = p.Problem2Sound = p.Problem3Sound = p.Problem4Sound = false;
+    p.Log.lActive = true;
+    p.Log.lFileName = QStringLiteral("F:\\bench-log.txt");
+    p.Log.lAppend = false;
+    p.Log.lNormal = false;
+    p.Log.lLimit = false;
+
+    Running = true;
+    QElapsedTimer t;
+    t.start();
+    const int result = RunProfile(NoContinueCondition, rrManual, false);
+    const double s = double(t.nsecsElapsed()) / 1e9;
+    Running = false;
+    SetDriveTable(nullptr);
+    if (result != rsSuccess) {
+        std::fprintf(stderr, "run %s -> %s ended with %d (%d errors)\n", qPrintable(src), qPrintable(dest), result,
+                     RunCounters.Errors);
+        std::exit(1);
+    }
+    return s;
+}
+
+double Rsync(const QString& src, const QString& dest)
+{
+    return RunProgram(QStringLiteral("rsync"), {QStringLiteral("-a"), QStringLiteral("--delete"), Dir(src) + '/', Dir(dest) + '/'});
+}
+
+double Unison(const QString& a, const QString& b)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("UNISON"), Dir(QStringLiteral("unison-home")));
+    QDir().mkpath(Dir(b));
+    return RunProgram(QStringLiteral("unison"),
+                      {Dir(a), Dir(b), QStringLiteral("-batch"), QStringLiteral("-times"), QStringLiteral("-silent")}, env);
+}
+
+void Row(const char* what, double ours, const char* other, double theirs)
+{
+    std::printf("%-34s %8.2f s   %-22s %8.2f s   ratio %5.2f\n", what, ours, other, theirs, ours / theirs);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QStringList args = app.arguments();
+    Work = args.value(1, QStringLiteral("/tmp/nerolt-run-bench"));
+    Script = args.value(2, QStringLiteral("/work/shared/perf/make-tree.sh"));
+    const QString preset = args.value(3, QStringLiteral("large"));
+    SetProgramInvocation(QStringLiteral("/usr/bin/nerolt7"), {});
+    UnattendedUi ui;
+
+    QDir().mkpath(Work);
+    if (!QDir(Dir(QStringLiteral("tree"))).exists())
+        RunProgram(Script, {QStringLiteral("gen"), Dir(QStringLiteral("tree")), QStringLiteral("--preset"), preset});
+    // Every tool starts from the same pristine copy; the trees are read once first so that every
+    // tool meets a warm cache.
+    Clone(QStringLiteral("tree"), QStringLiteral("src"));
+    for (const char* d : {"cp", "rsync", "nerolt", "nerolt-safe", "home", "A-n", "B-n", "A-u", "B-u", "unison-home"})
+        Fresh(QString::fromLatin1(d));
+    QDir().mkpath(Dir(QStringLiteral("unison-home")));
+
+    std::printf("One-way (%s)\n", qPrintable(preset));
+    const double cp = RunProgram(QStringLiteral("cp"), {QStringLiteral("-a"), Dir(QStringLiteral("src")), Dir(QStringLiteral("cp"))});
+    const double rsync1 = Rsync(QStringLiteral("src"), QStringLiteral("rsync"));
+    const double ours1 = Nerolt(QStringLiteral("src"), QStringLiteral("nerolt"), false, false);
+    Row("first copy", ours1, "cp -a", cp);
+    Row("first copy", ours1, "rsync -a --delete", rsync1);
+    const double rsync2 = Rsync(QStringLiteral("src"), QStringLiteral("rsync"));
+    const double ours2 = Nerolt(QStringLiteral("src"), QStringLiteral("nerolt"), false, false);
+    Row("no-change run", ours2, "rsync -a --delete", rsync2);
+    // The same destination twice, to run the change once without and once with safe copy.
+    Clone(QStringLiteral("nerolt"), QStringLiteral("nerolt-safe"));
+    Mutate(QStringLiteral("src"), 7);
+    const double rsync3 = Rsync(QStringLiteral("src"), QStringLiteral("rsync"));
+    const double ours3 = Nerolt(QStringLiteral("src"), QStringLiteral("nerolt"), false, false);
+    const double ours3safe = Nerolt(QStringLiteral("src"), QStringLiteral("nerolt-safe"), false, true);
+    Row("after mutate", ours3, "rsync -a --delete", rsync3);
+    Row("after mutate, safe copy", ours3safe, "rsync -a --delete", rsync3);
+    Compare(QStringLiteral("src"), QStringLiteral("nerolt"));
+    Compare(QStringLiteral("src"), QStringLiteral("nerolt-safe"));
+
+    std::printf("Two-way (%s)\n", qPrintable(preset));
+    Clone(QStringLiteral("tree"), QStringLiteral("A-n"));
+    Clone(QStringLiteral("tree"), QStringLiteral("A-u"));
+    const double uni1 = Unison(QStringLiteral("A-u"), QStringLiteral("B-u"));
+    const double two1 = Nerolt(QStringLiteral("A-n"), QStringLiteral("B-n"), true, false);
+    Row("first sync", two1, "unison -batch -times", uni1);
+    const double uni2 = Unison(QStringLiteral("A-u"), QStringLiteral("B-u"));
+    const double two2 = Nerolt(QStringLiteral("A-n"), QStringLiteral("B-n"), true, false);
+    Row("no-change sync", two2, "unison -batch -times", uni2);
+    Mutate(QStringLiteral("A-n"), 11);
+    Mutate(QStringLiteral("A-u"), 11);
+    const double uni3 = Unison(QStringLiteral("A-u"), QStringLiteral("B-u"));
+    const double two3 = Nerolt(QStringLiteral("A-n"), QStringLiteral("B-n"), true, false);
+    Row("after mutate", two3, "unison -batch -times", uni3);
+    Compare(QStringLiteral("A-n"), QStringLiteral("B-n"));
+    return 0;
+}

@@ -1,0 +1,78 @@
+#include "app/BatchLoop.h"
+
+#include "model/Enums.h"
+#include "model/Global.h"
+#include "model/Variables.h"
+
+QString BatchEntryFileName(const cParameters& p, int entry)
+{
+    const cBatchParameters& b = p.Batch;
+    return ExpandVariables(b.bDrives[entry] + b.bDirectories[entry] + b.bProfiles[entry]);
+}
+
+std::uint8_t BatchEntryContinueMode(const cParameters& p, int entry)
+{
+    return std::uint8_t(p.Batch.bProfiles.Objects(entry));
+}
+
+bool BatchGoesOn(std::uint8_t continueMode, int result)
+{
+    if (continueMode == cmSuccess)
+        return result == 0;
+    if (continueMode == cmFailure)
+        return result != 0;
+    return true;
+}
+
+bool BatchGoesOnAfterUnreadable(std::uint8_t continueMode)
+{
+    return continueMode != cmSuccess;
+}
+
+void ApplyBatchOverrides(cParameters& p)
+{
+    const cBatchParameters& b = p.Batch;
+    if (b.bChecksOverride) {
+        p.ShowPreview = b.bShowPreview;
+        p.ShowSummary = b.bShowSummary;
+    }
+    if (b.bProblemsOverride) {
+        p.Problem1Message = b.bProblem1Message;
+        p.Problem1Sound = b.bProblem1Sound;
+        p.Problem2Message = b.bProblem2Message;
+        p.Problem2Sound = b.bProblem2Sound;
+        p.Problem3Message = b.bProblem3Message;
+        p.Problem3Sound = b.bProblem3Sound;
+        p.Problem4Message = b.bProblem4Message;
+        p.Problem4Sound = b.bProblem4Sound;
+    }
+}
+
+QString BatchEntryLabel(const QString& batchLabel, const QString& profileName)
+{
+    return batchLabel + QStringLiteral(" : ") + profileName;
+}
+
+bool ExitSetting(const cParameters& p)
+{
+    return p.FileType == ftBatch ? p.Batch.bAutoExit : p.AutoExit;
+}
+
+int ShutdownSetting(const cParameters& p)
+{
+    return p.FileType == ftBatch ? p.Batch.bAutoShutdown : p.AutoShutdown;
+}
+
+int ShutdownFlags(int shutdownSetting)
+{
+    switch (shutdownSetting) {
+    case 1:
+        return 1;
+    case 2:
+        return 0;
+    case 3:
+        return 3;
+    default:
+        return -1;
+    }
+}

@@ -1,0 +1,329 @@
+#include "app/RunControl.h"
+
+#include "app/BatchLoop.h"
+#include "app/Startup.h"
+#include "engine/Run.h"
+#include "model/ExternalPrograms.h"
+#include "model/Global.h"
+#include "model/HeartbeatThread.h"
+#include "model/Messages.h"
+#include "model/RunModel.h"
+#include "model/Times.h"
+#include "model/Ui.h"
+#include "model/Variables.h"
+#include "platform/Clock.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+const QString UntitledProfile = QStringLiteral("<untitled>.nrp");
+
+void ProcessMessages()
+{
+    Ui().ProcessMessages();
+}
+
+// The run's directory lists live from the start to the end of one profile run.
+void ClearRunLists(cParameters& p)
+{
+    for (TMyStringList* list : {&p.SrcDirectories, &p.DestDirectories, &p.SrcDeepestDirectories,
+                                &p.DestDeepestDirectories, &p.TransferDirs}) {
+        list->Clear();
+        list->SetSorted(false);
+    }
+}
+
+cSummary SummaryOf(const cParameters& p)
+{
+    cSummary s;
+    s.Counters = RunCounters;
+    s.ShowDirsCreated = p.CreateSrcDirs || p.CreateDestDirs || p.CreateAllSrcDirs || p.CreateAllDestDirs;
+    s.ShowDirsDeleted = p.DeleteEmptySrcDirs || p.DeleteEmptyDestDirs;
+    s.ShowVerified = p.Verify;
+    s.ShowProperties = p.TransferPermissions || p.TransferOwner || p.TransferDirProperties;
+    s.ShowNotConfirmed = p.VerifyErrors;
+    s.ShowAutoRetries = p.Retry >= 1;
+    s.LogAvailable = p.Log.lAvailable;
+    return s;
+}
+
+// The worse of two run results for the exit code: errors over cancelled over success.
+int Worse(int a, int b)
+{
+    return std::max(a, b);
+}
+} // namespace
+
+cCommandLine SplitCommand(const QString& entry, const std::function<QString(const QString&)>& expand)
+{
+    const qsizetype mark = entry.indexOf(u'?');
+    cCommandLine c;
+    c.Program = expand(mark < 0 ? entry : entry.left(mark)).trimmed();
+    if (mark >= 0)
+        for (const QString& argument : SplitParameters(entry.mid(mark + 1)))
+            c.Arguments << expand(argument);
+    return c;
+}
+
+cRunControl::cRunControl(cRunHost& window, cRunDriver driver) : Window(window), Driver(std::move(driver))
+{
+    if (!Driver)
+        Driver = [](std::uint8_t continueMode, std::uint8_t reason, bool askSave) {
+            return RunProfile(continueMode, reason, askSave);
+        };
+}
+
+void cRunControl::RunCommands(const TMyStringList& commands, const QString& what)
+{
+    for (int i = 0; i < commands.Count(); ++i) {
+        if (commands[i].isEmpty()) {
+            WaitSeconds(int(commands.Objects(i)));
+        } else {
+            const cCommandLine c = SplitCommand(commands[i], ExpandVariables);
+            ExecuteProgram(Window.Caption(), what, c.Program, c.Arguments, QStringLiteral("BeforeAfter"),
+                           true);
+        }
+        ProcessMessages();
+    }
+}
+
+int cRunControl::ExecuteProfile(std::uint8_t continueMode, std::uint8_t reason, bool askSave)
+{
+    cParameters& p = Parameters;
+    Ui().ReleaseRunEventWindows();
+    ProcessMessages();
+    FinishedWindowShown = false;
+
+    ++p.Runs;
+    ClearRunLists(p);
+    const FileTime startTime = UtcToLocalFileTime(FileTimeNowUtc());
+
+    const cMessageOptions options = MessageOptionsOf(p);
+    if (p.Event1Message)
+        Ui().ShowRunEventWindow(cRunEvent::Started, p.Event1Centered,
+                                NativeFileName(ExpandVariables(p.Event1File2)));
+    PlayEventSound(options, p.Event1Sound, p.Event1Beep, p.Event1File1);
+    ProcessMessages();
+
+    RunCommands(p.BeforeExecs, QStringLiteral("Before command"));
+
+    Window.SetHeartbeatVisible(true);
+    auto heartbeat = std::make_unique<cHeartbeatThread>();
+    ProcessMessages();
+
+    int result = Driver(continueMode, reason, askSave);
+
+    Ui().SetInfo3Visible(false);
+    ProcessMessages();
+    heartbeat.reset();
+    Window.SetHeartbeatVisible(false);
+    ProcessMessages();
+
+    RunCommands(p.AfterExecs, QStringLiteral("After command"));
+
+    // The run may have read other settings (a batch entry); take the options afresh.
+    const cMessageOptions after = MessageOptionsOf(p);
+    if (p.Event2Message) {
+        Ui().ShowRunEventWindow(cRunEvent::Finished, p.Event2Centered,
+                                NativeFileName(ExpandVariables(p.Event2File2)));
+        FinishedWindowShown = true;
+    }
+    PlayEventSound(after, p.Event2Sound, p.Event2Beep, p.Event2File1);
+    ProcessMessages();
+
+    if (p.ShowSummary == 0 || (p.ShowSummary == 1 && result == rsErrors)) {
+        Ui().SetInfoText(cInfoLabel::Info1Lbl, QStringLiteral("Showing the summary"));
+        Ui().SetTrayCancelEnabled(false);
+        if (Ui().ShowSummary(SummaryOf(p)))
+            result = rsSuccess;
+        Ui().SetTrayCancelEnabled(true);
+        Ui().SetInfoText(cInfoLabel::Info1Lbl, QString());
+        ProcessMessages();
+    }
+
+    if (result == rsSuccess) {
+        p.LastRun = startTime;
+        if (p.ProfileName != UntitledProfile)
+            p.WriteLastRun(p.ProfileName);
+    }
+
+    Ui().SetTrayCancelEnabled(false);
+    if (p.Log.lActive) {
+        const bool errors = result == rsErrors;
+        if (errors ? p.Log.lViewer2 : p.Log.lViewer1)
+            Window.ShowLogAfterRun();
+        if (errors ? p.Log.lEmail2 : p.Log.lEmail1)
+            Window.SendLogByEmail();
+    }
+    Ui().SetTrayCancelEnabled(true);
+
+    ClearRunLists(p);
+    Window.SetHeartbeatVisible(false);
+    Ui().SetInfoText(cInfoLabel::Info1Lbl, QStringLiteral("Idle"));
+    return result;
+}
+
+void cRunControl::RunBatch(std::uint8_t reason, bool askSave)
+{
+    cParameters& p = Parameters;
+    const double startTime = DateValueFromQDateTime(Clock().NowLocal());
+    bool allSucceeded = true;
+    int worst = rsSuccess;
+    p.BatchRunning = true;
+    const QString fileName = p.FileName;
+    const bool isNew = p.IsNew;
+    const bool isDirty = p.IsDirty;
+    const bool oldFileFormat = p.OldFileFormat;
+    const QString label = Window.FileNameLabel();
+    // Reading an entry replaces the batch's own lists; the loop works on a copy of them.
+    cBatchParameters batch;
+    batch.bDrives.Assign(p.Batch.bDrives);
+    batch.bDirectories.Assign(p.Batch.bDirectories);
+    batch.bProfiles.Assign(p.Batch.bProfiles);
+
+    for (int i = 0; i < batch.bProfiles.Count(); ++i) {
+        if (Canceled) {
+            Ui().SetInfo3Visible(false);
+            if (ShowMessageById(MessageOptionsOf(p), QStringLiteral("BATCHCANCELED")) == mrYes)
+                break;
+            Ui().SetInfo3Visible(true);
+        }
+        Canceled = false;
+        const std::uint8_t mode = std::uint8_t(batch.bProfiles.Objects(i));
+        const QString entry = ExpandVariables(batch.bDrives[i] + batch.bDirectories[i] + batch.bProfiles[i]);
+        if (!p.Read(entry)) {
+            worst = Worse(worst, rsErrors);
+            if (BatchGoesOnAfterUnreadable(mode))
+                continue;
+            break;
+        }
+        Window.SetFileNameLabel(BatchEntryLabel(label, batch.bProfiles[i]));
+        ApplyBatchOverrides(p);
+
+        const int result = ExecuteProfile(mode, reason, askSave);
+        ProcessMessages();
+        allSucceeded = allSucceeded && result == rsSuccess;
+        worst = Worse(worst, result);
+        if (!BatchGoesOn(mode, result))
+            break;
+    }
+
+    p.FileName = fileName;
+    p.IsNew = isNew;
+    p.IsDirty = isDirty;
+    p.OldFileFormat = oldFileFormat;
+    Window.SetFileNameLabel(label);
+    p.FileType = ftBatch;
+    Window.UpdateFileMenu();
+    ProcessMessages();
+    p.BatchRunning = false;
+    LastExitCode = worst;
+
+    if (allSucceeded && !isNew)
+        WriteLastSuccessfulRun(fileName, startTime);
+}
+
+void cRunControl::Go(std::uint8_t reason)
+{
+    cParameters& p = Parameters;
+    if (Window.Configuring() > 0)
+        return;
+    Window.SetGoPressed(true);
+    p.SourceAltered = false;
+
+    if (p.FileType == ftBatch && p.Batch.bProfiles.IsEmpty()) {
+        Ui().SetInfo3Visible(false);
+        ShowMessageById(MessageOptionsOf(p), QStringLiteral("BATCHEMPTY"));
+        Ui().SetInfo3Visible(true);
+        Window.SetGoPressed(false);
+        return;
+    }
+
+    const bool exitAfter = ExitSetting(p);
+    const int shutdown = ShutdownSetting(p);
+    const bool askSave = exitAfter || shutdown != 0;
+    if (p.IsDirty && askSave) {
+        if (!Window.HandleDirty()) {
+            Window.SetGoPressed(false);
+            return;
+        }
+        p.IsDirty = false;
+    }
+
+    Window.StopWatchers(p.AutoSense1 && p.AutoSense2);
+
+    Canceled = false;
+    Running = true;
+    if (Mute)
+        Window.SetTrayAnimated(true);
+    Window.CreateClickWnd();
+    ProcessMessages();
+    Window.SetMainEnabled(false);
+    Window.SetTrayRunMenu(true);
+    ProcessMessages();
+
+    if (p.FileType == ftBatch) {
+        RunBatch(reason, askSave);
+    } else {
+        LastExitCode = ExecuteProfile(NoContinueCondition, reason, askSave);
+        ProcessMessages();
+    }
+
+    Window.SetMainEnabled(true);
+    Window.SetTrayRunMenu(false);
+    ProcessMessages();
+    if (!FinishedWindowShown)
+        Window.FocusMain();
+
+    Window.ReleaseClickWnd();
+    ProcessMessages();
+    if (Mute)
+        Window.SetTrayAnimated(false);
+    Running = false;
+
+    const bool shift = Ui().ShiftHeld();
+    if (!shift) {
+        const int flags = ShutdownFlags(shutdown);
+        if (flags >= 0)
+            Window.EndSession(flags);
+        if (exitAfter)
+            Window.Terminate(LastExitCode);
+    }
+
+    if (p.SourceAltered)
+        Window.UpdateFileMenu();
+    Window.UpdateInfo();
+    Window.UpdateTopTwelve();
+    ProcessMessages();
+    Window.SetGoPressed(false);
+}
+
+bool cRunControl::CanClose(bool runOnShutdown)
+{
+    IsExiting = true;
+    bool answer = true;
+    if (Running) {
+        Window.BlockShutdown(BlockRunning);
+        answer = false;
+    } else if (Window.Configuring() > 0) {
+        Window.BlockShutdown(BlockConfiguring);
+        answer = false;
+    } else {
+        Window.BlockShutdown(BlockDirty);
+        answer = Window.HandleDirty();
+    }
+    if (answer && runOnShutdown) {
+        const cParameters& p = Parameters;
+        const bool hook = p.FileType == ftBatch ? p.Batch.bAutoHook : p.AutoHook;
+        if (hook && !IsHooking) {
+            IsHooking = true;
+            Window.BlockShutdown(BlockHook);
+            answer = false;
+        }
+    }
+    if (answer)
+        Window.UnblockShutdown();
+    IsExiting = false;
+    return answer;
+}

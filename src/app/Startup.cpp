@@ -1,0 +1,78 @@
+#include "app/Startup.h"
+
+#include "model/FileServices.h"
+#include "model/Global.h"
+#include "model/Variables.h"
+
+bool Mute = false;
+
+namespace {
+const QString UseSection = QStringLiteral("Use");
+const QString RunsKey = QStringLiteral("Runs");
+const QString ProgramSection = QStringLiteral("Program Options");
+const QString LastFileKey = QStringLiteral("LastFile");
+
+// The window modes in the order of cIniMode.
+constexpr cIniMode WindowModes[] = {imMainFrm,
+                                    imViewLogDlg,
+                                    imExpressSetupDlg,
+                                    imListDlg,
+                                    imHardcopyDlg,
+                                    imMultiRenameDlg,
+                                    imKeyDlg,
+                                    imInfoWnd,
+                                    imCopyWnd,
+                                    imInterruption,
+                                    imRunStartedWnd,
+                                    imRunFinishedWnd,
+                                    imDoubleModifications,
+                                    imSizeDifferences,
+                                    imMailCommWnd};
+} // namespace
+
+void StartUpSettings()
+{
+    // From here on the settings expand every variable, the command line's too.
+    InitVariableNames();
+    Mute = HasSwitch(QStringLiteral("/mute"));
+
+    ChooseSettingsDirectory();
+    InitTempDirectory();
+
+    cParameters& p = Parameters;
+    p.InitBatch();
+    p.InitProfile();
+    p.FillDefaultProfile();
+    p.Runs = IniFile.ReadInteger(UseSection, RunsKey, 0);
+    p.ReadIni(imProgramm);
+    p.ReadIni(imOldFiles);
+    p.ReadIni(imTopTwelve);
+}
+
+void ReadWindowPositions()
+{
+    for (const cIniMode mode : WindowModes)
+        Parameters.ReadIni(mode);
+}
+
+void WriteWindowPositions()
+{
+    for (const cIniMode mode : WindowModes)
+        Parameters.WriteIni(mode);
+}
+
+void ShutDownSettings()
+{
+    cParameters& p = Parameters;
+    p.WriteIni(imProgramm);
+    p.WriteIni(imOldFiles);
+    p.WriteIni(imTopTwelve);
+    IniFile.WriteString(ProgramSection, LastFileKey, p.Programm.pLastFile);
+    IniFile.WriteInteger(UseSection, RunsKey, p.Runs);
+    WriteDriveLetters();
+    IniFile.Close();
+
+    const QString temp = GetTempDirectory(false);
+    if (!temp.isEmpty())
+        DeleteDirectoryTree(temp);
+}

@@ -1,0 +1,14 @@
+#include "app/ui/ConfigurationDialogs.h"
+
+cConfigurationDialogs& ConfigurationDialogs()
+{
+    static cConfigurationDialogs dialogs;
+    return dialogs;
+}
+
+void RegisterConfigurationDialogs()
+{
+    // Each configuration dialog registers its opener here as it joins the program, for example
+    //   ConfigurationDialogs().Source = [](QWidget* parent) { TSourceDlg d(parent); return d.exec() ==
+    //   QDialog::Accepted; };
+}

@@ -1,0 +1,104 @@
+// The main window's side of a run, as the run control asks for it.
+
+#include "app/Startup.h"
+#include "app/ui/Artwork.h"
+#include "app/ui/Main.h"
+#include "app/ui/SimpleImageButton.h"
+#include "engine/ui/ClickWnd.h"
+#include "model/ui/TextFit.h"
+#include "platform/Power.h"
+
+void TMainFrm::SetGoPressed(bool pressed)
+{
+    GoBtn->ShowPressed(pressed);
+}
+
+void TMainFrm::StopWatchers(bool)
+{
+    // The application and drive watchers join the window with the automation; until then nothing
+    // watches.
+}
+
+void TMainFrm::SetTrayAnimated(bool animated)
+{
+    if (animated) {
+        TrayIcn->show();
+        TrayAnimationTmr->start();
+    } else {
+        TrayAnimationTmr->stop();
+        TrayNegative = false;
+        TrayIcn->setIcon(ProgramIcon());
+        TrayIcn->hide();
+    }
+}
+
+void TMainFrm::CreateClickWnd()
+{
+    ClickWnd = std::make_unique<TClickWnd>(GoBtn);
+}
+
+void TMainFrm::ReleaseClickWnd()
+{
+    ClickWnd.reset();
+}
+
+void TMainFrm::SetMainEnabled(bool enabled)
+{
+    setEnabled(enabled);
+}
+
+void TMainFrm::SetTrayRunMenu(bool running)
+{
+    TrayRestoreItm->setEnabled(!running);
+    TrayGoItm->setEnabled(!running);
+    TrayExitItm->setEnabled(!running);
+    TrayCancelItm->setEnabled(running);
+}
+
+void TMainFrm::FocusMain()
+{
+    if (isVisible())
+        activateWindow();
+}
+
+QString TMainFrm::FileNameLabel() const
+{
+    return FileName2Lbl->text();
+}
+
+void TMainFrm::SetFileNameLabel(const QString& text)
+{
+    FileName2Lbl->setText(FitTextToWidth(FileName2Lbl, text));
+}
+
+void TMainFrm::SetHeartbeatVisible(bool visible)
+{
+    HeartbeatLbl->setVisible(visible);
+}
+
+QString TMainFrm::Caption() const
+{
+    return windowTitle();
+}
+
+void TMainFrm::EndSession(int flags)
+{
+    ShutdownWindows(flags);
+}
+
+void TMainFrm::Terminate(int exitCode)
+{
+    Terminating = true;
+    if (OnEnd)
+        OnEnd(exitCode);
+}
+
+void TMainFrm::BlockShutdown(const QString& reason)
+{
+    ::BlockShutdown(reason);
+}
+
+void TMainFrm::UnblockShutdown()
+{
+    ::UnblockShutdown();
+}

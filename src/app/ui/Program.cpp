@@ -1,0 +1,181 @@
+#include "app/ui/Program.h"
+
+#include "app/Startup.h"
+#include "app/ui/Artwork.h"
+#include "app/ui/ConfigurationDialogs.h"
+#include "app/ui/Main.h"
+#include "app/ui/Timed2Dlg.h"
+#include "engine/Run.h"
+#include "engine/ui/RunWindow.h"
+#include "model/Global.h"
+#include "model/RunModel.h"
+#include "model/ui/WidgetUi.h"
+#include "model/ui/WindowPos.h"
+#include "platform/QuitSignals.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <optional>
+
+namespace {
+// The application object: an exception that escapes an event handler ends the message loop and is
+// reported like one of start-up or shutdown.
+class cApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception& e) {
+            Fail(QString::fromLocal8Bit(e.what()));
+        } catch (...) {
+            Fail(QStringLiteral("Unknown exception"));
+        }
+        return false;
+    }
+
+    std::optional<QString> Error;
+
+private:
+    void Fail(const QString& message)
+    {
+        if (!Error)
+            Error = message;
+        Canceled = true;
+        exit(ExitCodeMainBlockError);
+    }
+};
+
+// The windows' UI port, with the size of the screen the remembered windows are centred on.
+class cProgramUi : public cWidgetUi
+{
+public:
+    QSize ScreenSize() const override
+    {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        return screen ? screen->size() : cWidgetUi::ScreenSize();
+    }
+};
+
+void ShowMainBlockError(const QString& message)
+{
+    std::fprintf(stderr, "%s %s\n", qPrintable(MainBlockErrorTitle), qPrintable(message));
+    TTimed2Dlg dlg(MainBlockErrorSeconds);
+    dlg.Line1Lbl->setText(MainBlockErrorTitle);
+    dlg.Line2Lbl->setText(message);
+    dlg.exec();
+}
+
+// In mute mode the notification-area icon is the program's only face: without a notification area the
+// user is told that the program runs unseen.
+void WarnInvisible()
+{
+    const QString text = QStringLiteral(
+        "The desktop has no notification area: Nerolt 7 runs invisibly in mute mode and ends after its run "
+        "when the file asks for it, or with the session.");
+    std::fprintf(stderr, "%s\n", qPrintable(text));
+    if (QGuiApplication::platformName() == QLatin1String("offscreen") ||
+        QGuiApplication::platformName() == QLatin1String("minimal"))
+        return;
+    auto* box = new QMessageBox(QMessageBox::Warning, ProgramTitle, text, QMessageBox::Ok);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setModal(false);
+    box->show();
+    QTimer::singleShot(30'000, box, &QWidget::close);
+}
+
+// What the windows of a run take from the program: the main window's log command.
+void InstallRunWindowHooks(TMainFrm& main)
+{
+    cRunWindowHooks hooks;
+    hooks.ViewLog = [window = QPointer<TMainFrm>(&main)] {
+        if (window)
+            window->ViewItmClick();
+    };
+    SetRunWindowHooks(hooks);
+}
+
+void AttachUi(cProgramUi& ui, TMainFrm& main)
+{
+    cWidgetUi::cParts parts;
+    parts.MainForm = &main;
+    parts.Info1Lbl = main.Info1Lbl;
+    parts.Info2Lbl = main.Info2Lbl;
+    parts.Info3Lbl = main.Info3Lbl;
+    parts.HeartbeatLbl = main.HeartbeatLbl;
+    parts.InfoProgressBar = main.InfoProgressBar;
+    parts.TrayCancelItm = main.TrayCancelItm;
+    ui.Attach(parts);
+}
+} // namespace
+
+int RunProgram(int& argc, char** argv)
+{
+    cApplication app(argc, argv);
+    QApplication::setApplicationName(ProgramTitle);
+    QApplication::setWindowIcon(ProgramIcon());
+    // The main window ends the program, shown or not; other windows closing never do.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    cProgramUi ui;
+    SetUi(&ui);
+    cQuitSignals quitSignals;
+    int exitCode = 0;
+    try {
+        StartUpSettings();
+        ui.SetMute(Mute);
+        RegisterConfigurationDialogs();
+
+        auto main = std::make_unique<TMainFrm>();
+        MainFrm = main.get();
+        AttachUi(ui, *main);
+        InstallRunWindowHooks(*main);
+        // The run driver offers to save a profile changed in the preview through the main window.
+        SetHandleDirty(
+            [window = QPointer<TMainFrm>(main.get())] { return !window || window->HandleDirty(); });
+        main->OnEnd = [](int code) { QCoreApplication::exit(code); };
+        // The end of a session: stop a run at its next test and end the program normally, so the
+        // settings are written.
+        QObject::connect(&quitSignals, &cQuitSignals::QuitRequested, main.get(), [] {
+            Canceled = true;
+            QCoreApplication::exit(0);
+        });
+
+        ReadWindowPositions();
+        if (Mute) {
+            if (!QSystemTrayIcon::isSystemTrayAvailable())
+                WarnInvisible();
+        } else {
+            RestoreWindowPos(main.get(), Parameters.MainPos, false);
+            main->show();
+        }
+
+        exitCode = app.exec();
+        if (app.Error)
+            throw std::runtime_error(app.Error->toStdString());
+
+        if (!Mute)
+            SaveWindowPos(main.get(), Parameters.MainPos, false);
+        WriteWindowPositions();
+        main.reset();
+        ShutDownSettings();
+    } catch (const std::exception& e) {
+        ShowMainBlockError(QString::fromLocal8Bit(e.what()));
+        exitCode = ExitCodeMainBlockError;
+    }
+    SetHandleDirty({});
+    SetRunWindowHooks({});
+    SetUi(nullptr);
+    return exitCode;
+}

@@ -1,0 +1,434 @@
+#include "engine/Run.h"
+#include "engine/RunPhases.h"
+#include "engine/RunTransfer.h"
+#include "model/ErrorText.h"
+#include "model/FileServices.h"
+#include "model/Global.h"
+#include "model/RunModel.h"
+#include "platform/DirectoryListing.h"
+#include "platform/FileProperties.h"
+#include "platform/FileTime.h"
+#include "platform/Privileges.h"
+
+namespace {
+// What the copy loop does after one candidate.
+enum class cNext
+{
+    Next,  // on to the next candidate
+    Again, // the same index again (a retry, or a candidate whose action changed)
+    Leave, // the run was cancelled: leave the loop
+};
+
+// One Forward or Backward candidate as the copy sees it.
+struct cCopy
+{
+    cCandidate& C;
+    bool Forward;
+    cPairTexts Pair;
+    cFileInfo& From;
+    cFileInfo& To;
+    QString FromPath;
+    QString ToPath;
+};
+
+cPairTexts MakePair(const cCandidate& c, bool forward)
+{
+    const cParameters& p = Parameters;
+    const cPairSideTexts src = SideTexts(p.SrcDrive0, p.SrcDirectories.Strings(c.Index), c, c.SrcFileInfo);
+    const cPairSideTexts dest =
+        SideTexts(p.DestDrive0, p.DestDirectories.Strings(c.Index), c, c.DestFileInfo);
+    return forward ? cPairTexts{src, dest} : cPairTexts{dest, src};
+}
+
+// Asks after a failed property, attribute or stamp step: True to try again. No gives up on the step,
+// Cancel cancels the run; each question counts one error.
+bool AskAgain(const QString& id, const cCopy& copy, cErrorCode code)
+{
+    LogRun(id, PairLogArgs(copy.Pair), code);
+    ++RunCounters.Errors;
+    const int answer = AskRun(id, {copy.FromPath, copy.ToPath}, code);
+    if (answer == mrYes)
+        return true;
+    if (answer == mrCancel)
+        Canceled = true;
+    return false;
+}
+
+void CopySecurity(const cCopy& copy)
+{
+    const cParameters& p = Parameters;
+    if (!p.TransferPermissions && !p.TransferOwner)
+        return;
+    for (;;) {
+        bool read = false;
+        const cErrorCode code =
+            CopyFileSecurity(copy.FromPath, copy.ToPath, p.TransferPermissions, p.TransferOwner, read);
+        if (code == 0) {
+            LogRun(copy.Forward ? QStringLiteral("PROPERTIESCOPIEDFORWARD")
+                                : QStringLiteral("PROPERTIESCOPIEDBACKWARD"),
+                   PairLogArgs(copy.Pair));
+            ++(copy.Forward ? RunCounters.PropsForward : RunCounters.PropsBackward);
+            return;
+        }
+        if (!AskAgain(QStringLiteral("PROPERTIESNOTCOPIED"), copy, code))
+            return;
+    }
+}
+
+void CopyAttributes(const cCopy& copy, std::uint32_t attributes)
+{
+    for (;;) {
+        const cErrorCode code = WritePathAttributes(copy.ToPath, attributes);
+        if (code == 0 || !AskAgain(QStringLiteral("ATTRIBUTESNOTCOPIED"), copy, code))
+            return;
+    }
+}
+
+// The From side's recorded last-write time as UTC.
+FileTime RecordedUtc(const cFileInfo& from)
+{
+    const FileTime t(from.LastWriteTime);
+    return Parameters.UseUTC ? t : LocalFileTimeToUtc(t);
+}
+
+// Up to four tries, before try k waiting k seconds.
+cErrorCode FourTries(const std::function<cErrorCode()>& step)
+{
+    cErrorCode code = 0;
+    for (int k = 0; k < 4; ++k) {
+        WaitMs(k * 1000);
+        Ui().ProcessMessages();
+        code = step();
+        if (code == 0)
+            return 0;
+    }
+    return code;
+}
+
+void CopyStamps(const cCopy& copy)
+{
+    for (;;) {
+        cErrorCode code = FourTries([&] { return CopyPathTimes(copy.FromPath, copy.ToPath); });
+        if (code != 0) {
+            const FileTime recorded = RecordedUtc(copy.From);
+            if (recorded.Low() != 0 && recorded.High() != 0)
+                code = FourTries([&] { return WriteLastWriteTime(copy.ToPath, recorded); });
+        }
+        if (code == 0 || !AskAgain(QStringLiteral("STAMPSNOTCOPIED"), copy, code))
+            return;
+    }
+}
+
+// The From side after a copy that read another number of bytes than the scan saw.
+void TakeActualSize(cCopy& copy, qint64 read)
+{
+    cParameters& p = Parameters;
+    const qint64 expected = copy.From.Size;
+    if (read == expected)
+        return;
+    p.TransferSize = std::max<qint64>(0, p.TransferSize + (read - expected));
+    copy.From.Size = read;
+    // The time in the form the scan records it.
+    FileTime now;
+    GetFileLocalTime(copy.FromPath, now);
+    if (p.UseUTC)
+        now = LocalFileTimeToUtc(now);
+    copy.From.LastWriteTime = now.Ticks();
+    copy.From.Stamp = FileTimeToStamp(now.Ticks());
+    copy.C.Stamp = now.Ticks();
+    copy.Pair = MakePair(copy.C, copy.Forward);
+}
+
+// Marks candidates first..last as skipped (those not yet handled), taking their bytes out of the total.
+void SkipRange(int first, int last)
+{
+    for (int j = first; j <= last && j < Candidates->Count(); ++j) {
+        cCandidate& c = *Candidates->Items(j);
+        if (c.Flags & cfDone)
+            continue;
+        if ((c.Flags & (cfForward | cfBackward)) && (c.Flags & cfContents))
+            ReduceTransferSize(OriginSize(c));
+        c.SetCategory(cfSkip);
+    }
+}
+
+// The answer to a failed copy (the interruption dialog or its default).
+void Answer(int i, cCopy& copy, int answer)
+{
+    switch (answer) {
+    case irRetry:
+        --RunCounters.Errors;
+        LogRun(QStringLiteral("MANUALRETRY"));
+        break;
+    case irNextFile:
+        SkipRange(i, i);
+        break;
+    case irNextFolder: {
+        const int last = FolderLastOf(i);
+        if (last < 0) {
+            LogRun(QStringLiteral("CURRENTFOLDERNOTFOUND"));
+            AskRun(QStringLiteral("CURRENTFOLDERNOTFOUND"));
+            ++RunCounters.Errors;
+            SkipRange(i, i);
+        } else {
+            SkipRange(i, last);
+        }
+        break;
+    }
+    case irEnd:
+        SkipRange(i, Candidates->Count() - 1);
+        break;
+    case irDelete:
+        ReduceTransferSize(OriginSize(copy.C));
+        copy.C.SetCategory(cfDelete);
+        break;
+    case irQuit:
+        Canceled = true;
+        break;
+    default:
+        break;
+    }
+}
+
+cNext Failed(cRunState& state, int i, cCopy& copy, cErrorCode code, std::uint32_t toAttributes)
+{
+    const cParameters& p = Parameters;
+    if (!Interrupted && state.RetriesLeft >= 1) {
+        LogRun(QStringLiteral("ERROR"), PairLogArgs(copy.Pair), code);
+        LogRun(QStringLiteral("AUTORETRY"), {p.Retry - state.RetriesLeft + 1, p.Retry});
+        ++RunCounters.AutoRetries;
+        --state.RetriesLeft;
+        Ui().ProcessMessages();
+        return cNext::Again;
+    }
+    if (copy.To.Exists())
+        WritePathAttributes(copy.ToPath, toAttributes);
+    Ui().ProcessMessages();
+    Ui().SetCopyTimerBlocked(true);
+    LogRun(QStringLiteral("ERROR"), PairLogArgs(copy.Pair), code);
+    ++RunCounters.Errors;
+    PlayEventSound(RunMessageOptions(), p.Problem4Sound, p.Problem4Beep, p.Problem4File);
+    int answer = irNextFile;
+    if (p.Problem4Message || Interrupted)
+        answer = ShowInterruption(copy.Pair, wmCopy, code);
+    Answer(i, copy, answer);
+    Ui().ProcessMessages();
+    Interrupted = false;
+    Ui().SetCopyTimerBlocked(false);
+    state.RetriesLeft = p.Retry;
+    return cNext::Again;
+}
+
+// Properties only: security and attributes, nothing logged for the attributes.
+cNext PropertiesOnly(const cCopy& copy)
+{
+    CopySecurity(copy);
+    if (Canceled)
+        return cNext::Leave;
+    CopyAttributes(copy, copy.From.Attributes);
+    if (Canceled)
+        return cNext::Leave;
+    Ui().ProcessMessages();
+    return cNext::Next;
+}
+
+cNext Succeeded(cRunState& state, cCopy& copy, qint64 read)
+{
+    cParameters& p = Parameters;
+    TakeActualSize(copy, read);
+    LogRun(copy.Forward ? QStringLiteral("FILECOPIEDFORWARD") : QStringLiteral("FILECOPIEDBACKWARD"),
+           PairLogArgs(copy.Pair));
+    p.DoneSize += copy.From.Size;
+    ++(copy.Forward ? RunCounters.FilesForward : RunCounters.FilesBackward);
+    copy.C.Flags |= cfDone;
+    if (p.Verify)
+        copy.C.Flags |= cfVerify;
+    WritePathAttributes(copy.ToPath, 0);
+    Ui().ProcessMessages();
+
+    CopyStamps(copy);
+    if (Canceled)
+        return cNext::Leave;
+    CopySecurity(copy);
+    if (Canceled)
+        return cNext::Leave;
+    CopyAttributes(copy, copy.From.Attributes);
+    if (Canceled)
+        return cNext::Leave;
+    if (p.ClearArchiveBit) {
+        std::uint32_t attributes = 0;
+        cErrorCode code = ReadPathAttributes(copy.FromPath, attributes);
+        if (code == 0)
+            code = WritePathAttributes(copy.FromPath, attributes & ~fa::Archive);
+        if (code) {
+            LogRun(QStringLiteral("ARCHIVEBITNOTCLEARED"), {copy.FromPath}, code);
+            ++RunCounters.Errors;
+        }
+        if (Canceled)
+            return cNext::Leave;
+    }
+    state.RetriesLeft = p.Retry;
+    Ui().ProcessMessages();
+    return cNext::Next;
+}
+
+void MakeDirectories(cRunState& state, const cCandidate& c, bool forward)
+{
+    const cParameters& p = Parameters;
+    if (c.Index == state.LastCreatedRow)
+        return;
+    if (forward && p.CreateDestDirs) {
+        const QString dir = p.DestDrive0 + p.DestDirectories.Strings(c.Index);
+        if (!DirectoryExistsAt(dir))
+            CreateDirectoriesLogged(dir);
+        state.LastCreatedRow = c.Index;
+    } else if (!forward && p.CreateSrcDirs) {
+        const QString dir = p.SrcDrive0 + p.SrcDirectories.Strings(c.Index);
+        if (!DirectoryExistsAt(dir))
+            CreateDirectoriesLogged(dir);
+        state.LastCreatedRow = c.Index;
+    }
+}
+
+cNext CopyOne(cRunState& state, int i)
+{
+    cParameters& p = Parameters;
+    cCandidate& c = *Candidates->Items(i);
+    if (c.Flags & cfSkip) {
+        LogRun(QStringLiteral("FILESKIPPED"), PairLogArgs(MakePair(c, true)));
+        ++RunCounters.FilesSkipped;
+        c.Flags |= cfDone;
+        return cNext::Next;
+    }
+    if (c.Flags & cfDelete) {
+        if (c.SrcFileInfo.Exists())
+            DeleteSide(c, false, true);
+        if (c.DestFileInfo.Exists())
+            DeleteSide(c, true, true);
+        c.Flags |= cfDone;
+        return cNext::Next;
+    }
+    if (!(c.Flags & (cfForward | cfBackward)))
+        return cNext::Next;
+
+    const bool forward = (c.Flags & cfForward) != 0;
+    cCopy copy{c,
+               forward,
+               MakePair(c, forward),
+               forward ? c.SrcFileInfo : c.DestFileInfo,
+               forward ? c.DestFileInfo : c.SrcFileInfo,
+               forward ? SourcePath(c) : DestinationPath(c),
+               forward ? DestinationPath(c) : SourcePath(c)};
+    const std::uint32_t toAttributes = copy.To.Attributes;
+
+    Ui().SetCopyPair(copy.Pair);
+    Ui().ProcessMessages();
+    MakeDirectories(state, c, forward);
+
+    std::uint32_t target = toAttributes;
+    if (p.Attributes & 0x1)
+        target &= ~fa::ReadOnly;
+    if (p.Attributes & 0x2)
+        target &= ~fa::Hidden;
+    if (p.Attributes & 0x4)
+        target &= ~fa::System;
+    if (target != toAttributes)
+        WritePathAttributes(copy.ToPath, target);
+
+    if (!(c.Flags & cfContents))
+        return PropertiesOnly(copy);
+
+    cErrorCode code = ecReadOnly;
+    std::int64_t size = copy.From.Size;
+    if (!(target & fa::ReadOnly)) {
+        const int zlib = p.DirZlib ? (forward ? 1 : 2) : 0;
+        const int aes = p.DirAes ? (forward ? 1 : 2) : 0;
+        code = TransferFile(copy.FromPath, copy.ToPath, size, zlib, aes, p.TAK, 8 * int(p.TAK.size()),
+                            p.SafeCopy, true, true);
+    }
+    Ui().ProcessMessages();
+
+    if (code != 0 && code != ec::RequestAborted && p.VerifyErrors) {
+        Ui().SetCopyTimerBlocked(true);
+        Ui().SetCopyWarning(QStringLiteral("Verifying error"));
+        std::int64_t compared = 0;
+        if (CompareFilesContent(copy.FromPath, copy.ToPath, compared, false) == 0) {
+            LogRun(QStringLiteral("ERRORNOTCONFIRMED"), {copy.FromPath, copy.ToPath}, code);
+            ++RunCounters.ErrorsNotConfirmed;
+            code = 0;
+            size = copy.From.Size;
+        }
+        Ui().SetCopyWarning(QString());
+        Ui().SetCopyTimerBlocked(false);
+    }
+    if (code != 0)
+        return Failed(state, i, copy, code, toAttributes);
+    return Succeeded(state, copy, size);
+}
+
+void EnablePrivileges(cRunState& state)
+{
+    const cParameters& p = Parameters;
+    if (!p.TransferOwner && !(p.TransferDirProperties && p.ThisTouchDest))
+        return;
+    state.PrivilegesTouched = true;
+    bool failed = false;
+    for (std::size_t k = 0; k < RunPrivileges.size() && !failed; ++k) {
+        std::uint32_t attributes = 0;
+        if (!GetPrivilegeAttributes(RunPrivileges[k], attributes)) {
+            failed = true;
+            break;
+        }
+        state.SavedPrivileges[k] = attributes;
+        state.PrivilegesSaved = int(k) + 1;
+        failed = !EnablePrivilege(RunPrivileges[k], true);
+    }
+    if (failed)
+        LogRun(QStringLiteral("NOPRIVILEGES"));
+}
+} // namespace
+
+void CopyPhase(cRunState& state)
+{
+    cParameters& p = Parameters;
+    if (Canceled || state.NoFiles)
+        return;
+    Ui().SetInfo3Visible(false);
+    SetPhase(QStringLiteral("Copying"));
+    EnablePrivileges(state);
+    state.RetriesLeft = p.Retry;
+    p.DoneSize = 0;
+    Ui().OpenCopyWindow(wmCopy, !Ui().Mute());
+    Ui().ProcessMessages();
+    for (int i = 0; i < Candidates->Count() && !Canceled;) {
+        Ui().EnableInterrupt();
+        Ui().ProcessMessages();
+        if (Candidates->Items(i)->Flags & cfDone) {
+            ++i;
+            continue;
+        }
+        const cNext next = CopyOne(state, i);
+        if (next == cNext::Leave)
+            break;
+        if (next == cNext::Next)
+            ++i;
+    }
+    const QString rate = Ui().CopyRateText();
+    if (!rate.isEmpty())
+        LogRun(QStringLiteral("WRITERATE"), {rate});
+    Ui().CloseCopyWindow();
+    SetPhase(QString());
+}
+
+int ShowInterruption(const cPairTexts& pair, cWorkMode mode, cErrorCode code)
+{
+    Ui().SetTrayCancelEnabled(false);
+    cInterruption interruption;
+    interruption.WorkMode = mode;
+    interruption.Pair = pair;
+    interruption.Hint = ErrorCodeToText(code, Parameters.DirAes);
+    const int answer = Ui().ShowInterruption(interruption);
+    Ui().SetTrayCancelEnabled(true);
+    Ui().ProcessMessages();
+    return answer;
+}

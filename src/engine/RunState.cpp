@@ -1,0 +1,113 @@
+#include "engine/RunState.h"
+
+#include "model/Global.h"
+#include "model/RunModel.h"
+#include "model/Variables.h"
+#include "platform/Clock.h"
+#include "platform/FileTime.h"
+
+#include <QLocale>
+#include <QThread>
+
+const std::array<QString, 3> RunPrivileges = {QStringLiteral("SeTakeOwnershipPrivilege"),
+                                              QStringLiteral("SeBackupPrivilege"),
+                                              QStringLiteral("SeRestorePrivilege")};
+
+cMessageOptions RunMessageOptions()
+{
+    return MessageOptionsOf(Parameters);
+}
+
+void LogRun(const QString& id, const cLogArgs& args, cErrorCode code)
+{
+    if (RunLog)
+        RunLog->Write(id, args, code);
+}
+
+int AskRun(const QString& id, const cMessageArgs& args, cErrorCode code)
+{
+    const bool info3 = Ui().Info3Visible();
+    Ui().SetInfo3Visible(false);
+    const int answer = ShowMessageById(RunMessageOptions(), id, args, code);
+    Ui().SetInfo3Visible(info3);
+    return answer;
+}
+
+void StopRun(const QString& id, const cLogArgs& logArgs, const cMessageArgs& messageArgs, cErrorCode code)
+{
+    LogRun(id, logArgs, code);
+    Ui().SetInfo3Visible(false);
+    ShowMessageById(RunMessageOptions(), id, messageArgs, code);
+    Ui().SetInfo3Visible(true);
+    ++RunCounters.Errors;
+    Canceled = true;
+}
+
+void SetPhase(const QString& text)
+{
+    Ui().SetInfoText(cInfoLabel::Info1Lbl, text);
+}
+
+void ShowExtraText(const QString& text)
+{
+    if (!Parameters.ShowExtra)
+        return;
+    Ui().SetInfoText(cInfoLabel::Info2Lbl, text);
+    Ui().ProcessMessages();
+    if (!Ui().ShiftHeld())
+        WaitMs(Parameters.SlowDown);
+}
+
+void ClearExtraText()
+{
+    if (Parameters.ShowExtra)
+        Ui().SetInfoText(cInfoLabel::Info2Lbl, QString());
+}
+
+void WaitMs(int ms)
+{
+    if (ms <= 0)
+        return;
+    const QDateTime end = Clock().NowUtc().addMSecs(ms);
+    Ui().ProcessMessages();
+    while (Clock().NowUtc() < end) {
+        // Messages are served every few milliseconds; a test's clock moves on as they are.
+        QThread::msleep(10);
+        Ui().ProcessMessages();
+    }
+}
+
+QString SourcePath(const cCandidate& c)
+{
+    return Parameters.SrcDrive0 + Parameters.SrcDirectories.Strings(c.Index) + c.Filen + c.Ext;
+}
+
+QString DestinationPath(const cCandidate& c)
+{
+    return Parameters.DestDrive0 + Parameters.DestDirectories.Strings(c.Index) + c.Filen + c.Ext;
+}
+
+cPairSideTexts SideTexts(const QString& drive, const QString& dir, const cCandidate& c, const cFileInfo& side)
+{
+    cPairSideTexts t;
+    t.Dir = drive + dir;
+    t.File = c.Filen + c.Ext;
+    if (side.Exists()) {
+        const QDateTime stamp = DateValueToQDateTime(side.Stamp);
+        t.Size = QLocale().toString(side.Size);
+        t.Date = ShortDateText(stamp.date());
+        t.Time = LongTimeText(stamp.time());
+    }
+    return t;
+}
+
+QString FullPath(const cPairSideTexts& side)
+{
+    return side.Dir + side.File;
+}
+
+cLogArgs PairLogArgs(const cPairTexts& pair)
+{
+    return {FullPath(pair.From), pair.From.Size, pair.From.Date, pair.From.Time,
+            FullPath(pair.To),   pair.To.Size,   pair.To.Date,   pair.To.Time};
+}

@@ -1,0 +1,6 @@
+#include "app/ui/Program.h"
+
+int main(int argc, char** argv)
+{
+    return RunProgram(argc, argv);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QObject>
+
+#include <memory>
+
+class QSocketNotifier;
+
+// Turns the signals that ask the program to end (SIGTERM at the end of a session or from a service
+// manager, SIGINT from a terminal) into a Qt signal on the main thread, so that the program ends
+// through its normal shutdown and writes its settings. The signal handler only writes a byte into a
+// pipe; everything else happens when the main loop reads it.
+class cQuitSignals : public QObject
+{
+    Q_OBJECT
+public:
+    // Installs the handlers; one instance at a time.
+    explicit cQuitSignals(QObject* parent = nullptr);
+    // Restores the default handlers.
+    ~cQuitSignals() override;
+
+    // False when the pipe or the handlers could not be set up (the signals then end the program at once).
+    bool IsActive() const { return Active; }
+
+signals:
+    // The number of the signal received.
+    void QuitRequested(int signalNumber);
+
+private:
+    void ReadSignal();
+
+    std::unique_ptr<QSocketNotifier> Notifier;
+    bool Active = false;
+};

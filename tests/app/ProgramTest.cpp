@@ -1,0 +1,225 @@
+// The program itself: started as a process on a temporary home, on the offscreen platform.
+
+#include "engine/Run.h"
+#include "model/Global.h"
+#include "model/SettingsTestSupport.h"
+#include "platform/NativePath.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace {
+QString ProgramPath()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/nerolt7");
+}
+
+// A folder above the tests that holds the examples (the source tree the build came from).
+QString ExamplesFolder()
+{
+    QDir dir(QCoreApplication::applicationDirPath());
+    do {
+        if (QFileInfo::exists(dir.filePath(QStringLiteral("examples/Demo.nrp"))))
+            return dir.filePath(QStringLiteral("examples"));
+    } while (dir.cdUp());
+    return QString();
+}
+
+// A home of its own for each start of the program: settings, documents and temporary folders.
+class cProgramHome
+{
+public:
+    cProgramHome()
+    {
+        Env = QProcessEnvironment::systemEnvironment();
+        Env.insert(QStringLiteral("HOME"), Tree.Root());
+        Env.insert(QStringLiteral("XDG_CONFIG_HOME"), Tree.Folder(QStringLiteral("config")));
+        Env.insert(QStringLiteral("XDG_DATA_HOME"), Tree.Folder(QStringLiteral("data")));
+        Env.insert(QStringLiteral("TMPDIR"), Tree.Folder(QStringLiteral("tmp")));
+        Env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        Env.remove(QStringLiteral("DISPLAY"));
+        Env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        Tree.Folder(QStringLiteral("Jobs"));
+    }
+
+    QString Ini() const { return Tree.Path(QStringLiteral("data/Halmek Development/Nerolt7.ini")); }
+
+    // Starts the program; the test waits for it.
+    void Start(const QStringList& arguments, const QString& workingDirectory = {})
+    {
+        Process.setProcessEnvironment(Env);
+        Process.setWorkingDirectory(workingDirectory.isEmpty() ? Tree.Root() : workingDirectory);
+        Process.start(ProgramPath(), arguments);
+        ASSERT_TRUE(Process.waitForStarted(10000)) << qPrintable(Process.errorString());
+    }
+    // The exit code, or -1 when the program did not end within the time (it is then killed).
+    int Wait(int ms = 60000)
+    {
+        if (!Process.waitForFinished(ms)) {
+            Process.kill();
+            Process.waitForFinished(5000);
+            return -1;
+        }
+        return Process.exitStatus() == QProcess::NormalExit ? Process.exitCode() : -1;
+    }
+    int Run(const QStringList& arguments, const QString& workingDirectory = {})
+    {
+        Start(arguments, workingDirectory);
+        return Wait();
+    }
+    QString Output() { return QString::fromLocal8Bit(Process.readAllStandardError()); }
+
+    // The program's private temporary folders left behind.
+    QStringList TempFolders() const
+    {
+        return QDir(Tree.Path(QStringLiteral("tmp/NeroltTemp")))
+            .entryList({QStringLiteral("Dir*")}, QDir::Dirs | QDir::NoDotAndDotDot);
+    }
+
+    TempTree Tree;
+    QProcessEnvironment Env;
+    QProcess Process;
+};
+
+// A profile that runs once after opening and ends the program, without a question.
+QString WriteUnattendedProfile(cProgramHome& home, const QString& name,
+                               const std::function<void(cParameters&)>& change = {})
+{
+    cParameters& p = Parameters;
+    IniFile.Close();
+    p.InitProfile();
+    p.FillDefaultProfile();
+    p.SrcDrive = QStringLiteral("C:");
+    p.SearchDirectories.Add(FromNativePath(home.Tree.Folder(QStringLiteral("Source")) + u'/').mid(2) + u'*');
+    p.DestDrive = QStringLiteral("C:");
+    p.DestDirectory = FromNativePath(home.Tree.Folder(QStringLiteral("Destination")) + u'/').mid(2);
+    p.TouchSrc = false;
+    p.TouchDest = true;
+    p.ShowPreview = false;
+    p.ShowSummary = 2;
+    p.Problem1Message = p.Problem2Message = p.Problem3Message = p.Problem4Message = false;
+    p.Event1Message = p.Event2Message = false;
+    p.AutoRun = true;
+    p.AutoExit = true;
+    p.Log.lActive = false;
+    if (change)
+        change(p);
+    const QString path = FromNativePath(home.Tree.Path(QStringLiteral("Jobs/") + name));
+    EXPECT_TRUE(p.Write(path));
+    return path;
+}
+
+TEST(Program, MutedProfileRunsOnceAndEndsTheProgram)
+{
+    cProgramHome home;
+    home.Tree.File(
+        QStringLiteral("data/Halmek Development/Nerolt7.ini"),
+        Utf16LeLines({QStringLiteral("[Use]"), QStringLiteral("Runs=4"), QStringLiteral("[Main Window]"),
+                      QStringLiteral("Left=321"), QStringLiteral("Top=123")}));
+    home.Tree.File(QStringLiteral("Source/a.txt"), "a");
+    const QString profile = WriteUnattendedProfile(home, QStringLiteral("Once.nrp"));
+
+    EXPECT_EQ(home.Run({QStringLiteral("/mute"), ToNativePath(profile)}), rsSuccess)
+        << qPrintable(home.Output());
+
+    cIniFile ini(home.Ini());
+    // The run count grew by the run and was written at shutdown.
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("Use"), QStringLiteral("Runs"), 0), 5);
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Program Options"), QStringLiteral("LastFile"), {}), profile);
+    // In mute mode the main window's position stays as it was.
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("Main Window"), QStringLiteral("Left"), 0), 321);
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("Main Window"), QStringLiteral("Top"), 0), 123);
+    EXPECT_TRUE(home.TempFolders().isEmpty()) << home.TempFolders().join(u' ').toStdString();
+}
+
+TEST(Program, ExitCodeIsTheResultOfTheRunThatEndedTheProgram)
+{
+    cProgramHome home;
+    // Nothing to compare: the run stops with errors, without a question (its message is off).
+    const QString profile = WriteUnattendedProfile(home, QStringLiteral("Idle.nrp"),
+                                                   [](cParameters& p) { p.CompareFiles.Clear(); });
+    EXPECT_EQ(home.Run({ToNativePath(profile)}), rsErrors) << qPrintable(home.Output());
+}
+
+TEST(Program, SwitchesAndARelativeFileName)
+{
+    cProgramHome home;
+    WriteUnattendedProfile(home, QStringLiteral("Rel.nrp"));
+    // Switches are found whatever their case; a relative name is taken from the working folder.
+    EXPECT_EQ(home.Run({QStringLiteral("/INI1"), QStringLiteral("Jobs/Rel.nrp")}), rsSuccess)
+        << qPrintable(home.Output());
+    const QString ini = home.Tree.Path(QStringLiteral("config/Halmek Development/Nerolt7.ini"));
+    EXPECT_TRUE(QFileInfo::exists(ini));
+    EXPECT_FALSE(QFileInfo::exists(home.Ini()));
+    EXPECT_EQ(cIniFile(ini).ReadInteger(QStringLiteral("Use"), QStringLiteral("Runs"), 0), 1);
+}
+
+TEST(Program, TheEndOfTheSessionStillWritesTheSettings)
+{
+    cProgramHome home;
+    home.Start({});
+    // The settings file exists once start-up has passed the point where it listens for the signal.
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFileInfo::exists(home.Ini()) && clock.elapsed() < 30000)
+        QThread::msleep(20);
+    ASSERT_TRUE(QFileInfo::exists(home.Ini()));
+    QThread::msleep(300);
+    home.Process.terminate();
+    EXPECT_EQ(home.Wait(), 0) << qPrintable(home.Output());
+    cIniFile ini(home.Ini());
+    EXPECT_TRUE(ini.ValueExists(QStringLiteral("Use"), QStringLiteral("Runs")));
+    EXPECT_TRUE(ini.SectionExists(QStringLiteral("Program Options")));
+    EXPECT_TRUE(home.TempFolders().isEmpty());
+}
+
+TEST(Demo, ExampleProfileIsUnattended)
+{
+    const QString examples = ExamplesFolder();
+    ASSERT_FALSE(examples.isEmpty());
+    IniFile.Close();
+    cParameters& p = Parameters;
+    ASSERT_TRUE(p.Read(FromNativePath(examples + QStringLiteral("/Demo.nrp"))));
+    EXPECT_TRUE(p.AutoRun);
+    EXPECT_TRUE(p.AutoExit);
+    EXPECT_FALSE(p.TouchSrc);
+    EXPECT_TRUE(p.TouchDest);
+    EXPECT_FALSE(p.ShowPreview);
+    EXPECT_EQ(p.ShowSummary, 2);
+    EXPECT_FALSE(p.Problem1Message || p.Problem2Message || p.Problem3Message || p.Problem4Message);
+    EXPECT_FALSE(p.Event1Message || p.Event2Message);
+    EXPECT_EQ(p.Log.lFileName, QStringLiteral("%NEROLT_DEMO_LOG%"));
+}
+
+// What scripts/demo does, through the real program: the example tree is backed up and the run logged.
+TEST(Demo, ExampleBacksUpTheExampleTree)
+{
+    const QString examples = ExamplesFolder();
+    ASSERT_FALSE(examples.isEmpty());
+    cProgramHome home;
+    const QString destination = home.Tree.Folder(QStringLiteral("backup"));
+    const QString log = home.Tree.Path(QStringLiteral("backup.log"));
+    const auto row = [](const QString& folder) { return FromNativePath(folder + u'/').mid(2); };
+    home.Env.insert(QStringLiteral("NEROLT_DEMO_SOURCE"), row(examples + QStringLiteral("/tree")));
+    home.Env.insert(QStringLiteral("NEROLT_DEMO_DESTINATION"), row(destination));
+    home.Env.insert(QStringLiteral("NEROLT_DEMO_LOG"), FromNativePath(log));
+
+    EXPECT_EQ(home.Run({examples + QStringLiteral("/Demo.nrp")}), rsSuccess) << qPrintable(home.Output());
+
+    for (const char* file :
+         {"Documents/Letter.txt", "Documents/Notes/Ideas.txt", "Photos/README.txt", "Music/Playlist.m3u"}) {
+        QFile original(examples + QStringLiteral("/tree/") + QLatin1String(file));
+        QFile copy(destination + u'/' + QLatin1String(file));
+        ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(copy.open(QIODevice::ReadOnly)) << file;
+        EXPECT_EQ(copy.readAll(), original.readAll()) << file;
+    }
+    EXPECT_TRUE(QFileInfo(log).size() > 0);
+}
+} // namespace

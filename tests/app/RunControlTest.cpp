@@ -1,0 +1,455 @@
+#include "app/RunControl.h"
+
+#include "app/BatchLoop.h"
+#include "app/Startup.h"
+#include "engine/Run.h"
+#include "model/Global.h"
+#include "model/RunModel.h"
+#include "model/SettingsTestSupport.h"
+#include "support/ScriptedUi.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+// The main window as a record of what the run control asked of it.
+class cFakeHost : public cRunHost
+{
+public:
+    QStringList Calls;
+    int ConfiguringCount = 0;
+    QString Label = QStringLiteral("Jobs.nrb");
+    bool DirtyAnswer = true;
+    int HandleDirtyCalls = 0;
+    bool RunningWhileDisabled = false;
+
+    int Configuring() const override { return ConfiguringCount; }
+    void SetGoPressed(bool pressed) override { Calls << QStringLiteral("GoPressed %1").arg(pressed); }
+    void StopWatchers(bool armSense2) override { Calls << QStringLiteral("StopWatchers %1").arg(armSense2); }
+    void SetTrayAnimated(bool animated) override { Calls << QStringLiteral("TrayAnimated %1").arg(animated); }
+    void CreateClickWnd() override { Calls << QStringLiteral("CreateClickWnd"); }
+    void ReleaseClickWnd() override { Calls << QStringLiteral("ReleaseClickWnd"); }
+    void SetMainEnabled(bool enabled) override
+    {
+        Calls << QStringLiteral("MainEnabled %1").arg(enabled);
+        if (!enabled && Running)
+            RunningWhileDisabled = true;
+    }
+    void SetTrayRunMenu(bool running) override { Calls << QStringLiteral("TrayRunMenu %1").arg(running); }
+    void FocusMain() override { Calls << QStringLiteral("FocusMain"); }
+    QString FileNameLabel() const override { return Label; }
+    void SetFileNameLabel(const QString& text) override
+    {
+        Label = text;
+        Calls << QStringLiteral("Label ") + text;
+    }
+    void SetHeartbeatVisible(bool) override {}
+    void UpdateFileMenu() override { Calls << QStringLiteral("UpdateFileMenu"); }
+    void UpdateInfo() override { Calls << QStringLiteral("UpdateInfo"); }
+    void UpdateTopTwelve() override { Calls << QStringLiteral("UpdateTopTwelve"); }
+    bool HandleDirty() override
+    {
+        ++HandleDirtyCalls;
+        return DirtyAnswer;
+    }
+    void ShowLogAfterRun() override { Calls << QStringLiteral("ShowLog"); }
+    void SendLogByEmail() override { Calls << QStringLiteral("SendLog"); }
+    QString Caption() const override { return QStringLiteral("Jobs.nrb - Nerolt 7"); }
+    void EndSession(int flags) override { Calls << QStringLiteral("EndSession %1").arg(flags); }
+    void Terminate(int exitCode) override { Calls << QStringLiteral("Terminate %1").arg(exitCode); }
+    void BlockShutdown(const QString& reason) override { Calls << QStringLiteral("Block ") + reason; }
+    void UnblockShutdown() override { Calls << QStringLiteral("Unblock"); }
+
+    bool Called(const QString& call) const { return Calls.contains(call); }
+};
+
+// A driver that records which profile ran and answers each profile with a scripted result.
+struct cScriptedDriver
+{
+    std::map<QString, int> Results; // by the profile's file name without folder
+    std::map<QString, bool> Cancels;
+    QStringList Ran;
+    std::function<void()> During;
+
+    cRunDriver Driver()
+    {
+        return [this](std::uint8_t, std::uint8_t, bool) {
+            const QString name = Parameters.ProfileName.mid(Parameters.ProfileName.lastIndexOf(u'\\') + 1);
+            Ran << name;
+            if (During)
+                During();
+            if (Cancels[name])
+                Canceled = true;
+            return Results[name];
+        };
+    }
+};
+
+class RunControl : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Mute = false;
+        Canceled = false;
+        Running = false;
+        p.Runs = 0;
+        p.InitProfile();
+        p.FillDefaultProfile();
+        p.ShowSummary = 2;
+        p.Log.lActive = false;
+        Ini.Tree.Folder(QStringLiteral("Jobs"));
+    }
+
+    // Writes a profile named Name into the Jobs folder; returns its path.
+    QString WriteProfile(const QString& name, const std::function<void(cParameters&)>& change = {})
+    {
+        p.InitProfile();
+        p.FillDefaultProfile();
+        p.ShowSummary = 2;
+        p.Log.lActive = false;
+        if (change)
+            change(p);
+        const QString path = ModelPath(Ini.Tree, QStringLiteral("Jobs/") + name);
+        EXPECT_TRUE(p.Write(path));
+        return path;
+    }
+
+    // A saved batch file whose entries are the given profiles with their continue modes.
+    void MakeBatch(const std::vector<std::pair<QString, cContinueMode>>& entries)
+    {
+        p.InitBatch();
+        const QString folder = ModelPath(Ini.Tree, QStringLiteral("Jobs")) + u'\\';
+        for (const auto& [name, mode] : entries) {
+            p.Batch.bDrives.Add(folder.left(2));
+            p.Batch.bDirectories.Add(folder.mid(2));
+            p.Batch.bProfiles.AddObject(name, mode);
+        }
+        ASSERT_TRUE(p.Write(ModelPath(Ini.Tree, QStringLiteral("Jobs/Jobs.nrb"))));
+    }
+
+    FileTime LastSuccess(const QString& name)
+    {
+        FileTime t;
+        ReadLastSuccessfulRun(name, t);
+        return t;
+    }
+
+    cIniScope Ini;
+    ScriptedUi Ui;
+    cFakeHost Host;
+    cScriptedDriver Runs;
+    cParameters& p = Parameters;
+};
+
+TEST(BatchDecisions, ContinueConditionsByResult)
+{
+    const struct
+    {
+        cContinueMode Mode;
+        int Result;
+        bool GoesOn;
+    } cases[] = {
+        {cmAlways, rsSuccess, true},   {cmAlways, rsCanceled, true},   {cmAlways, rsErrors, true},
+        {cmSuccess, rsSuccess, true},  {cmSuccess, rsCanceled, false}, {cmSuccess, rsErrors, false},
+        {cmFailure, rsSuccess, false}, {cmFailure, rsCanceled, true},  {cmFailure, rsErrors, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BatchGoesOn(c.Mode, c.Result), c.GoesOn) << int(c.Mode) << " " << c.Result;
+    EXPECT_FALSE(BatchGoesOnAfterUnreadable(cmSuccess));
+    EXPECT_TRUE(BatchGoesOnAfterUnreadable(cmAlways));
+    EXPECT_TRUE(BatchGoesOnAfterUnreadable(cmFailure));
+}
+
+// The whole loop for each continue condition of the middle entry and each result it gets: whether
+// the third entry runs, whether the batch's last successful run is recorded, and the exit code.
+TEST_F(RunControl, BatchLoopByConditionAndResult)
+{
+    const struct
+    {
+        cContinueMode Mode;
+        int Result;
+        bool ThirdRuns;
+    } cases[] = {
+        {cmAlways, rsSuccess, true},  {cmAlways, rsErrors, true},     {cmSuccess, rsSuccess, true},
+        {cmSuccess, rsErrors, false}, {cmSuccess, rsCanceled, false}, {cmFailure, rsSuccess, false},
+        {cmFailure, rsErrors, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << int(c.Mode) << " result " << c.Result);
+        for (const char* name : {"A.nrp", "B.nrp", "C.nrp"})
+            WriteProfile(QLatin1String(name));
+        MakeBatch({{"A.nrp", cmAlways}, {"B.nrp", c.Mode}, {"C.nrp", cmAlways}});
+        IniFile.EraseSection(QStringLiteral("Last Successful Run"));
+        cScriptedDriver driver;
+        driver.Results[QStringLiteral("B.nrp")] = c.Result;
+        cFakeHost host;
+        cRunControl control(host, driver.Driver());
+
+        control.Go(rrManual);
+
+        QStringList expected{QStringLiteral("A.nrp"), QStringLiteral("B.nrp")};
+        if (c.ThirdRuns)
+            expected << QStringLiteral("C.nrp");
+        EXPECT_EQ(driver.Ran, expected);
+        EXPECT_EQ(LastSuccess(QStringLiteral("Jobs.nrb")).IsZero(), c.Result != rsSuccess);
+        EXPECT_EQ(control.LastExitCode, c.Result);
+        // The batch file is the open file again, with its own label.
+        EXPECT_EQ(p.FileType, ftBatch);
+        EXPECT_TRUE(p.FileName.endsWith(QStringLiteral("Jobs.nrb")));
+        EXPECT_EQ(host.Label, QStringLiteral("Jobs.nrb"));
+        EXPECT_TRUE(host.Called(QStringLiteral("Label Jobs.nrb : B.nrp")));
+        EXPECT_FALSE(p.BatchRunning);
+        EXPECT_FALSE(Running);
+    }
+}
+
+TEST_F(RunControl, UnreadableEntry)
+{
+    WriteProfile(QStringLiteral("A.nrp"));
+    WriteProfile(QStringLiteral("C.nrp"));
+    // Skipped with any condition but "after success".
+    MakeBatch({{"A.nrp", cmAlways}, {"Gone.nrp", cmFailure}, {"C.nrp", cmAlways}});
+    cRunControl control(Host, Runs.Driver());
+    control.Go(rrManual);
+    EXPECT_EQ(Runs.Ran, (QStringList{QStringLiteral("A.nrp"), QStringLiteral("C.nrp")}));
+    // It is no failure of the batch, but the program's exit code tells of it.
+    EXPECT_FALSE(LastSuccess(QStringLiteral("Jobs.nrb")).IsZero());
+    EXPECT_EQ(control.LastExitCode, rsErrors);
+
+    // Ends the batch with "after success".
+    MakeBatch({{"A.nrp", cmAlways}, {"Gone.nrp", cmSuccess}, {"C.nrp", cmAlways}});
+    Runs.Ran.clear();
+    control.Go(rrManual);
+    EXPECT_EQ(Runs.Ran, QStringList{QStringLiteral("A.nrp")});
+}
+
+TEST_F(RunControl, CancelledEntryAsksWhetherToCancelTheBatch)
+{
+    for (const char* name : {"A.nrp", "B.nrp", "C.nrp"})
+        WriteProfile(QLatin1String(name));
+    MakeBatch({{"A.nrp", cmAlways}, {"B.nrp", cmAlways}, {"C.nrp", cmAlways}});
+    Runs.Cancels[QStringLiteral("A.nrp")] = true;
+    Runs.Results[QStringLiteral("A.nrp")] = rsCanceled;
+    cRunControl control(Host, Runs.Driver());
+
+    Ui.Answer(QStringLiteral("BATCHCANCELED"), mrNo);
+    control.Go(rrManual);
+    EXPECT_EQ(Runs.Ran.size(), 3);
+    EXPECT_EQ(Ui.BoxIds(), QStringList{QStringLiteral("BATCHCANCELED")});
+
+    Ui.Answer(QStringLiteral("BATCHCANCELED"), mrYes);
+    Runs.Ran.clear();
+    control.Go(rrManual);
+    EXPECT_EQ(Runs.Ran, QStringList{QStringLiteral("A.nrp")});
+    EXPECT_EQ(control.LastExitCode, rsCanceled);
+}
+
+TEST_F(RunControl, BatchOverridesApplyToEachProfile)
+{
+    WriteProfile(QStringLiteral("A.nrp"), [](cParameters& q) {
+        q.ShowPreview = true;
+        q.ShowSummary = 0;
+        q.Problem2Message = true;
+        q.Problem2Sound = true;
+    });
+    MakeBatch({{"A.nrp", cmAlways}});
+    p.Batch.bChecksOverride = true;
+    p.Batch.bShowPreview = false;
+    p.Batch.bShowSummary = 2;
+    p.Batch.bProblemsOverride = true;
+    p.Batch.bProblem2Message = false;
+    p.Batch.bProblem2Sound = false;
+    bool preview = true;
+    int summary = -1;
+    bool message = true;
+    Runs.During = [&] {
+        preview = p.ShowPreview;
+        summary = p.ShowSummary;
+        message = p.Problem2Message || p.Problem2Sound;
+    };
+    cRunControl(Host, Runs.Driver()).Go(rrManual);
+    EXPECT_FALSE(preview);
+    EXPECT_EQ(summary, 2);
+    EXPECT_FALSE(message);
+    EXPECT_TRUE(Ui.Summaries.empty());
+}
+
+TEST_F(RunControl, EmptyBatchIsReported)
+{
+    MakeBatch({});
+    cRunControl(Host, Runs.Driver()).Go(rrManual);
+    EXPECT_EQ(Ui.BoxIds(), QStringList{QStringLiteral("BATCHEMPTY")});
+    EXPECT_TRUE(Runs.Ran.isEmpty());
+    EXPECT_FALSE(Host.Called(QStringLiteral("CreateClickWnd")));
+}
+
+TEST_F(RunControl, GoRefusesWhileAConfigurationDialogIsOpen)
+{
+    WriteProfile(QStringLiteral("A.nrp"));
+    Host.ConfiguringCount = 1;
+    cRunControl(Host, Runs.Driver()).Go(rrManual);
+    EXPECT_TRUE(Runs.Ran.isEmpty());
+    EXPECT_TRUE(Host.Calls.isEmpty());
+}
+
+TEST_F(RunControl, ProfileRunFramesTheWindow)
+{
+    WriteProfile(QStringLiteral("A.nrp"));
+    cRunControl(Host, Runs.Driver()).Go(rrManual);
+    EXPECT_EQ(Runs.Ran, QStringList{QStringLiteral("A.nrp")});
+    EXPECT_TRUE(Host.RunningWhileDisabled);
+    EXPECT_EQ(Host.Calls.first(), QStringLiteral("GoPressed 1"));
+    EXPECT_EQ(Host.Calls.last(), QStringLiteral("GoPressed 0"));
+    const qsizetype catcher = Host.Calls.indexOf(QStringLiteral("CreateClickWnd"));
+    const qsizetype disabled = Host.Calls.indexOf(QStringLiteral("MainEnabled 0"));
+    const qsizetype enabled = Host.Calls.indexOf(QStringLiteral("MainEnabled 1"));
+    const qsizetype released = Host.Calls.indexOf(QStringLiteral("ReleaseClickWnd"));
+    EXPECT_TRUE(catcher >= 0 && catcher < disabled && disabled < enabled && enabled < released);
+    EXPECT_TRUE(Host.Called(QStringLiteral("TrayRunMenu 1")));
+    EXPECT_TRUE(Host.Called(QStringLiteral("TrayRunMenu 0")));
+    EXPECT_FALSE(Host.Called(QStringLiteral("TrayAnimated 1")));
+    EXPECT_EQ(Ui.Info[0], QStringLiteral("Idle"));
+    EXPECT_FALSE(Running);
+    EXPECT_EQ(p.Runs, 1);
+    EXPECT_FALSE(LastSuccess(QStringLiteral("A.nrp")).IsZero());
+}
+
+TEST_F(RunControl, MutedRunAnimatesTheTrayIcon)
+{
+    WriteProfile(QStringLiteral("A.nrp"));
+    Mute = true;
+    cRunControl(Host, Runs.Driver()).Go(rrManual);
+    Mute = false;
+    EXPECT_TRUE(Host.Called(QStringLiteral("TrayAnimated 1")));
+    EXPECT_TRUE(Host.Called(QStringLiteral("TrayAnimated 0")));
+}
+
+TEST_F(RunControl, SummaryAfterErrorsCanCountTheRunAsSuccess)
+{
+    WriteProfile(QStringLiteral("A.nrp"), [](cParameters& q) { q.ShowSummary = 1; });
+    cRunControl control(Host, Runs.Driver());
+    control.Go(rrManual);
+    EXPECT_TRUE(Ui.Summaries.empty());
+
+    IniFile.EraseSection(QStringLiteral("Last Successful Run"));
+    Runs.Results[QStringLiteral("A.nrp")] = rsErrors;
+    control.Go(rrManual);
+    EXPECT_EQ(Ui.Summaries.size(), 1u);
+    EXPECT_TRUE(LastSuccess(QStringLiteral("A.nrp")).IsZero());
+    EXPECT_EQ(control.LastExitCode, rsErrors);
+
+    Ui.SummarySuccess = true;
+    control.Go(rrManual);
+    EXPECT_EQ(Ui.Summaries.size(), 2u);
+    EXPECT_FALSE(LastSuccess(QStringLiteral("A.nrp")).IsZero());
+    EXPECT_EQ(control.LastExitCode, rsSuccess);
+}
+
+TEST_F(RunControl, LogIsShownAndSentByResult)
+{
+    WriteProfile(QStringLiteral("A.nrp"), [](cParameters& q) {
+        q.Log.lActive = true;
+        q.Log.lViewer1 = false;
+        q.Log.lViewer2 = true;
+        q.Log.lEmail1 = true;
+        q.Log.lEmail2 = false;
+    });
+    cRunControl control(Host, Runs.Driver());
+    control.Go(rrManual);
+    EXPECT_FALSE(Host.Called(QStringLiteral("ShowLog")));
+    EXPECT_TRUE(Host.Called(QStringLiteral("SendLog")));
+
+    Host.Calls.clear();
+    Runs.Results[QStringLiteral("A.nrp")] = rsErrors;
+    control.Go(rrManual);
+    EXPECT_TRUE(Host.Called(QStringLiteral("ShowLog")));
+    EXPECT_FALSE(Host.Called(QStringLiteral("SendLog")));
+}
+
+TEST_F(RunControl, ExitAndShutdownAfterTheRunUnlessShiftIsHeld)
+{
+    WriteProfile(QStringLiteral("A.nrp"), [](cParameters& q) {
+        q.AutoExit = true;
+        q.AutoShutdown = 2;
+    });
+    Runs.Results[QStringLiteral("A.nrp")] = rsCanceled;
+    cRunControl control(Host, Runs.Driver());
+    control.Go(rrManual);
+    EXPECT_TRUE(Host.Called(QStringLiteral("EndSession 0")));
+    EXPECT_TRUE(Host.Called(QStringLiteral("Terminate 1")));
+    // Running is over before the program is told to end.
+    EXPECT_LT(Host.Calls.indexOf(QStringLiteral("ReleaseClickWnd")),
+              Host.Calls.indexOf(QStringLiteral("EndSession 0")));
+
+    Host.Calls.clear();
+    Ui.Shift = true;
+    control.Go(rrManual);
+    EXPECT_FALSE(Host.Called(QStringLiteral("EndSession 0")));
+    EXPECT_FALSE(Host.Called(QStringLiteral("Terminate 1")));
+}
+
+TEST_F(RunControl, ChangesAreOfferedForSavingBeforeARunThatEndsTheProgram)
+{
+    WriteProfile(QStringLiteral("A.nrp"), [](cParameters& q) { q.AutoExit = true; });
+    p.IsDirty = true;
+    Host.DirtyAnswer = false;
+    cRunControl control(Host, Runs.Driver());
+    control.Go(rrManual);
+    EXPECT_EQ(Host.HandleDirtyCalls, 1);
+    EXPECT_TRUE(Runs.Ran.isEmpty());
+    EXPECT_TRUE(p.IsDirty);
+
+    Host.DirtyAnswer = true;
+    control.Go(rrManual);
+    EXPECT_EQ(Runs.Ran.size(), 1);
+    EXPECT_FALSE(p.IsDirty);
+}
+
+TEST_F(RunControl, BeforeAndAfterCommandsGetTheirArgumentsApart)
+{
+    const auto expand = [](const QString& s) {
+        return QString(s).replace(QStringLiteral("%DIR%"), QStringLiteral("/tmp/a b; rm -rf x"));
+    };
+    const cCommandLine c = SplitCommand(QStringLiteral("C:\\bin\\tool?--in \"%DIR%\" %DIR% -q?x"), expand);
+    EXPECT_EQ(c.Program, QStringLiteral("C:\\bin\\tool"));
+    EXPECT_EQ(c.Arguments, (QStringList{QStringLiteral("--in"), QStringLiteral("/tmp/a b; rm -rf x"),
+                                        QStringLiteral("/tmp/a b; rm -rf x"), QStringLiteral("-q?x")}));
+    EXPECT_TRUE(SplitCommand(QStringLiteral("notify"), expand).Arguments.isEmpty());
+}
+
+TEST_F(RunControl, CanCloseTellsTheSystemWhyNot)
+{
+    cRunControl control(Host, Runs.Driver());
+    Running = true;
+    EXPECT_FALSE(control.CanClose(false));
+    EXPECT_TRUE(Host.Called(QStringLiteral("Block A run is being executed.")));
+    Running = false;
+
+    Host.Calls.clear();
+    Host.ConfiguringCount = 1;
+    EXPECT_FALSE(control.CanClose(false));
+    EXPECT_TRUE(Host.Called(QStringLiteral("Block A configuration window is open.")));
+    Host.ConfiguringCount = 0;
+
+    Host.Calls.clear();
+    Host.DirtyAnswer = false;
+    EXPECT_FALSE(control.CanClose(false));
+    EXPECT_TRUE(Host.Called(QStringLiteral("Block Wants to know if changes are to be saved.")));
+    EXPECT_FALSE(Host.Called(QStringLiteral("Unblock")));
+
+    Host.Calls.clear();
+    Host.DirtyAnswer = true;
+    EXPECT_TRUE(control.CanClose(false));
+    EXPECT_TRUE(Host.Called(QStringLiteral("Unblock")));
+    EXPECT_FALSE(control.IsExiting);
+
+    // A file that hooks into the shutdown announces its run once.
+    p.AutoHook = true;
+    EXPECT_FALSE(control.CanClose(true));
+    EXPECT_TRUE(Host.Called(QStringLiteral("Block An automatic run on shutdown wants to start.")));
+    EXPECT_TRUE(control.CanClose(true));
+    p.AutoHook = false;
+}
+} // namespace

@@ -1,0 +1,114 @@
+#include "app/Startup.h"
+
+#include "model/Global.h"
+#include "model/SettingsTestSupport.h"
+#include "platform/Folders.h"
+#include "platform/NativePath.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+// The settings folders of a temporary home, and the program's invocation, for the life of a test.
+class StartupOnTemporaryHome : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Folders.UserConfig = Home.Folder(QStringLiteral("config")) + u'/';
+        Folders.UserData = Home.Folder(QStringLiteral("data")) + u'/';
+        Folders.Documents = Home.Folder(QStringLiteral("docs")) + u'/';
+        Folders.Temp = Home.Folder(QStringLiteral("tmp")) + u'/';
+        SetStandardFolders(&Folders);
+    }
+    void TearDown() override
+    {
+        IniFile.Close();
+        SetStandardFolders(nullptr);
+        SetProgramInvocation(QString(), {});
+        Mute = false;
+    }
+    void Start(const QStringList& arguments)
+    {
+        SetProgramInvocation(Home.Path(QStringLiteral("bin/nerolt7")), arguments);
+        StartUpSettings();
+        ReadWindowPositions();
+    }
+    void ShutDown()
+    {
+        WriteWindowPositions();
+        ShutDownSettings();
+    }
+    QString IniPath() const { return Home.Path(QStringLiteral("data/Halmek Development/Nerolt7.ini")); }
+
+    TempTree Home;
+    cStandardFolders Folders;
+};
+
+TEST_F(StartupOnTemporaryHome, ReadsAndWritesTheSettingsInOrder)
+{
+    Home.File(
+        QStringLiteral("data/Halmek Development/Nerolt7.ini"),
+        Utf16LeLines({QStringLiteral("[Use]"), QStringLiteral("Runs=7"), QStringLiteral("[Main Window]"),
+                      QStringLiteral("Left=321"), QStringLiteral("Top=123"), QStringLiteral("[Old Files]"),
+                      QStringLiteral("File1=C:\\Jobs\\Old.nrp"), QStringLiteral("[Program Options]"),
+                      QStringLiteral("ShowTop12=1")}));
+    Start({QStringLiteral("/MUTE")});
+
+    EXPECT_TRUE(Mute);
+    const cParameters& p = Parameters;
+    EXPECT_EQ(p.Runs, 7);
+    EXPECT_EQ(p.OldFile[0], QStringLiteral("C:\\Jobs\\Old.nrp"));
+    EXPECT_TRUE(p.Programm.pShowTop12);
+    EXPECT_EQ(p.MainPos.Left, 321);
+    // An untitled profile that compares all files.
+    EXPECT_EQ(p.FileType, ftProfile);
+    EXPECT_TRUE(p.IsNew);
+    EXPECT_EQ(p.CompareFiles.ToStringList(), QStringList{QStringLiteral("*.*")});
+    // The private temporary folder.
+    const QString temp = ToNativePath(TempDirectory);
+    ASSERT_FALSE(temp.isEmpty());
+    EXPECT_TRUE(QFileInfo(temp).isDir());
+    EXPECT_TRUE(temp.startsWith(Folders.Temp));
+    EXPECT_EQ(QFileInfo(temp).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
+
+    Parameters.Runs += 2;
+    Parameters.Programm.pLastFile = QStringLiteral("C:\\Jobs\\Last.nrp");
+    ShutDown();
+
+    EXPECT_FALSE(QFileInfo::exists(temp));
+    EXPECT_TRUE(QFileInfo(Folders.Temp + QStringLiteral("NeroltTemp")).isDir());
+    cIniFile ini(IniPath());
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("Use"), QStringLiteral("Runs"), 0), 9);
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Program Options"), QStringLiteral("LastFile"), QString()),
+              QStringLiteral("C:\\Jobs\\Last.nrp"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Old Files"), QStringLiteral("File1"), QString()),
+              QStringLiteral("C:\\Jobs\\Old.nrp"));
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("Main Window"), QStringLiteral("Left"), 0), 321);
+    EXPECT_TRUE(ini.SectionExists(QStringLiteral("Top Twelve")));
+    EXPECT_TRUE(ini.SectionExists(QStringLiteral("Mail Comm Window")));
+}
+
+TEST_F(StartupOnTemporaryHome, SettingsFolderChosenByTheCommandLine)
+{
+    Start({QStringLiteral("/ini1")});
+    EXPECT_FALSE(Mute);
+    ShutDown();
+    EXPECT_TRUE(QFileInfo::exists(Home.Path(QStringLiteral("config/Halmek Development/Nerolt7.ini"))));
+    EXPECT_FALSE(QFileInfo::exists(IniPath()));
+}
+
+TEST_F(StartupOnTemporaryHome, ASettingsFileThatCannotBeMadeGivesTheDefaults)
+{
+    // A file where the settings folder should be: nothing can be created there.
+    Home.File(QStringLiteral("data/Halmek Development"), "not a folder");
+    Start({});
+    EXPECT_EQ(Parameters.Runs, 0);
+    EXPECT_TRUE(Parameters.Programm.pShowInfo);
+    Parameters.Runs = 3;
+    ShutDown();
+    EXPECT_TRUE(QFileInfo(Home.Path(QStringLiteral("data/Halmek Development"))).isFile());
+}
+} // namespace

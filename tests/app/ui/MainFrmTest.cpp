@@ -1,0 +1,357 @@
+#include "app/ui/Main.h"
+
+#include "app/Startup.h"
+#include "app/ui/ClickLabel.h"
+#include "app/ui/ConfigurationDialogs.h"
+#include "app/ui/NewDlg.h"
+#include "app/ui/NoviceDlg.h"
+#include "app/ui/SimpleImageButton.h"
+#include "app/ui/Timed2Dlg.h"
+#include "engine/Run.h"
+#include "model/Global.h"
+#include "model/RunModel.h"
+#include "model/SettingsTestSupport.h"
+#include "platform/Folders.h"
+#include "platform/NativePath.h"
+#include "support/ScriptedUi.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+// The main window on an untitled profile, with the settings file in a temporary folder and a run
+// driver that records the profiles it runs.
+class MainWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Mute = false;
+        Running = false;
+        Canceled = false;
+        p.InitBatch();
+        p.InitProfile();
+        p.FillDefaultProfile();
+        p.Programm = cProgrammParameters();
+        p.TopFile.fill(QString());
+        p.OldFile.fill(QString());
+        Ini.Tree.Folder(QStringLiteral("Jobs"));
+        // No file on the command line.
+        SetProgramInvocation(QStringLiteral("/usr/bin/nerolt7"), {});
+        Window = std::make_unique<TMainFrm>([this](std::uint8_t, std::uint8_t reason, bool) {
+            Ran << Parameters.ProfileName.mid(Parameters.ProfileName.lastIndexOf(u'\\') + 1);
+            Reasons << reason;
+            return 0;
+        });
+        Window->OnEnd = [this](int code) { Ends << code; };
+    }
+    void TearDown() override
+    {
+        Window.reset();
+        SetProgramInvocation(QString(), {});
+    }
+
+    QString SaveProfile(const QString& name, const std::function<void(cParameters&)>& change = {})
+    {
+        p.InitProfile();
+        p.FillDefaultProfile();
+        p.ShowSummary = 2;
+        p.Log.lActive = false;
+        if (change)
+            change(p);
+        const QString path = ModelPath(Ini.Tree, QStringLiteral("Jobs/") + name);
+        EXPECT_TRUE(p.Write(path));
+        return path;
+    }
+
+    template <class T> T* Find(const char* name) { return Window->findChild<T*>(QLatin1String(name)); }
+
+    cIniScope Ini;
+    ScriptedUi Ui;
+    std::unique_ptr<TMainFrm> Window;
+    QStringList Ran;
+    QList<int> Reasons;
+    QList<int> Ends;
+    cParameters& p = Parameters;
+};
+
+TEST_F(MainWindow, ControlsCarryTheirNames)
+{
+    for (const char* name : {"FileBtn",
+                             "ConfigureBtn",
+                             "GoBtn",
+                             "HelpBtn",
+                             "ExitBtn",
+                             "Info1Lbl",
+                             "Info2Lbl",
+                             "Info3Lbl",
+                             "HeartbeatLbl",
+                             "InfoProgressBar",
+                             "FileName2Lbl",
+                             "StorageLocation2Lbl",
+                             "LastModifcation2Lbl",
+                             "LastRun2Lbl",
+                             "InfoPnl",
+                             "Top12Pnl",
+                             "RecentsPnl",
+                             "AutomationPnl",
+                             "RunOnImg",
+                             "ScheduledsOffImg",
+                             "ShutdownLbl"})
+        EXPECT_NE(Window->findChild<QWidget*>(QLatin1String(name)), nullptr) << name;
+    for (const char* name : {"NewItm", "SaveItm", "ViewItm", "ExpressSetupItm", "ProgramItm", "IniItm",
+                             "TrayCancelItm", "ConfigureTop12Itm"})
+        EXPECT_NE(Window->findChild<QAction*>(QLatin1String(name)), nullptr) << name;
+    EXPECT_EQ(Window->Info1Lbl->text(), QStringLiteral("Idle"));
+    EXPECT_TRUE(Window->Info3Lbl->isHidden());
+    EXPECT_TRUE(Window->HeartbeatLbl->isHidden());
+    EXPECT_TRUE(Window->InfoProgressBar->isHidden());
+    EXPECT_FALSE(Window->TrayCancelItm->isEnabled());
+}
+
+TEST_F(MainWindow, SectionsGrowTheWindowAndAreRemembered)
+{
+    EXPECT_EQ(Window->size(), QSize(567, 231));
+    const int top = Window->Sections[TMainFrm::scAutomation].Heading->y();
+    Window->ExpandSection(TMainFrm::scInfo);
+    EXPECT_EQ(Window->Sections[TMainFrm::scAutomation].Heading->y(), top + 164);
+    Window->ExpandSection(TMainFrm::scTop12);
+    Window->ExpandSection(TMainFrm::scRecents);
+    Window->ExpandSection(TMainFrm::scAutomation);
+    EXPECT_EQ(Window->height(), 231 + 624);
+    EXPECT_TRUE(p.Programm.pShowInfo && p.Programm.pShowTop12 && p.Programm.pShowRecents &&
+                p.Programm.pShowAutomation);
+    Window->CollapseSection(TMainFrm::scTop12);
+    EXPECT_EQ(Window->height(), 231 + 624 - 208);
+    EXPECT_FALSE(p.Programm.pShowTop12);
+    EXPECT_TRUE(Window->Sections[TMainFrm::scTop12].Panel->isHidden());
+
+    // The first show opens the sections the options remember.
+    Window.reset();
+    Window = std::make_unique<TMainFrm>();
+    Window->DoFirstShow();
+    EXPECT_EQ(Window->height(), 231 + 164 + 160 + 92);
+}
+
+TEST_F(MainWindow, MenusAndTextsOfAnUntitledProfile)
+{
+    EXPECT_EQ(Window->windowTitle(), QStringLiteral("<untitled>.nrp - Nerolt 7"));
+    EXPECT_EQ(Window->TrayIcn->toolTip(), QStringLiteral("<untitled>.nrp - Nerolt 7"));
+    EXPECT_TRUE(Window->SaveItm->isVisible());
+    EXPECT_FALSE(Window->SaveItm->isEnabled());
+    EXPECT_TRUE(Window->SaveAsItm->isEnabled());
+    EXPECT_FALSE(Window->ProfilesItm->isVisible());
+    EXPECT_TRUE(Window->GoBtn->isEnabled());
+    EXPECT_EQ(Window->FileName2Lbl->text(), QStringLiteral("-"));
+    EXPECT_EQ(Window->LastRun2Lbl->text(), QStringLiteral("-"));
+    // Commands whose dialogs the program does not have yet are shown, but disabled.
+    if (!ConfigurationDialogs().Source) {
+        EXPECT_TRUE(Window->SourceItm->isVisible());
+        EXPECT_FALSE(Window->SourceItm->isEnabled());
+    }
+    if (!ConfigurationDialogs().Programm) {
+        EXPECT_FALSE(Window->ProgramItm->isEnabled());
+    }
+}
+
+TEST_F(MainWindow, MenusAndTextsOfABatchFileAndOfNoFile)
+{
+    p.InitBatch();
+    Window->UpdateMenus();
+    Window->UpdateCaption();
+    EXPECT_EQ(Window->windowTitle(), QStringLiteral("<untitled>.nrb - Nerolt 7"));
+    EXPECT_TRUE(Window->ProfilesItm->isVisible());
+    for (QAction* item : {Window->ExpressSetupItm, Window->SourceItm, Window->DestinationItm,
+                          Window->PreviewItm, Window->LogItm})
+        EXPECT_FALSE(item->isVisible()) << item->objectName().toStdString();
+    const QColor grey = QApplication::palette().color(QPalette::Disabled, QPalette::WindowText);
+    EXPECT_EQ(Window->Switches[TMainFrm::swApp].Lbl->palette().color(QPalette::WindowText), grey);
+    EXPECT_EQ(Window->Switches[TMainFrm::swExit].Lbl->palette().color(QPalette::WindowText),
+              QColor(Qt::white));
+
+    p.FileType = ftUnknown;
+    Window->UpdateMenus();
+    EXPECT_FALSE(Window->GoBtn->isEnabled());
+    QStringList fileItems;
+    for (QAction* item : Window->FileMnu->actions())
+        if (item->isVisible() && !item->isSeparator())
+            fileItems << item->text();
+    EXPECT_EQ(fileItems, (QStringList{QStringLiteral("New"), QStringLiteral("Open")}));
+    EXPECT_FALSE(Window->OptionsItm->isVisible());
+    EXPECT_EQ(Window->Switches[TMainFrm::swRun].Lbl->palette().color(QPalette::WindowText), grey);
+}
+
+TEST_F(MainWindow, MuteModeMarksTheTrayHint)
+{
+    Window.reset();
+    Mute = true;
+    Window = std::make_unique<TMainFrm>();
+    Mute = false;
+    EXPECT_TRUE(Window->TrayIcn->toolTip().endsWith(QStringLiteral(" MUTE")));
+    EXPECT_FALSE(Window->TrayRestoreItm->isVisible());
+    EXPECT_FALSE(Window->isVisible());
+}
+
+TEST_F(MainWindow, KeysOpenAndRunListedFiles)
+{
+    const QString top = SaveProfile(QStringLiteral("Top.nrp"));
+    const QString recent = SaveProfile(QStringLiteral("Recent.nrp"));
+    p.InitProfile();
+    p.TopFile[2] = top;
+    p.TopDescription[2] = QStringLiteral("Daily backup");
+    p.OldFile[2] = recent;
+    Window->UpdateTopTwelve();
+    EXPECT_EQ(Window->TopDescriptionLbl[2]->text(), QStringLiteral("Daily backup"));
+
+    QTest::keyClick(Window.get(), Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_TRUE(p.FileName.endsWith(QStringLiteral("Top.nrp")));
+    EXPECT_TRUE(Ran.isEmpty());
+    EXPECT_EQ(Window->windowTitle(), QStringLiteral("Top.nrp - Nerolt 7"));
+    EXPECT_EQ(Window->FileName2Lbl->text(), QStringLiteral("Top.nrp"));
+
+    QTest::keyClick(Window.get(), Qt::Key_3);
+    EXPECT_TRUE(p.FileName.endsWith(QStringLiteral("Recent.nrp")));
+    EXPECT_TRUE(Ran.isEmpty());
+
+    QTest::keyClick(Window.get(), Qt::Key_F3);
+    EXPECT_EQ(Ran, QStringList{QStringLiteral("Top.nrp")});
+    EXPECT_EQ(Reasons, QList<int>{rrManual});
+
+    QTest::keyClick(Window.get(), Qt::Key_F3, Qt::ControlModifier);
+    QTest::keyClick(Window.get(), Qt::Key_F5);
+    EXPECT_EQ(Ran.size(), 1);
+    // The recent files keep their order.
+    EXPECT_TRUE(p.OldFile[2].endsWith(QStringLiteral("Recent.nrp")));
+}
+
+TEST_F(MainWindow, AListedFileThatIsGoneIsReportedAndDoesNotRun)
+{
+    p.TopFile[0] = ModelPath(Ini.Tree, QStringLiteral("Jobs/Gone.nrp"));
+    QTest::keyClick(Window.get(), Qt::Key_F1);
+    EXPECT_TRUE(Ran.isEmpty());
+    // The reader tells why, in its self-closing box.
+    EXPECT_FALSE(Ui.Boxes.empty() && Ui.Countdowns.empty());
+}
+
+TEST_F(MainWindow, DroppedFoldersAndFilesJoinTheProfile)
+{
+    TempTree dropped;
+    const QString folder = dropped.Folder(QStringLiteral("Data"));
+    const QString file = dropped.File(QStringLiteral("notes.txt"), "x");
+    p.SearchDirectories.Clear();
+    p.CompareFiles.Clear();
+    Window->DropItems({folder, file});
+    const QString row = FromNativePath(folder).mid(2) + QStringLiteral("\\*");
+    EXPECT_EQ(p.SearchDirectories.ToStringList(), QStringList{row});
+    EXPECT_EQ(p.CompareFiles.ToStringList(), QStringList{QStringLiteral("*.txt")});
+    EXPECT_TRUE(p.IsDirty);
+}
+
+TEST_F(MainWindow, AutomationSwitchesToggleAndMarkTheFileChanged)
+{
+    SaveProfile(QStringLiteral("Auto.nrp"));
+    Window->UpdateMenus();
+    Window->ApplyAutomation();
+    EXPECT_TRUE(Window->Switches[TMainFrm::swExit].OnImg->isHidden());
+    emit Window->Switches[TMainFrm::swExit].Lbl->clicked();
+    EXPECT_TRUE(p.AutoExit);
+    EXPECT_TRUE(p.IsDirty);
+    EXPECT_FALSE(Window->Switches[TMainFrm::swExit].OnImg->isHidden());
+    EXPECT_TRUE(Window->Switches[TMainFrm::swExit].OffImg->isHidden());
+    EXPECT_TRUE(Window->SaveItm->isEnabled());
+    emit Window->Switches[TMainFrm::swShutdown].OffImg->clicked();
+    EXPECT_EQ(p.AutoShutdown, 1);
+    EXPECT_EQ(Window->Switches[TMainFrm::swShutdown].Lbl->text(),
+              QStringLiteral("Exit Windows after run and shut down"));
+
+    p.InitBatch();
+    emit Window->Switches[TMainFrm::swApp].Lbl->clicked();
+    EXPECT_FALSE(p.Batch.bAutoRun);
+    EXPECT_TRUE(p.IsDirty);
+}
+
+TEST_F(MainWindow, GoRunsTheProfileAndEndsTheProgramWhenItAsks)
+{
+    SaveProfile(QStringLiteral("Once.nrp"), [](cParameters& q) { q.AutoExit = true; });
+    Window->UpdateMenus();
+    Window->GoBtn->click();
+    EXPECT_EQ(Ran, QStringList{QStringLiteral("Once.nrp")});
+    EXPECT_EQ(Ends, QList<int>{0});
+    EXPECT_TRUE(Window->isEnabled());
+    EXPECT_FALSE(Window->TrayCancelItm->isEnabled());
+    EXPECT_TRUE(Window->TrayGoItm->isEnabled());
+    EXPECT_EQ(Window->GoBtn->Picture().cacheKey(), Window->GoBtn->PictureUnpressed().cacheKey());
+}
+
+TEST_F(MainWindow, RunAfterOpeningAtFirstShow)
+{
+    const QString file = SaveProfile(QStringLiteral("Auto.nrp"), [](cParameters& q) { q.AutoRun = true; });
+    SetProgramInvocation(QStringLiteral("/usr/bin/nerolt7"), {ToNativePath(file)});
+    Window.reset();
+    p.InitProfile();
+    Window = std::make_unique<TMainFrm>([this](std::uint8_t, std::uint8_t reason, bool) {
+        Reasons << reason;
+        return 0;
+    });
+    Window->DoFirstShow();
+    EXPECT_TRUE(p.FileName.endsWith(QStringLiteral("Auto.nrp")));
+    EXPECT_TRUE(Window->Delay2Tmr->isActive());
+    QTRY_COMPARE_WITH_TIMEOUT(Reasons, QList<int>{rrAfterOpening}, 5000);
+}
+
+TEST_F(MainWindow, ClosingDuringARunIsRefused)
+{
+    Running = true;
+    EXPECT_FALSE(Window->close());
+    Running = false;
+    EXPECT_TRUE(Window->close());
+    EXPECT_EQ(Ends, QList<int>{0});
+}
+
+TEST_F(MainWindow, NewAsksForTheKindOfFile)
+{
+    QTimer::singleShot(0, [] {
+        auto* dlg = qobject_cast<TNewDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_TRUE(dlg->CancelBtn->hasFocus() || dlg->CancelBtn->isDefault());
+        dlg->BatchBtn->click();
+    });
+    Window->NewItmClick();
+    EXPECT_EQ(p.FileType, ftBatch);
+    EXPECT_EQ(Window->windowTitle(), QStringLiteral("<untitled>.nrb - Nerolt 7"));
+    EXPECT_EQ(Window->IsConfiguring, 0);
+}
+
+TEST(NoviceDlg, TickingTheBoxEndsTheWarningWhateverTheAnswer)
+{
+    Parameters.Runs = 3;
+    QTimer::singleShot(0, [] {
+        auto* dlg = qobject_cast<TNoviceDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(dlg->Line1Lbl->text(), QStringLiteral("You have run Nerolt less than 10 times so far."));
+        dlg->DontShowChk->setChecked(true);
+        dlg->NoBtn->click();
+    });
+    EXPECT_FALSE(NoviceCheck(nullptr));
+    EXPECT_EQ(Parameters.Runs, 10);
+    // From 10 runs on, nothing is asked.
+    EXPECT_TRUE(NoviceCheck(nullptr));
+    Parameters.Runs = 0;
+}
+
+TEST(Timed2Dlg, CountsDownInMinutesAndClosesItself)
+{
+    EXPECT_EQ(TTimed2Dlg::CountText(600), QStringLiteral("10:00"));
+    EXPECT_EQ(TTimed2Dlg::CountText(59), QStringLiteral("00:59"));
+    TTimed2Dlg dlg(3, 10);
+    EXPECT_EQ(dlg.CountLbl->text(), QStringLiteral("00:03"));
+    EXPECT_EQ(dlg.exec(), QDialog::Rejected);
+    EXPECT_EQ(dlg.Count, 0);
+}
+} // namespace

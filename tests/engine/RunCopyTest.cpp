@@ -1,0 +1,275 @@
+#include "engine/RunTestFixture.h"
+
+#include <QFileInfo>
+
+namespace {
+QDateTime Day(int day)
+{
+    return QDateTime(QDate(2026, 3, day), QTime(12, 0), Qt::UTC);
+}
+} // namespace
+
+// Five changed files in one folder whose destination copies are older; the write of the third fails.
+class RunCopyAnswers : public RunTest, public ::testing::WithParamInterface<int>
+{
+protected:
+    void Prepare()
+    {
+        for (int k = 1; k <= 5; ++k) {
+            const QString name = QStringLiteral("f/%1.txt").arg(k);
+            Src.File(name, "new" + QByteArray::number(k));
+            Dest.File(name, "old" + QByteArray::number(k));
+            Src.SetTime(name, Day(5));
+            Dest.SetTime(name, Day(1));
+        }
+        // The first try of the third file fails at its first write.
+        Ui.At("SetCopyPair", [this] {
+            if (Ui.CopyPairs.back().From.File == "3.txt" && Ui.Interruptions.empty())
+                Faults.Inject(cFaultOp::Write, 1, ec::DiskFull);
+        });
+    }
+};
+
+TEST_P(RunCopyAnswers, InTheCopyPhase)
+{
+    Prepare();
+    const int answer = GetParam();
+    Ui.AnswerInterruption(answer);
+    const int result = Run();
+    ASSERT_EQ(Ui.Interruptions.size(), 1u);
+    EXPECT_EQ(Ui.Interruptions[0].WorkMode, wmCopy);
+    EXPECT_EQ(Ui.Interruptions[0].Pair.From.File, "3.txt");
+    EXPECT_FALSE(Ui.Interruptions[0].Hint.isEmpty());
+    // The failed write never harms the old copy.
+    const QStringList ids = LogIds();
+    EXPECT_EQ(ids.count("ERROR"), 1);
+    switch (answer) {
+    case irRetry:
+        EXPECT_EQ(result, rsSuccess);
+        EXPECT_EQ(RunCounters.Errors, 0);
+        EXPECT_EQ(ids.count("MANUALRETRY"), 1);
+        EXPECT_EQ(Dest.Read("f/3.txt"), "new3");
+        EXPECT_EQ(RunCounters.FilesForward, 5);
+        break;
+    case irNextFile:
+        EXPECT_EQ(result, rsErrors);
+        EXPECT_EQ(Dest.Read("f/3.txt"), "old3");
+        EXPECT_EQ(Dest.Read("f/4.txt"), "new4");
+        EXPECT_EQ(RunCounters.FilesSkipped, 1);
+        EXPECT_EQ(RunCounters.FilesForward, 4);
+        break;
+    case irNextFolder:
+    case irEnd:
+        EXPECT_EQ(result, rsErrors);
+        EXPECT_EQ(Dest.Read("f/3.txt"), "old3");
+        EXPECT_EQ(Dest.Read("f/5.txt"), "old5");
+        EXPECT_EQ(RunCounters.FilesSkipped, 3);
+        EXPECT_EQ(RunCounters.FilesForward, 2);
+        EXPECT_EQ(ids.count("FILESKIPPED"), 3);
+        break;
+    case irDelete:
+        EXPECT_EQ(result, rsErrors);
+        // Only the side the run may change goes.
+        EXPECT_FALSE(Dest.Exists("f/3.txt"));
+        EXPECT_EQ(Src.Read("f/3.txt"), "new3");
+        EXPECT_EQ(RunCounters.FilesDeleted, 1);
+        EXPECT_EQ(RunCounters.FilesForward, 4);
+        break;
+    case irQuit:
+        EXPECT_EQ(result, rsErrors);
+        EXPECT_TRUE(Canceled);
+        EXPECT_EQ(Dest.Read("f/3.txt"), "old3");
+        EXPECT_EQ(Dest.Read("f/4.txt"), "old4");
+        EXPECT_TRUE(ids.contains("CANCELED"));
+        break;
+    }
+    EXPECT_GE(Parameters.TransferSize, 0);
+    EXPECT_FALSE(Dest.Exists("f/Cpy.tmp"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, RunCopyAnswers,
+                         ::testing::Values(irRetry, irNextFile, irNextFolder, irEnd, irDelete, irQuit));
+
+TEST_F(RunTest, AutomaticRetriesComeBeforeTheCountedError)
+{
+    Src.File("a.txt", "new");
+    Parameters.Retry = 2;
+    Parameters.Problem4Message = false;
+    Faults.Inject(cFaultOp::Write, 1, ec::DiskFull, true);
+    EXPECT_EQ(Run(), rsErrors);
+    EXPECT_EQ(Only(LogIds(), {"ERROR", "AUTORETRY", "FILESKIPPED"}),
+              QStringList({"ERROR", "AUTORETRY", "ERROR", "AUTORETRY", "ERROR", "FILESKIPPED"}));
+    EXPECT_TRUE(LogText().contains("try 1 of 2"));
+    EXPECT_TRUE(LogText().contains("try 2 of 2"));
+    EXPECT_EQ(RunCounters.AutoRetries, 2);
+    EXPECT_EQ(RunCounters.Errors, 1);
+    EXPECT_TRUE(Ui.Interruptions.empty());
+}
+
+TEST_F(RunTest, InterruptSkipsTheAutomaticRetryAndAlwaysAsks)
+{
+    Src.File("a.txt", "new");
+    Dest.File("a.txt", "old");
+    Dest.SetTime("a.txt", Day(1));
+    Parameters.Retry = 3;
+    Parameters.Problem4Message = false;
+    Ui.At(
+        "ShowCopyProgress", [] { Interrupted = true; }, 1);
+    Ui.AnswerInterruption(irRetry);
+    EXPECT_EQ(Run(), rsSuccess) << LogText().toStdString();
+    EXPECT_EQ(Ui.Interruptions.size(), 1u);
+    EXPECT_EQ(RunCounters.AutoRetries, 0);
+    EXPECT_EQ(Dest.Read("a.txt"), "new");
+    EXPECT_FALSE(Interrupted);
+}
+
+TEST_F(RunTest, CancelInTheMiddleOfACopyKeepsTheOldFile)
+{
+    Src.File("a.txt", "new");
+    Src.File("b.txt", "new");
+    Dest.File("a.txt", "old");
+    Dest.SetTime("a.txt", Day(1));
+    Parameters.Problem4Message = false;
+    Ui.At(
+        "ShowCopyProgress", [] { Canceled = true; }, 1);
+    EXPECT_EQ(Run(), rsErrors);
+    EXPECT_EQ(Dest.Read("a.txt"), "old");
+    EXPECT_FALSE(Dest.Exists("b.txt"));
+    EXPECT_TRUE(LogIds().contains("CANCELED"));
+    EXPECT_EQ(RunCounters.Errors, 1);
+}
+
+struct cFaultCase
+{
+    const char* Name;
+    cFaultOp Op;
+    const char* LoggedAs;
+    bool OldSurvives;
+};
+
+class RunFaults : public RunTest, public ::testing::WithParamInterface<cFaultCase>
+{
+};
+
+TEST_P(RunFaults, KeepTheOldDestinationAndCountTheError)
+{
+    const cFaultCase& c = GetParam();
+    Src.File("a.txt", "new content");
+    Dest.File("a.txt", "old content");
+    Src.SetTime("a.txt", Day(5));
+    Dest.SetTime("a.txt", Day(1));
+    Parameters.Problem4Message = false;
+    Ui.Answer(QString::fromUtf8(c.LoggedAs), mrNo);
+    Faults.Inject(c.Op, 1, ec::AccessDenied, true);
+    EXPECT_EQ(Run(), rsErrors);
+    EXPECT_TRUE(LogIds().contains(QString::fromUtf8(c.LoggedAs))) << LogText().toStdString();
+    EXPECT_GE(RunCounters.Errors, 1);
+    if (c.OldSurvives)
+        EXPECT_EQ(Dest.Read("a.txt"), "old content");
+    else
+        EXPECT_EQ(Dest.Read("a.txt"), "new content");
+    EXPECT_EQ(QDir(Dest.Root()).entryList(QDir::Files).size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, RunFaults,
+    ::testing::Values(cFaultCase{"Write", cFaultOp::Write, "ERROR", true},
+                      cFaultCase{"Rename", cFaultOp::Rename, "ERROR", true},
+                      cFaultCase{"TimeStamp", cFaultOp::SetTimes, "STAMPSNOTCOPIED", false}),
+    [](const ::testing::TestParamInfo<cFaultCase>& info) { return std::string(info.param.Name); });
+
+TEST_F(RunTest, ErrorRefutedByComparingIsNotCounted)
+{
+    Src.File("a.txt", "same");
+    Dest.File("a.txt", "same");
+    Dest.SetTime("a.txt", Day(1));
+    Parameters.VerifyErrors = true;
+    Faults.Inject(cFaultOp::Rename, 1, ec::AccessDenied);
+    EXPECT_EQ(Run(), rsSuccess) << LogText().toStdString();
+    EXPECT_EQ(RunCounters.ErrorsNotConfirmed, 1);
+    EXPECT_TRUE(LogIds().contains("ERRORNOTCONFIRMED"));
+}
+
+TEST_F(RunTest, ReadOnlyTargetFailsWithoutBeingTouched)
+{
+    Src.File("a.txt", "new");
+    Dest.File("a.txt", "old");
+    Dest.SetTime("a.txt", Day(1));
+    QFile::setPermissions(Dest.Path("a.txt"), QFile::ReadOwner | QFile::ReadGroup);
+    Parameters.Attributes = 0;
+    Parameters.Problem4Message = false;
+    EXPECT_EQ(Run(), rsErrors);
+    EXPECT_EQ(Dest.Read("a.txt"), "old");
+    EXPECT_TRUE(LogText().contains("read-only") || LogText().contains("Read-only") ||
+                LogIds().contains("ERROR"));
+}
+
+// Verify: the second file's comparison reads wrong.
+class RunVerifyAnswers : public RunTest, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(RunVerifyAnswers, InTheVerifyPhase)
+{
+    Src.File("v/a.txt", "aaa");
+    Src.File("v/b.txt", "bbb");
+    Src.File("v/c.txt", "ccc");
+    Parameters.Verify = true;
+    // The first read of the second file's first comparison fails.
+    Ui.At("SetCopyPair", [this] {
+        if (Ui.CopyWindowMode == wmVerify && Ui.CopyPairs.back().From.File == "b.txt" &&
+            Ui.Interruptions.empty())
+            Faults.Inject(cFaultOp::Read, 1, ec::Crc);
+    });
+    const int answer = GetParam();
+    Ui.AnswerInterruption(answer);
+    const int result = Run();
+    ASSERT_EQ(Ui.Interruptions.size(), 1u) << LogText().toStdString();
+    EXPECT_EQ(Ui.Interruptions[0].WorkMode, wmVerify);
+    EXPECT_TRUE(Ui.Interruptions[0].Pair.From.Size.isEmpty());
+    const QStringList ids = LogIds();
+    EXPECT_EQ(ids.count("FILENOTVERIFIED"), 1);
+    switch (answer) {
+    case irRetry:
+        EXPECT_EQ(result, rsSuccess);
+        EXPECT_EQ(RunCounters.FilesVerified, 3);
+        break;
+    case irNextFile:
+        EXPECT_EQ(result, rsErrors);
+        EXPECT_EQ(RunCounters.FilesVerified, 2);
+        break;
+    case irEnd:
+        EXPECT_EQ(RunCounters.FilesVerified, 1);
+        break;
+    case irDelete:
+        EXPECT_EQ(RunCounters.FilesVerified, 2);
+        EXPECT_FALSE(Dest.Exists("v/b.txt"));
+        EXPECT_EQ(Src.Read("v/b.txt"), "bbb");
+        break;
+    case irQuit:
+        EXPECT_TRUE(Canceled);
+        EXPECT_EQ(RunCounters.FilesVerified, 1);
+        break;
+    }
+    EXPECT_GE(Parameters.TransferSize, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, RunVerifyAnswers,
+                         ::testing::Values(irRetry, irNextFile, irEnd, irDelete, irQuit));
+
+TEST_F(RunTest, InterruptWhileComparingAsksEvenWithTheMessagesOff)
+{
+    Src.File("a.txt", "aaa");
+    Parameters.Verify = true;
+    Parameters.Problem4Message = false;
+    Ui.At("ShowCopyProgress", [this] {
+        if (Ui.CopyWindowMode == wmVerify && Ui.Interruptions.empty())
+            Interrupted = true;
+    });
+    Ui.AnswerInterruption(irRetry);
+    EXPECT_EQ(Run(), rsSuccess) << LogText().toStdString();
+    ASSERT_EQ(Ui.Interruptions.size(), 1u);
+    EXPECT_EQ(Ui.Interruptions[0].WorkMode, wmVerify);
+    EXPECT_EQ(RunCounters.FilesVerified, 1);
+    EXPECT_FALSE(Interrupted);
+}
