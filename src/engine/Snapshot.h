@@ -1,6 +1,5 @@
 #pragma once
 
-#include "model/ErrorText.h" // ecSnapshotUntitled, returned when the snapshot has no usable name
 #include "model/List.h"
 #include "model/MyStringList.h"
 #include "model/ErrorText.h"
