@@ -4,6 +4,7 @@
 #include "model/RunModel.h"
 #include "model/Variables.h"
 #include "platform/Clock.h"
+#include "platform/DriveTable.h"
 #include "platform/FileTime.h"
 
 #include <QLocale>
@@ -45,6 +46,8 @@ void StopRun(const QString& id, const cLogArgs& logArgs, const cMessageArgs& mes
 
 void SetPhase(const QString& text)
 {
+    // Drives are looked at anew in every phase; within one their roots are remembered.
+    CheckDriveRootsAgain();
     Ui().SetInfoText(cInfoLabel::Info1Lbl, text);
 }
 

@@ -48,13 +48,17 @@ cErrorCode cFileStream::Open(const QString& nativePath, int flags, std::unique_p
         code = ErrnoToErrorCode(errno);
     else if (!S_ISREG(st.st_mode))
         code = ec::AccessDenied;
-    else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+    // F_SETFL changes only the status flags, so the open flags less O_NONBLOCK are what the file had.
+    else if (::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
         code = ErrnoToErrorCode(errno);
     if (code != ec::Success) {
         ::close(fd);
         return code;
     }
     file.reset(new cFileStream(fd, nativePath));
+    file->FDevice = st.st_dev;
+    file->FInode = st.st_ino;
+    file->FEmptyAtOpen = st.st_size == 0;
     return ec::Success;
 }
 
@@ -109,6 +113,7 @@ cErrorCode cFileStream::Read(void* buffer, std::int64_t count, std::int64_t& don
 cErrorCode cFileStream::Write(const void* buffer, std::int64_t count, std::int64_t& done)
 {
     done = 0;
+    FEmptyAtOpen = false;
     if (const cErrorCode fault = CheckFault(cFaultOp::Write))
         return fault;
     const auto* p = static_cast<const char*>(buffer);
@@ -128,6 +133,7 @@ cErrorCode cFileStream::Write(const void* buffer, std::int64_t count, std::int64
 
 cErrorCode cFileStream::Seek(std::int64_t offset, int whence, std::int64_t& position)
 {
+    FEmptyAtOpen = false;
     const off_t at = ::lseek(FFd, offset, whence);
     if (at < 0)
         return ErrnoToErrorCode(errno);
@@ -154,19 +160,18 @@ cErrorCode cFileStream::Close()
 
 cErrorCode cFileStream::Truncate()
 {
+    // A file that was empty when it was opened, and has not been written through this handle since, is
+    // left alone: emptying it would change nothing, but ext4 takes a file emptied this way for one
+    // being replaced and writes its new data to the disk when it is closed, a wait per copied file.
+    if (FEmptyAtOpen)
+        return ec::Success;
     return ::ftruncate(FFd, 0) == 0 ? ec::Success : ErrnoToErrorCode(errno);
 }
 
 bool cFileStream::SameFileAs(const cFileStream& other) const
 {
-    struct stat a
-    {
-    };
-    struct stat b
-    {
-    };
-    return ::fstat(FFd, &a) == 0 && ::fstat(other.FFd, &b) == 0 && a.st_dev == b.st_dev &&
-           a.st_ino == b.st_ino;
+    // A descriptor stays with the file it was opened on: what Open saw is still true.
+    return FFd >= 0 && other.FFd >= 0 && FDevice == other.FDevice && FInode == other.FInode;
 }
 
 std::int64_t cFileStream::Size() const
@@ -181,9 +186,11 @@ cErrorCode cFileStream::CopyFrom(cFileStream& source, std::int64_t count, std::i
                                  bool& unsupported)
 {
     done = 0;
+    FEmptyAtOpen = false;
     unsupported = FCopyRangeFailed;
     if (unsupported)
         return ec::Success;
+    source.FAtEnd = false;
     if (const cErrorCode fault = CheckFault(cFaultOp::Read))
         return fault;
     if (const cErrorCode fault = CheckFault(cFaultOp::Write))
@@ -203,8 +210,10 @@ cErrorCode cFileStream::CopyFrom(cFileStream& source, std::int64_t count, std::i
             }
             return ErrnoToErrorCode(errno);
         }
-        if (n == 0)
+        if (n == 0) {
+            source.FAtEnd = true;
             break;
+        }
         done += n;
     }
     return ec::Success;
