@@ -31,6 +31,9 @@ extern const std::array<QString, 3> RunPrivileges;
 cMessageOptions RunMessageOptions();
 // Writes a log entry when the run has a log.
 void LogRun(const QString& id, const cLogArgs& args = {}, cErrorCode code = 0);
+// The arguments of a message the run shows: a name check gets its second argument, so that it follows
+// its problem group like every other problem of a run.
+cMessageArgs RunMessageArgs(const QString& id, cMessageArgs args);
 // Shows a message of the run with the cancel hint (Info3Lbl) hidden while it is open; returns the
 // answer (the preset one when the message's group is switched off).
 int AskRun(const QString& id, const cMessageArgs& args = {}, cErrorCode code = 0);
