@@ -34,9 +34,10 @@ struct cCopy
 cPairTexts MakePair(const cCandidate& c, bool forward)
 {
     const cParameters& p = Parameters;
-    const cPairSideTexts src = SideTexts(p.SrcDrive0, p.SrcDirectories.Strings(c.Index), c, c.SrcFileInfo);
+    const cPairSideTexts src =
+        SideTexts(p.SrcDrive0, p.SrcDirectories.Strings(c.Index), c.SrcFileName(), c.SrcFileInfo);
     const cPairSideTexts dest =
-        SideTexts(p.DestDrive0, p.DestDirectories.Strings(c.Index), c, c.DestFileInfo);
+        SideTexts(p.DestDrive0, p.DestDirectories.Strings(c.Index), c.DestFileName(), c.DestFileInfo);
     return forward ? cPairTexts{src, dest} : cPairTexts{dest, src};
 }
 

@@ -90,19 +90,19 @@ void WaitMs(int ms)
 
 QString SourcePath(const cCandidate& c)
 {
-    return Parameters.SrcDrive0 + Parameters.SrcDirectories.Strings(c.Index) + c.Filen + c.Ext;
+    return Parameters.SrcDrive0 + Parameters.SrcDirectories.Strings(c.Index) + c.SrcFileName();
 }
 
 QString DestinationPath(const cCandidate& c)
 {
-    return Parameters.DestDrive0 + Parameters.DestDirectories.Strings(c.Index) + c.Filen + c.Ext;
+    return Parameters.DestDrive0 + Parameters.DestDirectories.Strings(c.Index) + c.DestFileName();
 }
 
-cPairSideTexts SideTexts(const QString& drive, const QString& dir, const cCandidate& c, const cFileInfo& side)
+cPairSideTexts SideTexts(const QString& drive, const QString& dir, const QString& name, const cFileInfo& side)
 {
     cPairSideTexts t;
     t.Dir = drive + dir;
-    t.File = c.Filen + c.Ext;
+    t.File = name;
     if (side.Exists()) {
         const QDateTime stamp = DateValueToQDateTime(side.Stamp);
         t.Size = QLocale().toString(side.Size);

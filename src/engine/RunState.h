@@ -54,7 +54,7 @@ void WaitMs(int ms);
 QString SourcePath(const cCandidate& c);
 QString DestinationPath(const cCandidate& c);
 // The texts of one side for the windows and the log; all empty for a side that does not exist.
-cPairSideTexts SideTexts(const QString& drive, const QString& dir, const cCandidate& c,
+cPairSideTexts SideTexts(const QString& drive, const QString& dir, const QString& name,
                          const cFileInfo& side);
 // A pair's texts as log arguments: From full path, size, date, time, To full path, size, date, time.
 cLogArgs PairLogArgs(const cPairTexts& pair);

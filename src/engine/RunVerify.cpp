@@ -3,6 +3,7 @@
 #include "engine/RunTransfer.h"
 #include "model/FileServices.h"
 #include "model/Global.h"
+#include "model/Names.h"
 #include "model/RunModel.h"
 #include "platform/FileProperties.h"
 #include "platform/NativePath.h"
@@ -75,11 +76,11 @@ cVerified VerifyOne(int i)
     const bool forward = (c.Flags & cfForward) != 0;
     const QString srcDir = p.SrcDrive0 + p.SrcDirectories.Strings(c.Index);
     const QString destDir = p.DestDrive0 + p.DestDirectories.Strings(c.Index);
-    const QString name = c.Filen + c.Ext;
     cPairTexts pair;
     pair.From.Dir = forward ? destDir : srcDir;
     pair.To.Dir = forward ? srcDir : destDir;
-    pair.From.File = pair.To.File = name;
+    pair.From.File = forward ? c.DestFileName() : c.SrcFileName();
+    pair.To.File = forward ? c.SrcFileName() : c.DestFileName();
     Ui().SetCopyPair(pair);
 
     const qint64 expected = OriginSize(c);
@@ -92,7 +93,10 @@ cVerified VerifyOne(int i)
     bool canceled = false;
     cErrorCode code = 1;
     QString retrieved;
-    RetrieveFile(p.DestDrive0, p.DestDirectories.Strings(c.Index), c.Filen, c.Ext, size, p, false, canceled,
+    QString destFilen;
+    QString destExt;
+    SplitFileExt(c.DestFileName(), destFilen, destExt);
+    RetrieveFile(p.DestDrive0, p.DestDirectories.Strings(c.Index), destFilen, destExt, size, p, false, canceled,
                  code, retrieved);
     if (canceled) {
         Canceled = true;
