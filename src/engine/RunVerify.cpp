@@ -23,45 +23,6 @@ void Unverify(int first, int last)
     }
 }
 
-void Answer(int i, bool forward, int answer)
-{
-    cCandidate& c = *Candidates->Items(i);
-    switch (answer) {
-    case irRetry:
-        --RunCounters.Errors;
-        LogRun(QStringLiteral("MANUALRETRY"));
-        break;
-    case irNextFile:
-        Unverify(i, i);
-        break;
-    case irNextFolder: {
-        const int last = FolderLastOf(i);
-        if (last < 0) {
-            LogRun(QStringLiteral("CURRENTFOLDERNOTFOUND"));
-            AskRun(QStringLiteral("CURRENTFOLDERNOTFOUND"));
-            ++RunCounters.Errors;
-            Unverify(i, i);
-        } else {
-            Unverify(i, last);
-        }
-        break;
-    }
-    case irEnd:
-        Unverify(i, Candidates->Count() - 1);
-        break;
-    case irDelete:
-        // Only the file that the copy wrote goes.
-        DeleteSide(c, forward, false);
-        Unverify(i, i);
-        break;
-    case irQuit:
-        Canceled = true;
-        break;
-    default:
-        break;
-    }
-}
-
 enum class cVerified
 {
     Next,
@@ -113,16 +74,14 @@ cVerified VerifyOne(int i)
 
     cVerified next = cVerified::Next;
     if (code != 0) {
-        Ui().SetCopyTimerBlocked(true);
-        LogRun(QStringLiteral("FILENOTVERIFIED"), {written, origin}, code);
-        ++RunCounters.Errors;
-        PlayEventSound(RunMessageOptions(), p.Problem4Sound, p.Problem4Beep, p.Problem4File);
-        int answer = irNextFile;
-        if (p.Problem4Message || Interrupted)
-            answer = ShowInterruption(pair, wmVerify, code);
-        Answer(i, forward, answer);
-        Interrupted = false;
-        Ui().SetCopyTimerBlocked(false);
+        AnswerFailure(i, pair, wmVerify, code,
+                      {[&](cErrorCode e) { LogRun(QStringLiteral("FILENOTVERIFIED"), {written, origin}, e); },
+                       Unverify,
+                       [&](int k) {
+                           // Only the file that the copy wrote goes.
+                           DeleteSide(c, forward, false);
+                           Unverify(k, k);
+                       }});
         next = cVerified::Again;
     } else {
         if (read != expected)
