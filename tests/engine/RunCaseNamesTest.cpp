@@ -27,40 +27,38 @@ protected:
     }
 };
 
-TEST_F(RunCaseNames, ForwardCopyReplacesTheDestinationFileAndKeepsItsName)
+class RunCaseNamesCopy : public RunCaseNames, public ::testing::WithParamInterface<bool>
 {
-    Src.File("Photo.JPG", "newer!");
-    Dest.File("photo.jpg", "older!");
-    Src.SetTime("Photo.JPG", Newer);
-    Dest.SetTime("photo.jpg", Older);
+};
+
+// Forward: the source is newer and replaces the destination's file; Backward: the other way round.
+// Either way each side ends with one file, under the name it had.
+TEST_P(RunCaseNamesCopy, ReplacesThePartnerAndKeepsBothNames)
+{
+    const bool forward = GetParam();
+    Src.File("Photo.JPG", forward ? "newer!" : "older!");
+    Dest.File("photo.jpg", forward ? "older!" : "newer!");
+    Src.SetTime("Photo.JPG", forward ? Newer : Older);
+    Dest.SetTime("photo.jpg", forward ? Older : Newer);
 
     EXPECT_EQ(Run(), rsSuccess) << LogText().toStdString();
 
+    EXPECT_EQ(Files(Src), QStringList({"Photo.JPG"}));
     EXPECT_EQ(Files(Dest), QStringList({"photo.jpg"}));
-    EXPECT_EQ(Dest.Read("photo.jpg"), "newer!");
-    EXPECT_EQ(Files(Src), QStringList({"Photo.JPG"}));
-    EXPECT_EQ(RunCounters.FilesForward, 1);
-    EXPECT_EQ(RunCounters.FilesVerified, 1);
-    EXPECT_EQ(QFileInfo(Dest.Path("photo.jpg")).lastModified(), Newer);
-    // The log names each side's file as it is spelled there.
-    EXPECT_TRUE(LogText().contains("photo.jpg")) << LogText().toStdString();
-}
-
-TEST_F(RunCaseNames, BackwardCopyReadsTheDestinationFileByItsOwnName)
-{
-    Src.File("Photo.JPG", "older!");
-    Dest.File("photo.jpg", "newer!");
-    Src.SetTime("Photo.JPG", Older);
-    Dest.SetTime("photo.jpg", Newer);
-
-    EXPECT_EQ(Run(), rsSuccess) << LogText().toStdString();
-
-    EXPECT_EQ(Files(Src), QStringList({"Photo.JPG"}));
     EXPECT_EQ(Src.Read("Photo.JPG"), "newer!");
-    EXPECT_EQ(Files(Dest), QStringList({"photo.jpg"}));
-    EXPECT_EQ(RunCounters.FilesBackward, 1);
+    EXPECT_EQ(Dest.Read("photo.jpg"), "newer!");
+    EXPECT_EQ(forward ? RunCounters.FilesForward : RunCounters.FilesBackward, 1);
     EXPECT_EQ(RunCounters.FilesVerified, 1);
+    EXPECT_EQ(RunCounters.Errors, 0);
+    EXPECT_EQ(QFileInfo(forward ? Dest.Path("photo.jpg") : Src.Path("Photo.JPG")).lastModified(), Newer);
+    // The log names each side's file as it is spelled there.
+    EXPECT_TRUE(LogText().contains("E:\\photo.jpg")) << LogText().toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Directions, RunCaseNamesCopy, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Forward" : "Backward");
+                         });
 
 TEST_F(RunCaseNames, DeleteRemovesBothSidesOfThePair)
 {
