@@ -167,7 +167,8 @@ cNext Failed(cRunState& state, int i, cCopy& copy, cErrorCode code, std::uint32_
         WritePathAttributes(copy.ToPath, toAttributes);
     Ui().ProcessMessages();
     AnswerFailure(i, copy.Pair, wmCopy, code,
-                  {[&](cErrorCode c) { LogRun(QStringLiteral("ERROR"), PairLogArgs(copy.Pair), c); }, SkipRange,
+                  {[&](cErrorCode c) { LogRun(QStringLiteral("ERROR"), PairLogArgs(copy.Pair), c); },
+                   SkipRange,
                    [&](int) {
                        ReduceTransferSize(OriginSize(copy.C));
                        copy.C.SetCategory(cfDelete);

@@ -42,7 +42,8 @@ void ApplyAnswer(int i, int answer, const cFailureAnswers& answers)
 }
 } // namespace
 
-void AnswerFailure(int i, const cPairTexts& pair, cWorkMode mode, cErrorCode code, const cFailureAnswers& answers)
+void AnswerFailure(int i, const cPairTexts& pair, cWorkMode mode, cErrorCode code,
+                   const cFailureAnswers& answers)
 {
     const cParameters& p = Parameters;
     Ui().SetCopyTimerBlocked(true);

@@ -57,8 +57,8 @@ cVerified VerifyOne(int i)
     QString destFilen;
     QString destExt;
     SplitFileExt(c.DestFileName(), destFilen, destExt);
-    RetrieveFile(p.DestDrive0, p.DestDirectories.Strings(c.Index), destFilen, destExt, size, p, false, canceled,
-                 code, retrieved);
+    RetrieveFile(p.DestDrive0, p.DestDirectories.Strings(c.Index), destFilen, destExt, size, p, false,
+                 canceled, code, retrieved);
     if (canceled) {
         Canceled = true;
         return cVerified::Leave;
@@ -75,7 +75,9 @@ cVerified VerifyOne(int i)
     cVerified next = cVerified::Next;
     if (code != 0) {
         AnswerFailure(i, pair, wmVerify, code,
-                      {[&](cErrorCode e) { LogRun(QStringLiteral("FILENOTVERIFIED"), {written, origin}, e); },
+                      {[&](cErrorCode e) {
+                           LogRun(QStringLiteral("FILENOTVERIFIED"), {written, origin}, e);
+                       },
                        Unverify,
                        [&](int k) {
                            // Only the file that the copy wrote goes.

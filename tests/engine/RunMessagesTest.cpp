@@ -11,10 +11,10 @@ struct cRunMessage
 {
     const char* Name;
     const char* Id;
-    int Group;                               // the problem group whose message option is switched
-    std::function<void(RunTest&)> Set;       // the profile and trees that bring the message up
-    int Result;                              // the run's result with the preset answer
-    bool Logged;                             // whether the log names the identifier then
+    int Group;                                // the problem group whose message option is switched
+    std::function<void(RunTest&)> Set;        // the profile and trees that bring the message up
+    int Result;                               // the run's result with the preset answer
+    bool Logged;                              // whether the log names the identifier then
     std::function<void(RunTest&)> Afterwards; // further checks, box or no box
 };
 
@@ -28,10 +28,10 @@ void SetGroupMessage(cParameters& p, int group, bool on)
 class RunMessages : public RunTest, public ::testing::WithParamInterface<std::tuple<cRunMessage, bool>>
 {
 public:
+    using RunTest::Clock;
     using RunTest::Dest;
     using RunTest::DestFile;
     using RunTest::Src;
-    using RunTest::Clock;
 };
 
 TEST_P(RunMessages, FollowTheProblemGroup)
@@ -52,14 +52,29 @@ INSTANTIATE_TEST_SUITE_P(
     Messages, RunMessages,
     ::testing::Combine(
         ::testing::Values(
-            cRunMessage{"BadDrive", "BADDRIVE", 3, [](RunTest&) { Parameters.SrcDrive = "D"; }, rsErrors, true,
+            cRunMessage{
+                "BadDrive", "BADDRIVE", 3, [](RunTest&) { Parameters.SrcDrive = "D"; }, rsErrors, true, {}},
+            cRunMessage{"BadDirectory",
+                        "BADDIRECTORY",
+                        3,
+                        [](RunTest&) { Parameters.DestDirectory = "Backup"; },
+                        rsErrors,
+                        true,
                         {}},
-            cRunMessage{"BadDirectory", "BADDIRECTORY", 3, [](RunTest&) { Parameters.DestDirectory = "Backup"; },
-                        rsErrors, true, {}},
-            cRunMessage{"NothingToDo", "NOTHINGTODO", 3, [](RunTest&) { Parameters.CompareFiles.Clear(); },
-                        rsErrors, true, {}},
-            cRunMessage{"Identical", "IDENTICAL", 3, [](RunTest&) { Parameters.DestDrive = "D:"; }, rsErrors,
-                        true, {}},
+            cRunMessage{"NothingToDo",
+                        "NOTHINGTODO",
+                        3,
+                        [](RunTest&) { Parameters.CompareFiles.Clear(); },
+                        rsErrors,
+                        true,
+                        {}},
+            cRunMessage{"Identical",
+                        "IDENTICAL",
+                        3,
+                        [](RunTest&) { Parameters.DestDrive = "D:"; },
+                        rsErrors,
+                        true,
+                        {}},
             // The preset No gives up at once: one question, one error.
             cRunMessage{"DriveNotReady", "DRIVENOTREADY", 3, [](RunTest&) { Parameters.DestDrive = "G:"; },
                         rsErrors, true, [](RunTest&) { EXPECT_EQ(RunCounters.Errors, 1); }},
