@@ -107,8 +107,7 @@ TCheckDlg::TCheckDlg(cCheckDialog kindOf, cCheckDialogData& data, const QString&
     layout->addWidget(FilesLst, 1);
     layout->addLayout(grid);
     if (kind.HasDefault) {
-        DefaultLbl = MakeWrappedLabel(this, "DefaultLbl", QStringLiteral("Default action:"));
-        DefaultLbl->setWordWrap(false);
+        DefaultLbl = MakeLabel(this, "DefaultLbl", QStringLiteral("Default action:"));
         DefaultCbo = new QComboBox(this);
         DefaultCbo->setObjectName(QStringLiteral("DefaultCbo"));
         DefaultCbo->addItems({QStringLiteral("Keep newer version"), QStringLiteral("Forward"),
