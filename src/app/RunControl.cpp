@@ -249,6 +249,10 @@ void cRunControl::Go(std::uint8_t reason)
     cParameters& p = Parameters;
     if (Window.Configuring() > 0)
         return;
+    // With no file open (a failed read leaves the previous profile's settings behind) there is
+    // nothing to run; the tray's Go is reachable even then.
+    if (p.FileType != ftProfile && p.FileType != ftBatch)
+        return;
     Window.SetGoPressed(true);
     p.SourceAltered = false;
 

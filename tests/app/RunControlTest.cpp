@@ -324,6 +324,18 @@ TEST_F(RunControl, GoRefusesWhileAConfigurationDialogIsOpen)
     EXPECT_TRUE(Host.Calls.isEmpty());
 }
 
+TEST_F(RunControl, GoWithNoFileOpenRunsNothing)
+{
+    WriteProfile(QStringLiteral("A.nrp"));
+    // A failed read leaves no file open, with the settings of the profile before it still in place.
+    EXPECT_FALSE(p.Read(ModelPath(Ini.Tree, QStringLiteral("Jobs/Gone.nrp"))));
+    ASSERT_EQ(p.FileType, ftUnknown);
+    cRunControl(Host, Runs.Driver()).Go(rrManual);
+    EXPECT_TRUE(Runs.Ran.isEmpty());
+    EXPECT_TRUE(Host.Calls.isEmpty());
+    EXPECT_EQ(p.Runs, 0);
+}
+
 TEST_F(RunControl, ProfileRunFramesTheWindow)
 {
     WriteProfile(QStringLiteral("A.nrp"));
