@@ -54,12 +54,14 @@ cSummary SummaryOf(const cParameters& p)
 bool ReadBatchEntry(cParameters& p, const QString& entry, const cBatchParameters& batch,
                     const QString& batchName)
 {
+    const QString lastFile = p.Programm.pLastFile;
     if (!p.Read(entry))
         return false;
     if (p.FileType == ftProfile)
         return true;
     p.Batch = batch;
     p.BatchName = batchName;
+    p.Programm.pLastFile = lastFile;
     p.FileType = ftUnknown;
     cCountdownBox box;
     box.Line1 = QStringLiteral("Error reading");

@@ -243,6 +243,7 @@ TEST_F(RunControl, AnEntryThatIsABatchFileIsRefusedAndLeavesTheBatchWhole)
     EXPECT_EQ(p.Batch.bProfiles.Count(), 3);
     EXPECT_TRUE(p.Batch.bAutoExit);
     EXPECT_TRUE(p.BatchName.endsWith(QStringLiteral("Jobs.nrb")));
+    EXPECT_TRUE(p.Programm.pLastFile.endsWith(QStringLiteral("Jobs.nrb")));
     EXPECT_EQ(control.LastExitCode, rsErrors);
 }
 
