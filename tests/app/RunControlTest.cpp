@@ -105,15 +105,7 @@ protected:
     // Writes a profile named Name into the Jobs folder; returns its path.
     QString WriteProfile(const QString& name, const std::function<void(cParameters&)>& change = {})
     {
-        p.InitProfile();
-        p.FillDefaultProfile();
-        p.ShowSummary = 2;
-        p.Log.lActive = false;
-        if (change)
-            change(p);
-        const QString path = ModelPath(Ini.Tree, QStringLiteral("Jobs/") + name);
-        EXPECT_TRUE(p.Write(path));
-        return path;
+        return WriteTestProfile(Ini.Tree, QStringLiteral("Jobs/") + name, change);
     }
 
     // A saved batch file whose entries are the given profiles with their continue modes.
@@ -225,6 +217,28 @@ TEST_F(RunControl, UnreadableEntry)
     EXPECT_EQ(Runs.Ran, QStringList{QStringLiteral("A.nrp")});
 }
 
+TEST_F(RunControl, AnEntryThatIsABatchFileIsRefusedAndLeavesTheBatchWhole)
+{
+    WriteProfile(QStringLiteral("A.nrp"));
+    WriteProfile(QStringLiteral("C.nrp"));
+    MakeBatch({{"A.nrp", cmAlways}});
+    ASSERT_TRUE(p.Write(ModelPath(Ini.Tree, QStringLiteral("Jobs/Inner.nrb"))));
+    MakeBatch({{"A.nrp", cmAlways}, {"Inner.nrb", cmAlways}, {"C.nrp", cmAlways}});
+    p.Batch.bAutoExit = true;
+    cRunControl control(Host, Runs.Driver());
+    control.Go(rrManual);
+    EXPECT_EQ(Runs.Ran, (QStringList{QStringLiteral("A.nrp"), QStringLiteral("C.nrp")}));
+    ASSERT_EQ(Ui.Countdowns.size(), 1u);
+    EXPECT_TRUE(Ui.Countdowns[0].Line2.endsWith(QStringLiteral("Inner.nrb")));
+    // The open batch keeps its own entries and settings.
+    EXPECT_EQ(p.FileType, ftBatch);
+    EXPECT_EQ(p.Batch.bProfiles.Count(), 3);
+    EXPECT_TRUE(p.Batch.bAutoExit);
+    EXPECT_TRUE(p.BatchName.endsWith(QStringLiteral("Jobs.nrb")));
+    EXPECT_TRUE(p.Programm.pLastFile.endsWith(QStringLiteral("Jobs.nrb")));
+    EXPECT_EQ(control.LastExitCode, rsErrors);
+}
+
 TEST_F(RunControl, CancelledEntryAsksWhetherToCancelTheBatch)
 {
     for (const char* name : {"A.nrp", "B.nrp", "C.nrp"})
@@ -244,6 +258,15 @@ TEST_F(RunControl, CancelledEntryAsksWhetherToCancelTheBatch)
     control.Go(rrManual);
     EXPECT_EQ(Runs.Ran, QStringList{QStringLiteral("A.nrp")});
     EXPECT_EQ(control.LastExitCode, rsCanceled);
+
+    // With the messages of its group off, nobody is asked and the batch goes on.
+    WriteProfile(QStringLiteral("A.nrp"), [](cParameters& q) { q.Problem3Message = false; });
+    MakeBatch({{"A.nrp", cmAlways}, {"B.nrp", cmAlways}, {"C.nrp", cmAlways}});
+    Ui.Boxes.clear();
+    Runs.Ran.clear();
+    control.Go(rrManual);
+    EXPECT_EQ(Runs.Ran.size(), 3);
+    EXPECT_TRUE(Ui.BoxIds().isEmpty());
 }
 
 TEST_F(RunControl, BatchOverridesApplyToEachProfile)
@@ -292,6 +315,18 @@ TEST_F(RunControl, GoRefusesWhileAConfigurationDialogIsOpen)
     cRunControl(Host, Runs.Driver()).Go(rrManual);
     EXPECT_TRUE(Runs.Ran.isEmpty());
     EXPECT_TRUE(Host.Calls.isEmpty());
+}
+
+TEST_F(RunControl, GoWithNoFileOpenRunsNothing)
+{
+    WriteProfile(QStringLiteral("A.nrp"));
+    // A failed read leaves no file open, with the settings of the profile before it still in place.
+    EXPECT_FALSE(p.Read(ModelPath(Ini.Tree, QStringLiteral("Jobs/Gone.nrp"))));
+    ASSERT_EQ(p.FileType, ftUnknown);
+    cRunControl(Host, Runs.Driver()).Go(rrManual);
+    EXPECT_TRUE(Runs.Ran.isEmpty());
+    EXPECT_TRUE(Host.Calls.isEmpty());
+    EXPECT_EQ(p.Runs, 0);
 }
 
 TEST_F(RunControl, ProfileRunFramesTheWindow)
