@@ -279,8 +279,13 @@ cErrorCode OpenWriteFile(const QString& target, bool safeCopy, const cFileStream
         return ec::Success;
     }
     const QString dir = DirectoryOf(target);
-    if (PathKind(dir) != cPathKind::Directory)
-        return ecSafeCopyTemp | ec::BadPathName;
+    cPathKind kind = cPathKind::Missing;
+    const cErrorCode seen = PathKindOf(dir, kind);
+    if (kind != cPathKind::Directory) {
+        // A folder that is not there is a bad path; one that cannot be looked at says why.
+        const bool missing = seen == ec::Success || seen == ec::FileNotFound || seen == ec::PathNotFound;
+        return ecSafeCopyTemp | (missing ? ec::BadPathName : seen);
+    }
     const cErrorCode code = CreateUniqueFile(dir, SafeCopyPrefix, SafeCopySuffix, write.Path, file);
     if (code != ec::Success)
         return ecSafeCopyTemp | code;

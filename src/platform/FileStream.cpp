@@ -323,18 +323,28 @@ cErrorCode RemoveDirectory(const QString& nativePath)
 
 cPathKind PathKind(const QString& nativePath)
 {
-    if (CheckPathFault(cPathAccess::Look, nativePath))
-        return cPathKind::Missing;
+    cPathKind kind = cPathKind::Missing;
+    PathKindOf(nativePath, kind);
+    return kind;
+}
+
+cErrorCode PathKindOf(const QString& nativePath, cPathKind& kind)
+{
+    kind = cPathKind::Missing;
+    if (const cErrorCode fault = CheckPathFault(cPathAccess::Look, nativePath))
+        return fault;
     struct stat st
     {
     };
     if (::lstat(Encoded(nativePath).constData(), &st) != 0)
-        return cPathKind::Missing;
+        return ErrnoToErrorCodeForPath(errno, nativePath);
     if (S_ISREG(st.st_mode))
-        return cPathKind::File;
-    if (S_ISDIR(st.st_mode))
-        return cPathKind::Directory;
-    return cPathKind::Other;
+        kind = cPathKind::File;
+    else if (S_ISDIR(st.st_mode))
+        kind = cPathKind::Directory;
+    else
+        kind = cPathKind::Other;
+    return ec::Success;
 }
 
 cErrorCode SetPathWritable(const QString& nativePath, bool writable)

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 
@@ -47,6 +48,10 @@ struct cFaultRow
     int OtherErrors = 0;
     // Destination files that differ from the rule "failing: Old or Absent, others: New".
     std::map<QString, cAfter> Exceptions{};
+    // The error text the log gives for the first failure.
+    const char* Says = nullptr;
+    // A temporary file may stay: it was on a disk that went away before it could be removed.
+    bool LeftoverAllowed = false;
 };
 
 class RunFaultsTest : public RunTest, public ::testing::WithParamInterface<cFaultRow>
@@ -91,22 +96,33 @@ public:
         return files;
     }
 
-    // Runs Action when the copy of the file Rel starts, and Done when the next file's starts.
-    void WhileCopying(const QString& rel, std::function<void()> action, std::function<void()> done = {})
+    // Runs Action when the copy of the file Rel starts (or, with AfterFirstBlock, when its first block
+    // is written), and Done when the next file's copy starts.
+    void WhileCopying(const QString& rel, std::function<void()> action, std::function<void()> done = {},
+                      bool afterFirstBlock = false)
     {
-        Ui.At("SetCopyPair", [this, rel, action, done, armed = false]() mutable {
+        auto current = std::make_shared<QString>();
+        Ui.At("SetCopyPair", [this, current, rel, action, done, afterFirstBlock, armed = false]() mutable {
             const cPairTexts& pair = Ui.CopyPairs.back();
-            const QString now = QString(pair.From.Dir).remove(0, 3).replace('\\', '/') + pair.From.File;
+            *current = QString(pair.From.Dir).remove(0, 3).replace('\\', '/') + pair.From.File;
             if (Ui.CopyWindowMode != wmCopy)
                 return;
-            if (now == rel && !armed) {
+            if (*current == rel && !armed) {
                 armed = true;
-                action();
-            } else if (armed && now != rel && done) {
+                if (!afterFirstBlock)
+                    action();
+            } else if (armed && *current != rel && done) {
                 done();
                 done = {};
             }
         });
+        if (afterFirstBlock)
+            Ui.At("ShowCopyProgress", [current, rel, action, fired = false]() mutable {
+                if (*current == rel && !fired) {
+                    fired = true;
+                    action();
+                }
+            });
     }
 
     std::map<QString, QByteArray> DestBefore;
@@ -153,6 +169,9 @@ TEST_P(RunFaultsTest, RunEndsCountsAndKeepsTheDestination)
         const QRegularExpression line("ERROR copying: +\\S*" + QRegularExpression::escape(native) + "\\b");
         EXPECT_TRUE(line.match(log).hasMatch()) << rel.toStdString();
     }
+    if (row.Says) {
+        EXPECT_TRUE(log.contains(QString::fromUtf8(row.Says))) << row.Says;
+    }
 
     // The destination: each file as it was before or as the source is now, and no leftovers.
     const auto srcAfter = Snapshot(Src);
@@ -187,6 +206,8 @@ TEST_P(RunFaultsTest, RunEndsCountsAndKeepsTheDestination)
         }
     }
     for (const auto& [rel, bytes] : destAfter) {
+        if (row.LeftoverAllowed && IsSafeCopyTempName(QFileInfo(rel).fileName()))
+            continue;
         EXPECT_FALSE(IsSafeCopyTempName(QFileInfo(rel).fileName())) << rel.toStdString();
         EXPECT_TRUE(names.count(rel)) << rel.toStdString();
     }
@@ -203,7 +224,8 @@ const QStringList FromOldOn{"keep/old.txt", "keep/sub/deep.txt", "other/a.txt", 
 const cFaultRow Rows[] = {
     {.Name = "DiskFullOverAnExistingFile",
      .Arm = [](RunFaultsTest& t) { t.WhileCopying("keep/old.txt", [] { InjectDiskFull(64 * 1024); }, ClearFaults); },
-     .Failing = {"keep/old.txt"}},
+     .Failing = {"keep/old.txt"},
+     .Says = "Error 112"},
     {.Name = "DiskFullOverANewFile",
      .Arm = [](RunFaultsTest& t) { t.WhileCopying("keep/new.txt", [] { InjectDiskFull(64 * 1024); }, ClearFaults); },
      .Failing = {"keep/new.txt"}},
@@ -226,7 +248,8 @@ const cFaultRow Rows[] = {
      .Ask = true,
      .Arm = [](RunFaultsTest& t) { InjectFolderFault(cFolderFault::Denied, t.Dest.Path("keep"), ec::AccessDenied); },
      .Failing = {"keep/old.txt", "keep/new.txt", "keep/sub/deep.txt"},
-     .OtherErrors = 1},
+     .OtherErrors = 1,
+     .Says = "Copy safely: Temporary file: Error 5"},
     // An existing file in a folder that refuses new entries can still be written in place.
     {.Name = "DestinationFolderDeniedWithoutSafeCopy",
      .SafeCopy = false,
@@ -236,7 +259,8 @@ const cFaultRow Rows[] = {
     {.Name = "SourceVanishes",
      .Ask = true,
      .Arm = [](RunFaultsTest& t) { t.WhileCopying("keep/old.txt", [&t] { QFile::remove(t.Src.Path("keep/old.txt")); }); },
-     .Failing = {"keep/old.txt"}},
+     .Failing = {"keep/old.txt"},
+     .Says = "Error 2"},
     {.Name = "SourceVanishesWithoutSafeCopy",
      .SafeCopy = false,
      .Arm = [](RunFaultsTest& t) { t.WhileCopying("keep/old.txt", [&t] { QFile::remove(t.Src.Path("keep/old.txt")); }); },
@@ -258,7 +282,31 @@ const cFaultRow Rows[] = {
              });
          },
      .Failing = FromOldOn,
-     .OtherErrors = 3},
+     .OtherErrors = 3,
+     .Says = "Copy safely: Temporary file: Error 64"},
+    // The share goes in the middle of a copy: the temporary file cannot be removed any more.
+    {.Name = "DestinationUnreachableMidCopy",
+     .Arm =
+         [](RunFaultsTest& t) {
+             t.WhileCopying(
+                 "keep/old.txt",
+                 [&t] { InjectFolderFault(cFolderFault::Unreachable, t.Dest.Root(), ec::NetNameDeleted); }, {},
+                 true);
+         },
+     .Failing = FromOldOn,
+     .OtherErrors = 3,
+     .Says = "Error 64",
+     .LeftoverAllowed = true},
+    {.Name = "SourceUnreadableMidCopy",
+     .Arm =
+         [](RunFaultsTest& t) {
+             t.WhileCopying(
+                 "keep/old.txt",
+                 [&t] { InjectFolderFault(cFolderFault::Unreachable, t.Src.Path("keep/old.txt"), ec::Crc); },
+                 ClearFaults, true);
+         },
+     .Failing = {"keep/old.txt"},
+     .Says = "Error 23"},
     {.Name = "DestinationUnreachableWithRetries",
      .Retry = 2,
      .Arm =
@@ -285,7 +333,8 @@ const cFaultRow Rows[] = {
              t.WhileCopying("keep/old.txt", [] { InjectFault(cFaultOp::Rename, 1, ec::AccessDenied, true); },
                             ClearFaults);
          },
-     .Failing = {"keep/old.txt"}},
+     .Failing = {"keep/old.txt"},
+     .Says = "Copy safely: Rename: Error 5"},
     {.Name = "RenameFailsOnceWhileRecycling",
      .Recycle = true,
      .Arm =
