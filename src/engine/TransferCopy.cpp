@@ -247,7 +247,8 @@ cErrorCode ReplaceTarget(const QString& temp, const QString& target, const cTran
     if (code != ec::Success) {
         // The old target went to the Recycle Bin: put it back under its name. When renaming keeps
         // failing, a second name for it serves as well; the first then goes.
-        if (!kept.isEmpty() && RenameFile(kept, target) != ec::Success && LinkFile(kept, target) == ec::Success)
+        if (!kept.isEmpty() && RenameFile(kept, target) != ec::Success &&
+            LinkFile(kept, target) == ec::Success)
             RemoveFile(kept);
         RemoveFile(temp);
         return ecSafeCopyRename | code;

@@ -45,7 +45,8 @@ QString WithoutTrailingSlash(QString path)
 
 bool IsInside(const QString& path, const QString& folder)
 {
-    return path == folder || path.startsWith(folder == QLatin1String("/") ? folder : folder + QLatin1Char('/'));
+    return path == folder ||
+           path.startsWith(folder == QLatin1String("/") ? folder : folder + QLatin1Char('/'));
 }
 
 QString ParentOf(const QString& path)

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <set>
 
 // Whole runs over a failing disk: whatever breaks, the run ends, says what failed, counts it, and
@@ -53,6 +54,12 @@ struct cFaultRow
     // A temporary file may stay: it was on a disk that went away before it could be removed.
     bool LeftoverAllowed = false;
 };
+
+// Rows show by name in the test output.
+void PrintTo(const cFaultRow& row, std::ostream* os)
+{
+    *os << row.Name;
+}
 
 class RunFaultsTest : public RunTest, public ::testing::WithParamInterface<cFaultRow>
 {
@@ -183,8 +190,8 @@ TEST_P(RunFaultsTest, RunEndsCountsAndKeepsTheDestination)
         names.insert(rel);
     for (const QString& rel : names) {
         SCOPED_TRACE(rel.toStdString());
-        cAfter want = row.Failing.contains(rel) ? (DestBefore.count(rel) ? cAfter::Old : cAfter::Absent)
-                                                : cAfter::New;
+        cAfter want =
+            row.Failing.contains(rel) ? (DestBefore.count(rel) ? cAfter::Old : cAfter::Absent) : cAfter::New;
         if (const auto e = row.Exceptions.find(rel); e != row.Exceptions.end())
             want = e->second;
         const auto got = destAfter.find(rel);
@@ -223,47 +230,79 @@ const QStringList FromOldOn{"keep/old.txt", "keep/sub/deep.txt", "other/a.txt", 
 
 const cFaultRow Rows[] = {
     {.Name = "DiskFullOverAnExistingFile",
-     .Arm = [](RunFaultsTest& t) { t.WhileCopying("keep/old.txt", [] { InjectDiskFull(64 * 1024); }, ClearFaults); },
+     .Arm =
+         [](RunFaultsTest& t) {
+             t.WhileCopying(
+                 "keep/old.txt", [] { InjectDiskFull(64 * 1024); }, ClearFaults);
+         },
      .Failing = {"keep/old.txt"},
      .Says = "Error 112"},
     {.Name = "DiskFullOverANewFile",
-     .Arm = [](RunFaultsTest& t) { t.WhileCopying("keep/new.txt", [] { InjectDiskFull(64 * 1024); }, ClearFaults); },
+     .Arm =
+         [](RunFaultsTest& t) {
+             t.WhileCopying(
+                 "keep/new.txt", [] { InjectDiskFull(64 * 1024); }, ClearFaults);
+         },
      .Failing = {"keep/new.txt"}},
     {.Name = "DiskFullWithRetries",
      .Retry = 2,
-     .Arm = [](RunFaultsTest& t) { t.WhileCopying("keep/new.txt", [] { InjectDiskFull(64 * 1024); }, ClearFaults); },
+     .Arm =
+         [](RunFaultsTest& t) {
+             t.WhileCopying(
+                 "keep/new.txt", [] { InjectDiskFull(64 * 1024); }, ClearFaults);
+         },
      .Failing = {"keep/new.txt"}},
     {.Name = "DiskFullWithoutSafeCopyOnANewFile",
      .SafeCopy = false,
-     .Arm = [](RunFaultsTest& t) { t.WhileCopying("keep/new.txt", [] { InjectDiskFull(64 * 1024); }, ClearFaults); },
+     .Arm =
+         [](RunFaultsTest& t) {
+             t.WhileCopying(
+                 "keep/new.txt", [] { InjectDiskFull(64 * 1024); }, ClearFaults);
+         },
      .Failing = {"keep/new.txt"}},
     // Without safe copy the old content goes when the copy starts; what must not stay is a truncated
     // file that looks newer than its source.
     {.Name = "DiskFullWithoutSafeCopyOverAnExistingFile",
      .SafeCopy = false,
-     .Arm = [](RunFaultsTest& t) { t.WhileCopying("keep/old.txt", [] { InjectDiskFull(64 * 1024); }, ClearFaults); },
+     .Arm =
+         [](RunFaultsTest& t) {
+             t.WhileCopying(
+                 "keep/old.txt", [] { InjectDiskFull(64 * 1024); }, ClearFaults);
+         },
      .Failing = {"keep/old.txt"},
      .Exceptions = {{"keep/old.txt", cAfter::Absent}}},
     {.Name = "DestinationFolderDenied",
      .Ask = true,
-     .Arm = [](RunFaultsTest& t) { InjectFolderFault(cFolderFault::Denied, t.Dest.Path("keep"), ec::AccessDenied); },
+     .Arm =
+         [](RunFaultsTest& t) {
+             InjectFolderFault(cFolderFault::Denied, t.Dest.Path("keep"), ec::AccessDenied);
+         },
      .Failing = {"keep/old.txt", "keep/new.txt", "keep/sub/deep.txt"},
      .OtherErrors = 1,
      .Says = "Copy safely: Temporary file: Error 5"},
     // An existing file in a folder that refuses new entries can still be written in place.
     {.Name = "DestinationFolderDeniedWithoutSafeCopy",
      .SafeCopy = false,
-     .Arm = [](RunFaultsTest& t) { InjectFolderFault(cFolderFault::Denied, t.Dest.Path("keep"), ec::AccessDenied); },
+     .Arm =
+         [](RunFaultsTest& t) {
+             InjectFolderFault(cFolderFault::Denied, t.Dest.Path("keep"), ec::AccessDenied);
+         },
      .Failing = {"keep/new.txt", "keep/sub/deep.txt"},
      .OtherErrors = 1},
     {.Name = "SourceVanishes",
      .Ask = true,
-     .Arm = [](RunFaultsTest& t) { t.WhileCopying("keep/old.txt", [&t] { QFile::remove(t.Src.Path("keep/old.txt")); }); },
+     .Arm =
+         [](RunFaultsTest& t) {
+             t.WhileCopying("keep/old.txt", [&t] { QFile::remove(t.Src.Path("keep/old.txt")); });
+         },
      .Failing = {"keep/old.txt"},
      .Says = "Error 2"},
     {.Name = "SourceVanishesWithoutSafeCopy",
      .SafeCopy = false,
-     .Arm = [](RunFaultsTest& t) { t.WhileCopying("keep/old.txt", [&t] { QFile::remove(t.Src.Path("keep/old.txt")); }); },
+     .Arm =
+         [](RunFaultsTest& t) {
+             t.WhileCopying("keep/old.txt", [&t] { QFile::remove(t.Src.Path("keep/old.txt")); });
+         },
      .Failing = {"keep/old.txt"}},
     {.Name = "SourceGrows",
      .Arm =
@@ -290,8 +329,8 @@ const cFaultRow Rows[] = {
          [](RunFaultsTest& t) {
              t.WhileCopying(
                  "keep/old.txt",
-                 [&t] { InjectFolderFault(cFolderFault::Unreachable, t.Dest.Root(), ec::NetNameDeleted); }, {},
-                 true);
+                 [&t] { InjectFolderFault(cFolderFault::Unreachable, t.Dest.Root(), ec::NetNameDeleted); },
+                 {}, true);
          },
      .Failing = FromOldOn,
      .OtherErrors = 3,
@@ -330,8 +369,9 @@ const cFaultRow Rows[] = {
     {.Name = "RenameFails",
      .Arm =
          [](RunFaultsTest& t) {
-             t.WhileCopying("keep/old.txt", [] { InjectFault(cFaultOp::Rename, 1, ec::AccessDenied, true); },
-                            ClearFaults);
+             t.WhileCopying(
+                 "keep/old.txt", [] { InjectFault(cFaultOp::Rename, 1, ec::AccessDenied, true); },
+                 ClearFaults);
          },
      .Failing = {"keep/old.txt"},
      .Says = "Copy safely: Rename: Error 5"},
@@ -339,15 +379,17 @@ const cFaultRow Rows[] = {
      .Recycle = true,
      .Arm =
          [](RunFaultsTest& t) {
-             t.WhileCopying("keep/old.txt", [] { InjectFault(cFaultOp::Rename, 1, ec::AccessDenied); }, ClearFaults);
+             t.WhileCopying(
+                 "keep/old.txt", [] { InjectFault(cFaultOp::Rename, 1, ec::AccessDenied); }, ClearFaults);
          },
      .Failing = {"keep/old.txt"}},
     {.Name = "RenameKeepsFailingWhileRecycling",
      .Recycle = true,
      .Arm =
          [](RunFaultsTest& t) {
-             t.WhileCopying("keep/old.txt", [] { InjectFault(cFaultOp::Rename, 1, ec::AccessDenied, true); },
-                            ClearFaults);
+             t.WhileCopying(
+                 "keep/old.txt", [] { InjectFault(cFaultOp::Rename, 1, ec::AccessDenied, true); },
+                 ClearFaults);
          },
      .Failing = {"keep/old.txt"}},
     // Without safe copy nothing is renamed: the copy goes through.
@@ -355,12 +397,15 @@ const cFaultRow Rows[] = {
      .SafeCopy = false,
      .Arm =
          [](RunFaultsTest& t) {
-             t.WhileCopying("keep/old.txt", [] { InjectFault(cFaultOp::Rename, 1, ec::AccessDenied, true); },
-                            ClearFaults);
+             t.WhileCopying(
+                 "keep/old.txt", [] { InjectFault(cFaultOp::Rename, 1, ec::AccessDenied, true); },
+                 ClearFaults);
          }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, RunFaultsTest, ::testing::ValuesIn(Rows),
-                         [](const ::testing::TestParamInfo<cFaultRow>& info) { return std::string(info.param.Name); });
+                         [](const ::testing::TestParamInfo<cFaultRow>& info) {
+                             return std::string(info.param.Name);
+                         });
 
 } // namespace

@@ -78,7 +78,8 @@ TEST(FaultInjection, DeniedFolderRefusesNewEntriesOnly)
     cScopedFaults faults;
     faults.Folder(cFolderFault::Denied, tree.Path("locked"), ec::AccessDenied);
     std::unique_ptr<cFileStream> file;
-    EXPECT_EQ(cFileStream::Create(tree.Path("locked/new"), cCreateMode::CreateOrOpen, file), ec::AccessDenied);
+    EXPECT_EQ(cFileStream::Create(tree.Path("locked/new"), cCreateMode::CreateOrOpen, file),
+              ec::AccessDenied);
     EXPECT_EQ(MakeDirectory(tree.Path("locked/dir")), ec::AccessDenied);
     EXPECT_EQ(RenameFile(tree.Path("locked/old"), tree.Path("moved")), ec::AccessDenied);
     EXPECT_EQ(RemoveFile(tree.Path("locked/old")), ec::AccessDenied);
