@@ -112,6 +112,9 @@ enum class cPathKind
     Other, // a link, FIFO, socket or device
 };
 cPathKind PathKind(const QString& nativePath);
+// The same, with why nothing could be seen: 0 for what is there (Kind), 2 or 3 when nothing is, else
+// the failure's code (a drive that went away says so, rather than looking empty).
+cErrorCode PathKindOf(const QString& nativePath, cPathKind& kind);
 // The owner's write permission (the read-only attribute): Writable adds it, else every write bit goes.
 // A link is left alone.
 cErrorCode SetPathWritable(const QString& nativePath, bool writable);

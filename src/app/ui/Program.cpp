@@ -135,7 +135,11 @@ int RunProgram(int& argc, char** argv)
         main->OnEnd = [](int code) { QCoreApplication::exit(code); };
         // The end of a session: stop a run at its next test and end the program normally, so the
         // settings are written.
-        QObject::connect(&quitSignals, &cQuitSignals::QuitRequested, main.get(), [] {
+        // A request read while start-up still serves events comes before the main loop runs, and an
+        // exit asked for then would be lost: remember it, and skip the loop.
+        bool quitRequested = false;
+        QObject::connect(&quitSignals, &cQuitSignals::QuitRequested, main.get(), [&quitRequested] {
+            quitRequested = true;
             Canceled = true;
             QCoreApplication::exit(0);
         });
@@ -149,7 +153,7 @@ int RunProgram(int& argc, char** argv)
             main->show();
         }
 
-        exitCode = app.exec();
+        exitCode = quitRequested ? 0 : app.exec();
         if (app.Error)
             throw std::runtime_error(app.Error->toStdString());
 
