@@ -129,21 +129,16 @@ std::uint8_t* BlockBuffer()
 }
 
 // One block through the chain: Read bytes taken from the reading end, Written given to the writing end.
-// Ended: the kernel's copy met the end of the source, so reading on would only give 0.
-void MoveBlock(cChain& c, std::uint8_t*& buffer, bool& copyRange, std::int64_t& read, std::int64_t& written,
-               bool& ended)
+void MoveBlock(cChain& c, std::uint8_t*& buffer, bool& copyRange, std::int64_t& read, std::int64_t& written)
 {
     read = written = 0;
-    ended = false;
     if (copyRange) {
         bool unsupported = false;
         if (const cErrorCode code = c.Out->File().CopyFrom(c.In->File(), CopyBlockSize, read, unsupported))
             throw EStreamError("Stream write error", code);
         written = read;
-        if (!unsupported) {
-            ended = c.In->File().AtEnd();
+        if (!unsupported)
             return;
-        }
         // This pair of files cannot be copied in the kernel: read and write from here on.
         copyRange = false;
         if (read > 0)
@@ -163,8 +158,7 @@ cErrorCode CopyBlocks(cChain& c, std::int64_t& totalRead, bool showProgress, con
     std::int64_t totalWritten = 0;
     for (;;) {
         std::int64_t read = 0, written = 0;
-        bool ended = false;
-        MoveBlock(c, buffer, copyRange, read, written, ended);
+        MoveBlock(c, buffer, copyRange, read, written);
         if (read == 0)
             return ec::Success;
         totalRead += read;
@@ -181,8 +175,6 @@ cErrorCode CopyBlocks(cChain& c, std::int64_t& totalRead, bool showProgress, con
             hooks.ProcessMessages();
         if (hooks.Stopped && hooks.Stopped())
             return ec::RequestAborted;
-        if (ended)
-            return ec::Success;
     }
 }
 

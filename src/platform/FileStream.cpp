@@ -217,7 +217,6 @@ cErrorCode cFileStream::CopyFrom(cFileStream& source, std::int64_t count, std::i
     unsupported = FCopyRangeFailed;
     if (unsupported)
         return ec::Success;
-    source.FAtEnd = false;
     if (const cErrorCode fault = CheckFault(cFaultOp::Read))
         return fault;
     if (const cErrorCode fault = CheckFault(cFaultOp::Write))
@@ -247,10 +246,8 @@ cErrorCode cFileStream::CopyFrom(cFileStream& source, std::int64_t count, std::i
             }
             return ErrnoToErrorCode(errno);
         }
-        if (n == 0) {
-            source.FAtEnd = true;
+        if (n == 0)
             break;
-        }
         UseWriteSpace(n);
         done += n;
     }

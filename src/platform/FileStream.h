@@ -66,8 +66,6 @@ public:
     // until Count bytes are done or Source ends. Unsupported is set (with nothing copied) when the
     // two files cannot be copied this way; the caller then reads and writes itself.
     cErrorCode CopyFrom(cFileStream& source, std::int64_t count, std::int64_t& done, bool& unsupported);
-    // The last CopyFrom out of this file met its end (a later one would copy nothing).
-    bool AtEnd() const { return FAtEnd; }
 
     const QString& Path() const { return FPath; }
 
@@ -82,7 +80,6 @@ private:
     quint64 FInode = 0;
     // Empty when opened, and neither written nor moved in since.
     bool FEmptyAtOpen = false;
-    bool FAtEnd = false;
     bool FCopyRangeFailed = false;
 };
 
