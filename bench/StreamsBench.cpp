@@ -11,6 +11,8 @@
 #include "engine/AES.h"
 #include "engine/ZLibEx.h"
 
+#include "RawDeflate.h"
+
 #include <openssl/evp.h>
 #include <zlib.h>
 
@@ -123,30 +125,13 @@ void ForEachBlock(const Bytes& data, Bytes& buffer, const std::function<void(std
 Bytes RawDeflate(const Bytes& data, Bytes& buffer, bool keep)
 {
     Bytes out;
-    z_stream z{};
-    deflateInit(&z, 9);
-    std::vector<Bytef> chunk(131072);
-    const auto drain = [&] {
+    cRawDeflate z([&](const Bytef* piece, std::size_t n) {
         if (keep)
-            out.insert(out.end(), chunk.begin(), chunk.begin() + (chunk.size() - z.avail_out));
-        z.next_out = chunk.data();
-        z.avail_out = static_cast<uInt>(chunk.size());
-    };
-    z.next_out = chunk.data();
-    z.avail_out = static_cast<uInt>(chunk.size());
-    ForEachBlock(data, buffer, [&](std::uint8_t* p, std::int64_t n) {
-        z.next_in = p;
-        z.avail_in = static_cast<uInt>(n);
-        while (z.avail_in > 0) {
-            deflate(&z, Z_NO_FLUSH);
-            if (z.avail_out == 0)
-                drain();
-        }
+            out.insert(out.end(), piece, piece + n);
     });
-    while (deflate(&z, Z_FINISH) != Z_STREAM_END)
-        drain();
-    drain();
-    deflateEnd(&z);
+    ForEachBlock(data, buffer,
+                 [&](std::uint8_t* p, std::int64_t n) { z.Write(p, static_cast<std::size_t>(n)); });
+    z.Finish();
     return out;
 }
 

@@ -11,6 +11,8 @@
 
 #include "engine/TransferCore.h"
 
+#include "RawDeflate.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -95,37 +97,21 @@ bool RunOpenSsl(const QStringList& files, const QString& out)
 bool RunZlib(const QStringList& files, const QString& out)
 {
     std::vector<Bytef> in(CopyBlockSize);
-    std::vector<Bytef> chunk(131072);
     for (const QString& file : files) {
         const int src = ::open(QFile::encodeName(file).constData(), O_RDONLY);
         const int dst =
             ::open(QFile::encodeName(Target(out, file)).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (src < 0 || dst < 0)
             return false;
-        z_stream z{};
-        deflateInit(&z, 9);
         bool ok = true;
-        const auto drain = [&] {
-            const std::size_t n = chunk.size() - z.avail_out;
-            ok = ok && ::write(dst, chunk.data(), n) == static_cast<ssize_t>(n);
-            z.next_out = chunk.data();
-            z.avail_out = static_cast<uInt>(chunk.size());
-        };
-        z.next_out = chunk.data();
-        z.avail_out = static_cast<uInt>(chunk.size());
-        for (ssize_t n; (n = ::read(src, in.data(), in.size())) > 0;) {
-            z.next_in = in.data();
-            z.avail_in = static_cast<uInt>(n);
-            while (z.avail_in > 0) {
-                deflate(&z, Z_NO_FLUSH);
-                if (z.avail_out == 0)
-                    drain();
-            }
+        {
+            cRawDeflate z([&](const Bytef* piece, std::size_t n) {
+                ok = ok && ::write(dst, piece, n) == static_cast<ssize_t>(n);
+            });
+            for (ssize_t n; (n = ::read(src, in.data(), in.size())) > 0;)
+                z.Write(in.data(), static_cast<std::size_t>(n));
+            z.Finish();
         }
-        while (deflate(&z, Z_FINISH) != Z_STREAM_END)
-            drain();
-        drain();
-        deflateEnd(&z);
         ::close(src);
         ::close(dst);
         if (!ok)

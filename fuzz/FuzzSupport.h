@@ -47,3 +47,6 @@ std::uint32_t TakeOption(QByteArray& input, int bytes);
 
 // The input as UTF-16 units (an odd last byte is dropped), so that any text, valid or not, can be made.
 QString InputUtf16(const QByteArray& bytes);
+
+// Whether the text holds no lone surrogate (what any name or text from outside decodes to).
+bool IsValidUtf16(const QString& text);

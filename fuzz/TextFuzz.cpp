@@ -6,20 +6,6 @@
 // found in decodes to the same text and the same encoding (Windows-1252 is written as UTF-16LE); and any
 // text, even with lone surrogates, comes back unchanged from UTF-16.
 
-namespace {
-bool IsValidUtf16(const QString& text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            ++i;
-        else if (c.isSurrogate())
-            return false;
-    }
-    return true;
-}
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     FuzzInit();

@@ -140,23 +140,15 @@ void TAES::EncryptTail(const std::uint8_t* in, std::uint8_t* out, std::int64_t c
 
 void TAES::Encrypt(const void* In, void* Out, std::int64_t Size)
 {
-    RequireInitialized();
-    if (Size <= 0)
-        return;
-    const auto* in = static_cast<const std::uint8_t*>(In);
-    auto* out = static_cast<std::uint8_t*>(Out);
-    const std::int64_t whole = Size & ~(BlockSize - 1);
-    if (whole > 0) {
-        cContext& chain = Context(FEncryptChain, true, true);
-        chain.SetIV(FCV);
-        chain.Update(in, out, whole);
-        std::memcpy(FCV.data(), out + whole - BlockSize, BlockSize);
-    }
-    if (Size > whole)
-        EncryptTail(in + whole, out + whole, Size - whole);
+    Chain(In, Out, Size, true);
 }
 
 void TAES::Decrypt(const void* In, void* Out, std::int64_t Size)
+{
+    Chain(In, Out, Size, false);
+}
+
+void TAES::Chain(const void* In, void* Out, std::int64_t Size, bool encrypt)
 {
     RequireInitialized();
     if (Size <= 0)
@@ -165,14 +157,19 @@ void TAES::Decrypt(const void* In, void* Out, std::int64_t Size)
     auto* out = static_cast<std::uint8_t*>(Out);
     const std::int64_t whole = Size & ~(BlockSize - 1);
     if (whole > 0) {
-        // The next chaining value is the last cipher block, which an in-place pass overwrites.
+        // The next chaining value is the last cipher block: the input's when decrypting (kept before an
+        // in-place pass overwrites it), the output's when encrypting.
         TAESBlock last;
-        std::memcpy(last.data(), in + whole - BlockSize, BlockSize);
-        cContext& chain = Context(FDecryptChain, true, false);
+        if (!encrypt)
+            std::memcpy(last.data(), in + whole - BlockSize, BlockSize);
+        cContext& chain = Context(encrypt ? FEncryptChain : FDecryptChain, true, encrypt);
         chain.SetIV(FCV);
         chain.Update(in, out, whole);
+        if (encrypt)
+            std::memcpy(last.data(), out + whole - BlockSize, BlockSize);
         FCV = last;
     }
+    // A tail shorter than a block is the same stream in both directions.
     if (Size > whole)
         EncryptTail(in + whole, out + whole, Size - whole);
 }

@@ -69,6 +69,8 @@ private:
 
     void RequireInitialized() const;
     cContext& Context(std::unique_ptr<cContext>& context, bool chained, bool encrypt);
+    // Encrypt and Decrypt: the whole blocks through the chained cipher, then the tail.
+    void Chain(const void* In, void* Out, std::int64_t Size, bool encrypt);
     void EncryptTail(const std::uint8_t* in, std::uint8_t* out, std::int64_t count);
 
     // The key, kept for the contexts made on first use; wiped by Burn.

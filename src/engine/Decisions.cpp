@@ -29,6 +29,31 @@ std::int64_t Times(std::int64_t factor, std::int64_t size)
         return (factor < 0) != (size < 0) ? INT64_MIN : INT64_MAX;
     return product;
 }
+
+// An orphan in a two-way run: skipped, deleted, deleted only when the other side had it at the last
+// run (ExistedBefore, asked only then), or else copied across with Copy.
+template <class ExistedBefore>
+std::uint16_t BothSidesOrphanAction(cOrphanMode mode, std::uint16_t copy, ExistedBefore existedBefore)
+{
+    switch (mode) {
+    case omSkip:
+        return cfSkip;
+    case omDelete:
+        return cfDelete;
+    case omLookup:
+        return existedBefore() ? cfDelete : copy;
+    default:
+        return copy;
+    }
+}
+
+// An orphan on the side a one-way run may change: skipped, deleted, or else copied across with Copy.
+std::uint16_t ChangedSideOrphanAction(cOrphanMode mode, std::uint16_t copy)
+{
+    if (mode == omSkip)
+        return cfSkip;
+    return mode == omDelete ? cfDelete : copy;
+}
 } // namespace
 
 cDecider::cDecider(const cDecisionSettings& settings, cDecisionServices& services)
@@ -61,20 +86,10 @@ std::uint16_t cDecider::SourceOrphanAction(const cDecisionEntry& entry) const
     case cTouch::DestOnly:
         return FSettings.OrphanModeD1 == omSkip ? cfSkip : cfForward;
     case cTouch::Both:
-        switch (FSettings.OrphanModeB) {
-        case omSkip:
-            return cfSkip;
-        case omDelete:
-            return cfDelete;
-        case omLookup:
-            return FServices.FwExistedBefore(entry.DestDir, entry.Name) ? cfDelete : cfForward;
-        default:
-            return cfForward;
-        }
+        return BothSidesOrphanAction(FSettings.OrphanModeB, cfForward,
+                                     [&] { return FServices.FwExistedBefore(entry.DestDir, entry.Name); });
     case cTouch::SrcOnly:
-        if (FSettings.OrphanModeS2 == omSkip)
-            return cfSkip;
-        return FSettings.OrphanModeS2 == omDelete ? cfDelete : cfForward;
+        return ChangedSideOrphanAction(FSettings.OrphanModeS2, cfForward);
     case cTouch::Neither:
         break;
     }
@@ -85,20 +100,10 @@ std::uint16_t cDecider::DestOrphanAction(const cDecisionEntry& entry) const
 {
     switch (TouchOf(FSettings)) {
     case cTouch::DestOnly:
-        if (FSettings.OrphanModeD2 == omSkip)
-            return cfSkip;
-        return FSettings.OrphanModeD2 == omDelete ? cfDelete : cfBackward;
+        return ChangedSideOrphanAction(FSettings.OrphanModeD2, cfBackward);
     case cTouch::Both:
-        switch (FSettings.OrphanModeB) {
-        case omSkip:
-            return cfSkip;
-        case omDelete:
-            return cfDelete;
-        case omLookup:
-            return FServices.BwExistedBefore(entry.SrcDir, entry.Name) ? cfDelete : cfBackward;
-        default:
-            return cfBackward;
-        }
+        return BothSidesOrphanAction(FSettings.OrphanModeB, cfBackward,
+                                     [&] { return FServices.BwExistedBefore(entry.SrcDir, entry.Name); });
     case cTouch::SrcOnly:
         return FSettings.OrphanModeS1 == omSkip ? cfSkip : cfBackward;
     case cTouch::Neither:

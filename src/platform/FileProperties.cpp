@@ -2,6 +2,7 @@
 
 #include "platform/DirectoryListing.h"
 #include "platform/FaultInjection.h"
+#include "platform/FileDescriptor.h"
 #include "platform/NativePath.h"
 
 #include <QFile>
@@ -27,24 +28,6 @@ cErrorCode LastError(const QByteArray& native)
 {
     return ErrnoToErrorCodeForPath(errno, QFile::decodeName(native));
 }
-
-// Closes a descriptor when it goes.
-class cFd
-{
-public:
-    explicit cFd(int fd) : Fd(fd) {}
-    ~cFd()
-    {
-        if (Fd >= 0)
-            ::close(Fd);
-    }
-    cFd(const cFd&) = delete;
-    cFd& operator=(const cFd&) = delete;
-    int Get() const { return Fd; }
-
-private:
-    int Fd;
-};
 
 // Opens a file or directory without following a link and without blocking on a FIFO.
 int OpenNoFollow(const QByteArray& native, int flags)

@@ -1,5 +1,7 @@
 #include "platform/SecureFile.h"
 
+#include "platform/FileDescriptor.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,24 +14,6 @@
 
 namespace {
 cSaveFaultHook SaveFault;
-
-// RAII for a file descriptor.
-class cFd
-{
-public:
-    explicit cFd(int fd) : Fd(fd) {}
-    ~cFd()
-    {
-        if (Fd >= 0)
-            ::close(Fd);
-    }
-    cFd(const cFd&) = delete;
-    cFd& operator=(const cFd&) = delete;
-    int Get() const { return Fd; }
-
-private:
-    int Fd;
-};
 
 cErrorCode LastErrno()
 {

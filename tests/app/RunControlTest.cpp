@@ -105,15 +105,7 @@ protected:
     // Writes a profile named Name into the Jobs folder; returns its path.
     QString WriteProfile(const QString& name, const std::function<void(cParameters&)>& change = {})
     {
-        p.InitProfile();
-        p.FillDefaultProfile();
-        p.ShowSummary = 2;
-        p.Log.lActive = false;
-        if (change)
-            change(p);
-        const QString path = ModelPath(Ini.Tree, QStringLiteral("Jobs/") + name);
-        EXPECT_TRUE(p.Write(path));
-        return path;
+        return WriteTestProfile(Ini.Tree, QStringLiteral("Jobs/") + name, change);
     }
 
     // A saved batch file whose entries are the given profiles with their continue modes.

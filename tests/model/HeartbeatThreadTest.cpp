@@ -18,8 +18,6 @@ namespace {
 class cRecordingUi : public UnattendedUi
 {
 public:
-    cRecordingUi() { SetUi(this); }
-    ~cRecordingUi() override { SetUi(nullptr); }
     void ProcessMessages() override { Calls.push_back("ProcessMessages"); }
     void ToggleHeartbeat() override { Calls.push_back("ToggleHeartbeat"); }
     int Toggles() const

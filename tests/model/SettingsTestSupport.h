@@ -7,6 +7,10 @@
 #include <QByteArray>
 #include <QStringList>
 
+#include <gtest/gtest.h>
+
+#include <functional>
+
 // Shared by the tests of the settings object and its files.
 
 // The bytes of a text file as the program writes it, encoded here by hand: the UTF-16LE byte order
@@ -47,4 +51,21 @@ public:
 inline QString ModelPath(const TempTree& tree, const QString& relative)
 {
     return FromNativePath(tree.Path(relative));
+}
+
+// Writes the settings object's profile, made default with no summary and no log and then changed by
+// Change, to a file in the tree; returns its program-form path.
+inline QString WriteTestProfile(const TempTree& tree, const QString& relative,
+                                const std::function<void(cParameters&)>& change = {})
+{
+    cParameters& p = Parameters;
+    p.InitProfile();
+    p.FillDefaultProfile();
+    p.ShowSummary = 2;
+    p.Log.lActive = false;
+    if (change)
+        change(p);
+    const QString path = ModelPath(tree, relative);
+    EXPECT_TRUE(p.Write(path));
+    return path;
 }

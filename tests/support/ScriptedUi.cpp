@@ -20,16 +20,6 @@ QString OnOff(bool b)
 }
 } // namespace
 
-ScriptedUi::ScriptedUi()
-{
-    SetUi(this);
-}
-
-ScriptedUi::~ScriptedUi()
-{
-    SetUi(nullptr);
-}
-
 void ScriptedUi::Answer(const QString& id, int answer)
 {
     Answers.insert(id, answer);

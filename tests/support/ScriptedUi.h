@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Ui.h"
+#include "model/UiInstallation.h"
 
 #include <QHash>
 #include <QStringList>
@@ -17,11 +18,6 @@
 class ScriptedUi : public cUi
 {
 public:
-    ScriptedUi();
-    ~ScriptedUi() override;
-    ScriptedUi(const ScriptedUi&) = delete;
-    ScriptedUi& operator=(const ScriptedUi&) = delete;
-
     // --- Script ----------------------------------------------------------------------------------
     // Every box with this identifier gets this answer.
     void Answer(const QString& id, int answer);
@@ -123,4 +119,5 @@ private:
     std::vector<int> InterruptionQueue;
     std::vector<cAction> Actions;
     QHash<QString, int> Reached;
+    cUiInstallation Installation{this};
 };

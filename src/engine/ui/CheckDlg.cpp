@@ -1,5 +1,6 @@
 #include "engine/ui/CheckDlg.h"
 
+#include "engine/ui/Controls.h"
 #include "model/Help.h"
 #include "model/ui/TextFit.h"
 
@@ -42,11 +43,9 @@ const cCheckKind& KindOf(cCheckDialog kind)
     return Kinds[int(kind)];
 }
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text = {})
+QLabel* MakeWrappedLabel(QWidget* parent, const char* name, const QString& text)
 {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setTextFormat(Qt::PlainText);
+    QLabel* label = MakeLabel(parent, name, text);
     label->setWordWrap(true);
     return label;
 }
@@ -60,13 +59,6 @@ QLabel* MakePicture(QWidget* parent, const char* name, QStyle::StandardPixmap ic
     picture->setFixedWidth(40);
     return picture;
 }
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    return button;
-}
 } // namespace
 
 TCheckDlg::TCheckDlg(cCheckDialog kindOf, cCheckDialogData& data, const QString& profileName,
@@ -79,23 +71,23 @@ TCheckDlg::TCheckDlg(cCheckDialog kindOf, cCheckDialogData& data, const QString&
     MyHelpContext = QLatin1String(kind.HelpTopic);
     resize(534, 562);
 
-    InfoLbl = MakeLabel(this, "InfoLbl", Data.Info);
+    InfoLbl = MakeWrappedLabel(this, "InfoLbl", Data.Info);
     FilesLst = new QListWidget(this);
     FilesLst->setObjectName(QStringLiteral("FilesLst"));
     FilesLst->addItems(Data.Files);
 
     PreviewEImg = MakePicture(this, "PreviewEImg", QStyle::SP_FileDialogDetailedView);
     PreviewDImg = MakePicture(this, "PreviewDImg", QStyle::SP_FileDialogDetailedView);
-    PreviewLbl = MakeLabel(this, "PreviewLbl", QLatin1String(kind.PreviewText));
+    PreviewLbl = MakeWrappedLabel(this, "PreviewLbl", QLatin1String(kind.PreviewText));
     PreviewChk = new QCheckBox(QStringLiteral("Show preview"), this);
     PreviewChk->setObjectName(QStringLiteral("PreviewChk"));
     FilterEImg = MakePicture(this, "FilterEImg", QStyle::SP_FileDialogContentsView);
     FilterDImg = MakePicture(this, "FilterDImg", QStyle::SP_FileDialogContentsView);
-    FilterLbl =
-        MakeLabel(this, "FilterLbl",
-                  QStringLiteral("With a filter you can limit the preview to the affected files in order "
-                                 "to find them faster.\n\nIn the preview you can switch this filter off "
-                                 "and on any time."));
+    FilterLbl = MakeWrappedLabel(
+        this, "FilterLbl",
+        QStringLiteral("With a filter you can limit the preview to the affected files in order "
+                       "to find them faster.\n\nIn the preview you can switch this filter off "
+                       "and on any time."));
     FilterChk = new QCheckBox(QStringLiteral("Set filter"), this);
     FilterChk->setObjectName(QStringLiteral("FilterChk"));
     PreviewDImg->hide();
@@ -116,7 +108,6 @@ TCheckDlg::TCheckDlg(cCheckDialog kindOf, cCheckDialogData& data, const QString&
     layout->addLayout(grid);
     if (kind.HasDefault) {
         DefaultLbl = MakeLabel(this, "DefaultLbl", QStringLiteral("Default action:"));
-        DefaultLbl->setWordWrap(false);
         DefaultCbo = new QComboBox(this);
         DefaultCbo->setObjectName(QStringLiteral("DefaultCbo"));
         DefaultCbo->addItems({QStringLiteral("Keep newer version"), QStringLiteral("Forward"),
@@ -127,20 +118,16 @@ TCheckDlg::TCheckDlg(cCheckDialog kindOf, cCheckDialogData& data, const QString&
         row->addStretch(1);
         layout->addLayout(row);
     }
-    BottomLbl =
-        MakeLabel(this, "BottomLbl", QStringLiteral("Press OK to continue. Cancel will end this run."));
+    BottomLbl = MakeWrappedLabel(this, "BottomLbl",
+                                 QStringLiteral("Press OK to continue. Cancel will end this run."));
     layout->addWidget(BottomLbl);
 
-    OKBtn = MakeButton(this, "OKBtn", QStringLiteral("OK"));
-    CancelBtn = MakeButton(this, "CancelBtn", QStringLiteral("Cancel"));
-    HelpBtn = MakeButton(this, "HelpBtn", QStringLiteral("Help"));
-    OKBtn->setDefault(true);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
-    buttons->addWidget(HelpBtn);
-    layout->addLayout(buttons);
+    // Here the buttons take the default role when they get the focus.
+    const cOkCancelHelp buttons = MakeOkCancelHelp(this, true);
+    OKBtn = buttons.OKBtn;
+    CancelBtn = buttons.CancelBtn;
+    HelpBtn = buttons.HelpBtn;
+    layout->addLayout(buttons.Row);
     connect(OKBtn, &QPushButton::clicked, this, &TCheckDlg::accept);
     connect(CancelBtn, &QPushButton::clicked, this, &TCheckDlg::reject);
     connect(HelpBtn, &QPushButton::clicked, this, [this] { ShowHelpTopic(MyHelpContext); });

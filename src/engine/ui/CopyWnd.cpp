@@ -1,5 +1,6 @@
 #include "engine/ui/CopyWnd.h"
 
+#include "engine/ui/Controls.h"
 #include "model/RunModel.h"
 #include "model/Ui.h"
 #include "platform/Clock.h"
@@ -19,17 +20,6 @@ namespace {
 constexpr int ClientWidth = 782;
 constexpr int ClientHeight = 221;
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const QRect& geometry, const QString& text = {},
-                  Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setTextFormat(Qt::PlainText);
-    label->setGeometry(geometry);
-    label->setAlignment(alignment);
-    return label;
-}
-
 qint64 NowMs()
 {
     return Clock().NowUtc().toMSecsSinceEpoch();
@@ -46,24 +36,9 @@ TCopyWnd::TCopyWnd(const QString& profileName, const cPhaseTotals& totals, const
     setWindowTitle(RunWindowTitle({}, profileName));
     setFixedSize(ClientWidth, ClientHeight);
 
-    constexpr auto Right = Qt::AlignRight | Qt::AlignVCenter;
     CopyingLbl = MakeLabel(this, "CopyingLbl", {8, 8, 200, 16}, QStringLiteral("Copying"));
-    FromDirLbl = MakeLabel(this, "FromDirLbl", {8, 28, 766, 16});
-    FromFileLbl = MakeLabel(this, "FromFileLbl", {8, 46, 460, 16});
-    FromSizeLbl = MakeLabel(this, "FromSizeLbl", {472, 46, 110, 16}, {}, Right);
-    FromDateLbl = MakeLabel(this, "FromDateLbl", {586, 46, 90, 16}, {}, Right);
-    FromTimeLbl = MakeLabel(this, "FromTimeLbl", {680, 46, 94, 16}, {}, Right);
     ToLbl = MakeLabel(this, "ToLbl", {8, 68, 200, 16}, QStringLiteral("to"));
-    ToDirLbl = MakeLabel(this, "ToDirLbl", {8, 88, 766, 16});
-    ToFileLbl = MakeLabel(this, "ToFileLbl", {8, 106, 460, 16});
-    ToSizeLbl = MakeLabel(this, "ToSizeLbl", {472, 106, 110, 16}, {}, Right);
-    ToDateLbl = MakeLabel(this, "ToDateLbl", {586, 106, 90, 16}, {}, Right);
-    ToTimeLbl = MakeLabel(this, "ToTimeLbl", {680, 106, 94, 16}, {}, Right);
-    for (QLabel* name : {FromFileLbl, ToFileLbl}) {
-        QFont bold = name->font();
-        bold.setBold(true);
-        name->setFont(bold);
-    }
+    MakePairLabels(this);
     RedLbl = MakeLabel(this, "RedLbl", {8, 128, 766, 16});
     QPalette red = RedLbl->palette();
     red.setColor(QPalette::WindowText, Qt::red);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/CopyProgress.h"
+#include "engine/ui/PairLabels.h"
 #include "engine/ui/RunWindow.h"
 
 #include <QDialog>
@@ -23,7 +24,7 @@ struct cPhaseTotals
 // The progress window of the copy and verify phases: the pair being copied or compared, a bar over the
 // whole phase, elapsed and remaining time, the transfer rate and the Interrupt button. Not modal. The run
 // driver creates it per phase, fills the pair's labels and reports every block through ShowProgress.
-class TCopyWnd : public QDialog
+class TCopyWnd : public QDialog, public cPairLabels
 {
     Q_OBJECT
 public:
@@ -33,16 +34,6 @@ public:
 
     QLabel* CopyingLbl;
     QLabel* ToLbl;
-    QLabel* FromDirLbl;
-    QLabel* FromFileLbl;
-    QLabel* FromSizeLbl;
-    QLabel* FromDateLbl;
-    QLabel* FromTimeLbl;
-    QLabel* ToDirLbl;
-    QLabel* ToFileLbl;
-    QLabel* ToSizeLbl;
-    QLabel* ToDateLbl;
-    QLabel* ToTimeLbl;
     QLabel* RedLbl;
     QLabel* Rate1Lbl;
     QLabel* Rate2Lbl;

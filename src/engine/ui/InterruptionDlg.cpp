@@ -1,8 +1,8 @@
 #include "engine/ui/InterruptionDlg.h"
 
+#include "engine/ui/Controls.h"
 #include "model/ExternalPrograms.h"
 #include "model/Help.h"
-#include "model/ui/TextFit.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -15,22 +15,9 @@ namespace {
 constexpr int ClientWidth = 782;
 constexpr int ClientHeight = 243;
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const QRect& geometry, const QString& text = {},
-                  Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
+QPushButton* AddButton(QWidget* parent, QLayout* row, const char* name, const QString& caption)
 {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setTextFormat(Qt::PlainText);
-    label->setGeometry(geometry);
-    label->setAlignment(alignment);
-    return label;
-}
-
-QPushButton* MakeButton(QWidget* parent, QLayout* row, const char* name, const QString& caption)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setAutoDefault(false);
+    QPushButton* button = MakeButton(parent, name, caption);
     row->addWidget(button);
     return button;
 }
@@ -44,24 +31,9 @@ TInterruptionDlg::TInterruptionDlg(const cMessageOptions& options, bool showTwo,
     setWindowTitle(RunWindowTitle(QStringLiteral("Interruption"), Options.ProfileName));
     setFixedSize(ClientWidth, ClientHeight);
 
-    constexpr auto Right = Qt::AlignRight | Qt::AlignVCenter;
     Line1Lbl = MakeLabel(this, "Line1Lbl", {8, 8, 200, 16});
-    FromDirLbl = MakeLabel(this, "FromDirLbl", {8, 28, 766, 16});
-    FromFileLbl = MakeLabel(this, "FromFileLbl", {8, 46, 460, 16});
-    FromSizeLbl = MakeLabel(this, "FromSizeLbl", {472, 46, 110, 16}, {}, Right);
-    FromDateLbl = MakeLabel(this, "FromDateLbl", {586, 46, 90, 16}, {}, Right);
-    FromTimeLbl = MakeLabel(this, "FromTimeLbl", {680, 46, 94, 16}, {}, Right);
     Line3Lbl = MakeLabel(this, "Line3Lbl", {8, 68, 200, 16});
-    ToDirLbl = MakeLabel(this, "ToDirLbl", {8, 88, 766, 16});
-    ToFileLbl = MakeLabel(this, "ToFileLbl", {8, 106, 460, 16});
-    ToSizeLbl = MakeLabel(this, "ToSizeLbl", {472, 106, 110, 16}, {}, Right);
-    ToDateLbl = MakeLabel(this, "ToDateLbl", {586, 106, 90, 16}, {}, Right);
-    ToTimeLbl = MakeLabel(this, "ToTimeLbl", {680, 106, 94, 16}, {}, Right);
-    for (QLabel* name : {FromFileLbl, ToFileLbl}) {
-        QFont bold = name->font();
-        bold.setBold(true);
-        name->setFont(bold);
-    }
+    MakePairLabels(this);
     Line5Lbl = MakeLabel(this, "Line5Lbl", {8, 128, 200, 16}, QStringLiteral("interrupted:"));
     HintLbl = MakeLabel(this, "HintLbl", {8, 146, 766, 34}, {}, Qt::AlignLeft | Qt::AlignTop);
     HintLbl->setWordWrap(true);
@@ -75,14 +47,14 @@ TInterruptionDlg::TInterruptionDlg(const cMessageOptions& options, bool showTwo,
     auto* row = new QHBoxLayout(buttons);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
-    RetryBtn = MakeButton(this, row, "RetryBtn", QStringLiteral("Retry"));
-    NextFileBtn = MakeButton(this, row, "NextFileBtn", QStringLiteral("Next file"));
-    NextFolderBtn = MakeButton(this, row, "NextFolderBtn", QStringLiteral("Next folder"));
-    EndBtn = MakeButton(this, row, "EndBtn", QStringLiteral("End of copying"));
-    DeleteBtn = MakeButton(this, row, "DeleteBtn", QStringLiteral("Delete"));
-    QuitBtn = MakeButton(this, row, "QuitBtn", QStringLiteral("Quit"));
-    ShowDirectoryBtn = MakeButton(this, row, "ShowDirectoryBtn", QStringLiteral("Directories"));
-    HelpBtn = MakeButton(this, row, "HelpBtn", QStringLiteral("Help"));
+    RetryBtn = AddButton(this, row, "RetryBtn", QStringLiteral("Retry"));
+    NextFileBtn = AddButton(this, row, "NextFileBtn", QStringLiteral("Next file"));
+    NextFolderBtn = AddButton(this, row, "NextFolderBtn", QStringLiteral("Next folder"));
+    EndBtn = AddButton(this, row, "EndBtn", QStringLiteral("End of copying"));
+    DeleteBtn = AddButton(this, row, "DeleteBtn", QStringLiteral("Delete"));
+    QuitBtn = AddButton(this, row, "QuitBtn", QStringLiteral("Quit"));
+    ShowDirectoryBtn = AddButton(this, row, "ShowDirectoryBtn", QStringLiteral("Directories"));
+    HelpBtn = AddButton(this, row, "HelpBtn", QStringLiteral("Help"));
     RetryBtn->setDefault(true);
 
     const std::pair<QPushButton*, cInterruptionAnswer> answers[] = {
@@ -116,16 +88,7 @@ void TInterruptionDlg::Fill(const cInterruption& interruption)
     Line1Lbl->setText(comparing ? QStringLiteral("Comparing") : QStringLiteral("Copying"));
     Line3Lbl->setText(QStringLiteral("to"));
     EndBtn->setText(comparing ? QStringLiteral("End of comparing") : QStringLiteral("End of copying"));
-    FromDirLbl->setText(FitTextToWidth(FromDirLbl, Pair.From.Dir));
-    FromFileLbl->setText(FitTextToWidth(FromFileLbl, Pair.From.File));
-    FromSizeLbl->setText(Pair.From.Size);
-    FromDateLbl->setText(Pair.From.Date);
-    FromTimeLbl->setText(Pair.From.Time);
-    ToDirLbl->setText(FitTextToWidth(ToDirLbl, Pair.To.Dir));
-    ToFileLbl->setText(FitTextToWidth(ToFileLbl, Pair.To.File));
-    ToSizeLbl->setText(Pair.To.Size);
-    ToDateLbl->setText(Pair.To.Date);
-    ToTimeLbl->setText(Pair.To.Time);
+    ShowPair(Pair);
     HintLbl->setText(interruption.Hint);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ui/PairLabels.h"
 #include "engine/ui/RunWindow.h"
 #include "model/Messages.h"
 #include "model/Ui.h"
@@ -15,7 +16,7 @@ class QTimer;
 // (after a confirmation) or Quit; its modal result is the cInterruptionAnswer. Every button stays
 // disabled for the first second after it is shown, so that a key meant for another window cannot answer
 // it.
-class TInterruptionDlg : public QDialog
+class TInterruptionDlg : public QDialog, public cPairLabels
 {
     Q_OBJECT
 public:
@@ -28,16 +29,6 @@ public:
     QLabel* Line3Lbl;
     QLabel* Line5Lbl;
     QLabel* HintLbl;
-    QLabel* FromDirLbl;
-    QLabel* FromFileLbl;
-    QLabel* FromSizeLbl;
-    QLabel* FromDateLbl;
-    QLabel* FromTimeLbl;
-    QLabel* ToDirLbl;
-    QLabel* ToFileLbl;
-    QLabel* ToSizeLbl;
-    QLabel* ToDateLbl;
-    QLabel* ToTimeLbl;
     QFrame* Bevel;
     QTimer* Timer;
     QPushButton* RetryBtn;

@@ -2,6 +2,8 @@
 
 #include "engine/Key.h"
 #include "engine/Transfer.h"
+#include "engine/ui/Controls.h"
+#include "engine/ui/RunWindow.h"
 #include "model/ExternalPrograms.h"
 #include "model/Global.h"
 #include "model/Help.h"
@@ -29,40 +31,6 @@ namespace {
 
 constexpr int KeyEdtMaxLength = 124;
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text = {})
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setAutoDefault(false);
-    return button;
-}
-
-// The file-name part of a profile's name (after the last folder separator or drive colon).
-QString FileNamePart(const QString& name)
-{
-    qsizetype cut = -1;
-    for (QChar c : {QChar('\\'), QChar('/'), QChar(':')})
-        cut = std::max(cut, name.lastIndexOf(c));
-    return name.mid(cut + 1);
-}
-
-QString JoinCaption(const QStringList& parts)
-{
-    QStringList nonEmpty;
-    for (const QString& part : parts)
-        if (!part.isEmpty())
-            nonEmpty << part;
-    return nonEmpty.join(QStringLiteral(" - "));
-}
-
 void SetColor(QLabel* label, const QColor& color)
 {
     QPalette palette = label->palette();
@@ -76,8 +44,7 @@ TKeyDlg::TKeyDlg(cParameters& theseParameters, int keySize, QWidget* parent)
     : QDialog(parent), TheseParameters(theseParameters), KeySize(keySize)
 {
     setObjectName(QStringLiteral("KeyDlg"));
-    setWindowTitle(JoinCaption(
-        {QStringLiteral("Key"), FileNamePart(TheseParameters.ProfileName), QStringLiteral("Nerolt 7")}));
+    setWindowTitle(RunWindowTitle(QStringLiteral("Key"), TheseParameters.ProfileName));
 
     InstructionsLbl = MakeLabel(this, "InstructionsLbl");
     Mnemonic1Lbl = MakeLabel(this, "Mnemonic1Lbl", QStringLiteral("Mnemonic:"));
@@ -280,10 +247,8 @@ void TKeyDlg::TestFile2BtnClick()
     RetrieveFile(file.left(std::max<qsizetype>(cut, 0)), QStringLiteral("\\"), file.mid(cut + 1), QString(),
                  size, TheseParameters, true, canceled, code, path);
     if (!path.isEmpty())
-        OpenWithAssociation(
-            MessageOptionsOf(TheseParameters),
-            JoinCaption({FileNamePart(TheseParameters.ProfileName), QStringLiteral("Nerolt 7")}), path, false,
-            MyHelpContext);
+        OpenWithAssociation(MessageOptionsOf(TheseParameters),
+                            RunWindowTitle({}, TheseParameters.ProfileName), path, false, MyHelpContext);
 }
 
 void TKeyDlg::WipeKey()

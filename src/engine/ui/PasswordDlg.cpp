@@ -1,5 +1,6 @@
 #include "engine/ui/PasswordDlg.h"
 
+#include "engine/ui/Controls.h"
 #include "engine/ui/RunWindow.h"
 #include "model/Global.h"
 #include "model/Help.h"
@@ -15,22 +16,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text = {})
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setAutoDefault(false);
-    return button;
-}
-
 QLineEdit* MakeEdit(QWidget* parent, const char* name, const QString& text)
 {
     auto* edit = new QLineEdit(text, parent);
@@ -83,15 +68,10 @@ TPasswordDlg::TPasswordDlg(cLoginData& data, const QString& profileName, const c
     fields->addWidget(PasswordBtn, 1, 2);
     fields->addWidget(CapsLockLbl, 2, 1);
 
-    OKBtn = MakeButton(this, "OKBtn", QStringLiteral("OK"));
-    CancelBtn = MakeButton(this, "CancelBtn", QStringLiteral("Cancel"));
-    HelpBtn = MakeButton(this, "HelpBtn", QStringLiteral("Help"));
-    OKBtn->setDefault(true);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
-    buttons->addWidget(HelpBtn);
+    const cOkCancelHelp buttons = MakeOkCancelHelp(this);
+    OKBtn = buttons.OKBtn;
+    CancelBtn = buttons.CancelBtn;
+    HelpBtn = buttons.HelpBtn;
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(InstructionsLbl);
@@ -99,7 +79,7 @@ TPasswordDlg::TPasswordDlg(cLoginData& data, const QString& profileName, const c
     layout->addSpacing(8);
     layout->addLayout(fields);
     layout->addSpacing(8);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.Row);
 
     connect(UserNameEdt, &QLineEdit::textChanged, this, &TPasswordDlg::EditChange);
     connect(PasswordEdt, &QLineEdit::textChanged, this, &TPasswordDlg::EditChange);

@@ -59,15 +59,7 @@ protected:
 
     QString SaveProfile(const QString& name, const std::function<void(cParameters&)>& change = {})
     {
-        p.InitProfile();
-        p.FillDefaultProfile();
-        p.ShowSummary = 2;
-        p.Log.lActive = false;
-        if (change)
-            change(p);
-        const QString path = ModelPath(Ini.Tree, QStringLiteral("Jobs/") + name);
-        EXPECT_TRUE(p.Write(path));
-        return path;
+        return WriteTestProfile(Ini.Tree, QStringLiteral("Jobs/") + name, change);
     }
 
     template <class T> T* Find(const char* name) { return Window->findChild<T*>(QLatin1String(name)); }

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "model/Ui.h"
+
+class QLabel;
+class QWidget;
+
+// The labels of a file pair that the progress window and the interruption dialog share: the From row at
+// the top, the To row below it, each with folder, name (bold), size, date and time.
+class cPairLabels
+{
+public:
+    QLabel* FromDirLbl = nullptr;
+    QLabel* FromFileLbl = nullptr;
+    QLabel* FromSizeLbl = nullptr;
+    QLabel* FromDateLbl = nullptr;
+    QLabel* FromTimeLbl = nullptr;
+    QLabel* ToDirLbl = nullptr;
+    QLabel* ToFileLbl = nullptr;
+    QLabel* ToSizeLbl = nullptr;
+    QLabel* ToDateLbl = nullptr;
+    QLabel* ToTimeLbl = nullptr;
+
+    // Shows a pair; folders and names are shortened to the labels' widths.
+    void ShowPair(const cPairTexts& pair);
+
+protected:
+    // Creates the labels on the window, in their places.
+    void MakePairLabels(QWidget* window);
+};
