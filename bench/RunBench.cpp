@@ -2,10 +2,13 @@
 //   one-way: the first copy (against cp -a and rsync), a run with nothing to do, a run after "mutate"
 //            (against rsync -a --delete);
 //   two-way: the same three runs of a two-way profile that looks orphans up in its snapshot (against
-//            unison -batch -times).
+//            unison -batch -times);
+//   "big-files": the first copy only, against cp -a, plain cp and rsync.
 // Safe copy writes every file to the disk before renaming it (fsync): its cost is shown on its own.
-// Usage: nerolt_run_bench [work folder] [make-tree.sh] [preset]
-// Prints seconds and ratios of one run; the trees are made once and left in the work folder.
+// Usage: nerolt_run_bench [work folder] [make-tree.sh] [preset ...]   (default: large big-files)
+// Prints seconds and ratios of one sitting; each preset's tree is made once and left in the work
+// folder. Before each timed run the cache is written out (sync, untimed), so that no tool pays for
+// the writes of the one before.
 
 #include "engine/Run.h"
 #include "model/Global.h"
@@ -18,6 +21,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLocale>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -44,6 +48,20 @@ double RunProgram(const QString& program, const QStringList& args, const QProces
         std::exit(1);
     }
     return double(t.nsecsElapsed()) / 1e9;
+}
+
+// Writes out what the run before left in the cache, outside the timing.
+void Settle()
+{
+    RunProgram(QStringLiteral("sync"), {});
+}
+
+QString LoadAverage()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("?");
+    return QString::fromLatin1(f.readLine()).section(QLatin1Char(' '), 0, 2);
 }
 
 QString Dir(const QString& name)
@@ -122,6 +140,7 @@ double Nerolt(const QString& src, const QString& dest, bool twoWay, bool safeCop
     p.Log.lNormal = false;
     p.Log.lLimit = false;
 
+    Settle();
     Running = true;
     QElapsedTimer t;
     t.start();
@@ -139,6 +158,7 @@ double Nerolt(const QString& src, const QString& dest, bool twoWay, bool safeCop
 
 double Rsync(const QString& src, const QString& dest)
 {
+    Settle();
     return RunProgram(QStringLiteral("rsync"), {QStringLiteral("-a"), QStringLiteral("--delete"), Dir(src) + '/', Dir(dest) + '/'});
 }
 
@@ -147,39 +167,55 @@ double Unison(const QString& a, const QString& b)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("UNISON"), Dir(QStringLiteral("unison-home")));
     QDir().mkpath(Dir(b));
+    Settle();
     return RunProgram(QStringLiteral("unison"),
                       {Dir(a), Dir(b), QStringLiteral("-batch"), QStringLiteral("-times"), QStringLiteral("-silent")}, env);
+}
+
+double Cp(const QString& option, const QString& dest)
+{
+    Settle();
+    return RunProgram(QStringLiteral("cp"), {option, Dir(QStringLiteral("src")), Dir(dest)});
 }
 
 void Row(const char* what, double ours, const char* other, double theirs)
 {
     std::printf("%-34s %8.2f s   %-22s %8.2f s   ratio %5.2f\n", what, ours, other, theirs, ours / theirs);
+    std::fflush(stdout);
 }
-} // namespace
 
-int main(int argc, char** argv)
+void Prepare(const QString& preset)
 {
-    QCoreApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    const QStringList args = app.arguments();
-    Work = args.value(1, QStringLiteral("/tmp/nerolt-run-bench"));
-    Script = args.value(2, QStringLiteral("/work/shared/perf/make-tree.sh"));
-    const QString preset = args.value(3, QStringLiteral("large"));
-    SetProgramInvocation(QStringLiteral("/usr/bin/nerolt7"), {});
-    UnattendedUi ui;
-
     QDir().mkpath(Work);
     if (!QDir(Dir(QStringLiteral("tree"))).exists())
         RunProgram(Script, {QStringLiteral("gen"), Dir(QStringLiteral("tree")), QStringLiteral("--preset"), preset});
     // Every tool starts from the same pristine copy; the trees are read once first so that every
     // tool meets a warm cache.
     Clone(QStringLiteral("tree"), QStringLiteral("src"));
-    for (const char* d : {"cp", "rsync", "nerolt", "nerolt-safe", "home", "A-n", "B-n", "A-u", "B-u", "unison-home"})
+    for (const char* d : {"cp", "cp-plain", "rsync", "nerolt", "nerolt-safe", "home", "A-n", "B-n", "A-u", "B-u",
+                          "unison-home"})
         Fresh(QString::fromLatin1(d));
     QDir().mkpath(Dir(QStringLiteral("unison-home")));
+}
 
+// A few large files: the speed of the bytes alone.
+void FirstCopyOnly(const QString& preset)
+{
+    std::printf("First copy (%s)\n", qPrintable(preset));
+    const double cp = Cp(QStringLiteral("-a"), QStringLiteral("cp"));
+    const double cpPlain = Cp(QStringLiteral("-r"), QStringLiteral("cp-plain"));
+    const double rsync = Rsync(QStringLiteral("src"), QStringLiteral("rsync"));
+    const double ours = Nerolt(QStringLiteral("src"), QStringLiteral("nerolt"), false, false);
+    Row("first copy", ours, "cp -a", cp);
+    Row("first copy", ours, "cp -r", cpPlain);
+    Row("first copy", ours, "rsync -a --delete", rsync);
+    Compare(QStringLiteral("src"), QStringLiteral("nerolt"));
+}
+
+void WholeRuns(const QString& preset)
+{
     std::printf("One-way (%s)\n", qPrintable(preset));
-    const double cp = RunProgram(QStringLiteral("cp"), {QStringLiteral("-a"), Dir(QStringLiteral("src")), Dir(QStringLiteral("cp"))});
+    const double cp = Cp(QStringLiteral("-a"), QStringLiteral("cp"));
     const double rsync1 = Rsync(QStringLiteral("src"), QStringLiteral("rsync"));
     const double ours1 = Nerolt(QStringLiteral("src"), QStringLiteral("nerolt"), false, false);
     Row("first copy", ours1, "cp -a", cp);
@@ -213,5 +249,31 @@ int main(int argc, char** argv)
     const double two3 = Nerolt(QStringLiteral("A-n"), QStringLiteral("B-n"), true, false);
     Row("after mutate", two3, "unison -batch -times", uni3);
     Compare(QStringLiteral("A-n"), QStringLiteral("B-n"));
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QStringList args = app.arguments();
+    const QString base = args.value(1, QStringLiteral("/tmp/nerolt-run-bench"));
+    Script = args.value(2, QStringLiteral("/work/shared/perf/make-tree.sh"));
+    QStringList presets = args.mid(3);
+    if (presets.isEmpty())
+        presets = {QStringLiteral("large"), QStringLiteral("big-files")};
+    SetProgramInvocation(QStringLiteral("/usr/bin/nerolt7"), {});
+    UnattendedUi ui;
+
+    for (const QString& preset : presets) {
+        Work = base + QLatin1Char('/') + preset;
+        Prepare(preset);
+        std::printf("load average before %s: %s\n", qPrintable(preset), qPrintable(LoadAverage()));
+        if (preset == QLatin1String("big-files"))
+            FirstCopyOnly(preset);
+        else
+            WholeRuns(preset);
+        std::printf("load average after %s: %s\n", qPrintable(preset), qPrintable(LoadAverage()));
+    }
     return 0;
 }

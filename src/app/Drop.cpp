@@ -36,9 +36,12 @@ bool AddFolder(cParameters& p, const QString& path, bool shift, bool ctrl)
 
 bool AddFile(cParameters& p, const QString& path, bool shift, bool ctrl)
 {
-    const QString name = path.mid(path.lastIndexOf(u'\\') + 1);
-    const qsizetype dot = name.lastIndexOf(u'.');
-    const QString entry = shift ? name : u'*' + (dot < 0 ? QString() : name.mid(dot));
+    QString name = path.mid(path.lastIndexOf(u'\\') + 1);
+    // A name without an extension is matched with a trailing dot ("README."); a bare "*" would take
+    // every file.
+    if (!name.contains(u'.'))
+        name += u'.';
+    const QString entry = shift ? name : u'*' + name.mid(name.lastIndexOf(u'.'));
     TMyStringList& list = ctrl ? p.ExcludeFiles : p.CompareFiles;
     if (list.IndexOf(entry) >= 0)
         return false;

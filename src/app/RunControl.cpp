@@ -3,6 +3,7 @@
 #include "app/BatchLoop.h"
 #include "app/Startup.h"
 #include "engine/Run.h"
+#include "model/ErrorText.h"
 #include "model/ExternalPrograms.h"
 #include "model/Global.h"
 #include "model/HeartbeatThread.h"
@@ -46,6 +47,28 @@ cSummary SummaryOf(const cParameters& p)
     s.ShowAutoRetries = p.Retry >= 1;
     s.LogAvailable = p.Log.lAvailable;
     return s;
+}
+
+// Reads a batch entry's profile. An entry that turns out to be a batch file is refused like an
+// unreadable one: running it would repeat the previous profile's settings under its name.
+bool ReadBatchEntry(cParameters& p, const QString& entry, const cBatchParameters& batch,
+                    const QString& batchName)
+{
+    const QString lastFile = p.Programm.pLastFile;
+    if (!p.Read(entry))
+        return false;
+    if (p.FileType == ftProfile)
+        return true;
+    p.Batch = batch;
+    p.BatchName = batchName;
+    p.Programm.pLastFile = lastFile;
+    p.FileType = ftUnknown;
+    cCountdownBox box;
+    box.Line1 = QStringLiteral("Error reading");
+    box.Line2 = entry;
+    box.Line3 = ErrorCodeToText(ecInvalidFileFormat);
+    Ui().ShowCountdownBox(box);
+    return false;
 }
 
 // The worse of two run results for the exit code: errors over cancelled over success.
@@ -176,11 +199,10 @@ void cRunControl::RunBatch(std::uint8_t reason, bool askSave)
     const bool isDirty = p.IsDirty;
     const bool oldFileFormat = p.OldFileFormat;
     const QString label = Window.FileNameLabel();
-    // Reading an entry replaces the batch's own lists; the loop works on a copy of them.
-    cBatchParameters batch;
-    batch.bDrives.Assign(p.Batch.bDrives);
-    batch.bDirectories.Assign(p.Batch.bDirectories);
-    batch.bProfiles.Assign(p.Batch.bProfiles);
+    // An entry that names a batch file replaces the batch's own settings when it is read; the loop
+    // works on a copy and puts it back.
+    const cBatchParameters batch = p.Batch;
+    const QString batchName = p.BatchName;
 
     for (int i = 0; i < batch.bProfiles.Count(); ++i) {
         if (Canceled) {
@@ -192,7 +214,7 @@ void cRunControl::RunBatch(std::uint8_t reason, bool askSave)
         Canceled = false;
         const std::uint8_t mode = std::uint8_t(batch.bProfiles.Objects(i));
         const QString entry = ExpandVariables(batch.bDrives[i] + batch.bDirectories[i] + batch.bProfiles[i]);
-        if (!p.Read(entry)) {
+        if (!ReadBatchEntry(p, entry, batch, batchName)) {
             worst = Worse(worst, rsErrors);
             if (BatchGoesOnAfterUnreadable(mode))
                 continue;
@@ -228,6 +250,10 @@ void cRunControl::Go(std::uint8_t reason)
 {
     cParameters& p = Parameters;
     if (Window.Configuring() > 0)
+        return;
+    // With no file open (a failed read leaves the previous profile's settings behind) there is
+    // nothing to run; the tray's Go is reachable even then.
+    if (p.FileType != ftProfile && p.FileType != ftBatch)
         return;
     Window.SetGoPressed(true);
     p.SourceAltered = false;

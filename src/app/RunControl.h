@@ -78,7 +78,7 @@ public:
     explicit cRunControl(cRunHost& window, cRunDriver driver = {});
 
     // Starts a run of the open file (Reason: a cRunReason). Nothing while a configuration dialog is
-    // open.
+    // open or when no file is open.
     void Go(std::uint8_t reason);
     // One run of the profile in Parameters with everything around it; returns the run's cRunResult
     // after the summary's override.

@@ -10,6 +10,7 @@
 #include "model/Global.h"
 #include "model/Log.h"
 #include "model/RunModel.h"
+#include "platform/DriveTable.h"
 
 #include <exception>
 
@@ -176,6 +177,7 @@ void SetHandleDirty(cHandleDirty handleDirty)
 
 int RunProfile(std::uint8_t continueMode, std::uint8_t reason, bool askSave)
 {
+    const cRunDriveRoots driveRoots;
     SetPhase(QStringLiteral("Running profile"));
     Ui().SetInfo3Visible(true);
     Ui().ProcessMessages();

@@ -1,7 +1,6 @@
 #include "engine/Run.h"
 #include "engine/RunPhases.h"
 #include "engine/RunTransfer.h"
-#include "model/ErrorText.h"
 #include "model/FileServices.h"
 #include "model/Global.h"
 #include "model/RunModel.h"
@@ -34,9 +33,10 @@ struct cCopy
 cPairTexts MakePair(const cCandidate& c, bool forward)
 {
     const cParameters& p = Parameters;
-    const cPairSideTexts src = SideTexts(p.SrcDrive0, p.SrcDirectories.Strings(c.Index), c, c.SrcFileInfo);
+    const cPairSideTexts src =
+        SideTexts(p.SrcDrive0, p.SrcDirectories.Strings(c.Index), c.SrcFileName(), c.SrcFileInfo);
     const cPairSideTexts dest =
-        SideTexts(p.DestDrive0, p.DestDirectories.Strings(c.Index), c, c.DestFileInfo);
+        SideTexts(p.DestDrive0, p.DestDirectories.Strings(c.Index), c.DestFileName(), c.DestFileInfo);
     return forward ? cPairTexts{src, dest} : cPairTexts{dest, src};
 }
 
@@ -152,44 +152,6 @@ void SkipRange(int first, int last)
     }
 }
 
-// The answer to a failed copy (the interruption dialog or its default).
-void Answer(int i, cCopy& copy, int answer)
-{
-    switch (answer) {
-    case irRetry:
-        --RunCounters.Errors;
-        LogRun(QStringLiteral("MANUALRETRY"));
-        break;
-    case irNextFile:
-        SkipRange(i, i);
-        break;
-    case irNextFolder: {
-        const int last = FolderLastOf(i);
-        if (last < 0) {
-            LogRun(QStringLiteral("CURRENTFOLDERNOTFOUND"));
-            AskRun(QStringLiteral("CURRENTFOLDERNOTFOUND"));
-            ++RunCounters.Errors;
-            SkipRange(i, i);
-        } else {
-            SkipRange(i, last);
-        }
-        break;
-    }
-    case irEnd:
-        SkipRange(i, Candidates->Count() - 1);
-        break;
-    case irDelete:
-        ReduceTransferSize(OriginSize(copy.C));
-        copy.C.SetCategory(cfDelete);
-        break;
-    case irQuit:
-        Canceled = true;
-        break;
-    default:
-        break;
-    }
-}
-
 cNext Failed(cRunState& state, int i, cCopy& copy, cErrorCode code, std::uint32_t toAttributes)
 {
     const cParameters& p = Parameters;
@@ -204,17 +166,13 @@ cNext Failed(cRunState& state, int i, cCopy& copy, cErrorCode code, std::uint32_
     if (copy.To.Exists())
         WritePathAttributes(copy.ToPath, toAttributes);
     Ui().ProcessMessages();
-    Ui().SetCopyTimerBlocked(true);
-    LogRun(QStringLiteral("ERROR"), PairLogArgs(copy.Pair), code);
-    ++RunCounters.Errors;
-    PlayEventSound(RunMessageOptions(), p.Problem4Sound, p.Problem4Beep, p.Problem4File);
-    int answer = irNextFile;
-    if (p.Problem4Message || Interrupted)
-        answer = ShowInterruption(copy.Pair, wmCopy, code);
-    Answer(i, copy, answer);
-    Ui().ProcessMessages();
-    Interrupted = false;
-    Ui().SetCopyTimerBlocked(false);
+    AnswerFailure(i, copy.Pair, wmCopy, code,
+                  {[&](cErrorCode c) { LogRun(QStringLiteral("ERROR"), PairLogArgs(copy.Pair), c); },
+                   SkipRange,
+                   [&](int) {
+                       ReduceTransferSize(OriginSize(copy.C));
+                       copy.C.SetCategory(cfDelete);
+                   }});
     state.RetriesLeft = p.Retry;
     return cNext::Again;
 }
@@ -418,17 +376,4 @@ void CopyPhase(cRunState& state)
         LogRun(QStringLiteral("WRITERATE"), {rate});
     Ui().CloseCopyWindow();
     SetPhase(QString());
-}
-
-int ShowInterruption(const cPairTexts& pair, cWorkMode mode, cErrorCode code)
-{
-    Ui().SetTrayCancelEnabled(false);
-    cInterruption interruption;
-    interruption.WorkMode = mode;
-    interruption.Pair = pair;
-    interruption.Hint = ErrorCodeToText(code, Parameters.DirAes);
-    const int answer = Ui().ShowInterruption(interruption);
-    Ui().SetTrayCancelEnabled(true);
-    Ui().ProcessMessages();
-    return answer;
 }

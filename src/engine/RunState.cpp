@@ -1,9 +1,11 @@
 #include "engine/RunState.h"
 
 #include "model/Global.h"
+#include "model/MessageCatalogue.h"
 #include "model/RunModel.h"
 #include "model/Variables.h"
 #include "platform/Clock.h"
+#include "platform/DriveTable.h"
 #include "platform/FileTime.h"
 
 #include <QLocale>
@@ -24,11 +26,21 @@ void LogRun(const QString& id, const cLogArgs& args, cErrorCode code)
         RunLog->Write(id, args, code);
 }
 
+cMessageArgs RunMessageArgs(const QString& id, cMessageArgs args)
+{
+    // A name check that the configuration dialogs always show follows the problem group when a run
+    // asks it; the second argument is what tells the two apart.
+    const cCatalogueEntry* entry = FindMessage(id);
+    if (entry && entry->Rule == cShowRule::GroupWhenArg2 && !args[2].IsPresent())
+        args.Set(2, true);
+    return args;
+}
+
 int AskRun(const QString& id, const cMessageArgs& args, cErrorCode code)
 {
     const bool info3 = Ui().Info3Visible();
     Ui().SetInfo3Visible(false);
-    const int answer = ShowMessageById(RunMessageOptions(), id, args, code);
+    const int answer = ShowMessageById(RunMessageOptions(), id, RunMessageArgs(id, args), code);
     Ui().SetInfo3Visible(info3);
     return answer;
 }
@@ -37,7 +49,7 @@ void StopRun(const QString& id, const cLogArgs& logArgs, const cMessageArgs& mes
 {
     LogRun(id, logArgs, code);
     Ui().SetInfo3Visible(false);
-    ShowMessageById(RunMessageOptions(), id, messageArgs, code);
+    ShowMessageById(RunMessageOptions(), id, RunMessageArgs(id, messageArgs), code);
     Ui().SetInfo3Visible(true);
     ++RunCounters.Errors;
     Canceled = true;
@@ -45,6 +57,8 @@ void StopRun(const QString& id, const cLogArgs& logArgs, const cMessageArgs& mes
 
 void SetPhase(const QString& text)
 {
+    // Drives are looked at anew in every phase; within one their roots are remembered.
+    CheckDriveRootsAgain();
     Ui().SetInfoText(cInfoLabel::Info1Lbl, text);
 }
 
@@ -79,19 +93,19 @@ void WaitMs(int ms)
 
 QString SourcePath(const cCandidate& c)
 {
-    return Parameters.SrcDrive0 + Parameters.SrcDirectories.Strings(c.Index) + c.Filen + c.Ext;
+    return Parameters.SrcDrive0 + Parameters.SrcDirectories.Strings(c.Index) + c.SrcFileName();
 }
 
 QString DestinationPath(const cCandidate& c)
 {
-    return Parameters.DestDrive0 + Parameters.DestDirectories.Strings(c.Index) + c.Filen + c.Ext;
+    return Parameters.DestDrive0 + Parameters.DestDirectories.Strings(c.Index) + c.DestFileName();
 }
 
-cPairSideTexts SideTexts(const QString& drive, const QString& dir, const cCandidate& c, const cFileInfo& side)
+cPairSideTexts SideTexts(const QString& drive, const QString& dir, const QString& name, const cFileInfo& side)
 {
     cPairSideTexts t;
     t.Dir = drive + dir;
-    t.File = c.Filen + c.Ext;
+    t.File = name;
     if (side.Exists()) {
         const QDateTime stamp = DateValueToQDateTime(side.Stamp);
         t.Size = QLocale().toString(side.Size);

@@ -31,6 +31,9 @@ extern const std::array<QString, 3> RunPrivileges;
 cMessageOptions RunMessageOptions();
 // Writes a log entry when the run has a log.
 void LogRun(const QString& id, const cLogArgs& args = {}, cErrorCode code = 0);
+// The arguments of a message the run shows: a name check gets its second argument, so that it follows
+// its problem group like every other problem of a run.
+cMessageArgs RunMessageArgs(const QString& id, cMessageArgs args);
 // Shows a message of the run with the cancel hint (Info3Lbl) hidden while it is open; returns the
 // answer (the preset one when the message's group is switched off).
 int AskRun(const QString& id, const cMessageArgs& args = {}, cErrorCode code = 0);
@@ -51,7 +54,7 @@ void WaitMs(int ms);
 QString SourcePath(const cCandidate& c);
 QString DestinationPath(const cCandidate& c);
 // The texts of one side for the windows and the log; all empty for a side that does not exist.
-cPairSideTexts SideTexts(const QString& drive, const QString& dir, const cCandidate& c,
+cPairSideTexts SideTexts(const QString& drive, const QString& dir, const QString& name,
                          const cFileInfo& side);
 // A pair's texts as log arguments: From full path, size, date, time, To full path, size, date, time.
 cLogArgs PairLogArgs(const cPairTexts& pair);

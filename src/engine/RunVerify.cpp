@@ -3,6 +3,7 @@
 #include "engine/RunTransfer.h"
 #include "model/FileServices.h"
 #include "model/Global.h"
+#include "model/Names.h"
 #include "model/RunModel.h"
 #include "platform/FileProperties.h"
 #include "platform/NativePath.h"
@@ -22,45 +23,6 @@ void Unverify(int first, int last)
     }
 }
 
-void Answer(int i, bool forward, int answer)
-{
-    cCandidate& c = *Candidates->Items(i);
-    switch (answer) {
-    case irRetry:
-        --RunCounters.Errors;
-        LogRun(QStringLiteral("MANUALRETRY"));
-        break;
-    case irNextFile:
-        Unverify(i, i);
-        break;
-    case irNextFolder: {
-        const int last = FolderLastOf(i);
-        if (last < 0) {
-            LogRun(QStringLiteral("CURRENTFOLDERNOTFOUND"));
-            AskRun(QStringLiteral("CURRENTFOLDERNOTFOUND"));
-            ++RunCounters.Errors;
-            Unverify(i, i);
-        } else {
-            Unverify(i, last);
-        }
-        break;
-    }
-    case irEnd:
-        Unverify(i, Candidates->Count() - 1);
-        break;
-    case irDelete:
-        // Only the file that the copy wrote goes.
-        DeleteSide(c, forward, false);
-        Unverify(i, i);
-        break;
-    case irQuit:
-        Canceled = true;
-        break;
-    default:
-        break;
-    }
-}
-
 enum class cVerified
 {
     Next,
@@ -75,11 +37,11 @@ cVerified VerifyOne(int i)
     const bool forward = (c.Flags & cfForward) != 0;
     const QString srcDir = p.SrcDrive0 + p.SrcDirectories.Strings(c.Index);
     const QString destDir = p.DestDrive0 + p.DestDirectories.Strings(c.Index);
-    const QString name = c.Filen + c.Ext;
     cPairTexts pair;
     pair.From.Dir = forward ? destDir : srcDir;
     pair.To.Dir = forward ? srcDir : destDir;
-    pair.From.File = pair.To.File = name;
+    pair.From.File = forward ? c.DestFileName() : c.SrcFileName();
+    pair.To.File = forward ? c.SrcFileName() : c.DestFileName();
     Ui().SetCopyPair(pair);
 
     const qint64 expected = OriginSize(c);
@@ -92,8 +54,11 @@ cVerified VerifyOne(int i)
     bool canceled = false;
     cErrorCode code = 1;
     QString retrieved;
-    RetrieveFile(p.DestDrive0, p.DestDirectories.Strings(c.Index), c.Filen, c.Ext, size, p, false, canceled,
-                 code, retrieved);
+    QString destFilen;
+    QString destExt;
+    SplitFileExt(c.DestFileName(), destFilen, destExt);
+    RetrieveFile(p.DestDrive0, p.DestDirectories.Strings(c.Index), destFilen, destExt, size, p, false,
+                 canceled, code, retrieved);
     if (canceled) {
         Canceled = true;
         return cVerified::Leave;
@@ -109,16 +74,16 @@ cVerified VerifyOne(int i)
 
     cVerified next = cVerified::Next;
     if (code != 0) {
-        Ui().SetCopyTimerBlocked(true);
-        LogRun(QStringLiteral("FILENOTVERIFIED"), {written, origin}, code);
-        ++RunCounters.Errors;
-        PlayEventSound(RunMessageOptions(), p.Problem4Sound, p.Problem4Beep, p.Problem4File);
-        int answer = irNextFile;
-        if (p.Problem4Message || Interrupted)
-            answer = ShowInterruption(pair, wmVerify, code);
-        Answer(i, forward, answer);
-        Interrupted = false;
-        Ui().SetCopyTimerBlocked(false);
+        AnswerFailure(i, pair, wmVerify, code,
+                      {[&](cErrorCode e) {
+                           LogRun(QStringLiteral("FILENOTVERIFIED"), {written, origin}, e);
+                       },
+                       Unverify,
+                       [&](int k) {
+                           // Only the file that the copy wrote goes.
+                           DeleteSide(c, forward, false);
+                           Unverify(k, k);
+                       }});
         next = cVerified::Again;
     } else {
         if (read != expected)

@@ -348,7 +348,10 @@ bool cScanner::DecideEntry(int row, const QString& dir, const QString& destDir, 
     QString filen;
     QString ext;
     SplitFileExt(name, filen, ext);
-    FOutput.Candidates.Add(std::make_unique<cCandidate>(row, filen, ext, src, dest, flags));
+    auto candidate = std::make_unique<cCandidate>(row, filen, ext, src, dest, flags);
+    if (pair.Src && pair.Dest && pair.Dest->Name != name)
+        candidate->DestName = pair.Dest->Name;
+    FOutput.Candidates.Add(std::move(candidate));
     return true;
 }
 

@@ -182,9 +182,9 @@ QStringList cSnapshot::BuildLines(const cEraseList<cCandidate>& candidates,
         dest.clear();
         for (const cCandidate* c : byRow[size_t(row)]) {
             if (c->SrcFileInfo.Exists())
-                src << c->Filen + c->Ext;
+                src << c->SrcFileName();
             if (c->DestFileInfo.Exists())
-                dest << c->Filen + c->Ext;
+                dest << c->DestFileName();
         }
         if (src.isEmpty() && dest.isEmpty())
             continue;

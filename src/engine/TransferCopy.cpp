@@ -245,8 +245,11 @@ cErrorCode ReplaceTarget(const QString& temp, const QString& target, const cTran
     }
     const cErrorCode code = RenameFile(temp, target);
     if (code != ec::Success) {
-        if (!kept.isEmpty())
-            RenameFile(kept, target);
+        // The old target went to the Recycle Bin: put it back under its name. When renaming keeps
+        // failing, a second name for it serves as well; the first then goes.
+        if (!kept.isEmpty() && RenameFile(kept, target) != ec::Success &&
+            LinkFile(kept, target) == ec::Success)
+            RemoveFile(kept);
         RemoveFile(temp);
         return ecSafeCopyRename | code;
     }
@@ -277,8 +280,13 @@ cErrorCode OpenWriteFile(const QString& target, bool safeCopy, const cFileStream
         return ec::Success;
     }
     const QString dir = DirectoryOf(target);
-    if (PathKind(dir) != cPathKind::Directory)
-        return ecSafeCopyTemp | ec::BadPathName;
+    cPathKind kind = cPathKind::Missing;
+    const cErrorCode seen = PathKindOf(dir, kind);
+    if (kind != cPathKind::Directory) {
+        // A folder that is not there is a bad path; one that cannot be looked at says why.
+        const bool missing = seen == ec::Success || seen == ec::FileNotFound || seen == ec::PathNotFound;
+        return ecSafeCopyTemp | (missing ? ec::BadPathName : seen);
+    }
     const cErrorCode code = CreateUniqueFile(dir, SafeCopyPrefix, SafeCopySuffix, write.Path, file);
     if (code != ec::Success)
         return ecSafeCopyTemp | code;

@@ -52,7 +52,7 @@ cErrorCode DeleteCandidateFile(const cCandidate& Candidate, bool DestinationSide
 {
     const QString path = DestinationSide ? Parameters.DestDrive0 + Parameters.DestDirectories[Candidate.Index]
                                          : Parameters.SrcDrive0 + Parameters.SrcDirectories[Candidate.Index];
-    const QString full = path + Candidate.Filen + Candidate.Ext;
+    const QString full = path + (DestinationSide ? Candidate.DestFileName() : Candidate.SrcFileName());
     const cFileInfo& info = DestinationSide ? Candidate.DestFileInfo : Candidate.SrcFileInfo;
     const cSideTexts texts = WithDetails ? DetailsOf(info) : cSideTexts{};
 

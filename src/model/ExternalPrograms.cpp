@@ -135,6 +135,24 @@ QString ArgumentsText(const QStringList& arguments)
 
 // --- Starting programs ---------------------------------------------------------------------------
 
+namespace {
+
+int ReportStartFailure(cErrorCode code, const QString& caption, const QString& what, const QString& command,
+                       const QStringList& arguments, const QString& helpTopic, bool silent)
+{
+    if (code == 0)
+        return 0;
+    if (!silent)
+        ShowError(QStringLiteral("ExecuteProgram"), caption,
+                  FormatOnce("Cannot execute%s:\r\rCommand:\t%s\rParameters:\t%s\r\r%s",
+                             {what.isEmpty() ? QString() : ' ' + what, command, ArgumentsText(arguments),
+                              ErrorCodeToText(code)}),
+                  mbOKHelp, helpTopic);
+    return -1;
+}
+
+} // namespace
+
 int ExecuteProgram(const QString& caption, const QString& what, const QString& command,
                    const QStringList& arguments, const QString& helpTopic, bool silent)
 {
@@ -145,15 +163,14 @@ int ExecuteProgram(const QString& caption, const QString& what, const QString& c
         code = Launcher().OpenDefault(native); // a folder or a document: open it, as the shell does
     else
         code = Launcher().StartDetached(native, arguments);
-    if (code == 0)
-        return 0;
-    if (!silent)
-        ShowError(QStringLiteral("ExecuteProgram"), caption,
-                  FormatOnce("Cannot execute%s:\r\rCommand:\t%s\rParameters:\t%s\r\r%s",
-                             {what.isEmpty() ? QString() : ' ' + what, command, ArgumentsText(arguments),
-                              ErrorCodeToText(code)}),
-                  mbOKHelp, helpTopic);
-    return -1;
+    return ReportStartFailure(code, caption, what, command, arguments, helpTopic, silent);
+}
+
+int OpenDocument(const QString& caption, const QString& what, const QString& fileName,
+                 const QString& helpTopic, bool silent)
+{
+    const cErrorCode code = Launcher().OpenDefault(NativeFileName(Unquoted(fileName)));
+    return ReportStartFailure(code, caption, what, fileName, {}, helpTopic, silent);
 }
 
 void OpenWebAddress(const QString& address)

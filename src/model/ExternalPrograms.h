@@ -27,6 +27,11 @@ QString ArgumentsText(const QStringList& arguments);
 int ExecuteProgram(const QString& caption, const QString& what, const QString& command,
                    const QStringList& arguments, const QString& helpTopic, bool silent);
 
+// Opens the document FileName with the desktop's application for its type; never runs it, even when
+// it is executable. Error box as with ExecuteProgram.
+int OpenDocument(const QString& caption, const QString& what, const QString& fileName,
+                 const QString& helpTopic, bool silent);
+
 // Opens a web address given without scheme in the user's browser.
 void OpenWebAddress(const QString& address);
 

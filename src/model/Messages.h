@@ -96,6 +96,7 @@ public:
     cMessageArgs() = default;
     cMessageArgs(std::initializer_list<cMessageArg> args);
     const cMessageArg& operator[](int slot) const { return Slots.at(std::size_t(slot - 1)); }
+    void Set(int slot, const cMessageArg& value) { Slots.at(std::size_t(slot - 1)) = value; }
 
 private:
     std::array<cMessageArg, 4> Slots;

@@ -97,6 +97,13 @@ public:
     cFileInfo SrcFileInfo;
     cFileInfo DestFileInfo;
     std::uint16_t Flags = 0;
+    // The destination's own spelling of the name (with extension) when it differs from the source's
+    // only in case; empty otherwise. Names pair ignoring case, but the file system does not: a file is
+    // always reached by the name it has on its side.
+    QString DestName;
+
+    QString SrcFileName() const { return Filen + Ext; }
+    QString DestFileName() const { return DestName.isEmpty() ? Filen + Ext : DestName; }
 
     std::uint16_t Category() const { return Flags & cfCategories; }
     // Clears the category bits and sets one.

@@ -1,5 +1,6 @@
 #include "platform/DirectoryListing.h"
 
+#include "platform/FaultInjection.h"
 #include "platform/NativeName.h"
 
 #include <QByteArrayView>
@@ -102,6 +103,8 @@ void Describe(cDirEntry& entry, const char* name, const struct stat& st)
 
 cErrorCode ListDirectory(const QString& nativeDir, std::vector<cDirEntry>& entries)
 {
+    if (const cErrorCode fault = CheckPathFault(cPathAccess::Read, nativeDir))
+        return fault;
     // A trailing "/" makes the kernel resolve a final symbolic link even with O_NOFOLLOW, so a
     // folder that is a link would be listed (and later deleted) through its target.
     QByteArray path = QFile::encodeName(nativeDir);

@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -159,7 +160,29 @@ bool ValidLetter(QChar c)
     return c >= u'A' && c <= u'Z' && c != u'C';
 }
 
+// Runs in progress, and the number of the current phase; a remembered root counts only in the phase
+// that found it.
+std::atomic<int> RunScopes{0};
+std::atomic<quint64> PhaseNumber{1};
+
 } // namespace
+
+cRunDriveRoots::cRunDriveRoots()
+{
+    ++RunScopes;
+    ++PhaseNumber;
+}
+
+cRunDriveRoots::~cRunDriveRoots()
+{
+    --RunScopes;
+    ++PhaseNumber;
+}
+
+void CheckDriveRootsAgain()
+{
+    ++PhaseNumber;
+}
 
 cDriveTable::cDriveTable(std::unique_ptr<cMountSource> source) : Source(std::move(source))
 {
@@ -197,6 +220,7 @@ void cDriveTable::EnsureFresh()
 
 void cDriveTable::Reload()
 {
+    Memo.Roots.clear(); // they may point into the old table
     AllMounts = Source->Mounts();
     for (cMountEntry& m : AllMounts)
         m.Root = TrimRoot(m.Root);
@@ -301,6 +325,7 @@ void cDriveTable::SetAssignments(const std::vector<cDriveAssignment>& assignment
             keys.insert(a.Uuid.toLower());
         Letters.push_back(a);
     }
+    Memo.Roots.clear();
     if (Source->Changed())
         Reload();
     else
@@ -378,10 +403,38 @@ cDriveTable::cResolved cDriveTable::Resolve(const QString& drive)
     return name.Letter.isNull() ? ResolveShare(name.Server, name.Share) : ResolveLetter(name.Letter);
 }
 
+bool cDriveTable::Remembered(const QString& drive, cResolved& r)
+{
+    if (RunScopes.load() <= 0)
+        return false;
+    const quint64 phase = PhaseNumber.load();
+    if (Memo.Phase != phase) {
+        Memo.Roots.clear();
+        Memo.Phase = phase;
+        return false;
+    }
+    const auto it = Memo.Roots.constFind(drive);
+    if (it == Memo.Roots.constEnd())
+        return false;
+    r = *it;
+    return true;
+}
+
+void cDriveTable::Remember(const QString& drive, const cResolved& r)
+{
+    if (RunScopes.load() > 0 && Memo.Phase == PhaseNumber.load() && r.Error == ec::Success && !r.Root.isEmpty())
+        Memo.Roots.insert(drive, r);
+}
+
 QString cDriveTable::Root(const QString& drive, cErrorCode* error)
 {
     QMutexLocker locker(&Lock);
-    const cResolved r = Resolve(drive);
+    EnsureFresh(); // a mount or unmount forgets every remembered root
+    cResolved r;
+    if (!Remembered(drive, r)) {
+        r = Resolve(drive);
+        Remember(drive, r);
+    }
     if (error)
         *error = r.Error;
     return r.Root;

@@ -3,6 +3,7 @@
 #include "platform/ErrorCodes.h"
 #include "platform/MountTable.h"
 
+#include <QHash>
 #include <QMutex>
 #include <QString>
 
@@ -62,6 +63,12 @@ struct cDriveRoot
 // (21), a share that is not mounted BadNetPath (53), a malformed drive name BadPathName (161).
 //
 // The table is thread-safe. It reads the mount table again whenever the source reports a change.
+//
+// While a run is in progress (cRunDriveRoots), a drive's root is worked out once per phase of the run
+// and remembered: a run turns thousands of paths into native ones, and a share's or a folder letter's
+// root costs a look at the disk each time. A change of the mount table still forgets every root at
+// once (an unmounted volume is never taken for its empty mount point), and every new phase checks
+// each drive anew.
 class cDriveTable
 {
 public:
@@ -122,7 +129,17 @@ private:
     const cVolume* VolumeByKey(const QString& key) const;
     cDriveAssignment* AssignmentOf(QChar letter);
 
+    // The roots worked out in this phase of the run (see above); only drives that were there.
+    struct cMemo
+    {
+        QHash<QString, cResolved> Roots;
+        quint64 Phase = 0;
+    };
+    bool Remembered(const QString& drive, cResolved& r);
+    void Remember(const QString& drive, const cResolved& r);
+
     QMutex Lock;
+    cMemo Memo;
     std::unique_ptr<cMountSource> Source;
     std::vector<cMountEntry> AllMounts;
     std::vector<cVolume> Volumes;
@@ -133,3 +150,16 @@ private:
 cDriveTable& DriveTable();
 // Installs a table (not owned); nullptr restores the system's.
 void SetDriveTable(cDriveTable* table);
+
+// Marks a run: while one of these lives, drive roots are remembered for the length of a phase (see
+// cDriveTable). Scopes may nest.
+class cRunDriveRoots
+{
+public:
+    cRunDriveRoots();
+    ~cRunDriveRoots();
+    cRunDriveRoots(const cRunDriveRoots&) = delete;
+    cRunDriveRoots& operator=(const cRunDriveRoots&) = delete;
+};
+// A new phase of the run begins: every drive is checked again at its next use.
+void CheckDriveRootsAgain();

@@ -1,8 +1,10 @@
 #include "platform/FaultInjection.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <mutex>
+#include <vector>
 
 namespace {
 struct cFault
@@ -14,9 +16,44 @@ struct cFault
     cErrorCode Code = 0;
 };
 
+struct cFolder
+{
+    cFolderFault Kind;
+    QString Path;
+    cErrorCode Code;
+};
+
+struct cSpace
+{
+    bool Armed = false;
+    std::int64_t Left = 0;
+    cErrorCode Code = 0;
+};
+
 std::atomic<bool> AnyArmed{false};
 std::mutex Lock;
 std::array<cFault, std::size_t(cFaultOp::Count)> Faults;
+std::vector<cFolder> Folders;
+cSpace Space;
+
+QString WithoutTrailingSlash(QString path)
+{
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    return path;
+}
+
+bool IsInside(const QString& path, const QString& folder)
+{
+    return path == folder ||
+           path.startsWith(folder == QLatin1String("/") ? folder : folder + QLatin1Char('/'));
+}
+
+QString ParentOf(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
+}
 } // namespace
 
 void InjectFault(cFaultOp op, int nth, cErrorCode code, bool repeat)
@@ -26,10 +63,26 @@ void InjectFault(cFaultOp op, int nth, cErrorCode code, bool repeat)
     AnyArmed.store(true);
 }
 
+void InjectDiskFull(std::int64_t bytes, cErrorCode code)
+{
+    std::lock_guard guard(Lock);
+    Space = {true, bytes, code};
+    AnyArmed.store(true);
+}
+
+void InjectFolderFault(cFolderFault kind, const QString& nativeFolder, cErrorCode code)
+{
+    std::lock_guard guard(Lock);
+    Folders.push_back({kind, WithoutTrailingSlash(nativeFolder), code});
+    AnyArmed.store(true);
+}
+
 void ClearFaults()
 {
     std::lock_guard guard(Lock);
     Faults = {};
+    Folders.clear();
+    Space = {};
     AnyArmed.store(false);
 }
 
@@ -45,4 +98,43 @@ cErrorCode CheckFault(cFaultOp op)
     if (f.Seen == f.Nth || (f.Repeat && f.Seen > f.Nth))
         return f.Code;
     return 0;
+}
+
+cErrorCode CheckPathFault(cPathAccess access, const QString& nativePath)
+{
+    if (!AnyArmed.load(std::memory_order_relaxed))
+        return 0;
+    std::lock_guard guard(Lock);
+    if (Folders.empty())
+        return 0;
+    const QString path = WithoutTrailingSlash(nativePath);
+    for (const cFolder& f : Folders) {
+        if (f.Kind == cFolderFault::Unreachable && IsInside(path, f.Path))
+            return f.Code;
+        if (f.Kind == cFolderFault::Denied && access == cPathAccess::Entry && ParentOf(path) == f.Path)
+            return f.Code;
+    }
+    return 0;
+}
+
+cErrorCode CheckWriteSpace(std::int64_t& count)
+{
+    if (!AnyArmed.load(std::memory_order_relaxed))
+        return 0;
+    std::lock_guard guard(Lock);
+    if (!Space.Armed || count <= 0)
+        return 0;
+    if (Space.Left <= 0)
+        return Space.Code;
+    count = std::min(count, Space.Left);
+    return 0;
+}
+
+void UseWriteSpace(std::int64_t count)
+{
+    if (!AnyArmed.load(std::memory_order_relaxed))
+        return;
+    std::lock_guard guard(Lock);
+    if (Space.Armed)
+        Space.Left -= count;
 }

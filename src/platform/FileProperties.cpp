@@ -14,12 +14,14 @@
 
 namespace {
 // The native path, or an error code for a path the drive table cannot place.
-cErrorCode Native(const QString& path, QByteArray& native)
+cErrorCode Native(const QString& path, QByteArray& native, cPathAccess access)
 {
     cErrorCode error = 0;
     const QString n = ToNativePath(path, &error);
     if (n.isEmpty())
         return error ? error : ec::PathNotFound;
+    if (const cErrorCode fault = CheckPathFault(access, n))
+        return fault;
     native = QFile::encodeName(n);
     return 0;
 }
@@ -40,7 +42,7 @@ cErrorCode ReadPathAttributes(const QString& path, std::uint32_t& attributes)
 {
     attributes = 0;
     QByteArray native;
-    if (const cErrorCode e = Native(path, native))
+    if (const cErrorCode e = Native(path, native, cPathAccess::Look))
         return e;
     struct stat st
     {
@@ -64,7 +66,7 @@ cErrorCode ReadPathAttributes(const QString& path, std::uint32_t& attributes)
 cErrorCode WritePathAttributes(const QString& path, std::uint32_t attributes)
 {
     QByteArray native;
-    if (const cErrorCode e = Native(path, native))
+    if (const cErrorCode e = Native(path, native, cPathAccess::Write))
         return e;
     if (const cErrorCode f = CheckFault(cFaultOp::SetAttributes))
         return f;
@@ -90,9 +92,9 @@ cErrorCode WritePathAttributes(const QString& path, std::uint32_t attributes)
 cErrorCode CopyPathTimes(const QString& from, const QString& to, bool isDirectory)
 {
     QByteArray nFrom, nTo;
-    if (const cErrorCode e = Native(from, nFrom))
+    if (const cErrorCode e = Native(from, nFrom, cPathAccess::Look))
         return e;
-    if (const cErrorCode e = Native(to, nTo))
+    if (const cErrorCode e = Native(to, nTo, cPathAccess::Write))
         return e;
     struct stat st
     {
@@ -113,7 +115,7 @@ cErrorCode CopyPathTimes(const QString& from, const QString& to, bool isDirector
 cErrorCode WriteLastWriteTime(const QString& to, FileTime utc)
 {
     QByteArray nTo;
-    if (const cErrorCode e = Native(to, nTo))
+    if (const cErrorCode e = Native(to, nTo, cPathAccess::Write))
         return e;
     cFd target(OpenNoFollow(nTo, O_WRONLY));
     if (target.Get() < 0)
@@ -132,7 +134,7 @@ cErrorCode WriteLastWriteTime(const QString& to, FileTime utc)
 void DropCachedPages(const QString& path)
 {
     QByteArray native;
-    if (Native(path, native) != 0)
+    if (Native(path, native, cPathAccess::Read) != 0)
         return;
     cFd fd(OpenNoFollow(native, O_RDONLY));
     if (fd.Get() < 0)
@@ -144,7 +146,7 @@ void DropCachedPages(const QString& path)
 bool DirectoryExistsAt(const QString& path)
 {
     QByteArray native;
-    if (Native(path, native) != 0)
+    if (Native(path, native, cPathAccess::Look) != 0)
         return false;
     struct stat st
     {
@@ -155,7 +157,7 @@ bool DirectoryExistsAt(const QString& path)
 bool FileExistsAt(const QString& path)
 {
     QByteArray native;
-    if (Native(path, native) != 0)
+    if (Native(path, native, cPathAccess::Look) != 0)
         return false;
     struct stat st
     {

@@ -20,6 +20,19 @@ QByteArray Encoded(const QString& nativePath)
 // Kernel calls take at most this much per call; 1 GiB keeps every count in range.
 constexpr std::int64_t MaxPiece = std::int64_t(1) << 30;
 
+// An injected folder fault on opening: reading, writing an existing file, or creating a new entry.
+cErrorCode OpenFault(const QString& nativePath, int flags)
+{
+    if (!(flags & (O_WRONLY | O_RDWR)))
+        return CheckPathFault(cPathAccess::Read, nativePath);
+    if (const cErrorCode code = CheckPathFault(cPathAccess::Write, nativePath))
+        return code;
+    if (!(flags & O_CREAT))
+        return 0;
+    const cErrorCode code = CheckPathFault(cPathAccess::Entry, nativePath);
+    return code && ((flags & O_EXCL) || PathKind(nativePath) == cPathKind::Missing) ? code : 0;
+}
+
 bool IsCopyRangeUnsupported(int err)
 {
     return err == EXDEV || err == EINVAL || err == ENOSYS || err == EOPNOTSUPP || err == ENOTSUP ||
@@ -36,6 +49,8 @@ cFileStream::~cFileStream()
 cErrorCode cFileStream::Open(const QString& nativePath, int flags, std::unique_ptr<cFileStream>& file)
 {
     file.reset();
+    if (const cErrorCode fault = OpenFault(nativePath, flags))
+        return fault;
     // Non-blocking, so that opening a FIFO or a device cannot hang; the check below refuses them.
     const int fd = ::open(Encoded(nativePath).constData(), flags | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0)
@@ -48,13 +63,17 @@ cErrorCode cFileStream::Open(const QString& nativePath, int flags, std::unique_p
         code = ErrnoToErrorCode(errno);
     else if (!S_ISREG(st.st_mode))
         code = ec::AccessDenied;
-    else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+    // F_SETFL changes only the status flags, so the open flags less O_NONBLOCK are what the file had.
+    else if (::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
         code = ErrnoToErrorCode(errno);
     if (code != ec::Success) {
         ::close(fd);
         return code;
     }
     file.reset(new cFileStream(fd, nativePath));
+    file->FDevice = st.st_dev;
+    file->FInode = st.st_ino;
+    file->FEmptyAtOpen = st.st_size == 0;
     return ec::Success;
 }
 
@@ -91,6 +110,8 @@ cErrorCode cFileStream::Read(void* buffer, std::int64_t count, std::int64_t& don
     done = 0;
     if (const cErrorCode fault = CheckFault(cFaultOp::Read))
         return fault;
+    if (const cErrorCode fault = CheckPathFault(cPathAccess::Read, FPath))
+        return fault;
     auto* p = static_cast<char*>(buffer);
     while (done < count) {
         const ssize_t n = ::read(FFd, p + done, static_cast<std::size_t>(std::min(count - done, MaxPiece)));
@@ -109,11 +130,17 @@ cErrorCode cFileStream::Read(void* buffer, std::int64_t count, std::int64_t& don
 cErrorCode cFileStream::Write(const void* buffer, std::int64_t count, std::int64_t& done)
 {
     done = 0;
+    FEmptyAtOpen = false;
     if (const cErrorCode fault = CheckFault(cFaultOp::Write))
+        return fault;
+    if (const cErrorCode fault = CheckPathFault(cPathAccess::Write, FPath))
         return fault;
     const auto* p = static_cast<const char*>(buffer);
     while (done < count) {
-        const ssize_t n = ::write(FFd, p + done, static_cast<std::size_t>(std::min(count - done, MaxPiece)));
+        std::int64_t piece = std::min(count - done, MaxPiece);
+        if (const cErrorCode full = CheckWriteSpace(piece))
+            return full;
+        const ssize_t n = ::write(FFd, p + done, static_cast<std::size_t>(piece));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -121,6 +148,7 @@ cErrorCode cFileStream::Write(const void* buffer, std::int64_t count, std::int64
         }
         if (n == 0)
             return ec::DiskFull;
+        UseWriteSpace(n);
         done += n;
     }
     return ec::Success;
@@ -128,6 +156,7 @@ cErrorCode cFileStream::Write(const void* buffer, std::int64_t count, std::int64
 
 cErrorCode cFileStream::Seek(std::int64_t offset, int whence, std::int64_t& position)
 {
+    FEmptyAtOpen = false;
     const off_t at = ::lseek(FFd, offset, whence);
     if (at < 0)
         return ErrnoToErrorCode(errno);
@@ -137,6 +166,8 @@ cErrorCode cFileStream::Seek(std::int64_t offset, int whence, std::int64_t& posi
 
 cErrorCode cFileStream::Sync()
 {
+    if (const cErrorCode fault = CheckPathFault(cPathAccess::Write, FPath))
+        return fault;
     return ::fdatasync(FFd) == 0 ? ec::Success : ErrnoToErrorCode(errno);
 }
 
@@ -149,24 +180,25 @@ cErrorCode cFileStream::Close()
     // Linux releases the descriptor even when close reports EINTR.
     if (::close(fd) != 0 && errno != EINTR)
         return ErrnoToErrorCode(errno);
-    return ec::Success;
+    return CheckPathFault(cPathAccess::Write, FPath);
 }
 
 cErrorCode cFileStream::Truncate()
 {
+    if (const cErrorCode fault = CheckPathFault(cPathAccess::Write, FPath))
+        return fault;
+    // A file that was empty when it was opened, and has not been written through this handle since, is
+    // left alone: emptying it would change nothing, but ext4 takes a file emptied this way for one
+    // being replaced and writes its new data to the disk when it is closed, a wait per copied file.
+    if (FEmptyAtOpen)
+        return ec::Success;
     return ::ftruncate(FFd, 0) == 0 ? ec::Success : ErrnoToErrorCode(errno);
 }
 
 bool cFileStream::SameFileAs(const cFileStream& other) const
 {
-    struct stat a
-    {
-    };
-    struct stat b
-    {
-    };
-    return ::fstat(FFd, &a) == 0 && ::fstat(other.FFd, &b) == 0 && a.st_dev == b.st_dev &&
-           a.st_ino == b.st_ino;
+    // A descriptor stays with the file it was opened on: what Open saw is still true.
+    return FFd >= 0 && other.FFd >= 0 && FDevice == other.FDevice && FInode == other.FInode;
 }
 
 std::int64_t cFileStream::Size() const
@@ -181,6 +213,7 @@ cErrorCode cFileStream::CopyFrom(cFileStream& source, std::int64_t count, std::i
                                  bool& unsupported)
 {
     done = 0;
+    FEmptyAtOpen = false;
     unsupported = FCopyRangeFailed;
     if (unsupported)
         return ec::Success;
@@ -188,9 +221,19 @@ cErrorCode cFileStream::CopyFrom(cFileStream& source, std::int64_t count, std::i
         return fault;
     if (const cErrorCode fault = CheckFault(cFaultOp::Write))
         return fault;
+    if (const cErrorCode fault = CheckPathFault(cPathAccess::Read, source.FPath))
+        return fault;
+    if (const cErrorCode fault = CheckPathFault(cPathAccess::Write, FPath))
+        return fault;
     while (done < count) {
-        const ssize_t n = ::copy_file_range(source.FFd, nullptr, FFd, nullptr,
-                                            static_cast<std::size_t>(std::min(count - done, MaxPiece)), 0);
+        std::int64_t piece = std::min(count - done, MaxPiece);
+        if (const cErrorCode full = CheckWriteSpace(piece)) {
+            // A full disk fails only a write that has bytes to write.
+            std::int64_t at = 0;
+            return source.Seek(0, SEEK_CUR, at) == ec::Success && at >= source.Size() ? ec::Success : full;
+        }
+        const ssize_t n =
+            ::copy_file_range(source.FFd, nullptr, FFd, nullptr, static_cast<std::size_t>(piece), 0);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -205,6 +248,7 @@ cErrorCode cFileStream::CopyFrom(cFileStream& source, std::int64_t count, std::i
         }
         if (n == 0)
             break;
+        UseWriteSpace(n);
         done += n;
     }
     return ec::Success;
@@ -234,6 +278,10 @@ cErrorCode RenameFile(const QString& from, const QString& to)
 {
     if (const cErrorCode fault = CheckFault(cFaultOp::Rename))
         return fault;
+    if (const cErrorCode fault = CheckPathFault(cPathAccess::Entry, from))
+        return fault;
+    if (const cErrorCode fault = CheckPathFault(cPathAccess::Entry, to))
+        return fault;
     if (::rename(Encoded(from).constData(), Encoded(to).constData()) != 0)
         return ErrnoToErrorCodeForPath(errno, from);
     return ec::Success;
@@ -241,6 +289,10 @@ cErrorCode RenameFile(const QString& from, const QString& to)
 
 cErrorCode LinkFile(const QString& existing, const QString& newName)
 {
+    if (const cErrorCode fault = CheckPathFault(cPathAccess::Look, existing))
+        return fault;
+    if (const cErrorCode fault = CheckPathFault(cPathAccess::Entry, newName))
+        return fault;
     if (::link(Encoded(existing).constData(), Encoded(newName).constData()) != 0)
         return ErrnoToErrorCodeForPath(errno, newName);
     return ec::Success;
@@ -250,6 +302,8 @@ cErrorCode RemoveFile(const QString& nativePath)
 {
     if (const cErrorCode fault = CheckFault(cFaultOp::Delete))
         return fault;
+    if (const cErrorCode fault = CheckPathFault(cPathAccess::Entry, nativePath))
+        return fault;
     if (::unlink(Encoded(nativePath).constData()) != 0)
         return ErrnoToErrorCodeForPath(errno, nativePath);
     return ec::Success;
@@ -257,6 +311,8 @@ cErrorCode RemoveFile(const QString& nativePath)
 
 cErrorCode MakeDirectory(const QString& nativePath, bool privateFolder)
 {
+    if (const cErrorCode fault = CheckPathFault(cPathAccess::Entry, nativePath))
+        return fault;
     if (::mkdir(Encoded(nativePath).constData(), privateFolder ? 0700 : 0777) != 0)
         return ErrnoToErrorCodeForPath(errno, nativePath);
     return ec::Success;
@@ -264,6 +320,8 @@ cErrorCode MakeDirectory(const QString& nativePath, bool privateFolder)
 
 cErrorCode RemoveDirectory(const QString& nativePath)
 {
+    if (const cErrorCode fault = CheckPathFault(cPathAccess::Entry, nativePath))
+        return fault;
     if (::rmdir(Encoded(nativePath).constData()) != 0)
         return ErrnoToErrorCodeForPath(errno, nativePath);
     return ec::Success;
@@ -271,21 +329,35 @@ cErrorCode RemoveDirectory(const QString& nativePath)
 
 cPathKind PathKind(const QString& nativePath)
 {
+    cPathKind kind = cPathKind::Missing;
+    PathKindOf(nativePath, kind);
+    return kind;
+}
+
+cErrorCode PathKindOf(const QString& nativePath, cPathKind& kind)
+{
+    kind = cPathKind::Missing;
+    if (const cErrorCode fault = CheckPathFault(cPathAccess::Look, nativePath))
+        return fault;
     struct stat st
     {
     };
     if (::lstat(Encoded(nativePath).constData(), &st) != 0)
-        return cPathKind::Missing;
+        return ErrnoToErrorCodeForPath(errno, nativePath);
     if (S_ISREG(st.st_mode))
-        return cPathKind::File;
-    if (S_ISDIR(st.st_mode))
-        return cPathKind::Directory;
-    return cPathKind::Other;
+        kind = cPathKind::File;
+    else if (S_ISDIR(st.st_mode))
+        kind = cPathKind::Directory;
+    else
+        kind = cPathKind::Other;
+    return ec::Success;
 }
 
 cErrorCode SetPathWritable(const QString& nativePath, bool writable)
 {
     if (const cErrorCode fault = CheckFault(cFaultOp::SetAttributes))
+        return fault;
+    if (const cErrorCode fault = CheckPathFault(cPathAccess::Write, nativePath))
         return fault;
     const QByteArray name = Encoded(nativePath);
     struct stat st
@@ -303,6 +375,8 @@ cErrorCode SetPathWritable(const QString& nativePath, bool writable)
 
 bool IsPathReadOnly(const QString& nativePath)
 {
+    if (CheckPathFault(cPathAccess::Look, nativePath))
+        return false;
     struct stat st
     {
     };

@@ -75,6 +75,11 @@ private:
 
     int FFd = -1;
     QString FPath;
+    // The file the handle stands for, as seen when it was opened.
+    quint64 FDevice = 0;
+    quint64 FInode = 0;
+    // Empty when opened, and neither written nor moved in since.
+    bool FEmptyAtOpen = false;
     bool FCopyRangeFailed = false;
 };
 
@@ -104,6 +109,9 @@ enum class cPathKind
     Other, // a link, FIFO, socket or device
 };
 cPathKind PathKind(const QString& nativePath);
+// The same, with why nothing could be seen: 0 for what is there (Kind), 2 or 3 when nothing is, else
+// the failure's code (a drive that went away says so, rather than looking empty).
+cErrorCode PathKindOf(const QString& nativePath, cPathKind& kind);
 // The owner's write permission (the read-only attribute): Writable adds it, else every write bit goes.
 // A link is left alone.
 cErrorCode SetPathWritable(const QString& nativePath, bool writable);

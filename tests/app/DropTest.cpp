@@ -51,6 +51,12 @@ TEST_F(Drop, FileOnAProfile)
     EXPECT_GE(p.CompareFiles.IndexOf(QStringLiteral("*.txt")), 0);
     EXPECT_GE(p.CompareFiles.IndexOf(QStringLiteral("b.txt")), 0);
     EXPECT_EQ(p.ExcludeFiles.ToStringList(), QStringList{QStringLiteral("*.tmp")});
+
+    // A name without an extension never becomes "*", which would take every file.
+    EXPECT_TRUE(AddDroppedItem(p, {QStringLiteral("C:\\src\\Makefile"), false}, false, true));
+    EXPECT_TRUE(AddDroppedItem(p, {QStringLiteral("C:\\src\\README"), false}, true, false));
+    EXPECT_GE(p.ExcludeFiles.IndexOf(QStringLiteral("*.")), 0);
+    EXPECT_GE(p.CompareFiles.IndexOf(QStringLiteral("README.")), 0);
 }
 
 TEST_F(Drop, ProfilesOnABatchFile)

@@ -127,6 +127,8 @@ TEST(Program, MutedProfileRunsOnceAndEndsTheProgram)
 
     EXPECT_EQ(home.Run({QStringLiteral("/mute"), ToNativePath(profile)}), rsSuccess)
         << qPrintable(home.Output());
+    // The offscreen desktop has no notification area: the user is told that the program runs unseen.
+    EXPECT_TRUE(home.Output().contains(QStringLiteral("no notification area")));
 
     cIniFile ini(home.Ini());
     // The run count grew by the run and was written at shutdown.
@@ -197,20 +199,25 @@ TEST(Demo, ExampleProfileIsUnattended)
     EXPECT_EQ(p.Log.lFileName, QStringLiteral("%NEROLT_DEMO_LOG%"));
 }
 
-// What scripts/demo does, through the real program: the example tree is backed up and the run logged.
-TEST(Demo, ExampleBacksUpTheExampleTree)
+// The README's first command, scripts/demo, with the program this build made: the example tree is
+// backed up into the folder named, the run logged, and both places printed.
+TEST(Demo, ScriptBacksUpTheExampleTree)
 {
     const QString examples = ExamplesFolder();
     ASSERT_FALSE(examples.isEmpty());
     cProgramHome home;
-    const QString destination = home.Tree.Folder(QStringLiteral("backup"));
-    const QString log = home.Tree.Path(QStringLiteral("backup.log"));
-    const auto row = [](const QString& folder) { return FromNativePath(folder + u'/').mid(2); };
-    home.Env.insert(QStringLiteral("NEROLT_DEMO_SOURCE"), row(examples + QStringLiteral("/tree")));
-    home.Env.insert(QStringLiteral("NEROLT_DEMO_DESTINATION"), row(destination));
-    home.Env.insert(QStringLiteral("NEROLT_DEMO_LOG"), FromNativePath(log));
+    const QString destination = home.Tree.Path(QStringLiteral("demo output/backup"));
+    const QString log = destination + QStringLiteral(".log");
+    home.Env.insert(QStringLiteral("NEROLT_PROGRAM"), ProgramPath());
+    home.Process.setProcessChannelMode(QProcess::MergedChannels);
+    home.Process.setProcessEnvironment(home.Env);
+    home.Process.setWorkingDirectory(home.Tree.Root());
+    home.Process.start(QFileInfo(examples).dir().filePath(QStringLiteral("scripts/demo")), {destination});
 
-    EXPECT_EQ(home.Run({examples + QStringLiteral("/Demo.nrp")}), rsSuccess) << qPrintable(home.Output());
+    EXPECT_EQ(home.Wait(), rsSuccess);
+    const QString output = QString::fromLocal8Bit(home.Process.readAll());
+    EXPECT_TRUE(output.contains(QStringLiteral("Destination: ") + destination)) << qPrintable(output);
+    EXPECT_TRUE(output.contains(QStringLiteral("Run log:     ") + log)) << qPrintable(output);
 
     for (const char* file :
          {"Documents/Letter.txt", "Documents/Notes/Ideas.txt", "Photos/README.txt", "Music/Playlist.m3u"}) {

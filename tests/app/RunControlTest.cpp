@@ -217,6 +217,28 @@ TEST_F(RunControl, UnreadableEntry)
     EXPECT_EQ(Runs.Ran, QStringList{QStringLiteral("A.nrp")});
 }
 
+TEST_F(RunControl, AnEntryThatIsABatchFileIsRefusedAndLeavesTheBatchWhole)
+{
+    WriteProfile(QStringLiteral("A.nrp"));
+    WriteProfile(QStringLiteral("C.nrp"));
+    MakeBatch({{"A.nrp", cmAlways}});
+    ASSERT_TRUE(p.Write(ModelPath(Ini.Tree, QStringLiteral("Jobs/Inner.nrb"))));
+    MakeBatch({{"A.nrp", cmAlways}, {"Inner.nrb", cmAlways}, {"C.nrp", cmAlways}});
+    p.Batch.bAutoExit = true;
+    cRunControl control(Host, Runs.Driver());
+    control.Go(rrManual);
+    EXPECT_EQ(Runs.Ran, (QStringList{QStringLiteral("A.nrp"), QStringLiteral("C.nrp")}));
+    ASSERT_EQ(Ui.Countdowns.size(), 1u);
+    EXPECT_TRUE(Ui.Countdowns[0].Line2.endsWith(QStringLiteral("Inner.nrb")));
+    // The open batch keeps its own entries and settings.
+    EXPECT_EQ(p.FileType, ftBatch);
+    EXPECT_EQ(p.Batch.bProfiles.Count(), 3);
+    EXPECT_TRUE(p.Batch.bAutoExit);
+    EXPECT_TRUE(p.BatchName.endsWith(QStringLiteral("Jobs.nrb")));
+    EXPECT_TRUE(p.Programm.pLastFile.endsWith(QStringLiteral("Jobs.nrb")));
+    EXPECT_EQ(control.LastExitCode, rsErrors);
+}
+
 TEST_F(RunControl, CancelledEntryAsksWhetherToCancelTheBatch)
 {
     for (const char* name : {"A.nrp", "B.nrp", "C.nrp"})
@@ -236,6 +258,15 @@ TEST_F(RunControl, CancelledEntryAsksWhetherToCancelTheBatch)
     control.Go(rrManual);
     EXPECT_EQ(Runs.Ran, QStringList{QStringLiteral("A.nrp")});
     EXPECT_EQ(control.LastExitCode, rsCanceled);
+
+    // With the messages of its group off, nobody is asked and the batch goes on.
+    WriteProfile(QStringLiteral("A.nrp"), [](cParameters& q) { q.Problem3Message = false; });
+    MakeBatch({{"A.nrp", cmAlways}, {"B.nrp", cmAlways}, {"C.nrp", cmAlways}});
+    Ui.Boxes.clear();
+    Runs.Ran.clear();
+    control.Go(rrManual);
+    EXPECT_EQ(Runs.Ran.size(), 3);
+    EXPECT_TRUE(Ui.BoxIds().isEmpty());
 }
 
 TEST_F(RunControl, BatchOverridesApplyToEachProfile)
@@ -284,6 +315,18 @@ TEST_F(RunControl, GoRefusesWhileAConfigurationDialogIsOpen)
     cRunControl(Host, Runs.Driver()).Go(rrManual);
     EXPECT_TRUE(Runs.Ran.isEmpty());
     EXPECT_TRUE(Host.Calls.isEmpty());
+}
+
+TEST_F(RunControl, GoWithNoFileOpenRunsNothing)
+{
+    WriteProfile(QStringLiteral("A.nrp"));
+    // A failed read leaves no file open, with the settings of the profile before it still in place.
+    EXPECT_FALSE(p.Read(ModelPath(Ini.Tree, QStringLiteral("Jobs/Gone.nrp"))));
+    ASSERT_EQ(p.FileType, ftUnknown);
+    cRunControl(Host, Runs.Driver()).Go(rrManual);
+    EXPECT_TRUE(Runs.Ran.isEmpty());
+    EXPECT_TRUE(Host.Calls.isEmpty());
+    EXPECT_EQ(p.Runs, 0);
 }
 
 TEST_F(RunControl, ProfileRunFramesTheWindow)

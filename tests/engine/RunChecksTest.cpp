@@ -193,3 +193,15 @@ TEST_F(RunChecksTest, UnknownFreeSpaceIsNeverReportedAsLacking)
     RunChecks(State);
     EXPECT_FALSE(Ui.BoxIds().contains("NOTENOUGHSPACE"));
 }
+
+TEST_F(RunChecksTest, LackingSpaceWithItsMessageOffRereadsAndGoesOn)
+{
+    Parameters.Problem2Message = false;
+    Parameters.SrcFree = 10;
+    Add("big", cfBackward | cfContents, cFileInfo(), Side(5 * 1024 * 1024));
+    RunChecks(State);
+    EXPECT_FALSE(Ui.BoxIds().contains("NOTENOUGHSPACE"));
+    EXPECT_FALSE(Canceled);
+    // The preset Yes reads the free space again.
+    EXPECT_NE(Parameters.SrcFree, 10);
+}

@@ -238,7 +238,10 @@ TEST_P(RunVerifyAnswers, InTheVerifyPhase)
         EXPECT_EQ(result, rsErrors);
         EXPECT_EQ(RunCounters.FilesVerified, 2);
         break;
+    case irNextFolder:
     case irEnd:
+        // b.txt and c.txt share the folder row, and they are the last ones.
+        EXPECT_EQ(result, rsErrors);
         EXPECT_EQ(RunCounters.FilesVerified, 1);
         break;
     case irDelete:
@@ -255,7 +258,7 @@ TEST_P(RunVerifyAnswers, InTheVerifyPhase)
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, RunVerifyAnswers,
-                         ::testing::Values(irRetry, irNextFile, irEnd, irDelete, irQuit));
+                         ::testing::Values(irRetry, irNextFile, irNextFolder, irEnd, irDelete, irQuit));
 
 TEST_F(RunTest, InterruptWhileComparingAsksEvenWithTheMessagesOff)
 {

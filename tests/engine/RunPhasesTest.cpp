@@ -1,6 +1,7 @@
 #include "engine/RunTestFixture.h"
 #include "platform/FormatOffer.h"
 #include "platform/NetworkLogin.h"
+#include "support/FakeEjectService.h"
 
 #include <QFileInfo>
 
@@ -139,4 +140,24 @@ TEST_F(RunTest, MissingKeyStopsTheRunBeforeAnythingIsDeletedOrWritten)
     EXPECT_EQ(Run(), rsCanceled) << LogText().toStdString();
     EXPECT_EQ(Dest.Read("old.txt"), "old");
     EXPECT_FALSE(Dest.Exists("a.txt"));
+}
+
+TEST_F(RunTest, EjectTakesTheDestinationAwayEvenAfterACancelUnlessShiftIsHeld)
+{
+    FakeEjectService service;
+    service.Volumes = {{"/", "root"}, {Dest.Root(), "stick"}};
+    service.Mounts[Dest.Root()] = {"/block/sdb1", "/drive/usb", {}, true, false, true, false};
+    Parameters.EjectDisk = true;
+    Parameters.ShowPreview = true;
+    Ui.OnPreview = [] { return false; };
+    Src.File("a.txt", "alpha");
+
+    EXPECT_EQ(Run(), rsCanceled);
+    EXPECT_FALSE(Dest.Exists("a.txt"));
+    EXPECT_TRUE(service.Calls.contains("Unmount /block/sdb1")) << service.Calls.join(", ").toStdString();
+
+    service.Calls.clear();
+    Ui.Shift = true;
+    EXPECT_EQ(Run(), rsCanceled);
+    EXPECT_TRUE(service.Calls.isEmpty()) << service.Calls.join(", ").toStdString();
 }

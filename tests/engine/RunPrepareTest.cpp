@@ -40,7 +40,10 @@ TEST_P(RunPrepareStops, StopsBeforeAnythingIsTouched)
 
     EXPECT_EQ(Run(), rsErrors);
 
-    EXPECT_TRUE(LogIds().contains(QString::fromUtf8(GetParam().Id))) << LogText().toStdString();
+    // Logged in the run's frame, and the run ends as every run does.
+    const QString id = QString::fromUtf8(GetParam().Id);
+    const QStringList frame = {"INIT", "TIMEZONE", id, "CANCELED", "SUMMARY", "EXIT"};
+    EXPECT_EQ(Only(LogIds(), frame), frame) << LogText().toStdString();
     EXPECT_EQ(RunCounters.Errors, 1);
     EXPECT_FALSE(Dest.Exists("a.txt"));
     EXPECT_FALSE(Home.Exists("tmp"));

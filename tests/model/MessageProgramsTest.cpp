@@ -8,6 +8,8 @@
 
 #include "support/QtPrinters.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -96,6 +98,24 @@ TEST(ExecuteProgram, OpensAFolderLikeTheShell)
     EXPECT_EQ(ExecuteProgram("c", "Explorer", "\"D:\\Settings\"", {}, "", false), 0);
     EXPECT_TRUE(launcher.Starts.empty());
     EXPECT_EQ(launcher.Opens, QStringList{d.Tree.Path("Settings")});
+}
+
+TEST(OpenDocument, OpensEvenAnExecutableFileAndNeverRunsIt)
+{
+    TreeDrive d;
+    d.Tree.File("Logs/Daily.log", "x");
+    QFile::setPermissions(d.Tree.Path("Logs/Daily.log"), QFile::permissions(d.Tree.Path("Logs/Daily.log")) |
+                                                              QFileDevice::ExeOwner);
+    RecordingLauncher launcher;
+    ScriptedUi ui;
+    EXPECT_EQ(OpenDocument("c", "Notepad", "D:\\Logs\\Daily.log", "VIEWERNOTFOUND", false), 0);
+    EXPECT_TRUE(launcher.Starts.empty());
+    EXPECT_EQ(launcher.Opens, QStringList{d.Tree.Path("Logs/Daily.log")});
+
+    launcher.OpenResult = 2;
+    EXPECT_EQ(OpenDocument("c", "Notepad", "D:\\Logs\\Daily.log", "VIEWERNOTFOUND", false), -1);
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(ui.Boxes[0].HelpTopic, "VIEWERNOTFOUND");
 }
 
 TEST(OpenWithAssociation, FallsBackOnTheOpenProgram)

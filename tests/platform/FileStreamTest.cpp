@@ -39,6 +39,20 @@ TEST(FileStream, CreateNewNeverReplacesAFile)
     EXPECT_EQ(tree.Read("a"), "");
 }
 
+TEST(FileStream, TruncateEmptiesAnOldFileAndWhatWasWrittenThroughTheHandle)
+{
+    TempTree tree;
+    std::unique_ptr<cFileStream> file;
+    ASSERT_EQ(cFileStream::Create(tree.File("old", "old bytes"), cCreateMode::CreateOrOpen, file), 0u);
+    EXPECT_EQ(file->Truncate(), 0u);
+    EXPECT_EQ(tree.Read("old"), "");
+    ASSERT_EQ(cFileStream::Create(tree.Path("new"), cCreateMode::CreateOrOpen, file), 0u);
+    std::int64_t done = 0;
+    ASSERT_EQ(file->Write("abc", 3, done), 0u);
+    EXPECT_EQ(file->Truncate(), 0u);
+    EXPECT_EQ(file->Size(), 0);
+}
+
 TEST(FileStream, ReadsFillTheRequestUntilTheEnd)
 {
     TempTree tree;

@@ -297,9 +297,8 @@ void TMainFrm::ViewItmClick()
         case 3:
             // The system's text editor stands in for Notepad and WordPad: the file opens with the
             // application the desktop has for it.
-            ExecuteProgram(Caption(),
-                           log.lViewer == 1 ? QStringLiteral("Notepad") : QStringLiteral("WordPad"), logFile,
-                           {}, QStringLiteral("VIEWERNOTFOUND"), false);
+            OpenDocument(Caption(), log.lViewer == 1 ? QStringLiteral("Notepad") : QStringLiteral("WordPad"),
+                         logFile, QStringLiteral("VIEWERNOTFOUND"), false);
             break;
         case 4: {
             if (log.lOther.isEmpty()) {

@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
-#include <QScreen>
 #include <QTimer>
 
 #include <cstdio>
@@ -54,17 +53,6 @@ private:
             Error = message;
         Canceled = true;
         exit(ExitCodeMainBlockError);
-    }
-};
-
-// The windows' UI port, with the size of the screen the remembered windows are centred on.
-class cProgramUi : public cWidgetUi
-{
-public:
-    QSize ScreenSize() const override
-    {
-        const QScreen* screen = QGuiApplication::primaryScreen();
-        return screen ? screen->size() : cWidgetUi::ScreenSize();
     }
 };
 
@@ -106,7 +94,7 @@ void InstallRunWindowHooks(TMainFrm& main)
     SetRunWindowHooks(hooks);
 }
 
-void AttachUi(cProgramUi& ui, TMainFrm& main)
+void AttachUi(cWidgetUi& ui, TMainFrm& main)
 {
     cWidgetUi::cParts parts;
     parts.MainForm = &main;
@@ -128,7 +116,7 @@ int RunProgram(int& argc, char** argv)
     // The main window ends the program, shown or not; other windows closing never do.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    cProgramUi ui;
+    cWidgetUi ui;
     SetUi(&ui);
     cQuitSignals quitSignals;
     int exitCode = 0;
@@ -147,7 +135,11 @@ int RunProgram(int& argc, char** argv)
         main->OnEnd = [](int code) { QCoreApplication::exit(code); };
         // The end of a session: stop a run at its next test and end the program normally, so the
         // settings are written.
-        QObject::connect(&quitSignals, &cQuitSignals::QuitRequested, main.get(), [] {
+        // A request read while start-up still serves events comes before the main loop runs, and an
+        // exit asked for then would be lost: remember it, and skip the loop.
+        bool quitRequested = false;
+        QObject::connect(&quitSignals, &cQuitSignals::QuitRequested, main.get(), [&quitRequested] {
+            quitRequested = true;
             Canceled = true;
             QCoreApplication::exit(0);
         });
@@ -161,7 +153,7 @@ int RunProgram(int& argc, char** argv)
             main->show();
         }
 
-        exitCode = app.exec();
+        exitCode = quitRequested ? 0 : app.exec();
         if (app.Error)
             throw std::runtime_error(app.Error->toStdString());
 

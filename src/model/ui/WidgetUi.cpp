@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QScreen>
 
 #include <limits>
 
@@ -55,8 +56,11 @@ QLabel* cWidgetUi::Label(cInfoLabel label) const
 
 void cWidgetUi::SetInfoText(cInfoLabel label, const QString& text)
 {
-    if (QLabel* l = Label(label))
-        l->setText(text);
+    QLabel* l = Label(label);
+    if (!l)
+        return;
+    // The current file or directory is usually a long path: its middle gives way so both ends show.
+    l->setText(label == cInfoLabel::Info2Lbl ? FitTextToWidth(l, text) : text);
 }
 
 QString cWidgetUi::InfoText(cInfoLabel label) const
@@ -264,6 +268,12 @@ void cWidgetUi::Beep()
 void cWidgetUi::PlaySoundFile(const QString& nativePath, bool synchronous)
 {
     Launcher().PlayWave(nativePath, synchronous);
+}
+
+QSize cWidgetUi::ScreenSize() const
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->size() : cUi::ScreenSize();
 }
 
 bool cWidgetUi::ShiftHeld() const

@@ -68,6 +68,7 @@ public:
     bool ShiftHeld() const override;
     bool CtrlHeld() const override;
     bool Mute() const override { return Muted; }
+    QSize ScreenSize() const override;
     std::optional<QString> AskForKey(cParameters& parameters, int keySize, const QString& display) override;
 
 private:

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -29,6 +30,7 @@ TEST(WidgetUi, DrivesTheMainWindowsControls)
     QAction cancel(&main);
     bool blocked = false;
     main.show();
+    info2.resize(300, 20);
     heartbeat.hide();
 
     cWidgetUi ui;
@@ -56,6 +58,19 @@ TEST(WidgetUi, DrivesTheMainWindowsControls)
     ui.SetProgressMaximum(qint64(1) << 40); // beyond int: scaled alike
     ui.SetProgressPosition(qint64(1) << 39);
     EXPECT_NEAR(double(bar.value()) / bar.maximum(), 0.5, 0.001);
+
+    // A long current path gives way in its middle; the phase label keeps its text whole.
+    info2.resize(160, 20);
+    const QString path = "C:\\Projects\\Customers\\Archive\\2026\\December\\Reports\\Final summary.docx";
+    ui.SetInfoText(cInfoLabel::Info2Lbl, path);
+    const QString shown = ui.InfoText(cInfoLabel::Info2Lbl);
+    EXPECT_TRUE(shown.contains(" ... ")) << qPrintable(shown);
+    EXPECT_TRUE(shown.startsWith("C:\\Pro")) << qPrintable(shown);
+    EXPECT_TRUE(shown.endsWith(".docx")) << qPrintable(shown);
+    EXPECT_LE(info2.fontMetrics().horizontalAdvance(shown), info2.width());
+    ui.SetInfoText(cInfoLabel::Info1Lbl, path);
+    EXPECT_EQ(info1.text(), path);
+    EXPECT_EQ(ui.ScreenSize(), QGuiApplication::primaryScreen()->size());
 
     ui.SetTrayCancelEnabled(false);
     EXPECT_FALSE(cancel.isEnabled());
