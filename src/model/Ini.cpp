@@ -71,8 +71,8 @@ void cIniFile::Refresh()
 {
     if (FPath.isEmpty() || Pending)
         return;
-    QFileInfo info(FPath);
-    info.setCaching(false);
+    // A new QFileInfo holds nothing yet; with its cache the three questions below cost one stat.
+    const QFileInfo info(FPath);
     const bool exists = info.exists();
     const qint64 size = exists ? info.size() : -1;
     const QDateTime time = exists ? info.lastModified() : QDateTime();

@@ -8,6 +8,7 @@
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -65,14 +66,18 @@ bool cLogLineReader::Fill()
         return false;
     Buffer.remove(0, Next);
     Next = 0;
-    const QByteArray more = Device.read(64 * 1024);
-    if (Device.error() != QFileDevice::NoError)
+    // Straight into the buffer, whose room stays for the next read.
+    constexpr qsizetype Chunk = 16 * 1024;
+    const qsizetype kept = Buffer.size();
+    Buffer.resize(kept + Chunk);
+    const qint64 got = Device.read(Buffer.data() + kept, Chunk);
+    Buffer.resize(kept + std::max<qint64>(got, 0));
+    if (got < 0 || Device.error() != QFileDevice::NoError)
         throw std::runtime_error(Device.errorString().toStdString());
-    if (more.isEmpty()) {
+    if (got == 0) {
         AtEnd = true;
         return false;
     }
-    Buffer += more;
     return true;
 }
 
