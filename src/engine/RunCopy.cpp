@@ -177,14 +177,20 @@ cNext Failed(cRunState& state, int i, cCopy& copy, cErrorCode code, std::uint32_
     return cNext::Again;
 }
 
-// Properties only: security and attributes, nothing logged for the attributes.
-cNext PropertiesOnly(const cCopy& copy)
+// Security, then attributes (nothing logged for the attributes); false when the run was cancelled.
+bool CopyProperties(const cCopy& copy)
 {
     CopySecurity(copy);
     if (Canceled)
-        return cNext::Leave;
+        return false;
     CopyAttributes(copy, copy.From.Attributes);
-    if (Canceled)
+    return !Canceled;
+}
+
+// Properties only: security and attributes.
+cNext PropertiesOnly(const cCopy& copy)
+{
+    if (!CopyProperties(copy))
         return cNext::Leave;
     Ui().ProcessMessages();
     return cNext::Next;
@@ -205,13 +211,7 @@ cNext Succeeded(cRunState& state, cCopy& copy, qint64 read)
     Ui().ProcessMessages();
 
     CopyStamps(copy);
-    if (Canceled)
-        return cNext::Leave;
-    CopySecurity(copy);
-    if (Canceled)
-        return cNext::Leave;
-    CopyAttributes(copy, copy.From.Attributes);
-    if (Canceled)
+    if (Canceled || !CopyProperties(copy))
         return cNext::Leave;
     if (p.ClearArchiveBit) {
         std::uint32_t attributes = 0;

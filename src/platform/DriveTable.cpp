@@ -536,8 +536,8 @@ cDriveTable& DriveTable()
 {
     if (CurrentTable)
         return *CurrentTable;
-    static cDriveTable system(std::make_unique<cProcMountSource>());
-    return system;
+    static cDriveTable mounted(std::make_unique<cProcMountSource>());
+    return mounted;
 }
 
 void SetDriveTable(cDriveTable* table)
