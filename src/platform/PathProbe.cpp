@@ -33,9 +33,19 @@ struct cProbe
     int Errno = 0;
 };
 
-// Paths whose worker still hangs.
-std::mutex HangingLock;
-QSet<QString> Hanging;
+// Paths whose worker still hangs. A worker can come back while the program ends, after the static
+// objects are gone, so this is made once and never destroyed.
+struct cHangingPaths
+{
+    std::mutex Lock;
+    QSet<QString> Paths;
+};
+
+cHangingPaths& Hanging()
+{
+    static auto* const paths = new cHangingPaths;
+    return *paths;
+}
 
 } // namespace
 
@@ -46,16 +56,17 @@ void SetProbeStatFunction(cStatFunction function)
 
 cErrorCode ProbePath(const QString& nativePath, int timeoutMs)
 {
+    cHangingPaths& hanging = Hanging();
     {
-        const std::lock_guard guard(HangingLock);
-        if (Hanging.contains(nativePath)) {
+        const std::lock_guard guard(hanging.Lock);
+        if (hanging.Paths.contains(nativePath)) {
             return ec::Timeout;
         }
     }
     auto probe = std::make_shared<cProbe>();
     const QByteArray path = QFile::encodeName(nativePath);
     const cStatFunction stat = StatFunction;
-    std::thread([probe, path, nativePath, stat] {
+    std::thread([probe, path, nativePath, stat, &hanging] {
         const int err = stat(path.constData());
         {
             const std::lock_guard guard(probe->Lock);
@@ -63,14 +74,14 @@ cErrorCode ProbePath(const QString& nativePath, int timeoutMs)
             probe->Errno = err;
         }
         probe->Done.notify_all();
-        const std::lock_guard guard(HangingLock);
-        Hanging.remove(nativePath);
+        const std::lock_guard guard(hanging.Lock);
+        hanging.Paths.remove(nativePath);
     }).detach();
 
     std::unique_lock lock(probe->Lock);
     if (!probe->Done.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return probe->Finished; })) {
-        const std::lock_guard guard(HangingLock);
-        Hanging.insert(nativePath);
+        const std::lock_guard guard(hanging.Lock);
+        hanging.Paths.insert(nativePath);
         return ec::Timeout;
     }
     return ErrnoToErrorCode(probe->Errno);
