@@ -226,49 +226,38 @@ TEST_P(RunFaultsTest, RunEndsCountsAndKeepsTheDestination)
     }
 }
 
+// The disk fills up 64 KiB into the copy of one file and has room again after it.
+std::function<void(RunFaultsTest&)> DiskFullWhileCopying(const char* rel)
+{
+    return [rel](RunFaultsTest& t) {
+        t.WhileCopying(
+            rel, [] { InjectDiskFull(64 * 1024); }, ClearFaults);
+    };
+}
+
 const QStringList FromOldOn{"keep/old.txt", "keep/sub/deep.txt", "other/a.txt", "other/b.txt"};
 
 const cFaultRow Rows[] = {
     {.Name = "DiskFullOverAnExistingFile",
-     .Arm =
-         [](RunFaultsTest& t) {
-             t.WhileCopying(
-                 "keep/old.txt", [] { InjectDiskFull(64 * 1024); }, ClearFaults);
-         },
+     .Arm = DiskFullWhileCopying("keep/old.txt"),
      .Failing = {"keep/old.txt"},
      .Says = "Error 112"},
     {.Name = "DiskFullOverANewFile",
-     .Arm =
-         [](RunFaultsTest& t) {
-             t.WhileCopying(
-                 "keep/new.txt", [] { InjectDiskFull(64 * 1024); }, ClearFaults);
-         },
+     .Arm = DiskFullWhileCopying("keep/new.txt"),
      .Failing = {"keep/new.txt"}},
     {.Name = "DiskFullWithRetries",
      .Retry = 2,
-     .Arm =
-         [](RunFaultsTest& t) {
-             t.WhileCopying(
-                 "keep/new.txt", [] { InjectDiskFull(64 * 1024); }, ClearFaults);
-         },
+     .Arm = DiskFullWhileCopying("keep/new.txt"),
      .Failing = {"keep/new.txt"}},
     {.Name = "DiskFullWithoutSafeCopyOnANewFile",
      .SafeCopy = false,
-     .Arm =
-         [](RunFaultsTest& t) {
-             t.WhileCopying(
-                 "keep/new.txt", [] { InjectDiskFull(64 * 1024); }, ClearFaults);
-         },
+     .Arm = DiskFullWhileCopying("keep/new.txt"),
      .Failing = {"keep/new.txt"}},
     // Without safe copy the old content goes when the copy starts; what must not stay is a truncated
     // file that looks newer than its source.
     {.Name = "DiskFullWithoutSafeCopyOverAnExistingFile",
      .SafeCopy = false,
-     .Arm =
-         [](RunFaultsTest& t) {
-             t.WhileCopying(
-                 "keep/old.txt", [] { InjectDiskFull(64 * 1024); }, ClearFaults);
-         },
+     .Arm = DiskFullWhileCopying("keep/old.txt"),
      .Failing = {"keep/old.txt"},
      .Exceptions = {{"keep/old.txt", cAfter::Absent}}},
     {.Name = "DestinationFolderDenied",
