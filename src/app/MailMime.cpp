@@ -106,9 +106,9 @@ QString OneLine(const QString& s)
 
 QString AddressFault(const QString& address)
 {
+    if (address.contains(u'\r') || address.contains(u'\n') || address.contains(QChar(0)))
+        return QStringLiteral("a line break or NUL");
     for (const QChar c : address) {
-        if (c == u'\r' || c == u'\n' || c == QChar(0))
-            return QStringLiteral("a line break or NUL");
         if (c.isSpace())
             return QStringLiteral("a blank");
         if (c == u'<' || c == u'>' || c == u',')

@@ -61,7 +61,9 @@ QSslConfiguration MailSslConfiguration()
     QSslConfiguration c = QSslConfiguration::defaultConfiguration();
     c.setProtocol(QSsl::TlsV1_2OrLater);
     c.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    QList<QSslCertificate> trusted = QSslConfiguration::systemCaCertificates();
+    // Reading the system's store takes a while; it does not change while the program runs.
+    static const QList<QSslCertificate> system = QSslConfiguration::systemCaCertificates();
+    QList<QSslCertificate> trusted = system;
     // A private CA is trusted the way OpenSSL's own tools trust it.
     const QString file = qEnvironmentVariable("SSL_CERT_FILE");
     if (!file.isEmpty())
@@ -491,10 +493,13 @@ void cSmtpClient::OnReply(int code, const QStringList& lines)
             Fail(code ? code : errProtocol, text);
         break;
     case cStep::QuitReply:
-        if (positive)
-            Finish(0);
-        else
+        if (!positive) {
             Fail(code ? code : errProtocol, text);
+            break;
+        }
+        // QUIT is done when the connection has closed, so that the next send starts afresh.
+        Step = cStep::Closing;
+        Socket->disconnectFromHost();
         break;
     default:
         // An unasked reply (a server that gives up on an idle connection).
@@ -561,7 +566,7 @@ void cSmtpClient::OnSocketError(QAbstractSocket::SocketError error)
 {
     if (!Socket)
         return;
-    if (error == QAbstractSocket::RemoteHostClosedError && Request < 0)
+    if (error == QAbstractSocket::RemoteHostClosedError && (Request < 0 || Step == cStep::Closing))
         return;
     const QString text = Socket->errorString();
     if (error != QAbstractSocket::RemoteHostClosedError)
@@ -572,6 +577,8 @@ void cSmtpClient::OnSocketError(QAbstractSocket::SocketError error)
 
 void cSmtpClient::OnDisconnected()
 {
+    if (Request == smtpQuit && Step == cStep::Closing)
+        Finish(0);
     if (Request >= 0)
         Fail(errReset, QStringLiteral("Connection closed by the server"));
     emit SessionClosed();

@@ -133,6 +133,7 @@ private:
         DataBody,  // sending the message
         DataEnd,   // waiting for the final reply
         QuitReply,
+        Closing,   // QUIT answered, waiting for the connection to close
         Token,     // waiting for a bearer token
     };
 

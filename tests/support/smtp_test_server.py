@@ -12,9 +12,11 @@ import base64
 import hashlib
 import hmac
 import json
+import logging
 import os
 import ssl
 import sys
+import warnings
 
 from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
 
@@ -41,8 +43,8 @@ class Handler:
             f.write(envelope.original_content)
         with open(base + ".json", "w") as f:
             json.dump({"from": envelope.mail_from, "to": envelope.rcpt_tos,
-                       "login": (session.login_data or b"").decode("utf-8", "replace")
-                       if isinstance(session.login_data, bytes) else str(session.login_data or ""),
+                       "login": session.auth_data.login.decode("utf-8", "replace")
+                       if isinstance(session.auth_data, LoginPassword) else "",
                        "encrypted": encrypted(server)}, f)
         return "250 OK"
 
@@ -93,10 +95,13 @@ class Handler:
 def authenticator(server, session, envelope, mechanism, auth_data):
     ok = isinstance(auth_data, LoginPassword) and auth_data.login.decode() == USER \
         and auth_data.password.decode() == PASSWORD
-    return AuthResult(success=ok)
+    return AuthResult(success=ok, handled=False, auth_data=auth_data)
 
 
 async def main():
+    # Failed handshakes are what some tests are about: no tracebacks on the test's output.
+    logging.getLogger("mail.log").setLevel(logging.CRITICAL)
+    warnings.simplefilter("ignore")
     parser = argparse.ArgumentParser()
     parser.add_argument("--mode", default="none", choices=["none", "implicit", "starttls", "nostarttls"])
     parser.add_argument("--cert")
