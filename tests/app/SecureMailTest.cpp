@@ -97,7 +97,7 @@ protected:
     }
 
     // Fills the client and runs one exchange; returns the error of the fill, empty when it went out.
-    QString Send(int tls, int auth, quint16 port)
+    QString Send(int tls, int auth, quint16 port, bool withToken = true)
     {
         P.Log.lTls = tls;
         P.Log.lAuth = auth;
@@ -105,7 +105,7 @@ protected:
         const QString fault = FillMailClient(Mdl, P, LogFile, &ToHeader);
         if (!fault.isEmpty())
             return fault;
-        if (auth == cSmtpClient::atXOAuth2 || auth == cSmtpClient::atOAuthBearer)
+        if (withToken && (auth == cSmtpClient::atXOAuth2 || auth == cSmtpClient::atOAuthBearer))
             Mdl.SslSmtpClient.OAuthToken = TestBearerToken;
         Mdl.AllInOne();
         EXPECT_TRUE(WaitEnded(Mdl)) << Lines.join(u'\n').toStdString();
@@ -380,4 +380,17 @@ TEST_F(SecureMail, LargeLogWithDotLinesArrivesWhole)
     ASSERT_EQ(Send(cSmtpClient::tlsStartTls, cSmtpClient::atPlain, server.Port), QString());
     ASSERT_EQ(server.MessageCount(), 1) << Log().toStdString();
     EXPECT_EQ(cReceived{server.Message(1)}.Attachment(), content);
+}
+
+TEST_F(SecureMail, OAuthWithoutClientIdFailsAtAuthentication)
+{
+    TestSmtpServer server(QStringLiteral("none"));
+    ASSERT_TRUE(server.Error.isEmpty()) << server.Error.toStdString();
+    ASSERT_EQ(Send(cSmtpClient::tlsNone, cSmtpClient::atXOAuth2, server.Port, false), QString());
+    EXPECT_EQ(Lines.value(0), "OAuth2 authentication requires a client application account");
+    const qsizetype failed = IndexOf(QStringLiteral("Failed to get OAuth2 Bearer Token"));
+    ASSERT_GE(failed, 0) << Log().toStdString();
+    EXPECT_EQ(Lines.value(failed + 1), "RequestDone Rq=11 Error=No OAuth2 bearer token");
+    EXPECT_EQ(Lines.value(failed + 2), "Error, stopped sending mail");
+    EXPECT_EQ(server.MessageCount(), 0);
 }
