@@ -136,6 +136,7 @@ int cRunControl::ExecuteProfile(std::uint8_t continueMode, std::uint8_t reason, 
     ProcessMessages();
 
     int result = Driver(continueMode, reason, askSave);
+    RunLogName = p.Log.lThisFileName;
 
     Ui().SetInfo3Visible(false);
     ProcessMessages();

@@ -85,6 +85,9 @@ public:
     int ExecuteProfile(std::uint8_t continueMode, std::uint8_t reason, bool askSave);
     // Whether the main window may close; tells the system why not.
     bool CanClose(bool runOnShutdown);
+    // The log file the last run opened (program form): what the log e-mail attaches, even when the
+    // name the log settings give has changed since (the date of a daily log, a variable).
+    const QString& RunLogFileName() const { return RunLogName; }
 
     // CanClose is deciding.
     bool IsExiting = false;
@@ -102,6 +105,7 @@ private:
     cRunDriver Driver;
     // A run-finished window was shown by the last run.
     bool FinishedWindowShown = false;
+    QString RunLogName;
 };
 
 // The program and its arguments of a Before or After command: the text before the first "?" names

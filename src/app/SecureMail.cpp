@@ -2,6 +2,7 @@
 
 #include "model/Global.h"
 #include "model/MyStringList.h"
+#include "model/Ui.h"
 #include "model/Variables.h"
 #include "platform/Clock.h"
 #include "platform/NativePath.h"
@@ -283,4 +284,19 @@ QString FillMailClient(TSecureMailMdl& mdl, const cParameters& p, const QString&
     const QString domain = at >= 0 ? from.Address.mid(at + 1) : QStringLiteral("localhost");
     m.MessageId = QUuid::createUuid().toByteArray(QUuid::Id128) + "@" + domain.toLatin1();
     return {};
+}
+
+void WaitForExchange(const TSecureMailMdl& mdl, int minimumSeconds)
+{
+    const QDateTime end = Clock().NowUtc().addSecs(minimumSeconds);
+    while (Clock().NowUtc() < end || !mdl.Ended()) {
+        Ui().ProcessMessages();
+        QEventLoop wait;
+        QTimer slice;
+        slice.setSingleShot(true);
+        QObject::connect(&slice, &QTimer::timeout, &wait, &QEventLoop::quit);
+        QObject::connect(&mdl, &TSecureMailMdl::ExchangeEnded, &wait, &QEventLoop::quit);
+        slice.start(20);
+        wait.exec();
+    }
 }

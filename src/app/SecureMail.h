@@ -60,3 +60,6 @@ private:
 // recipients, subject, the summary text and the run's log file (LogFile, the program's form).
 // Returns why nothing can be sent, or an empty text. ToHeader receives the To header's text.
 QString FillMailClient(TSecureMailMdl& mdl, const cParameters& p, const QString& logFile, QString* toHeader);
+// Serves events for at least MinimumSeconds (by the program's clock) and then until the exchange has
+// ended, without keeping a processor busy.
+void WaitForExchange(const TSecureMailMdl& mdl, int minimumSeconds);
