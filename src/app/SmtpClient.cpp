@@ -7,6 +7,9 @@
 #include <QSslCipher>
 #include <QRandomGenerator>
 
+#include <chrono>
+#include <mutex>
+
 namespace {
 
 // The socket's own buffer is kept this full while the message goes out: the file is read and
@@ -58,25 +61,47 @@ int AutoSelectedAuth(const QStringList& offered)
 
 QSslConfiguration MailSslConfiguration()
 {
+    // Building the list of trusted certificates takes a good part of a second: it is made once for
+    // each value of the two variables.
+    static std::mutex lock;
+    static QString cachedFile;
+    static QString cachedDir;
+    static QSslConfiguration cached;
+    const QString file = qEnvironmentVariable("SSL_CERT_FILE");
+    const QString dirs = qEnvironmentVariable("SSL_CERT_DIR");
+    std::lock_guard<std::mutex> guard(lock);
+    if (!cached.isNull() && file == cachedFile && dirs == cachedDir)
+        return cached;
     QSslConfiguration c = QSslConfiguration::defaultConfiguration();
     c.setProtocol(QSsl::TlsV1_2OrLater);
     c.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    // Reading the system's store takes a while; it does not change while the program runs.
-    static const QList<QSslCertificate> system = QSslConfiguration::systemCaCertificates();
-    QList<QSslCertificate> trusted = system;
+    QList<QSslCertificate> trusted = QSslConfiguration::systemCaCertificates();
     // A private CA is trusted the way OpenSSL's own tools trust it.
-    const QString file = qEnvironmentVariable("SSL_CERT_FILE");
     if (!file.isEmpty())
         trusted += QSslCertificate::fromPath(file, QSsl::Pem);
-    for (const QString& dir : qEnvironmentVariable("SSL_CERT_DIR").split(u':', Qt::SkipEmptyParts))
+    for (const QString& dir : dirs.split(u':', Qt::SkipEmptyParts))
         trusted += QSslCertificate::fromPath(dir + QStringLiteral("/*"), QSsl::Pem,
                                              QSslCertificate::PatternSyntax::Wildcard);
     c.setCaCertificates(trusted);
+    cached = c;
+    cachedFile = file;
+    cachedDir = dirs;
     return c;
 }
 
 cSmtpClient::cSmtpClient(QObject* parent) : QObject(parent)
 {
+    PreparePoll.setInterval(5);
+    connect(&PreparePoll, &QTimer::timeout, this, [this] {
+        if (!Preparing.valid() ||
+            Preparing.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            return;
+        PreparePoll.stop();
+        Prepared = Preparing.get();
+        // An abort or time-out may have ended the request meanwhile.
+        if (Step == cStep::Preparing && Request == smtpConnect)
+            ContinueConnect();
+    });
     Timer.setSingleShot(true);
     connect(&Timer, &QTimer::timeout, this, [this] {
         emit Display(QStringLiteral("Timeout: no answer from the server"));
@@ -158,7 +183,7 @@ void cSmtpClient::NewSocket()
         Socket.release()->deleteLater();
     }
     Socket = std::make_unique<QSslSocket>();
-    Socket->setSslConfiguration(SslConfiguration.isNull() ? MailSslConfiguration() : SslConfiguration);
+    Socket->setSslConfiguration(SslConfiguration.isNull() ? Prepared : SslConfiguration);
     Socket->setProxy(QNetworkProxy::NoProxy);
     Incoming.clear();
     ReplyLines.clear();
@@ -179,6 +204,18 @@ void cSmtpClient::NewSocket()
 void cSmtpClient::Connect()
 {
     Start(smtpConnect);
+    if (!SslConfiguration.isNull()) {
+        ContinueConnect();
+        return;
+    }
+    // The trusted certificates are gathered beside the event loop, which goes on serving the window.
+    Step = cStep::Preparing;
+    Preparing = std::async(std::launch::async, MailSslConfiguration);
+    PreparePoll.start();
+}
+
+void cSmtpClient::ContinueConnect()
+{
     NewSocket();
     Step = cStep::Greeting;
     emit Display(QStringLiteral("Connecting to %1:%2").arg(Host).arg(Port));

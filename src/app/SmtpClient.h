@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <future>
 #include <memory>
 
 // The SMTP client of the log e-mail: one request at a time, each ending in RequestDone with the
@@ -123,6 +124,7 @@ private:
     enum class cStep
     {
         Idle,
+        Preparing, // gathering the trusted certificates
         Greeting,
         Reply,     // one command, one reply
         EhloReply,
@@ -138,6 +140,7 @@ private:
     };
 
     void Start(int request);
+    void ContinueConnect();
     void Finish(int error);
     void Fail(int error, const QString& text);
     void Send(const QByteArray& line, const QString& shown);
@@ -174,6 +177,9 @@ private:
     // RCPT TO: the next recipient to name.
     int NextRecipient = 0;
     std::unique_ptr<cMailStream> Stream;
+    std::future<QSslConfiguration> Preparing;
+    QTimer PreparePoll;
+    QSslConfiguration Prepared;
 };
 
 // The mechanism for the automatic choice: the first of CRAM-SHA1, CRAM-MD5, LOGIN and PLAIN the
