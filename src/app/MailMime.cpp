@@ -132,21 +132,24 @@ QByteArray QuotedPrintable(const QString& text)
         out += line + "=" + Crlf;
         line.clear();
     };
+    auto endLine = [&] {
+        // Blanks at the end of a line would be lost on the way.
+        if (!line.isEmpty() && (line.back() == ' ' || line.back() == '\t')) {
+            const char last = line.back();
+            line.chop(1);
+            if (line.size() + 3 > MaxLine - 1)
+                flushSoft();
+            line += '=';
+            line += hex[quint8(last) >> 4];
+            line += hex[quint8(last) & 15];
+        }
+        out += line + Crlf;
+        line.clear();
+    };
     for (qsizetype i = 0; i < utf8.size(); ++i) {
         const quint8 c = quint8(utf8[i]);
         if (c == '\n') {
-            // Blanks at the end of a line would be lost on the way.
-            if (!line.isEmpty() && (line.back() == ' ' || line.back() == '\t')) {
-                const char last = line.back();
-                line.chop(1);
-                if (line.size() + 3 > MaxLine - 1)
-                    flushSoft();
-                line += '=';
-                line += hex[quint8(last) >> 4];
-                line += hex[quint8(last) & 15];
-            }
-            out += line + Crlf;
-            line.clear();
+            endLine();
             continue;
         }
         QByteArray piece;
@@ -160,18 +163,8 @@ QByteArray QuotedPrintable(const QString& text)
             flushSoft();
         line += piece;
     }
-    if (!line.isEmpty()) {
-        if (line.back() == ' ' || line.back() == '\t') {
-            const char last = line.back();
-            line.chop(1);
-            if (line.size() + 3 > MaxLine - 1)
-                flushSoft();
-            line += '=';
-            line += hex[quint8(last) >> 4];
-            line += hex[quint8(last) & 15];
-        }
-        out += line + Crlf;
-    }
+    if (!line.isEmpty())
+        endLine();
     return out;
 }
 

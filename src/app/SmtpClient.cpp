@@ -175,6 +175,16 @@ void cSmtpClient::Send(const QByteArray& line, const QString& shown)
     Socket->write(line + "\r\n");
 }
 
+void cSmtpClient::SendPlain(const QByteArray& line)
+{
+    Send(line, QString::fromLatin1(line));
+}
+
+void cSmtpClient::SendNextRecipient()
+{
+    SendPlain("RCPT TO:<" + Message.To[NextRecipient++].Address.toLatin1() + ">");
+}
+
 void cSmtpClient::NewSocket()
 {
     if (Socket) {
@@ -229,16 +239,14 @@ void cSmtpClient::Helo()
 {
     Start(smtpHelo);
     Step = cStep::Reply;
-    const QByteArray line = "HELO " + Domain();
-    Send(line, QString::fromLatin1(line));
+    SendPlain("HELO " + Domain());
 }
 
 void cSmtpClient::Ehlo()
 {
     Start(smtpEhlo);
     Step = cStep::EhloReply;
-    const QByteArray line = "EHLO " + Domain();
-    Send(line, QString::fromLatin1(line));
+    SendPlain("EHLO " + Domain());
 }
 
 void cSmtpClient::StartTls()
@@ -249,15 +257,14 @@ void cSmtpClient::StartTls()
         return;
     }
     Step = cStep::TlsReply;
-    Send("STARTTLS", QStringLiteral("STARTTLS"));
+    SendPlain("STARTTLS");
 }
 
 void cSmtpClient::MailFrom()
 {
     Start(smtpMailFrom);
     Step = cStep::Reply;
-    const QByteArray line = "MAIL FROM:<" + Message.From.Address.toLatin1() + ">";
-    Send(line, QString::fromLatin1(line));
+    SendPlain("MAIL FROM:<" + Message.From.Address.toLatin1() + ">");
 }
 
 void cSmtpClient::RcptTo()
@@ -268,9 +275,8 @@ void cSmtpClient::RcptTo()
         return;
     }
     Step = cStep::Reply;
-    NextRecipient = 1;
-    const QByteArray line = "RCPT TO:<" + Message.To[0].Address.toLatin1() + ">";
-    Send(line, QString::fromLatin1(line));
+    NextRecipient = 0;
+    SendNextRecipient();
 }
 
 void cSmtpClient::Data()
@@ -282,14 +288,14 @@ void cSmtpClient::Data()
         return;
     }
     Step = cStep::DataGo;
-    Send("DATA", QStringLiteral("DATA"));
+    SendPlain("DATA");
 }
 
 void cSmtpClient::Quit()
 {
     Start(smtpQuit);
     Step = cStep::QuitReply;
-    Send("QUIT", QStringLiteral("QUIT"));
+    SendPlain("QUIT");
 }
 
 void cSmtpClient::Abort()
@@ -325,10 +331,10 @@ void cSmtpClient::StartAuth(int mechanism)
              QStringLiteral("AUTH PLAIN ***"));
         break;
     case atCramMD5:
-        Send("AUTH CRAM-MD5", QStringLiteral("AUTH CRAM-MD5"));
+        SendPlain("AUTH CRAM-MD5");
         break;
     case atCramSha1:
-        Send("AUTH CRAM-SHA1", QStringLiteral("AUTH CRAM-SHA1"));
+        SendPlain("AUTH CRAM-SHA1");
         break;
     case atNtlm:
         Send("AUTH NTLM " + Base64(NtlmNegotiate()), QStringLiteral("AUTH NTLM ***"));
@@ -345,7 +351,7 @@ void cSmtpClient::StartAuth(int mechanism)
         SendAuthToken();
         break;
     default:
-        Send("AUTH LOGIN", QStringLiteral("AUTH LOGIN"));
+        SendPlain("AUTH LOGIN");
         break;
     }
 }
@@ -477,9 +483,8 @@ void cSmtpClient::OnReply(int code, const QStringList& lines)
         if (!positive) {
             Fail(code ? code : errProtocol, text);
         } else if (Request == smtpRcptTo && NextRecipient < Message.To.size()) {
-            const QByteArray line = "RCPT TO:<" + Message.To[NextRecipient++].Address.toLatin1() + ">";
             ArmTimer();
-            Send(line, QString::fromLatin1(line));
+            SendNextRecipient();
         } else {
             Finish(0);
         }

@@ -144,6 +144,9 @@ private:
     void Finish(int error);
     void Fail(int error, const QString& text);
     void Send(const QByteArray& line, const QString& shown);
+    // A command that holds no secret: logged as it goes.
+    void SendPlain(const QByteArray& line);
+    void SendNextRecipient();
     void OnReadyRead();
     void OnReply(int code, const QStringList& lines);
     void OnAuthReply(int code, const QString& text);
