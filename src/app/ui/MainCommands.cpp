@@ -281,11 +281,21 @@ bool TMainFrm::SaveAsItmClick()
 
 void TMainFrm::ViewItmClick()
 {
-    cConfiguringScope scope(IsConfiguring);
+    // The command shows today's log; after a run the run's own file is shown (ShowLogAfterRun).
     try {
         MakeThisFileName(true);
+    } catch (const std::exception& e) {
+        ReportRoutineError(e, QStringLiteral("VIEWLOG"));
+        return;
+    }
+    ViewLogFile(Parameters.Log.lThisFileName);
+}
+
+void TMainFrm::ViewLogFile(const QString& logFile)
+{
+    cConfiguringScope scope(IsConfiguring);
+    try {
         const cLogParameters& log = Parameters.Log;
-        const QString logFile = log.lThisFileName;
         switch (log.lViewer) {
         case 0:
             if (ConfigurationDialogs().ViewLog) {
@@ -323,7 +333,8 @@ void TMainFrm::ViewItmClick()
 
 void TMainFrm::ShowLogAfterRun()
 {
-    ViewItmClick();
+    Parameters.Log.lThisFileName = RunControl.RunLogFileName;
+    ViewLogFile(RunControl.RunLogFileName);
 }
 
 void TMainFrm::SendLogByEmail()
