@@ -83,11 +83,11 @@ QString ChooseOpenFile(QWidget* parent, const QString& folder, const QString& na
 }
 
 QString ChooseSaveFile(QWidget* parent, const QString& filter, const QString& defaultSuffix,
-                       const QString& folder, const QString& name)
+                       const QString& folder, const QString& name, const QString& title)
 {
     if (SaveChooser)
         return SaveChooser(filter, folder, name);
-    QFileDialog dialog(parent, QStringLiteral("Save File"));
+    QFileDialog dialog(parent, title);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(defaultSuffix);

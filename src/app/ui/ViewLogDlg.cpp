@@ -13,13 +13,13 @@
 #include "model/Times.h"
 #include "model/Ui.h"
 #include "model/Variables.h"
+#include "model/ui/BusyCursor.h"
 #include "model/ui/WindowPos.h"
 #include "platform/NativePath.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QFontDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -61,28 +61,6 @@ const char* const LogPhrases[] = {
 const QString RunMark = QStringLiteral("--- BEGIN ---");
 const QString ErrorMark = QStringLiteral("ERROR");
 
-TViewLogDlg::cFileChooser FileChooser;
-
-QString ChooseFile(QWidget* parent, bool save, const QString& folder, const QString& name)
-{
-    if (FileChooser)
-        return FileChooser(save, folder, name);
-    QFileDialog dialog(parent, save ? QStringLiteral("Write Log") : QStringLiteral("Read Log"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setOption(QFileDialog::HideNameFilterDetails);
-    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(QStringLiteral("txt"));
-    dialog.setNameFilters(DialogFilters(FileFilter));
-    if (!folder.isEmpty())
-        dialog.setDirectory(ToNativePath(folder));
-    if (!name.isEmpty())
-        dialog.selectFile(name);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    return FromNativePath(dialog.selectedFiles().constFirst());
-}
-
 QToolButton* MakeArrow(QWidget* parent, const char* name, bool up, const QString& hint)
 {
     auto* button = new QToolButton(parent);
@@ -94,21 +72,7 @@ QToolButton* MakeArrow(QWidget* parent, const char* name, bool up, const QString
     return button;
 }
 
-// The hourglass while the dialog loads.
-class cWaitCursor
-{
-public:
-    cWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~cWaitCursor() { QApplication::restoreOverrideCursor(); }
-    cWaitCursor(const cWaitCursor&) = delete;
-    cWaitCursor& operator=(const cWaitCursor&) = delete;
-};
 } // namespace
-
-void TViewLogDlg::SetFileChooser(cFileChooser chooser)
-{
-    FileChooser = std::move(chooser);
-}
 
 TViewLogDlg::TViewLogDlg(const QString& fileName, QWidget* parent) : QDialog(parent)
 {
@@ -265,7 +229,7 @@ TViewLogDlg::TViewLogDlg(const QString& fileName, QWidget* parent) : QDialog(par
     SearchCboChange();
 
     {
-        cWaitCursor wait;
+        cBusyCursor busy;
         FileName = fileName;
         UpdateCaption();
         CanShow = Load(FileName);
@@ -367,10 +331,11 @@ void TViewLogDlg::ReadBtnClick()
     QString folder;
     QString name;
     StartOf(folder, name);
-    const QString chosen = ChooseFile(this, false, folder, name);
+    const QString chosen =
+        ChooseFile(this, {QStringLiteral("Read Log"), FileFilter, QStringLiteral("txt"), folder, name});
     if (chosen.isEmpty())
         return;
-    cWaitCursor wait;
+    cBusyCursor busy;
     if (!Load(chosen))
         return;
     FileName = chosen;
@@ -382,10 +347,11 @@ void TViewLogDlg::WriteBtnClick()
     QString folder;
     QString name;
     StartOf(folder, name);
-    const QString chosen = ChooseFile(this, true, folder, name);
+    const QString chosen =
+        ChooseSaveFile(this, FileFilter, QStringLiteral("txt"), folder, name, QStringLiteral("Write Log"));
     if (chosen.isEmpty())
         return;
-    cWaitCursor wait;
+    cBusyCursor busy;
     QString error;
     if (!WriteViewedText(chosen, Memo->document()->toRawText(), error)) {
         ReportFailure(QStringLiteral("Error writing"), chosen, error);

@@ -56,11 +56,6 @@ public:
     QFont Font;
     const QString MyHelpContext = QStringLiteral("ViewLog");
 
-    // The open and save dialogs of Read and Write: the title, the folder and the name to start with;
-    // the chosen file in the program's path form, empty for Cancel. Tests answer them instead of a user.
-    using cFileChooser = std::function<QString(bool save, const QString& folder, const QString& name)>;
-    static void SetFileChooser(cFileChooser chooser);
-
     void UpdateCaption();
     void FontBtnClick();
     void ReadBtnClick();

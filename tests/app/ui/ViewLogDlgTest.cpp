@@ -1,5 +1,7 @@
 #include "app/ui/ViewLogDlg.h"
 
+#include "app/ui/FileDialogs.h"
+
 #include "model/Global.h"
 #include "model/Messages.h"
 #include "platform/NativePath.h"
@@ -36,7 +38,8 @@ protected:
     }
     void TearDown() override
     {
-        TViewLogDlg::SetFileChooser({});
+        SetFileChooser({});
+        SetFileChoosers({}, {});
         Parameters.Log = Saved;
     }
 
@@ -233,9 +236,8 @@ TEST_F(ViewLog, WriteThenReadGivesTheLogByteForByte)
     const QString copy = Path(QStringLiteral("Copy.log"));
     TViewLogDlg dlg(log);
     const QString text = dlg.Memo->toPlainText();
-    TViewLogDlg::SetFileChooser([&](bool save, const QString&, const QString&) {
-        return save ? copy : log;
-    });
+    SetFileChoosers({}, [&](const QString&, const QString&, const QString&) { return copy; });
+    SetFileChooser([&](const cFileChoice&) { return log; });
     dlg.WriteBtnClick();
     EXPECT_EQ(dlg.FileName, copy);
     EXPECT_TRUE(dlg.windowTitle().contains(copy));
@@ -256,7 +258,7 @@ TEST_F(ViewLog, FailedReadOrWriteKeepsTextNameAndOldFile)
     const QString target = Path(QStringLiteral("Kept.log"));
     Tree.File(QStringLiteral("Kept.log"), "old");
     SetSaveFaultHook([](const QString&) { return cErrorCode(112); });
-    TViewLogDlg::SetFileChooser([&](bool, const QString&, const QString&) { return target; });
+    SetFileChoosers({}, [&](const QString&, const QString&, const QString&) { return target; });
     dlg.WriteBtnClick();
     SetSaveFaultHook({});
     ASSERT_EQ(Ui.Countdowns.size(), 1u);
@@ -265,7 +267,7 @@ TEST_F(ViewLog, FailedReadOrWriteKeepsTextNameAndOldFile)
     EXPECT_EQ(Tree.Read(QStringLiteral("Kept.log")), QByteArray("old"));
     EXPECT_EQ(dlg.FileName, log);
 
-    TViewLogDlg::SetFileChooser([&](bool, const QString&, const QString&) { return Path(QStringLiteral("None.log")); });
+    SetFileChooser([&](const cFileChoice&) { return Path(QStringLiteral("None.log")); });
     dlg.ReadBtnClick();
     ASSERT_EQ(Ui.Countdowns.size(), 2u);
     EXPECT_EQ(Ui.Countdowns[1].Line1, QStringLiteral("Error reading"));
