@@ -40,7 +40,8 @@ struct cFileChoice
     QString Folder;
     QString Name;
 };
-QString ChooseFile(QWidget* parent, const cFileChoice& choice);
+// Without MustExist a name that does not exist yet may be chosen too (a file the program will create).
+QString ChooseFile(QWidget* parent, const cFileChoice& choice, bool mustExist = true);
 
 // What the executable filter shows: folders, and files with an execute bit.
 bool ExecutableFilterAccepts(const QFileInfo& info);

@@ -2,6 +2,7 @@
 // switches, the tray menu and the listed files.
 
 #include "app/Dirty.h"
+#include "app/LogSettings.h"
 #include "app/MainTexts.h"
 #include "app/Startup.h"
 #include "app/ui/ConfigurationDialogs.h"
@@ -316,10 +317,8 @@ void TMainFrm::ViewLogFile(const QString& logFile)
                     mtError, mbOKOnly, QStringLiteral("VIEWERNOTFOUND"), mrOk);
                 break;
             }
-            QStringList arguments{NativeFileName(logFile)};
-            for (const QString& argument : SplitParameters(log.lSwitches))
-                arguments << ExpandVariables(argument);
-            ExecuteProgram(Caption(), QStringLiteral("Viewer"), ExpandVariables(log.lOther), arguments,
+            const cCommandLine viewer = ViewerCommand(log.lOther, logFile, log.lSwitches);
+            ExecuteProgram(Caption(), QStringLiteral("Viewer"), viewer.Program, viewer.Arguments,
                            QStringLiteral("VIEWERNOTFOUND"), false);
             break;
         }

@@ -347,6 +347,28 @@ TEST_F(MainWindow, TheLogShownAfterARunIsTheRunsOwn)
     EXPECT_EQ(shown, (QStringList{daily(9), daily(10)}));
 }
 
+TEST_F(MainWindow, LogSettingsAndTheBuiltInViewerAreOffered)
+{
+    const cConfigurationDialogs saved = ConfigurationDialogs();
+    RegisterConfigurationDialogs();
+    p.Log.lViewer = 0;
+    Window->UpdateMenus();
+    EXPECT_TRUE(Window->LogItm->isEnabled());
+    EXPECT_TRUE(Window->ViewItm->isEnabled());
+    QTimer::singleShot(0, [] {
+        auto* dlg = QApplication::activeModalWidget();
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(dlg->objectName(), QStringLiteral("LogDlg"));
+        dlg->findChild<QCheckBox*>(QStringLiteral("StampChk"))->click();
+        dlg->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+    });
+    Window->LogItmClick();
+    ConfigurationDialogs() = saved;
+    EXPECT_TRUE(p.Log.lStamp);
+    EXPECT_TRUE(p.IsDirty);
+    EXPECT_EQ(Window->IsConfiguring, 0);
+}
+
 TEST_F(MainWindow, NewAsksForTheKindOfFile)
 {
     QTimer::singleShot(0, [] {
