@@ -41,15 +41,6 @@ QCheckBox* MakeCheck(QWidget* parent, const char* name, const QString& caption, 
     return box;
 }
 
-QToolButton* MakeToolButton(QWidget* parent, const char* name, QStyle::StandardPixmap picture, const QString& hint)
-{
-    auto* button = new QToolButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setIcon(parent->style()->standardIcon(picture));
-    button->setToolTip(hint);
-    return button;
-}
-
 // The check boxes of the dialog and the fields they edit.
 struct cCheckBinding
 {
@@ -82,8 +73,8 @@ TLogDlg::TLogDlg(QWidget* parent) : TDialogFrame(parent, QStringLiteral("Log"), 
     NameEdt->setMinimumWidth(380);
     NameLbl->setBuddy(NameEdt);
     AttachVariableMenu(NameEdt, AllVariableItems, QStringLiteral("Name"));
-    BrowseBtn = MakeToolButton(FileGrp, "BrowseBtn", QStyle::SP_DirOpenIcon, QStringLiteral("Browse for log file ..."));
-    TestBtn = MakeToolButton(FileGrp, "TestBtn", QStyle::SP_FileDialogContentsView, QStringLiteral("Test log file"));
+    BrowseBtn = MakePictureButton(FileGrp, "BrowseBtn", QStyle::SP_DirOpenIcon, QStringLiteral("Browse for log file ..."));
+    TestBtn = MakePictureButton(FileGrp, "TestBtn", QStyle::SP_FileDialogContentsView, QStringLiteral("Test log file"));
     DailyChk = MakeCheck(FileGrp, "DailyChk", QStringLiteral("Add date to name"), false);
     AppendChk = MakeCheck(FileGrp, "AppendChk", QStringLiteral("Append to existing log"), false);
     LimitChk = MakeCheck(FileGrp, "LimitChk", QStringLiteral("Limit size to"), false);
@@ -280,6 +271,16 @@ void TLogDlg::OkClicked()
     log.lThisFileName.clear();
     Parameters.IsDirty = true;
     accept();
+}
+
+QToolButton* MakePictureButton(QWidget* parent, const char* name, QStyle::StandardPixmap picture,
+                               const QString& hint)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setIcon(parent->style()->standardIcon(picture));
+    button->setToolTip(hint);
+    return button;
 }
 
 bool OpenLogSettings(QWidget* parent)

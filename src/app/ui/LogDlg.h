@@ -2,6 +2,8 @@
 
 #include "model/ui/DialogFrame.h"
 
+#include <QStyle>
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -67,6 +69,10 @@ public:
 protected:
     void OkClicked() override;
 };
+
+// The small browse and test buttons of the log settings: a standard picture and a hint.
+QToolButton* MakePictureButton(QWidget* parent, const char* name, QStyle::StandardPixmap picture,
+                               const QString& hint);
 
 // Opens the log settings over Parent; True when they were changed (OK here, or OK in the viewer or
 // e-mail settings opened from here).

@@ -3,6 +3,7 @@
 #include "app/LogSettings.h"
 #include "app/MainTexts.h"
 #include "app/ui/FileDialogs.h"
+#include "app/ui/LogDlg.h"
 #include "model/ExternalPrograms.h"
 #include "model/Global.h"
 #include "model/Names.h"
@@ -26,14 +27,6 @@ QRadioButton* MakeRadio(QWidget* parent, const char* name, const QString& captio
     return radio;
 }
 
-QToolButton* MakeToolButton(QWidget* parent, const char* name, QStyle::StandardPixmap picture, const QString& hint)
-{
-    auto* button = new QToolButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setIcon(parent->style()->standardIcon(picture));
-    button->setToolTip(hint);
-    return button;
-}
 } // namespace
 
 TLogViewerDlg::TLogViewerDlg(QWidget* parent)
@@ -55,8 +48,8 @@ TLogViewerDlg::TLogViewerDlg(QWidget* parent)
     OtherEdt->setObjectName(QStringLiteral("OtherEdt"));
     OtherEdt->setMinimumWidth(320);
     AttachVariableMenu(OtherEdt, AllVariableItems, QStringLiteral("Other"));
-    BrowseBtn = MakeToolButton(this, "BrowseBtn", QStyle::SP_DirOpenIcon, QStringLiteral("Browse for viewer ..."));
-    TestBtn = MakeToolButton(this, "TestBtn", QStyle::SP_MediaPlay, QStringLiteral("Test viewer"));
+    BrowseBtn = MakePictureButton(this, "BrowseBtn", QStyle::SP_DirOpenIcon, QStringLiteral("Browse for viewer ..."));
+    TestBtn = MakePictureButton(this, "TestBtn", QStyle::SP_MediaPlay, QStringLiteral("Test viewer"));
     SwitchesLbl = new QLabel(QStringLiteral("Switches:"), this);
     SwitchesLbl->setObjectName(QStringLiteral("SwitchesLbl"));
     SwitchesEdt = new QLineEdit(log.lSwitches, this);

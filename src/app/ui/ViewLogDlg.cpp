@@ -393,29 +393,17 @@ void TViewLogDlg::SearchBtnClick(bool down)
     const QString text = SearchCbo->currentText();
     if (text.isEmpty())
         return;
-    const QString notFound = u'"' + text + QStringLiteral("\" not found.");
-    if (down)
-        SearchDown(text, t2, notFound);
-    else
-        SearchUp(text, t1, notFound);
+    Search(text, down, down ? t2 : t1, u'"' + text + QStringLiteral("\" not found."));
 }
 
 void TViewLogDlg::RunBtnClick(bool down)
 {
-    const QString notFound = QStringLiteral("No run found.");
-    if (down)
-        SearchDown(RunMark, t2, notFound);
-    else
-        SearchUp(RunMark, t1, notFound);
+    Search(RunMark, down, down ? t2 : t1, QStringLiteral("No run found."));
 }
 
 void TViewLogDlg::ErrorBtnClick(bool down)
 {
-    const QString notFound = QStringLiteral("No error found.");
-    if (down)
-        SearchDown(ErrorMark, t2, notFound);
-    else
-        SearchUp(ErrorMark, t1, notFound);
+    Search(ErrorMark, down, down ? t2 : t1, QStringLiteral("No error found."));
 }
 
 bool TViewLogDlg::FindFrom(const QString& text, int first, int step)
@@ -448,23 +436,14 @@ int TViewLogDlg::Ask(const QString& id, const QString& text, int type, std::uint
     return Ui().ShowMessageBox(box);
 }
 
-void TViewLogDlg::SearchDown(const QString& text, const QString& question, const QString& notFound)
+void TViewLogDlg::Search(const QString& text, bool down, const QString& question, const QString& notFound)
 {
+    const int step = down ? 1 : -1;
     const int current = Memo->textCursor().blockNumber();
-    if (!FindFrom(text, current + 1, 1) &&
-        Ask(QStringLiteral("TViewLogDlg.SearchDown"), question, mtConfirmation, mbYesNo) == mrYes &&
-        !FindFrom(text, 0, 1))
-        Ask(QStringLiteral("TViewLogDlg.SearchDown"), notFound, mtInformation, mbOKOnly);
-    Memo->setFocus();
-}
-
-void TViewLogDlg::SearchUp(const QString& text, const QString& question, const QString& notFound)
-{
-    const int current = Memo->textCursor().blockNumber();
-    const int last = Memo->document()->blockCount() - 1;
-    if ((current == 0 || !FindFrom(text, current - 1, -1)) &&
-        Ask(QStringLiteral("TViewLogDlg.SearchUp"), question, mtConfirmation, mbYesNo) == mrYes &&
-        !FindFrom(text, last, -1))
-        Ask(QStringLiteral("TViewLogDlg.SearchUp"), notFound, mtInformation, mbOKOnly);
+    const int wrapped = down ? 0 : Memo->document()->blockCount() - 1;
+    const QString id = down ? QStringLiteral("TViewLogDlg.SearchDown") : QStringLiteral("TViewLogDlg.SearchUp");
+    if (!FindFrom(text, current + step, step) && Ask(id, question, mtConfirmation, mbYesNo) == mrYes &&
+        !FindFrom(text, wrapped, step))
+        Ask(id, notFound, mtInformation, mbOKOnly);
     Memo->setFocus();
 }

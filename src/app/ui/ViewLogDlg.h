@@ -81,8 +81,9 @@ private:
     void ReportFailure(const QString& what, const QString& fileName, const QString& error);
     // The folder and name the open and save dialogs start with.
     void StartOf(QString& folder, QString& name) const;
-    void SearchUp(const QString& text, const QString& question, const QString& notFound);
-    void SearchDown(const QString& text, const QString& question, const QString& notFound);
+    // From the line after the caret's downwards (or before it upwards); at the end the question whether
+    // to go on from the other end, and the not-found message when that finds nothing either.
+    void Search(const QString& text, bool down, const QString& question, const QString& notFound);
     // Selects the first line from line First on (Step 1: downwards, -1: upwards) that contains Text,
     // caret at its start; false when none does.
     bool FindFrom(const QString& text, int first, int step);
