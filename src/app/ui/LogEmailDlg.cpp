@@ -19,7 +19,7 @@
 #include <QVBoxLayout>
 
 namespace {
-// The text fields, in the order the e-mail's specifications are checked for characters a mail cannot
+// The text fields, in the order the e-mail settings are checked for characters a mail cannot
 // carry (the subject last: it is not checked), and whether a field takes variables.
 struct cFieldBinding
 {
