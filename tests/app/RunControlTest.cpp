@@ -417,7 +417,7 @@ TEST_F(RunControl, TheLogToSendIsTheOneTheRunOpened)
         cRunControl* Control = nullptr;
         QString Sent;
         void ShowLogAfterRun() override { Parameters.Log.lThisFileName = QStringLiteral("C:\\Logs\\Run of Tuesday.log"); }
-        void SendLogByEmail() override { Sent = Control->RunLogFileName(); }
+        void SendLogByEmail() override { Sent = Control->RunLogFileName; }
     } host;
     cRunControl viewing(host, Runs.Driver());
     host.Control = &viewing;
