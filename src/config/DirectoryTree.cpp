@@ -155,6 +155,15 @@ void cDirectoryNodes::ReadChildren(const std::vector<cDirNode*>& nodes, bool pla
     }
 }
 
+void cDirectoryNodes::EnsureChildren(cDirNode* node)
+{
+    // With read-ahead a node's children are read when its parent is opened; without, when it is.
+    if (!DoPreview)
+        Expand(node);
+    else if (node->Parent)
+        Expand(node->Parent);
+}
+
 std::vector<int>* cDirectoryNodes::ChildrenNamed(cDirNode* node, const QString& lowerName)
 {
     if (!node->Indexed) {
@@ -177,7 +186,7 @@ cDirNode* cDirectoryNodes::Find(const QString& path, bool expand, cDirNode** dee
         return nullptr;
     for (const QString& name : Components(path)) {
         if (expand)
-            Expand(node);
+            EnsureChildren(node);
         const std::vector<int>* rows = ChildrenNamed(node, name.toLower());
         if (!rows)
             return nullptr;

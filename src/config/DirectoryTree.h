@@ -105,6 +105,8 @@ public:
 private:
     // Reads the children of several nodes (in a worker unless SuppressError is off) and attaches them.
     void ReadChildren(const std::vector<cDirNode*>& nodes, bool placeholders);
+    // Reads what is needed to know a node's children.
+    void EnsureChildren(cDirNode* node);
     static int ChildBits(const cDirNode* node);
     static std::vector<int>* ChildrenNamed(cDirNode* node, const QString& lowerName);
 

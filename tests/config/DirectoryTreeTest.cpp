@@ -157,7 +157,10 @@ TEST_F(DirectoryNodesTest, MarksGoUpToTheAncestorsAndComeBackAsEntries)
     // Every child fully selected: bit 2; the children are listed, not the parent.
     EXPECT_EQ(a->Mark, 4);
     EXPECT_EQ(Nodes.Root()->Mark, 2);
-    EXPECT_EQ(Nodes.Find(QStringLiteral("\\a\\a1\\deep\\"), false)->Mark, 5);
+    // Read after the marking, below a fully marked directory.
+    const cDirNode* deep = Nodes.Find(QStringLiteral("\\a\\a1\\deep\\"), true);
+    ASSERT_NE(deep, nullptr);
+    EXPECT_EQ(deep->Mark, 5);
     QStringList entries;
     EXPECT_EQ(Nodes.GetSelections(entries), 3);
     EXPECT_EQ(entries, QStringList({"\\a\\a1\\*", "\\a\\a2\\*", "\\b\\"}));
