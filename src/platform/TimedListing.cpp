@@ -1,6 +1,6 @@
 #include "platform/TimedListing.h"
 
-#include <QSet>
+#include "platform/HangingPaths.h"
 
 #include <atomic>
 #include <chrono>
@@ -24,27 +24,6 @@ struct cBatch
     bool Abandoned = false;  // the caller gave up on this worker
 };
 
-// Folders whose listing still hangs. A worker can come back while the program ends, after the static
-// objects are gone, so this is made once and never destroyed.
-struct cHangingDirs
-{
-    std::mutex Lock;
-    QSet<QString> Dirs;
-};
-
-cHangingDirs& Hanging()
-{
-    static auto* const dirs = new cHangingDirs;
-    return *dirs;
-}
-
-bool IsHanging(const QString& dir)
-{
-    cHangingDirs& hanging = Hanging();
-    const std::lock_guard guard(hanging.Lock);
-    return hanging.Dirs.contains(dir);
-}
-
 void Work(std::shared_ptr<cBatch> batch, std::size_t first, cListingFunction list)
 {
     for (std::size_t i = first;; ++i) {
@@ -56,7 +35,7 @@ void Work(std::shared_ptr<cBatch> batch, std::size_t first, cListingFunction lis
             dir = batch->Dirs[qsizetype(i)];
         }
         cTimedListing result;
-        const bool listed = !IsHanging(dir);
+        const bool listed = !HangingListings().Contains(dir);
         result.Error = listed ? list(dir, result.Entries) : ec::Timeout;
         {
             const std::lock_guard guard(batch->Lock);
@@ -66,12 +45,10 @@ void Work(std::shared_ptr<cBatch> batch, std::size_t first, cListingFunction lis
             }
         }
         batch->Progress.notify_all();
-        if (!listed || !IsHanging(dir))
+        if (!listed || !HangingListings().Contains(dir))
             continue;
         // This listing hung and came back: the folder may be listed again.
-        cHangingDirs& hanging = Hanging();
-        const std::lock_guard guard(hanging.Lock);
-        hanging.Dirs.remove(dir);
+        HangingListings().Remove(dir);
     }
 }
 
@@ -101,11 +78,7 @@ std::vector<cTimedListing> ListDirectoriesWithin(const QStringList& nativeDirs, 
                 continue;
             // The listing of folder `waiting` hangs: give up on it and on this worker.
             batch->Abandoned = true;
-            {
-                cHangingDirs& hanging = Hanging();
-                const std::lock_guard guard(hanging.Lock);
-                hanging.Dirs.insert(nativeDirs[qsizetype(waiting)]);
-            }
+            HangingListings().Insert(nativeDirs[qsizetype(waiting)]);
             break;
         }
         for (std::size_t i = next; i < batch->Done; ++i)

@@ -7,6 +7,7 @@
 #include "platform/NativePath.h"
 #include "platform/NetworkBrowse.h"
 #include "support/FakeClock.h"
+#include "support/StickTable.h"
 #include "support/TempTree.h"
 
 #include <QFile>
@@ -33,11 +34,7 @@ class DriveRowsTest : public ::testing::Test
 {
 protected:
     DriveRowsTest()
-        : Table(std::make_unique<cMountInfoText>(
-              "27 1 8:1 / / rw - ext4 /dev/sda1 rw\n31 27 8:17 / " + QFile::encodeName(Stick.Root()) +
-                  " rw - vfat /dev/sdb1 rw\n",
-              QHash<QString, cDeviceFacts>{{"/dev/sda1", {"root-uuid", "System", false}},
-                                           {"/dev/sdb1", {"1234-ABCD", "STICK", true}}}))
+        : Table(StickMounts(Stick.Root()))
     {
         Table.SetAssignments({{QChar('E'), "1234-ABCD", Stick.Root()}, {QChar('F'), QString(), Folder.Root()}});
         SetDriveTable(&Table);

@@ -4,6 +4,7 @@
 #include "model/SettingsTestSupport.h"
 #include "platform/DriveTable.h"
 #include "platform/NativePath.h"
+#include "support/StickTable.h"
 #include "support/TempTree.h"
 
 #include <QAction>
@@ -18,11 +19,7 @@ class DrivePickers : public ::testing::Test
 {
 protected:
     DrivePickers()
-        : Table(std::make_unique<cMountInfoText>(
-              "27 1 8:1 / / rw - ext4 /dev/sda1 rw\n31 27 8:17 / " + QFile::encodeName(Stick.Root()) +
-                  " rw - vfat /dev/sdb1 rw\n",
-              QHash<QString, cDeviceFacts>{{"/dev/sda1", {"root-uuid", "System", false}},
-                                           {"/dev/sdb1", {"1234-ABCD", "STICK", true}}}))
+        : Table(StickMounts(Stick.Root()))
     {
         Table.SetAssignments({{QChar('E'), "1234-ABCD", Stick.Root()}});
         SetDriveTable(&Table);
