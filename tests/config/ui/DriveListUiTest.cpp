@@ -143,6 +143,9 @@ TEST_F(DrivePickers, RowHeightsAndThePictureOfBothControls)
     if (const QByteArray dir = qgetenv("NEROLT_SCREENSHOTS"); !dir.isEmpty()) {
         list.grab().save(QString::fromLocal8Bit(dir) + "/DriveLst.png");
         combo.grab().save(QString::fromLocal8Bit(dir) + "/DriveCbo.png");
+        combo.showPopup();
+        combo.view()->window()->grab().save(QString::fromLocal8Bit(dir) + "/DriveCboPopup.png");
+        combo.hidePopup();
     }
 }
 } // namespace
