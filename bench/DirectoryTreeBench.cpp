@@ -90,7 +90,8 @@ int main(int argc, char** argv)
         QStringList back;
         const double gt = Seconds([&] { tree.GetSelections(back); });
         if (failed.size() != 0 || back.size() != 1000)
-            std::printf("unexpected: %zu failures, %lld entries back\n", failed.size(), (long long)back.size());
+            std::printf("unexpected: %zu failures, %lld entries back\n", failed.size(),
+                        (long long)back.size());
         if (r == 0)
             continue; // the first round warms the cache
         find.push_back(f);

@@ -63,8 +63,8 @@ QString cDirectoryNodes::FolderOf(const cDirNode* node) const
 void cDirectoryNodes::Read(const QString& drive)
 {
     FDrive = drive;
-    DoPreview = PreviewMode == pmAlways ||
-                (PreviewMode == pmAutomatic && drive.size() >= 2 && drive[1] == u':');
+    DoPreview =
+        PreviewMode == pmAlways || (PreviewMode == pmAutomatic && drive.size() >= 2 && drive[1] == u':');
     FRoot = std::make_unique<cDirNode>();
     FRoot->Name = drive;
     ReadChildren({FRoot.get()}, !DoPreview);

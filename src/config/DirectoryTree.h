@@ -24,10 +24,10 @@ enum TPreviewMode
 
 struct cDirNode
 {
-    QString Name;       // the root: the drive; else one directory name
+    QString Name; // the root: the drive; else one directory name
     cDirNode* Parent = nullptr;
-    int Row = 0;        // index among the parent's children
-    int Data = 0;       // 1 once the children (with read-ahead: the grandchildren) are read
+    int Row = 0;  // index among the parent's children
+    int Data = 0; // 1 once the children (with read-ahead: the grandchildren) are read
     int Mark = 0;
     bool Placeholder = false; // an unread child that only shows the expand button
     std::vector<std::unique_ptr<cDirNode>> Children;

@@ -83,8 +83,8 @@ void cDriveRows::ReadManualDrives()
     cListIni ini(IniFileName);
     if (!ini.File)
         return;
-    const int count = std::min(ini.File->ReadInteger(IniSection, IniPrefix + QStringLiteral("Count"), 0),
-                               ByHandCount);
+    const int count =
+        std::min(ini.File->ReadInteger(IniSection, IniPrefix + QStringLiteral("Count"), 0), ByHandCount);
     for (int n = 1; n <= count; ++n) {
         const QString drive = ini.File->ReadString(IniSection, IniPrefix + QString::number(n), QString());
         if (IsAcceptableDrive(drive) && ManualDrives.IndexOf(drive) < 0)

@@ -45,14 +45,14 @@ public:
     cDriveRows& operator=(const cDriveRows&) = delete;
 
     // --- Properties the dialogs set before Init ---------------------------------------------------
-    int DrillDepth = 0;          // levels of network containers to walk; 0 lists no shares
-    QString IniFileName;         // the settings file of the drives added by hand (program form)
-    QString IniSection;          // its section ("Drive Lists")
-    QString IniPrefix;           // the key prefix ("Src", "Dest", "Profiles")
+    int DrillDepth = 0;  // levels of network containers to walk; 0 lists no shares
+    QString IniFileName; // the settings file of the drives added by hand (program form)
+    QString IniSection;  // its section ("Drive Lists")
+    QString IniPrefix;   // the key prefix ("Src", "Dest", "Profiles")
     TListLanguage Language = llGerman;
-    int ByHandCount = 5;         // at most this many drives added by hand
+    int ByHandCount = 5; // at most this many drives added by hand
     TRefreshMode RefreshMode = rmNever;
-    int RefreshTime = 15;        // minutes, for rmMinutes
+    int RefreshTime = 15; // minutes, for rmMinutes
     bool ShowVolumeInformation = false;
     // Accepted from the window layouts; without effect.
     QString BrowserIniPrefix;
@@ -60,10 +60,10 @@ public:
 
     // --- Rows ------------------------------------------------------------------------------------
     int ResOfs = 20000;
-    TMyStringList Drives;        // per row: "X:" or "\\server\share" (object: the drive type), "*" last
-    TMyStringList Labels;        // per row: "[label]" or empty
-    TMyStringList Systems;       // per row: file system or empty
-    TMyStringList ManualDrives;  // the drives added by hand, newest first
+    TMyStringList Drives;       // per row: "X:" or "\\server\share" (object: the drive type), "*" last
+    TMyStringList Labels;       // per row: "[label]" or empty
+    TMyStringList Systems;      // per row: file system or empty
+    TMyStringList ManualDrives; // the drives added by hand, newest first
     bool NoList = true;
     QDateTime LastRefreshTime;
     int nLocal = 0;  // first network share

@@ -20,8 +20,8 @@ struct cBatch
     std::condition_variable Progress;
     QStringList Dirs;
     std::vector<cTimedListing> Results;
-    std::size_t Done = 0;    // listings finished
-    bool Abandoned = false;  // the caller gave up on this worker
+    std::size_t Done = 0;   // listings finished
+    bool Abandoned = false; // the caller gave up on this worker
 };
 
 void Work(std::shared_ptr<cBatch> batch, std::size_t first, cListingFunction list)

@@ -65,7 +65,8 @@ TEST_F(DirectoryNodesTest, AShareReadsWithoutReadAheadAndEveryDirectoryShowsAnEx
     const QString share = gvfs.Folder(QStringLiteral("smb-share:server=srv,share=pub"));
     gvfs.Folder(QStringLiteral("smb-share:server=srv,share=pub/docs/letters"));
     gvfs.Folder(QStringLiteral("smb-share:server=srv,share=pub/empty"));
-    cDriveTable table(std::make_unique<cMountInfoText>(QByteArray(), QHash<QString, cDeviceFacts>{}, gvfs.Root()));
+    cDriveTable table(
+        std::make_unique<cMountInfoText>(QByteArray(), QHash<QString, cDeviceFacts>{}, gvfs.Root()));
     SetDriveTable(&table);
     Nodes.Read(QStringLiteral("\\\\srv\\pub"));
     SetDriveTable(nullptr);

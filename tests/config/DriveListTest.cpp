@@ -33,10 +33,10 @@ public:
 class DriveRowsTest : public ::testing::Test
 {
 protected:
-    DriveRowsTest()
-        : Table(StickMounts(Stick.Root()))
+    DriveRowsTest() : Table(StickMounts(Stick.Root()))
     {
-        Table.SetAssignments({{QChar('E'), "1234-ABCD", Stick.Root()}, {QChar('F'), QString(), Folder.Root()}});
+        Table.SetAssignments(
+            {{QChar('E'), "1234-ABCD", Stick.Root()}, {QChar('F'), QString(), Folder.Root()}});
         SetDriveTable(&Table);
         SetNetworkBrowser(&Network);
         Network.Children = {{"smb://", {"smb://WORK/"}},
@@ -75,7 +75,13 @@ TEST_F(DriveRowsTest, LocalDrivesSharesDrivesAddedByHandAndTheBrowseRow)
     };
     const cCase cases[] = {
         {"local only", 0, {}, {"C:", "E:", "F:", "*"}, 3, 3, 3},
-        {"depth 0 lists no shares", 0, {"\\\\NAS\\BACKUP"}, {"C:", "E:", "F:", "\\\\NAS\\BACKUP", "*"}, 3, 3, 4},
+        {"depth 0 lists no shares",
+         0,
+         {"\\\\NAS\\BACKUP"},
+         {"C:", "E:", "F:", "\\\\NAS\\BACKUP", "*"},
+         3,
+         3,
+         4},
         {"depth 3", 3, {"G:"}, {"C:", "E:", "F:", "\\\\srv\\Public", "\\\\srv\\Music", "G:", "*"}, 3, 5, 6},
     };
     for (const cCase& c : cases) {
@@ -139,7 +145,8 @@ TEST_F(DriveRowsTest, AddingByHand)
     Rows.ShowVolumeInformation = true;
     Rows.BuildList();
     // Names that are not a letter with a colon or a share are refused and change nothing.
-    for (const char* bad : {"", "E", "EE:", "1:", "\\\\server", "\\\\server\\", "\\\\a\\", "C:\\Data", "//srv/x"})
+    for (const char* bad :
+         {"", "E", "EE:", "1:", "\\\\server", "\\\\server\\", "\\\\a\\", "C:\\Data", "//srv/x"})
         EXPECT_EQ(Rows.InsertManualDrive(QLatin1String(bad)), -1) << bad;
     EXPECT_EQ(Rows.RowCount(), 4);
 
@@ -160,7 +167,8 @@ TEST_F(DriveRowsTest, AddingByHand)
     Rows.InsertManualDrive("g:");
     EXPECT_EQ(Rows.ManualDrives.ToStringList(),
               QStringList({"G:", "I:", "H:", "\\\\NAS\\BACKUP\\DAILY", "\\\\NAS\\BACKUP"}));
-    EXPECT_EQ(DriveColumn().mid(3), QStringList({"G:", "I:", "H:", "\\\\NAS\\BACKUP\\DAILY", "\\\\NAS\\BACKUP", "*"}));
+    EXPECT_EQ(DriveColumn().mid(3),
+              QStringList({"G:", "I:", "H:", "\\\\NAS\\BACKUP\\DAILY", "\\\\NAS\\BACKUP", "*"}));
     EXPECT_EQ(Rows.nBrowse, 8);
 
     Rows.RemoveManualDrives();

@@ -98,7 +98,9 @@ void cDirectoryModel::AfterAttach(cDirNode*)
 
 // --- The tree ----------------------------------------------------------------------------------------
 
-TDirectoryTree::TDirectoryTree(QWidget* parent) : TDirectoryTree(parent, false) {}
+TDirectoryTree::TDirectoryTree(QWidget* parent) : TDirectoryTree(parent, false)
+{
+}
 
 TDirectoryTree::TDirectoryTree(QWidget* parent, bool marks) : QTreeView(parent), Model(nullptr)
 {
@@ -210,9 +212,10 @@ TSelectableDirectoryTree::TSelectableDirectoryTree(QWidget* parent) : TDirectory
 void TSelectableDirectoryTree::SetLanguage(TTreeLanguage language)
 {
     FLanguage = language;
-    setToolTip(language == tlEnglish
-                   ? QStringLiteral("Press Shift to not propagate to subdirectories")
-                   : QString::fromUtf8("Umschalt dr\u00fccken, um nicht auf Unterverzeichnisse auszubreiten"));
+    setToolTip(
+        language == tlEnglish
+            ? QStringLiteral("Press Shift to not propagate to subdirectories")
+            : QString::fromUtf8("Umschalt dr\u00fccken, um nicht auf Unterverzeichnisse auszubreiten"));
 }
 
 int TSelectableDirectoryTree::SetSelections(const QStringList& selections, std::vector<int>* successes,
@@ -276,7 +279,7 @@ void TSelectableDirectoryTree::mousePressEvent(QMouseEvent* event)
     QModelIndex index;
     if (event->button() == Qt::LeftButton && OnMark(event->position().toPoint(), &index)) {
         Nodes.ClickMark(cDirectoryModel::NodeOf(index), event->modifiers() & Qt::ShiftModifier);
-            viewport()->update();
+        viewport()->update();
         emit MarksChanged();
     }
     TDirectoryTree::mousePressEvent(event);

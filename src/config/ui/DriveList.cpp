@@ -23,7 +23,9 @@ int Scaled(int pixels, int dpi)
 
 // --- Model and drawing -----------------------------------------------------------------------------
 
-cDriveItemModel::cDriveItemModel(cDriveRows& rows, QObject* parent) : QAbstractListModel(parent), Rows(rows) {}
+cDriveItemModel::cDriveItemModel(cDriveRows& rows, QObject* parent) : QAbstractListModel(parent), Rows(rows)
+{
+}
 
 int cDriveItemModel::rowCount(const QModelIndex& parent) const
 {
@@ -38,7 +40,8 @@ QVariant cDriveItemModel::data(const QModelIndex& index, int role) const
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
         if (Rows.IsBrowseRow(row))
             return DriveListText(Rows.Language, 122);
-        return Rows.Labels[row].isEmpty() ? Rows.Drives[row] : Rows.Drives[row] + QStringLiteral("   ") + Rows.Labels[row];
+        return Rows.Labels[row].isEmpty() ? Rows.Drives[row]
+                                          : Rows.Drives[row] + QStringLiteral("   ") + Rows.Labels[row];
     }
     return {};
 }
@@ -117,9 +120,13 @@ void PaintDriveRow(QPainter& painter, const QRect& rect, const cDriveRows& rows,
     painter.restore();
 }
 
-cDriveDelegate::cDriveDelegate(const cDriveRows& rows, QObject* parent) : QStyledItemDelegate(parent), Rows(rows) {}
+cDriveDelegate::cDriveDelegate(const cDriveRows& rows, QObject* parent)
+    : QStyledItemDelegate(parent), Rows(rows)
+{
+}
 
-void cDriveDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+void cDriveDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                           const QModelIndex& index) const
 {
     PaintDriveRow(*painter, option.rect, Rows, index.row(), option.state & QStyle::State_Selected,
                   option.state & QStyle::State_HasFocus, true, option.palette);
@@ -133,7 +140,9 @@ QSize cDriveDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelI
 
 // --- Shared behaviour ------------------------------------------------------------------------------
 
-cDrivePicker::cDrivePicker(QWidget* control) : Control(control), Model(new cDriveItemModel(*this, control)) {}
+cDrivePicker::cDrivePicker(QWidget* control) : Control(control), Model(new cDriveItemModel(*this, control))
+{
+}
 
 cDrivePicker::~cDrivePicker()
 {
@@ -285,7 +294,8 @@ void TDriveCombo::paintEvent(QPaintEvent*)
     option.currentText.clear();
     option.currentIcon = QIcon();
     painter.drawComplexControl(QStyle::CC_ComboBox, option);
-    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    const QRect field =
+        style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
     PaintDriveRow(painter, field, *this, currentIndex(), false, false, false, palette());
 }
 

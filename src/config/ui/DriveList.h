@@ -45,7 +45,8 @@ class cDriveDelegate : public QStyledItemDelegate
 {
 public:
     cDriveDelegate(const cDriveRows& rows, QObject* parent);
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:

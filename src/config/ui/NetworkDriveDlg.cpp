@@ -61,7 +61,8 @@ TNetworkDriveDlg::TNetworkDriveDlg(QWidget* parent) : QDialog(parent)
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(NetworkTvw, &QTreeWidget::itemExpanded, this, &TNetworkDriveDlg::Expanding);
-    connect(NetworkTvw, &QTreeWidget::currentItemChanged, this, [this] { OKBtn->setEnabled(!Chosen().isEmpty()); });
+    connect(NetworkTvw, &QTreeWidget::currentItemChanged, this,
+            [this] { OKBtn->setEnabled(!Chosen().isEmpty()); });
     connect(NetworkTvw, &QTreeWidget::itemDoubleClicked, this, [this] {
         if (!Chosen().isEmpty())
             accept();

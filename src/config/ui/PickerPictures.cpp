@@ -73,7 +73,9 @@ QPixmap DrivesBitmap()
         pixmap.fill(Qt::transparent);
         QPainter p(&pixmap);
         p.setRenderHint(QPainter::Antialiasing);
-        const auto cell = [](int i) { return QRectF(i * DriveCellWidth, 0, DriveCellWidth, DriveCellHeight); };
+        const auto cell = [](int i) {
+            return QRectF(i * DriveCellWidth, 0, DriveCellWidth, DriveCellHeight);
+        };
         DrawRemovable(p, cell(2));
         DrawFixed(p, cell(3));
         DrawRemote(p, cell(4));

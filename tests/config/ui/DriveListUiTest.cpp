@@ -18,8 +18,7 @@ namespace {
 class DrivePickers : public ::testing::Test
 {
 protected:
-    DrivePickers()
-        : Table(StickMounts(Stick.Root()))
+    DrivePickers() : Table(StickMounts(Stick.Root()))
     {
         Table.SetAssignments({{QChar('E'), "1234-ABCD", Stick.Root()}});
         SetDriveTable(&Table);
