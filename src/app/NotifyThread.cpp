@@ -44,7 +44,7 @@ void TNotifyThread::Execute()
         return;
     }
     cChangeWatch watch(native, NotifyFilter, SubTree, IgnoredPaths);
-    if (!watch.Open())
+    if (!watch.Open(KillEvent))
         return;
     for (;;) {
         switch (watch.Wait(KillEvent)) {

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <thread>
 #include <vector>
 
 namespace {
@@ -53,7 +54,11 @@ cChangeWatch::cChangeWatch(QString nativeFolder, std::uint32_t filter, bool subT
 
 cChangeWatch::~cChangeWatch()
 {
-    if (Fd >= 0)
+    // Closing a descriptor with thousands of watches makes the kernel take each one down, which takes
+    // a while; whoever waits for the watch to end need not wait for that too.
+    if (Fd >= 0 && Paths.size() > 256)
+        std::thread([fd = Fd] { ::close(fd); }).detach();
+    else if (Fd >= 0)
         ::close(Fd);
 }
 
@@ -67,7 +72,7 @@ void cChangeWatch::ReportFailure(const std::string& folder, int error)
                  std::strerror(error));
 }
 
-bool cChangeWatch::Open()
+bool cChangeWatch::Open(int stopFd)
 {
     Fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     const std::string root = QFile::encodeName(Folder).toStdString();
@@ -82,7 +87,7 @@ bool cChangeWatch::Open()
     }
     RootWd = Paths.begin()->first;
     if (SubTree)
-        AddTree(root);
+        AddTree(root, stopFd);
     return true;
 }
 
@@ -101,10 +106,16 @@ bool cChangeWatch::AddFolder(const std::string& folder)
     return true;
 }
 
-void cChangeWatch::AddTree(const std::string& folder)
+void cChangeWatch::AddTree(const std::string& folder, int stopFd)
 {
     std::vector<std::string> pending{folder};
-    while (!pending.empty()) {
+    for (int walked = 0; !pending.empty(); ++walked) {
+        // A watcher that is stopped while it walks a large tree must not keep its owner waiting.
+        if (stopFd >= 0 && walked % 16 == 15) {
+            pollfd stop{stopFd, POLLIN, 0};
+            if (::poll(&stop, 1, 0) > 0)
+                return;
+        }
         const std::string dir = std::move(pending.back());
         pending.pop_back();
         const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);

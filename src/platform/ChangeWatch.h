@@ -36,8 +36,9 @@ public:
     cChangeWatch& operator=(const cChangeWatch&) = delete;
 
     // Sets up the watches; false when the folder itself cannot be watched. Folders below that cannot be
-    // watched are left out. Each failure writes one line to the standard error.
-    bool Open();
+    // watched are left out. Each failure writes one line to the standard error. A readable stopFd
+    // ends the walk of a large subtree early (Wait then reports Stopped).
+    bool Open(int stopFd = -1);
 
     enum class cResult
     {
@@ -53,7 +54,7 @@ public:
     int WatchCount() const { return int(Paths.size()); }
 
 private:
-    void AddTree(const std::string& folder);
+    void AddTree(const std::string& folder, int stopFd = -1);
     bool AddFolder(const std::string& folder);
     void RemoveTree(const std::string& folder);
     bool Ignored(const std::string& path) const;
