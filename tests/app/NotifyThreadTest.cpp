@@ -30,6 +30,19 @@ bool SourceChangedWithin(int ms = 5000)
     return false;
 }
 
+// The thread sets up its watches on its own; a change made before that may go unseen, so files are
+// written into "src" until one is seen (within a few seconds).
+bool SeenOnceArmed(TempTree& tree)
+{
+    const QDeadlineTimer deadline(5000);
+    for (int i = 0; !deadline.hasExpired(); ++i) {
+        tree.File(QStringLiteral("src/a%1.txt").arg(i), "x");
+        if (SourceChangedWithin(50))
+            return true;
+    }
+    return false;
+}
+
 constexpr std::uint32_t Names = cn::FileName | cn::DirName | cn::LastWrite;
 } // namespace
 
@@ -43,15 +56,7 @@ TEST(NotifyThread, SetsSourceChangedUntilStopped)
     EXPECT_EQ(watcher->Directory, QStringLiteral("S:\\src\\"));
     EXPECT_TRUE(watcher->SubTree);
     EXPECT_EQ(watcher->NotifyFilter, Names);
-    // The thread sets up its watches on its own; a change made before that may go unseen, so keep
-    // changing until one is seen.
-    const QDeadlineTimer deadline(5000);
-    bool seen = false;
-    for (int i = 0; !seen && !deadline.hasExpired(); ++i) {
-        tree.File(QStringLiteral("src/a%1.txt").arg(i), "x");
-        seen = SourceChangedWithin(50);
-    }
-    EXPECT_TRUE(seen);
+    EXPECT_TRUE(SeenOnceArmed(tree));
     // Later changes set it again.
     tree.File("src/later.txt", "x");
     EXPECT_TRUE(SourceChangedWithin());
@@ -72,11 +77,5 @@ TEST(NotifyThread, MissingDirectoryEndsOnlyItsWatcher)
     EXPECT_TRUE(missing.wait(QDeadlineTimer(5000)));
     TNotifyThread other(QStringLiteral("S:\\src\\"), Names, false);
     TakeSourceChanged();
-    const QDeadlineTimer deadline(5000);
-    bool seen = false;
-    for (int i = 0; !seen && !deadline.hasExpired(); ++i) {
-        tree.File(QStringLiteral("src/a%1.txt").arg(i), "x");
-        seen = SourceChangedWithin(50);
-    }
-    EXPECT_TRUE(seen);
+    EXPECT_TRUE(SeenOnceArmed(tree));
 }
