@@ -134,10 +134,13 @@ TMainFrm::TMainFrm(cRunDriver driver, QWidget* parent)
 
     LayoutSections();
     FormCreate();
+    SetMainCommands(this);
 }
 
 TMainFrm::~TMainFrm()
 {
+    if (MainCommands() == this)
+        SetMainCommands(nullptr);
     ClickWnd.reset();
     // The source watchers end with the window.
     NotifyThreads.Clear();
