@@ -78,7 +78,8 @@ std::vector<xcb_window_t> ClientList(xcb_connection_t* c, xcb_window_t root)
         const QByteArray bytes =
             PropertyBytes(c, AskProperty(c, root, clientList, XCB_ATOM_WINDOW, 1u << 16));
         windows.resize(std::size_t(bytes.size()) / sizeof(xcb_window_t));
-        std::memcpy(windows.data(), bytes.constData(), windows.size() * sizeof(xcb_window_t));
+        if (!windows.empty())
+            std::memcpy(windows.data(), bytes.constData(), windows.size() * sizeof(xcb_window_t));
     }
     if (!windows.empty())
         return windows;
