@@ -1,5 +1,7 @@
 #include "app/ui/ConfigurationDialogs.h"
 
+#include "preview/ui/Preview.h"
+
 cConfigurationDialogs& ConfigurationDialogs()
 {
     static cConfigurationDialogs dialogs;
@@ -11,4 +13,8 @@ void RegisterConfigurationDialogs()
     // Each configuration dialog registers its opener here as it joins the program, for example
     //   ConfigurationDialogs().Source = [](QWidget* parent) { TSourceDlg d(parent); return d.exec() ==
     //   QDialog::Accepted; };
+    ConfigurationDialogs().Preview = [](QWidget* parent) {
+        TPreviewDlg d(parent);
+        return d.exec() == 1;
+    };
 }
