@@ -2,10 +2,11 @@
 
 #include <QCollator>
 #include <QCollatorSortKey>
+#include <QHash>
 #include <QLocale>
 
 #include <algorithm>
-#include <optional>
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -14,101 +15,127 @@ int Sign(int value)
     return value < 0 ? -1 : (value > 0 ? 1 : 0);
 }
 
-// The character codes of name with extension, as the final tie-break compares them.
-int CompareOrdinalNames(const cCandidate& a, const cCandidate& b)
+template <class T> int CompareValues(T a, T b)
 {
-    const QString na = a.Filen + a.Ext;
-    const QString nb = b.Filen + b.Ext;
-    return Sign(na.compare(nb, Qt::CaseSensitive));
+    return a == b ? 0 : (a < b ? -1 : 1);
 }
 
-struct cKeyed
+// The collation keys of one sort: each text is given to the collator at most once, and only when a
+// comparison needs it.
+class cKeys
 {
-    std::unique_ptr<cCandidate> Item;
-    std::optional<QCollatorSortKey> Name;    // Filen + Ext
-    std::optional<QCollatorSortKey> Primary; // Filen by name, Ext by type
+public:
+    explicit cKeys(const QCollator& collator) : Collator(collator) {}
+    // The index of the key of a text that many candidates share (a directory, an extension).
+    int Shared(const QString& text)
+    {
+        auto it = Distinct.constFind(text);
+        if (it == Distinct.constEnd())
+            it = Distinct.insert(text, Add(text));
+        return *it;
+    }
+    int Add(const QString& text)
+    {
+        Keys.push_back(Collator.sortKey(text));
+        return int(Keys.size()) - 1;
+    }
+    int Compare(int a, int b) const { return a == b ? 0 : Sign(Keys[size_t(a)].compare(Keys[size_t(b)])); }
+
+private:
+    const QCollator& Collator;
+    QHash<QString, int> Distinct;
+    std::vector<QCollatorSortKey> Keys;
 };
 } // namespace
 
 void SortCandidatesByKeys(cEraseList<cCandidate>& candidates, cSortMode sortMode, bool reverseOrder,
                           const TMyStringList& srcDirectories)
 {
-    if (candidates.Count() < 2)
+    const int count = candidates.Count();
+    if (count < 2)
         return;
     // The same collation as cCandidateOrder: the locale's order, case ignored.
     QCollator collator{QLocale()};
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     collator.setNumericMode(false);
+    cKeys keys(collator);
 
-    std::vector<QCollatorSortKey> directoryKeys;
-    directoryKeys.reserve(size_t(srcDirectories.Count()));
-    for (int i = 0; i < srcDirectories.Count(); ++i)
-        directoryKeys.push_back(collator.sortKey(srcDirectories.Strings(i)));
-    const QCollatorSortKey emptyKey = collator.sortKey(QString());
-    auto directoryKey = [&](int index) -> const QCollatorSortKey& {
-        return index >= 0 && index < int(directoryKeys.size()) ? directoryKeys[size_t(index)] : emptyKey;
-    };
-    auto directory = [&](int index) -> QString {
+    // A directory row out of range reads as empty.
+    auto directory = [&](int index) {
         return index >= 0 && index < srcDirectories.Count() ? srcDirectories.Strings(index) : QString();
     };
-
-    // Taken from the back, so that each extraction is cheap; the order is restored below.
-    std::vector<cKeyed> items;
-    items.reserve(size_t(candidates.Count()));
-    while (!candidates.IsEmpty())
-        items.push_back({candidates.Extract(candidates.Count() - 1), std::nullopt, std::nullopt});
-    std::reverse(items.begin(), items.end());
-    for (cKeyed& k : items) {
-        k.Name = collator.sortKey(k.Item->Filen + k.Item->Ext);
-        if (sortMode == smName)
-            k.Primary = collator.sortKey(k.Item->Filen);
-        else if (sortMode == smType)
-            k.Primary = collator.sortKey(k.Item->Ext);
-    }
-
-    auto compareDirectories = [&](const cCandidate& a, const cCandidate& b) {
-        if (a.Index == b.Index)
-            return 0;
-        return Sign(directoryKey(a.Index).compare(directoryKey(b.Index)));
+    std::vector<int> directoryKeys(size_t(srcDirectories.Count()) + 1);
+    for (int i = 0; i < srcDirectories.Count(); ++i)
+        directoryKeys[size_t(i)] = keys.Shared(srcDirectories.Strings(i));
+    directoryKeys.back() = keys.Shared(QString());
+    auto directoryKey = [&](int index) {
+        return directoryKeys[size_t(index >= 0 && index < srcDirectories.Count() ? index : srcDirectories.Count())];
     };
-    auto primary = [&](const cKeyed& ka, const cKeyed& kb) {
-        const cCandidate& a = *ka.Item;
-        const cCandidate& b = *kb.Item;
+
+    std::vector<const cCandidate*> items(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        items[size_t(i)] = candidates[i];
+    // Key indexes per position, -1 until needed.
+    std::vector<int> nameKeys(static_cast<size_t>(count), -1);
+    std::vector<int> primaryKeys(static_cast<size_t>(count), -1);
+    std::vector<int> position(static_cast<size_t>(count));
+    std::iota(position.begin(), position.end(), 0);
+    auto nameKey = [&](int i) {
+        int& k = nameKeys[size_t(i)];
+        if (k < 0)
+            k = keys.Add(items[size_t(i)]->Filen + items[size_t(i)]->Ext);
+        return k;
+    };
+    auto primaryKey = [&](int i) {
+        int& k = primaryKeys[size_t(i)];
+        if (k < 0)
+            k = sortMode == smName ? keys.Add(items[size_t(i)]->Filen) : keys.Shared(items[size_t(i)]->Ext);
+        return k;
+    };
+
+    auto compare = [&](int x, int y) {
+        const cCandidate& a = *items[size_t(x)];
+        const cCandidate& b = *items[size_t(y)];
+        auto byDirectory = [&] { return a.Index == b.Index ? 0 : keys.Compare(directoryKey(a.Index), directoryKey(b.Index)); };
+        int result = 0;
         switch (sortMode) {
         case smPath:
-            return compareDirectories(a, b);
+            result = byDirectory();
+            break;
         case smName:
         case smType:
-            return Sign(ka.Primary->compare(*kb.Primary));
+            result = keys.Compare(primaryKey(x), primaryKey(y));
+            break;
         case smSize:
-            return a.Size == b.Size ? 0 : (a.Size > b.Size ? -1 : 1);
+            result = -CompareValues(a.Size, b.Size);
+            break;
         case smStamp:
-            return a.Stamp == b.Stamp ? 0 : (a.Stamp > b.Stamp ? -1 : 1);
+            result = -CompareValues(a.Stamp, b.Stamp);
+            break;
         case smCategory:
-            return Sign(int(a.Category()) - int(b.Category()));
+            result = CompareValues(int(a.Category()), int(b.Category()));
+            break;
         }
-        return 0;
-    };
-    auto compare = [&](const cKeyed& ka, const cKeyed& kb) {
-        const cCandidate& a = *ka.Item;
-        const cCandidate& b = *kb.Item;
-        int result = primary(ka, kb);
         if (result == 0)
-            result = Sign(ka.Name->compare(*kb.Name));
+            result = keys.Compare(nameKey(x), nameKey(y));
         if (result == 0 && sortMode != smPath)
-            result = compareDirectories(a, b);
+            result = byDirectory();
+        // Ties left by the locale's order (case twins, characters without weight) by character codes.
         if (result == 0)
-            result = CompareOrdinalNames(a, b);
+            result = Sign(QString::compare(a.Filen + a.Ext, b.Filen + b.Ext, Qt::CaseSensitive));
         if (result == 0 && a.Index != b.Index) {
-            result = Sign(directory(a.Index).compare(directory(b.Index), Qt::CaseSensitive));
+            result = Sign(QString::compare(directory(a.Index), directory(b.Index), Qt::CaseSensitive));
             if (result == 0)
                 result = a.Index < b.Index ? -1 : 1;
         }
         return reverseOrder ? -result : result;
     };
-    std::stable_sort(items.begin(), items.end(),
-                     [&](const cKeyed& a, const cKeyed& b) { return compare(a, b) < 0; });
-    candidates.SetCapacity(int(items.size()));
-    for (cKeyed& k : items)
-        candidates.Add(std::move(k.Item));
+    std::stable_sort(position.begin(), position.end(), [&](int x, int y) { return compare(x, y) < 0; });
+
+    // Taken from the back, so that each extraction is cheap, then added in the new order.
+    std::vector<std::unique_ptr<cCandidate>> owned(static_cast<size_t>(count));
+    for (int i = count - 1; i >= 0; --i)
+        owned[size_t(i)] = candidates.Extract(i);
+    for (int i : position)
+        candidates.Add(std::move(owned[size_t(i)]));
 }
