@@ -172,7 +172,6 @@ QSize TListDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& in
 TListDlg::TListDlg(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("ListDlg"));
-    setAttribute(Qt::WA_NoSystemBackground, false);
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     setSizeGripEnabled(true);
     setMinimumSize(1024, 400);
@@ -871,7 +870,7 @@ void TListDlg::RereadClick()
 void TListDlg::PrintClick()
 {
     if (QPrinterInfo::availablePrinterNames().isEmpty()) {
-        ShowNoPrinterMessage(ProfileCaption(Parameters.ProfileName));
+        ShowNoPrinterMessage(RunWindowTitle(QString(), Parameters.ProfileName));
         return;
     }
 }
