@@ -33,7 +33,8 @@ void MakeRun(int candidates, int directories)
     p.SrcDirectories.Clear();
     p.DestDirectories.Clear();
     for (int d = 0; d < directories; ++d) {
-        const QString row = QStringLiteral("\\Projekte %1\\Teil %2\\Ordner %3\\").arg(d / 400).arg((d / 20) % 20).arg(d);
+        const QString row =
+            QStringLiteral("\\Projekte %1\\Teil %2\\Ordner %3\\").arg(d / 400).arg((d / 20) % 20).arg(d);
         p.SrcDirectories.Add(row);
         p.DestDirectories.Add(row);
     }
@@ -42,9 +43,9 @@ void MakeRun(int candidates, int directories)
     Candidates->SetCapacity(candidates);
     QRandomGenerator random(42);
     const QString exts[] = {QStringLiteral(".txt"), QStringLiteral(".JPG"), QStringLiteral(".docx"),
-                            QStringLiteral(".cpp"), QStringLiteral("."), QStringLiteral(".Übersicht")};
+                            QStringLiteral(".cpp"), QStringLiteral("."),    QStringLiteral(".Übersicht")};
     const QString stems[] = {QStringLiteral("Bericht"), QStringLiteral("bild"), QStringLiteral("Änderung"),
-                             QStringLiteral("notes"), QStringLiteral("Zeta"), QStringLiteral("älter")};
+                             QStringLiteral("notes"),   QStringLiteral("Zeta"), QStringLiteral("älter")};
     for (int i = 0; i < candidates; ++i) {
         cFileInfo src;
         cFileInfo dest;
@@ -57,10 +58,12 @@ void MakeRun(int candidates, int directories)
             dest.LastWriteTime = Jan1 + random.bounded(1'000'000) * 10'000'000ULL;
             dest.Size = random.bounded(10'000'000);
         }
-        const std::uint16_t category = sides == 2 ? cfForward : sides == 3 ? cfSkip : std::uint16_t(1u << random.bounded(4));
+        const std::uint16_t category = sides == 2   ? cfForward
+                                       : sides == 3 ? cfSkip
+                                                    : std::uint16_t(1u << random.bounded(4));
         const QString name = stems[random.bounded(6)] + QStringLiteral(" %1").arg(random.bounded(100000));
-        Candidates->Add(std::make_unique<cCandidate>(int(i % directories), name, exts[random.bounded(6)], src, dest,
-                                                     std::uint16_t(category | cfContents)));
+        Candidates->Add(std::make_unique<cCandidate>(int(i % directories), name, exts[random.bounded(6)], src,
+                                                     dest, std::uint16_t(category | cfContents)));
     }
 }
 
@@ -118,10 +121,11 @@ int main(int argc, char** argv)
                                    });
                                }));
             MakeRun(candidates, directories);
-            keys = std::min(keys, Ms([&] { SortCandidatesByKeys(*Candidates, mode, false, p.SrcDirectories); }));
+            keys =
+                std::min(keys, Ms([&] { SortCandidatesByKeys(*Candidates, mode, false, p.SrcDirectories); }));
         }
-        std::printf("sort mode %d: comparisons %8.1f ms, collation keys %8.1f ms (%.1fx)\n", int(mode), compare, keys,
-                    compare / keys);
+        std::printf("sort mode %d: comparisons %8.1f ms, collation keys %8.1f ms (%.1fx)\n", int(mode),
+                    compare, keys, compare / keys);
     }
     std::printf("\n");
 
@@ -140,9 +144,10 @@ int main(int argc, char** argv)
                 Paint(*dlg);
             }),
             1000);
-        QToolButton* sorts[] = {dlg->Sort2Btn, dlg->Sort3Btn, dlg->Sort4Btn, dlg->Sort5Btn, dlg->Sort6Btn, dlg->Sort1Btn};
-        const char* names[] = {"sort by name", "sort by type", "sort by size", "sort by date/time", "sort by category",
-                               "sort by path"};
+        QToolButton* sorts[] = {dlg->Sort2Btn, dlg->Sort3Btn, dlg->Sort4Btn,
+                                dlg->Sort5Btn, dlg->Sort6Btn, dlg->Sort1Btn};
+        const char* names[] = {"sort by name",      "sort by type",     "sort by size",
+                               "sort by date/time", "sort by category", "sort by path"};
         for (int i = 0; i < 6; ++i)
             Row(names[i], Ms([&] {
                     sorts[i]->click();

@@ -69,7 +69,8 @@ void SortCandidatesByKeys(cEraseList<cCandidate>& candidates, cSortMode sortMode
         directoryKeys[size_t(i)] = keys.Shared(srcDirectories.Strings(i));
     directoryKeys.back() = keys.Shared(QString());
     auto directoryKey = [&](int index) {
-        return directoryKeys[size_t(index >= 0 && index < srcDirectories.Count() ? index : srcDirectories.Count())];
+        return directoryKeys[size_t(index >= 0 && index < srcDirectories.Count() ? index
+                                                                                 : srcDirectories.Count())];
     };
 
     std::vector<const cCandidate*> items(static_cast<size_t>(count));
@@ -96,7 +97,9 @@ void SortCandidatesByKeys(cEraseList<cCandidate>& candidates, cSortMode sortMode
     auto compare = [&](int x, int y) {
         const cCandidate& a = *items[size_t(x)];
         const cCandidate& b = *items[size_t(y)];
-        auto byDirectory = [&] { return a.Index == b.Index ? 0 : keys.Compare(directoryKey(a.Index), directoryKey(b.Index)); };
+        auto byDirectory = [&] {
+            return a.Index == b.Index ? 0 : keys.Compare(directoryKey(a.Index), directoryKey(b.Index));
+        };
         int result = 0;
         switch (sortMode) {
         case smPath:

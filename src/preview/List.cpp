@@ -134,8 +134,8 @@ cEnabling EnabledItems(const cSelectionAnalysis& s, cSortMode sortMode, const QS
     }
 
     cEnabling e;
-    for (const char* name : {"OpenThisItm", "CloseThisItm", "ForwardBtn", "SkipBtn", "DeleteBtn", "BackwardBtn",
-                             "ForwardItm", "SkipItm", "DeleteItm", "BackwardItm"})
+    for (const char* name : {"OpenThisItm", "CloseThisItm", "ForwardBtn", "SkipBtn", "DeleteBtn",
+                             "BackwardBtn", "ForwardItm", "SkipItm", "DeleteItm", "BackwardItm"})
         e[QLatin1String(name)] = any;
     for (const char* name : {"OpenSubsItm", "CloseSubsItm", "OpenPathItm", "ClosePathItm"})
         e[QLatin1String(name)] = any && byPath;
@@ -208,7 +208,8 @@ QString FormatMegabytes(qint64 bytes)
 cTotalsTexts TotalsTexts(const cParameters& p, bool shortWords)
 {
     auto orphans = [&](qint64 n) {
-        return shortWords ? QStringLiteral("O") : (n == 1 ? QStringLiteral("orphan") : QStringLiteral("orphans"));
+        return shortWords ? QStringLiteral("O")
+                          : (n == 1 ? QStringLiteral("orphan") : QStringLiteral("orphans"));
     };
     auto pairs = [&](qint64 n) {
         return shortWords ? QStringLiteral("P") : (n == 1 ? QStringLiteral("pair") : QStringLiteral("pairs"));
@@ -218,24 +219,27 @@ cTotalsTexts TotalsTexts(const cParameters& p, bool shortWords)
     const QChar sp(u' ');
 
     cTotalsTexts t;
-    t.ForwardDetails = FormatCount(p.ForwardCountOrphan) + sp + orphans(p.ForwardCountOrphan) + QStringLiteral(" + ") +
-                       FormatCount(p.ForwardCountPair) + sp + pairs(p.ForwardCountPair) + QStringLiteral(" =");
+    t.ForwardDetails = FormatCount(p.ForwardCountOrphan) + sp + orphans(p.ForwardCountOrphan) +
+                       QStringLiteral(" + ") + FormatCount(p.ForwardCountPair) + sp +
+                       pairs(p.ForwardCountPair) + QStringLiteral(" =");
     t.ForwardTotal = FormatCount(p.ForwardCount);
     t.SkipDetails = FormatCount(p.SkipCountOrphanSrc) + sp + orphans(p.SkipCountOrphanSrc) + sp + source +
-                    QStringLiteral(" + ") + FormatCount(p.SkipCountOrphanDest) + sp + orphans(p.SkipCountOrphanDest) +
-                    sp + destination + QStringLiteral(" + ") + FormatCount(p.SkipCountPair) + sp +
-                    pairs(p.SkipCountPair) + QStringLiteral(" =");
+                    QStringLiteral(" + ") + FormatCount(p.SkipCountOrphanDest) + sp +
+                    orphans(p.SkipCountOrphanDest) + sp + destination + QStringLiteral(" + ") +
+                    FormatCount(p.SkipCountPair) + sp + pairs(p.SkipCountPair) + QStringLiteral(" =");
     t.SkipTotal = FormatCount(p.SkipCount);
-    t.DeleteDetails = QStringLiteral("= ") + FormatCount(p.DeleteCountOrphanSrc) + sp + orphans(p.DeleteCountOrphanSrc) +
-                      sp + source + QStringLiteral(" + ") + FormatCount(p.DeleteCountOrphanDest) + sp +
-                      orphans(p.DeleteCountOrphanDest) + sp + destination + QStringLiteral(" + ") +
-                      FormatCount(p.DeleteCountPair) + sp + pairs(p.DeleteCountPair);
+    t.DeleteDetails = QStringLiteral("= ") + FormatCount(p.DeleteCountOrphanSrc) + sp +
+                      orphans(p.DeleteCountOrphanSrc) + sp + source + QStringLiteral(" + ") +
+                      FormatCount(p.DeleteCountOrphanDest) + sp + orphans(p.DeleteCountOrphanDest) + sp +
+                      destination + QStringLiteral(" + ") + FormatCount(p.DeleteCountPair) + sp +
+                      pairs(p.DeleteCountPair);
     t.DeleteTotal = FormatCount(p.DeleteCount);
     t.BackwardDetails = QStringLiteral("= ") + FormatCount(p.BackwardCountOrphan) + sp +
-                        orphans(p.BackwardCountOrphan) + QStringLiteral(" + ") + FormatCount(p.BackwardCountPair) +
-                        sp + pairs(p.BackwardCountPair);
+                        orphans(p.BackwardCountOrphan) + QStringLiteral(" + ") +
+                        FormatCount(p.BackwardCountPair) + sp + pairs(p.BackwardCountPair);
     t.BackwardTotal = FormatCount(p.BackwardCount);
-    t.Transfer = QLocale().toString(double(p.TransferSize) / 1024.0 / 1024.0, 'f', 3) + QStringLiteral(" MB transfer");
+    t.Transfer =
+        QLocale().toString(double(p.TransferSize) / 1024.0 / 1024.0, 'f', 3) + QStringLiteral(" MB transfer");
     return t;
 }
 
@@ -426,7 +430,8 @@ int cPreviewList::RowOfObject(const cGeneric* object) const
     return -1;
 }
 
-int cPreviewList::SetFoldersOpen(cFolderScope scope, bool open, const std::vector<int>& selected, int currentRow)
+int cPreviewList::SetFoldersOpen(cFolderScope scope, bool open, const std::vector<int>& selected,
+                                 int currentRow)
 {
     if (!Folders || Folders->IsEmpty())
         return -1;
@@ -485,7 +490,7 @@ int cPreviewList::SetFoldersOpen(cFolderScope scope, bool open, const std::vecto
         }
         if (!folderRows.empty())
             target = FolderAt(scope == cFolderScope::Path && !selected.empty() ? FolderRowOf(selected.front())
-                                                                                : *folderRows.begin());
+                                                                               : *folderRows.begin());
         break;
     }
     case cFolderScope::All:

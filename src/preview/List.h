@@ -122,7 +122,13 @@ public:
 };
 
 // Which folders an open or close command reaches, besides those of the selected rows.
-enum class cFolderScope { This, Subdirectories, Path, All };
+enum class cFolderScope
+{
+    This,
+    Subdirectories,
+    Path,
+    All
+};
 
 class cPreviewList
 {

@@ -37,8 +37,8 @@ struct cSpan
 // A folder row between L and E: the title and the four counts (Forward, Skip, Delete, Backward).
 struct cFolderRowLayout
 {
-    cSpan Title;      // from L + szIndent to where the counts begin (less a gap)
-    cSpan Counts[4];  // Forward, Skip, Delete, Backward
+    cSpan Title;     // from L + szIndent to where the counts begin (less a gap)
+    cSpan Counts[4]; // Forward, Skip, Delete, Backward
 };
 cFolderRowLayout FolderRowLayout(int L, int E, const cRowSizes& s);
 
@@ -50,14 +50,15 @@ struct cSideLayout
 };
 struct cFileRowLayout
 {
-    int N = 0;       // the width of a name cell
+    int N = 0; // the width of a name cell
     cSideLayout Src, Dest;
     int colArrow = 0; // the left edge of the arrow
 };
 cFileRowLayout FileRowLayout(int L, int E, const cRowSizes& s, bool oneLine);
 
 // How a name cell of width N shows a directory of width wD and a name of width wF.
-enum class cNameCellKind {
+enum class cNameCellKind
+{
     Whole,             // directory, then the name
     ShortDirectory,    // the directory middle-shortened in N - wF, then the name
     EllipsisDirectory, // only " ... " for the directory, then the name

@@ -1,5 +1,5 @@
-#include "preview/CandidateSort.h"
 #include "preview/List.h"
+#include "preview/CandidateSort.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,12 @@
 namespace {
 constexpr std::uint64_t Jan1 = 133'485'768'000'000'000ULL;
 
-enum Sides { Pair, SrcOnly, DestOnly };
+enum Sides
+{
+    Pair,
+    SrcOnly,
+    DestOnly
+};
 
 cFileInfo Side(std::int64_t size)
 {
@@ -139,7 +144,8 @@ TEST_F(PreviewListTest, CategoriesPerSideAndTouchSwitches)
     };
     const std::uint16_t categories[4] = {cfForward, cfSkip, cfDelete, cfBackward};
     for (const Case& k : cases) {
-        SCOPED_TRACE(testing::Message() << "sides " << k.sides << " src " << k.touchSrc << " dest " << k.touchDest);
+        SCOPED_TRACE(testing::Message()
+                     << "sides " << k.sides << " src " << k.touchSrc << " dest " << k.touchDest);
         auto c = Make(0, QStringLiteral("x"), k.sides, cfSkip | cfContents);
         for (int i = 0; i < 4; ++i) {
             c->SetCategory(cfSkip);
@@ -261,8 +267,10 @@ TEST_F(PreviewListTest, SelectionStateAndEnabledItems)
 
     // Nothing selected (a right-click below the last row): nothing to act on; only the directory items
     // of the two trees stay on.
-    cEnabling e = EnabledItems(List.AnalyseSelection({}), smName, QStringLiteral("fm"), QStringLiteral("cmp"));
-    const QRegularExpression alwaysOn(QStringLiteral("^(Expand|Reduce)(Search|Exclude)Directories(Mnu|Itm|SubsItm)$"));
+    cEnabling e =
+        EnabledItems(List.AnalyseSelection({}), smName, QStringLiteral("fm"), QStringLiteral("cmp"));
+    const QRegularExpression alwaysOn(
+        QStringLiteral("^(Expand|Reduce)(Search|Exclude)Directories(Mnu|Itm|SubsItm)$"));
     for (auto it = e.cbegin(); it != e.cend(); ++it)
         EXPECT_EQ(it.value(), alwaysOn.match(it.key()).hasMatch()) << it.key().toStdString();
 
@@ -363,16 +371,18 @@ TEST(CandidateSort, KeysGiveTheOrderOfCompareCandidates)
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     TMyStringList dirs;
     dirs.AddStrings(QStringList{R"(\b\)", R"(\A\)", R"(\a\)", R"(\Éa\)", R"(\e\)"});
-    const QStringList names{QStringLiteral("zeta"), QStringLiteral("Zeta"), QStringLiteral("éclair"),
+    const QStringList names{QStringLiteral("zeta"),   QStringLiteral("Zeta"),  QStringLiteral("éclair"),
                             QStringLiteral("eclair"), QStringLiteral("Alpha"), QStringLiteral("a-b"),
-                            QStringLiteral("ab"), QStringLiteral("10"), QStringLiteral("9"), QStringLiteral("ß")};
+                            QStringLiteral("ab"),     QStringLiteral("10"),    QStringLiteral("9"),
+                            QStringLiteral("ß")};
     const QStringList exts{QStringLiteral(".TXT"), QStringLiteral(".txt"), QString(), QStringLiteral(".c")};
     QRandomGenerator random(7);
     auto fill = [&](cEraseList<cCandidate>& list) {
         random.seed(7);
         for (int i = 0; i < 300; ++i) {
             const std::uint16_t category = std::uint16_t(1u << random.bounded(4));
-            list.Add(std::make_unique<cCandidate>(random.bounded(dirs.Count()), names[random.bounded(names.size())],
+            list.Add(std::make_unique<cCandidate>(random.bounded(dirs.Count()),
+                                                  names[random.bounded(names.size())],
                                                   exts[random.bounded(exts.size())], Side(random.bounded(4)),
                                                   Side(random.bounded(4)), category));
         }
@@ -384,15 +394,18 @@ TEST(CandidateSort, KeysGiveTheOrderOfCompareCandidates)
             fill(a);
             fill(b);
             const cCandidateOrder order(mode, reverse, dirs);
-            a.Sort([&order](const cCandidate& x, const cCandidate& y) { return CompareCandidates(&x, &y, order); });
+            a.Sort([&order](const cCandidate& x, const cCandidate& y) {
+                return CompareCandidates(&x, &y, order);
+            });
             SortCandidatesByKeys(b, mode, reverse, dirs);
             ASSERT_EQ(a.Count(), b.Count());
             for (int i = 0; i < a.Count(); ++i) {
                 const auto key = [](const cCandidate* c) {
-                    return QString::number(c->Index) + u':' + c->Filen + c->Ext + u':' + QString::number(c->Size) +
-                           u':' + QString::number(c->Category());
+                    return QString::number(c->Index) + u':' + c->Filen + c->Ext + u':' +
+                           QString::number(c->Size) + u':' + QString::number(c->Category());
                 };
-                ASSERT_EQ(key(a[i]), key(b[i])) << "mode " << int(mode) << " reverse " << reverse << " at " << i;
+                ASSERT_EQ(key(a[i]), key(b[i]))
+                    << "mode " << int(mode) << " reverse " << reverse << " at " << i;
             }
         }
     }

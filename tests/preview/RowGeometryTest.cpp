@@ -61,10 +61,8 @@ TEST(RowGeometry, NameCellCases)
         int dirWidth, nameLeft;
     };
     const Case cases[] = {
-        {30, 50, cNameCellKind::Whole, 30, 130},
-        {80, 50, cNameCellKind::ShortDirectory, 50, 150},
-        {80, 85, cNameCellKind::ShortDirectory, 15, 115},
-        {80, 90, cNameCellKind::EllipsisDirectory, 10, 110},
+        {30, 50, cNameCellKind::Whole, 30, 130},          {80, 50, cNameCellKind::ShortDirectory, 50, 150},
+        {80, 85, cNameCellKind::ShortDirectory, 15, 115}, {80, 90, cNameCellKind::EllipsisDirectory, 10, 110},
         {10, 120, cNameCellKind::ShortName, 0, 100},
     };
     for (const Case& k : cases) {

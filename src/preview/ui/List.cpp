@@ -123,7 +123,8 @@ QIcon ReverseIcon()
 
 QIcon WarningIcon(std::uint16_t flag)
 {
-    return ToolIcon([=](QPainter& p) { DrawWarningSymbol(p, 4, 5, flag, true, 96 * 13 / 7.0, 96 * 13 / 7.0); });
+    return ToolIcon(
+        [=](QPainter& p) { DrawWarningSymbol(p, 4, 5, flag, true, 96 * 13 / 7.0, 96 * 13 / 7.0); });
 }
 
 QIcon CategoryIcon(std::uint16_t flag)
@@ -155,9 +156,12 @@ QVariant TListModel::data(const QModelIndex& index, int role) const
     return {};
 }
 
-TListDelegate::TListDelegate(TListDlg* dlg) : QStyledItemDelegate(dlg), Dlg(dlg) {}
+TListDelegate::TListDelegate(TListDlg* dlg) : QStyledItemDelegate(dlg), Dlg(dlg)
+{
+}
 
-void TListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+void TListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const
 {
     Dlg->DrawRow(*painter, option.rect, index.row(), option.state & QStyle::State_Selected);
 }
@@ -320,8 +324,8 @@ void TListDlg::CreateToolBar()
     separator();
     auto* sorts = new QButtonGroup(this);
     const char* sortNames[6] = {"Sort1Btn", "Sort2Btn", "Sort3Btn", "Sort4Btn", "Sort5Btn", "Sort6Btn"};
-    const QString sortHints[6] = {QStringLiteral("Sort by path"), QStringLiteral("Sort by name"),
-                                  QStringLiteral("Sort by type"), QStringLiteral("Sort by size"),
+    const QString sortHints[6] = {QStringLiteral("Sort by path"),      QStringLiteral("Sort by name"),
+                                  QStringLiteral("Sort by type"),      QStringLiteral("Sort by size"),
                                   QStringLiteral("Sort by date/time"), QStringLiteral("Sort by category")};
     const QString sortLetters[6] = {QStringLiteral("\\"), QStringLiteral("N"), QStringLiteral(".x"),
                                     QStringLiteral("kB"), QStringLiteral("t"), QStringLiteral("\u2192")};
@@ -336,7 +340,8 @@ void TListDlg::CreateToolBar()
     separator();
     button(FiltersA1Btn, "FiltersA1Btn", QStringLiteral("Filter: Double modifications"),
            WarningIcon(cfDoubleModification));
-    button(FiltersA2Btn, "FiltersA2Btn", QStringLiteral("Filter: Size differences"), WarningIcon(cfSizeDifference));
+    button(FiltersA2Btn, "FiltersA2Btn", QStringLiteral("Filter: Size differences"),
+           WarningIcon(cfSizeDifference));
     button(FiltersA3Btn, "FiltersA3Btn", QStringLiteral("Filter: Different properties"),
            WarningIcon(cfDifferentProperties));
     button(FiltersA4Btn, "FiltersA4Btn", QStringLiteral("Filter: Path too long"), WarningIcon(cfPathTooLong));
@@ -383,7 +388,8 @@ void TListDlg::CreateTopRight()
     label(SkipTotalLbl, "SkipTotalLbl", true, Qt::AlignRight, skip);
     label(DeleteTotalLbl, "DeleteTotalLbl", true, Qt::AlignLeft, del);
     label(DeleteDetailsLbl, "DeleteDetailsLbl", false, Qt::AlignLeft, del);
-    label(TransferLbl, "TransferLbl", false, Qt::AlignHCenter, QStringLiteral("Data volume to be transferred"));
+    label(TransferLbl, "TransferLbl", false, Qt::AlignHCenter,
+          QStringLiteral("Data volume to be transferred"));
 
     // The four category symbols: Forward and Backward above, Skip and Delete below.
     QPixmap image(CountImgWidth, CountImgHeight);
@@ -471,7 +477,8 @@ void TListDlg::CreateListTree(QMenu* root, bool expand)
     const QString t = expand ? QStringLiteral("Expand") : QStringLiteral("Reduce");
     const QString add = expand ? QStringLiteral("&Add") : QStringLiteral("&Remove");
     auto name = [&](const QString& rest) { return (t + rest).toLatin1(); };
-    QMenu* directories = SubMenu(root, name(QStringLiteral("DirectoriesMnu")).constData(), QStringLiteral("&Directories"));
+    QMenu* directories =
+        SubMenu(root, name(QStringLiteral("DirectoriesMnu")).constData(), QStringLiteral("&Directories"));
     const struct
     {
         const char* list;
@@ -484,7 +491,8 @@ void TListDlg::CreateListTree(QMenu* root, bool expand)
         Item(m, name(list + QStringLiteral("DirectoriesItm")).constData(), add);
         const bool excludeSubs = expand && list == QStringLiteral("Exclude");
         Item(m, name(list + QStringLiteral("DirectoriesSubsItm")).constData(),
-             expand ? QStringLiteral("Add with &subdirectories") : QStringLiteral("Remove with &subdirectories"),
+             expand ? QStringLiteral("Add with &subdirectories")
+                    : QStringLiteral("Remove with &subdirectories"),
              excludeSubs ? Key(Qt::Key_Delete, Qt::ControlModifier) : QKeySequence());
     }
     QMenu* files = SubMenu(root, name(QStringLiteral("FilesMnu")).constData(), QStringLiteral("&Files"));
@@ -492,10 +500,12 @@ void TListDlg::CreateListTree(QMenu* root, bool expand)
     {
         const char* list;
         const char* caption;
-    } fileLists[] = {{"Compare", "&Compare"}, {"Enforce", "&Enforce"}, {"Delete", "&Delete"}, {"Exclude", "E&xclude"}};
+    } fileLists[] = {
+        {"Compare", "&Compare"}, {"Enforce", "&Enforce"}, {"Delete", "&Delete"}, {"Exclude", "E&xclude"}};
     for (const auto& f : fileLists) {
         const QString list = QLatin1String(f.list);
-        QMenu* m = SubMenu(files, name(list + QStringLiteral("FilesMnu")).constData(), QLatin1String(f.caption));
+        QMenu* m =
+            SubMenu(files, name(list + QStringLiteral("FilesMnu")).constData(), QLatin1String(f.caption));
         Item(m, name(list + QStringLiteral("FilesItm")).constData(), add);
         const bool excludeType = expand && list == QStringLiteral("Exclude");
         Item(m, name(list + QStringLiteral("FilesTypeItm")).constData(),
@@ -510,10 +520,12 @@ void TListDlg::CreateMenus()
 {
     List1Pop = new QMenu(this);
     List1Pop->setObjectName(QStringLiteral("List1Pop"));
-    ForwardItm = Item(List1Pop, "ForwardItm", QStringLiteral("&Forward"), Key(Qt::Key_Insert, Qt::ShiftModifier));
+    ForwardItm =
+        Item(List1Pop, "ForwardItm", QStringLiteral("&Forward"), Key(Qt::Key_Insert, Qt::ShiftModifier));
     SkipItm = Item(List1Pop, "SkipItm", QStringLiteral("&Skip"), Key(Qt::Key_Insert));
     DeleteItm = Item(List1Pop, "DeleteItm", QStringLiteral("&Delete"), Key(Qt::Key_Delete));
-    BackwardItm = Item(List1Pop, "BackwardItm", QStringLiteral("&Backward"), Key(Qt::Key_Delete, Qt::ShiftModifier));
+    BackwardItm =
+        Item(List1Pop, "BackwardItm", QStringLiteral("&Backward"), Key(Qt::Key_Delete, Qt::ShiftModifier));
     List1Pop->addSeparator();
 
     const QString both = QStringLiteral("Source and destination");
@@ -528,15 +540,19 @@ void TListDlg::CreateMenus()
     ShowDir2Itm = Item(ShowDirMnu, "ShowDir2Itm", srcOnly, Key(Qt::Key_F3, Qt::ShiftModifier));
     ShowDir3Itm = Item(ShowDirMnu, "ShowDir3Itm", destOnly, Key(Qt::Key_F3, Qt::ControlModifier));
     ShowNameMnu = SubMenu(List1Pop, "ShowNameMnu", QStringLiteral("Show/compare names"));
-    ShowName1Itm = Item(ShowNameMnu, "ShowName1Itm", QStringLiteral("Show/compare directory names"), Key(Qt::Key_F4));
+    ShowName1Itm =
+        Item(ShowNameMnu, "ShowName1Itm", QStringLiteral("Show/compare directory names"), Key(Qt::Key_F4));
     ShowName2Itm = Item(ShowNameMnu, "ShowName2Itm", QStringLiteral("Show/compare file names"),
                         Key(Qt::Key_F4, Qt::ShiftModifier));
     CopyMnu = SubMenu(List1Pop, "CopyMnu", QStringLiteral("Copy names"));
     Copy1Itm = Item(CopyMnu, "Copy1Itm", QStringLiteral("Copy paths and file names"), Key(Qt::Key_F5));
-    Copy2Itm = Item(CopyMnu, "Copy2Itm", QStringLiteral("Copy paths only"), Key(Qt::Key_F5, Qt::ShiftModifier));
-    Copy3Itm = Item(CopyMnu, "Copy3Itm", QStringLiteral("Copy file names only"), Key(Qt::Key_F5, Qt::ControlModifier));
+    Copy2Itm =
+        Item(CopyMnu, "Copy2Itm", QStringLiteral("Copy paths only"), Key(Qt::Key_F5, Qt::ShiftModifier));
+    Copy3Itm = Item(CopyMnu, "Copy3Itm", QStringLiteral("Copy file names only"),
+                    Key(Qt::Key_F5, Qt::ControlModifier));
     RenameMnu = SubMenu(List1Pop, "RenameMnu", QStringLiteral("Rename"));
-    Rename1Itm = Item(RenameMnu, "Rename1Itm", QStringLiteral("Rename source and destination"), Key(Qt::Key_F6));
+    Rename1Itm =
+        Item(RenameMnu, "Rename1Itm", QStringLiteral("Rename source and destination"), Key(Qt::Key_F6));
     Rename2Itm = Item(RenameMnu, "Rename2Itm", QStringLiteral("Rename source like destination"),
                       Key(Qt::Key_F6, Qt::ShiftModifier));
     Rename3Itm = Item(RenameMnu, "Rename3Itm", QStringLiteral("Rename destination like source"),
@@ -547,7 +563,8 @@ void TListDlg::CreateMenus()
     Shortcut3Itm = Item(ShortcutMnu, "Shortcut3Itm", destOnly, Key(Qt::Key_F7, Qt::ControlModifier));
     CompareMnu = SubMenu(List1Pop, "CompareMnu", QStringLiteral("Compare"));
     Compare1Itm = Item(CompareMnu, "Compare1Itm", QStringLiteral("Compare externally"), Key(Qt::Key_F8));
-    Compare2Itm = Item(CompareMnu, "Compare2Itm", QStringLiteral("Compare internally"), Key(Qt::Key_F8, Qt::ShiftModifier));
+    Compare2Itm = Item(CompareMnu, "Compare2Itm", QStringLiteral("Compare internally"),
+                       Key(Qt::Key_F8, Qt::ShiftModifier));
     IdentifyItm = Item(List1Pop, "IdentifyItm", QStringLiteral("Identify file type"), Key(Qt::Key_F9));
     List1Pop->addSeparator();
     OpenThisItm = Item(List1Pop, "OpenThisItm", QStringLiteral("Open folder"), Key(Qt::Key_F11));
@@ -556,10 +573,14 @@ void TListDlg::CreateMenus()
                        Key(Qt::Key_F11, Qt::ShiftModifier));
     CloseSubsItm = Item(List1Pop, "CloseSubsItm", QStringLiteral("Close with subdirectories"),
                         Key(Qt::Key_F12, Qt::ShiftModifier));
-    OpenPathItm = Item(List1Pop, "OpenPathItm", QStringLiteral("Open path"), Key(Qt::Key_F11, Qt::ControlModifier));
-    ClosePathItm = Item(List1Pop, "ClosePathItm", QStringLiteral("Close path"), Key(Qt::Key_F12, Qt::ControlModifier));
-    OpenAllItm = Item(List1Pop, "OpenAllItm", QStringLiteral("Open all folders"), Key(Qt::Key_F11, Qt::AltModifier));
-    CloseAllItm = Item(List1Pop, "CloseAllItm", QStringLiteral("Close all folders"), Key(Qt::Key_F12, Qt::AltModifier));
+    OpenPathItm =
+        Item(List1Pop, "OpenPathItm", QStringLiteral("Open path"), Key(Qt::Key_F11, Qt::ControlModifier));
+    ClosePathItm =
+        Item(List1Pop, "ClosePathItm", QStringLiteral("Close path"), Key(Qt::Key_F12, Qt::ControlModifier));
+    OpenAllItm =
+        Item(List1Pop, "OpenAllItm", QStringLiteral("Open all folders"), Key(Qt::Key_F11, Qt::AltModifier));
+    CloseAllItm =
+        Item(List1Pop, "CloseAllItm", QStringLiteral("Close all folders"), Key(Qt::Key_F12, Qt::AltModifier));
     List1Pop->addSeparator();
     ExpandMnu = SubMenu(List1Pop, "ExpandMnu", QStringLiteral("Ex&pand source"));
     CreateListTree(ExpandMnu, true);
@@ -591,11 +612,16 @@ void TListDlg::CreateMenus()
         cFolderScope scope;
         bool open;
     } folderItems[] = {
-        {OpenThisItm, cFolderScope::This, true},           {CloseThisItm, cFolderScope::This, false},
-        {OpenSubsItm, cFolderScope::Subdirectories, true}, {CloseSubsItm, cFolderScope::Subdirectories, false},
-        {OpenPathItm, cFolderScope::Path, true},           {ClosePathItm, cFolderScope::Path, false},
-        {OpenAllItm, cFolderScope::All, true},             {CloseAllItm, cFolderScope::All, false},
-        {OpenAll2Itm, cFolderScope::All, true},            {CloseAll2Itm, cFolderScope::All, false},
+        {OpenThisItm, cFolderScope::This, true},
+        {CloseThisItm, cFolderScope::This, false},
+        {OpenSubsItm, cFolderScope::Subdirectories, true},
+        {CloseSubsItm, cFolderScope::Subdirectories, false},
+        {OpenPathItm, cFolderScope::Path, true},
+        {ClosePathItm, cFolderScope::Path, false},
+        {OpenAllItm, cFolderScope::All, true},
+        {CloseAllItm, cFolderScope::All, false},
+        {OpenAll2Itm, cFolderScope::All, true},
+        {CloseAll2Itm, cFolderScope::All, false},
     };
     for (const auto& f : folderItems)
         connect(f.item, &QAction::triggered, this, [this, f] { OpenClose(f.scope, f.open); });
@@ -724,7 +750,8 @@ void TListDlg::DrawRow(QPainter& p, const QRect& r, int row, bool selected)
 {
     const QPalette pal = palette();
     p.save();
-    p.fillRect(r, selected ? pal.color(QPalette::Active, QPalette::Highlight) : (row % 2 == 0 ? Block1Clr : Block2Clr));
+    p.fillRect(r, selected ? pal.color(QPalette::Active, QPalette::Highlight)
+                           : (row % 2 == 0 ? Block1Clr : Block2Clr));
     cRowPaint paint;
     paint.Sizes = Sizes;
     paint.Regular = ListFont;
@@ -759,7 +786,8 @@ void TListDlg::PaintStrip()
     QPainter p(PaintBox);
     const cParameters& par = Parameters;
     // The strip lines up with the rows of the list below it.
-    const int offset = List->geometry().left() - PaintBox->geometry().left() + List->viewport()->geometry().left();
+    const int offset =
+        List->geometry().left() - PaintBox->geometry().left() + List->viewport()->geometry().left();
     const cStripLayout layout = StripLayout(List->viewport()->width(), Sizes, RereadBtn->width());
     RereadBtn->move(offset + layout.ButtonLeft, 0);
     QFont bold = font();
@@ -911,7 +939,8 @@ void TListDlg::SelectAll(bool select)
 {
     if (Model->rowCount() > 0) {
         const QItemSelection all(Model->index(0), Model->index(Model->rowCount() - 1));
-        List->selectionModel()->select(all, select ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
+        List->selectionModel()->select(all,
+                                       select ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
     }
     ListClick();
     List->setFocus();
@@ -924,7 +953,8 @@ bool TListDlg::eventFilter(QObject* watched, QEvent* event)
     if (watched == List && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const auto mods = key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-        if (key->key() == Qt::Key_A && (mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier))) {
+        if (key->key() == Qt::Key_A &&
+            (mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier))) {
             SelectAll(!(mods & Qt::ShiftModifier));
             return true;
         }
@@ -949,7 +979,8 @@ bool TListDlg::eventFilter(QObject* watched, QEvent* event)
                     if (row < 0) {
                         List->selectionModel()->clearSelection();
                     } else if (!List->selectionModel()->isRowSelected(row, QModelIndex())) {
-                        List->selectionModel()->setCurrentIndex(Model->index(row), QItemSelectionModel::ClearAndSelect);
+                        List->selectionModel()->setCurrentIndex(Model->index(row),
+                                                                QItemSelectionModel::ClearAndSelect);
                     }
                     List->viewport()->update();
                     ListClick();

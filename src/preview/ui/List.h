@@ -45,7 +45,8 @@ class TListDelegate : public QStyledItemDelegate
 {
 public:
     explicit TListDelegate(TListDlg* dlg);
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
@@ -94,7 +95,8 @@ public:
     QWidget* PaintBox;
     QToolButton* RereadBtn;
     QListView* List;
-    QPushButton *ForwardBtn, *SkipBtn, *DeleteBtn, *BackwardBtn, *OpenBtn, *OkBtn, *CancelBtn, *HelpBtn, *PrintBtn;
+    QPushButton *ForwardBtn, *SkipBtn, *DeleteBtn, *BackwardBtn, *OpenBtn, *OkBtn, *CancelBtn, *HelpBtn,
+        *PrintBtn;
 
     QMenu* List1Pop;
     QAction *ForwardItm, *SkipItm, *DeleteItm, *BackwardItm;
@@ -102,9 +104,10 @@ public:
     QAction *Open1Itm, *Open2Itm, *Open3Itm, *ShowDir1Itm, *ShowDir2Itm, *ShowDir3Itm, *ShowName1Itm,
         *ShowName2Itm, *Copy1Itm, *Copy2Itm, *Copy3Itm, *Rename1Itm, *Rename2Itm, *Rename3Itm, *Shortcut1Itm,
         *Shortcut2Itm, *Shortcut3Itm, *Compare1Itm, *Compare2Itm, *IdentifyItm;
-    QAction *OpenThisItm, *CloseThisItm, *OpenSubsItm, *CloseSubsItm, *OpenPathItm, *ClosePathItm, *OpenAllItm,
-        *CloseAllItm;
-    QMenu *ExpandMnu, *ReduceMnu, *ExpandDirectoriesMnu, *ReduceDirectoriesMnu, *ExpandFilesMnu, *ReduceFilesMnu;
+    QAction *OpenThisItm, *CloseThisItm, *OpenSubsItm, *CloseSubsItm, *OpenPathItm, *ClosePathItm,
+        *OpenAllItm, *CloseAllItm;
+    QMenu *ExpandMnu, *ReduceMnu, *ExpandDirectoriesMnu, *ReduceDirectoriesMnu, *ExpandFilesMnu,
+        *ReduceFilesMnu;
     QMenu* List2Pop;
     QAction *OpenAll2Itm, *CloseAll2Itm;
 

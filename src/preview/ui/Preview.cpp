@@ -55,10 +55,10 @@ struct cColorBinding
 };
 
 const cColorBinding ColorBindings[TPreviewDlg::ColorRowCount] = {
-    {"Block1", "Block 1", &cPreviewParameters::pBlock1Default, &cPreviewParameters::pBlock1Color, QPalette::Active,
-     QPalette::Base},
-    {"Block2", "Block 2", &cPreviewParameters::pBlock2Default, &cPreviewParameters::pBlock2Color, QPalette::Active,
-     QPalette::AlternateBase},
+    {"Block1", "Block 1", &cPreviewParameters::pBlock1Default, &cPreviewParameters::pBlock1Color,
+     QPalette::Active, QPalette::Base},
+    {"Block2", "Block 2", &cPreviewParameters::pBlock2Default, &cPreviewParameters::pBlock2Color,
+     QPalette::Active, QPalette::AlternateBase},
     {"Forward", "Forward:", &cPreviewParameters::pForwardDefault, &cPreviewParameters::pForwardColor,
      QPalette::Active, QPalette::Text},
     {"Skip", "Skip:", &cPreviewParameters::pSkipDefault, &cPreviewParameters::pSkipColor, QPalette::Disabled,
@@ -138,9 +138,11 @@ void TPreviewDlg::CreateControls()
         const char* Caption;
         std::uint16_t Flag;
     } filters[] = {
-        {&TPreviewDlg::DoubleModificationsChk, "DoubleModificationsChk", "Double modifications", cfDoubleModification},
+        {&TPreviewDlg::DoubleModificationsChk, "DoubleModificationsChk", "Double modifications",
+         cfDoubleModification},
         {&TPreviewDlg::SizeDifferencesChk, "SizeDifferencesChk", "Size differences", cfSizeDifference},
-        {&TPreviewDlg::DifferentPropertiesChk, "DifferentPropertiesChk", "Different properties", cfDifferentProperties},
+        {&TPreviewDlg::DifferentPropertiesChk, "DifferentPropertiesChk", "Different properties",
+         cfDifferentProperties},
         {&TPreviewDlg::PathTooLongChk, "PathTooLongChk", "Path too long", cfPathTooLong},
         {&TPreviewDlg::ForwardChk, "ForwardChk", "Forward", 0},
         {&TPreviewDlg::SkipChk, "SkipChk", "Skip", 0},

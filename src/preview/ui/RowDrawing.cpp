@@ -70,7 +70,8 @@ cRowSizes MeasureRowSizes(const QFont& regular, const QFont& bold)
     int date = 0;
     for (int year : {1999, 2000})
         for (int day = 31; day >= 25; --day)
-            date = std::max(date, fm.horizontalAdvance(QLocale().toString(QDate(year, 12, day), QLocale::ShortFormat)));
+            date = std::max(
+                date, fm.horizontalAdvance(QLocale().toString(QDate(year, 12, day), QLocale::ShortFormat)));
     s.szDate = date;
     s.szTime = fm.horizontalAdvance(QLocale().toString(QTime(23, 59, 59), LongTimeFormat()));
     s.szEllipsis = fm.horizontalAdvance(Ellipsis);
@@ -94,11 +95,12 @@ void DrawFolderRow(QPainter& p, const QRect& r, int L, int E, const cFolder& fol
     const int counts[4] = {folder.ForwardCount, folder.SkipCount, folder.DeleteCount, folder.BackwardCount};
     for (int k = 0; k < 4; ++k) {
         p.setPen(paint.Selected ? paint.SelectedText : (paint.Colour ? CountColor(k) : paint.FolderText));
-        PlaceRight(p, QString::number(counts[k]), layout.Counts[k].Left, layout.Counts[k].Right(), r.top() + 2,
-                   r.bottom() + 1 - 2);
+        PlaceRight(p, QString::number(counts[k]), layout.Counts[k].Left, layout.Counts[k].Right(),
+                   r.top() + 2, r.bottom() + 1 - 2);
     }
     p.setPen(paint.Selected ? paint.SelectedText : paint.FolderText);
-    DrawFittedText(p, folder.Title, layout.Title.Left, layout.Title.Width, r.top(), r.bottom() + 1, s.szEllipsis);
+    DrawFittedText(p, folder.Title, layout.Title.Left, layout.Title.Width, r.top(), r.bottom() + 1,
+                   s.szEllipsis);
 }
 
 int DrawFileRow(QPainter& p, const QRect& r, int L, int E, const cCandidate& c, const cRowPaint& paint)
@@ -131,26 +133,28 @@ int DrawFileRow(QPainter& p, const QRect& r, int L, int E, const cCandidate& c, 
     const int infoTop = paint.OneLine ? top : bottom - paint.LineHeight;
     const int infoBottom = bottom;
 
-    auto side = [&](const cSideLayout& col, const cFileInfo& info, const QString& directory, const QString& name) {
+    auto side = [&](const cSideLayout& col, const cFileInfo& info, const QString& directory,
+                    const QString& name) {
         if (!info.Exists()) {
             if (paint.ForcePaths) {
                 p.setFont(paint.Regular);
-                DrawFittedText(p, directory, col.Name.Left, col.Name.Width, nameTop, nameBottom, s.szEllipsis);
+                DrawFittedText(p, directory, col.Name.Left, col.Name.Width, nameTop, nameBottom,
+                               s.szEllipsis);
             }
             return;
         }
         const QFontMetrics rm(paint.Regular);
         const QFontMetrics bm(paint.Bold);
-        const cNameCell cell =
-            NameCellLayout(col.Name.Left, col.Name.Width, rm.horizontalAdvance(directory), bm.horizontalAdvance(name),
-                           s.szEllipsis);
+        const cNameCell cell = NameCellLayout(col.Name.Left, col.Name.Width, rm.horizontalAdvance(directory),
+                                              bm.horizontalAdvance(name), s.szEllipsis);
         p.setFont(paint.Regular);
         switch (cell.Kind) {
         case cNameCellKind::Whole:
             PlaceLeft(p, directory, cell.Directory.Left, cell.Directory.Right(), nameTop, nameBottom);
             break;
         case cNameCellKind::ShortDirectory:
-            DrawShortened(p, directory, cell.Directory.Left, cell.Directory.Width, nameTop, nameBottom, s.szEllipsis);
+            DrawShortened(p, directory, cell.Directory.Left, cell.Directory.Width, nameTop, nameBottom,
+                          s.szEllipsis);
             break;
         case cNameCellKind::EllipsisDirectory:
             PlaceCentred(p, Ellipsis, cell.Directory.Left, cell.Directory.Right(), nameTop, nameBottom);

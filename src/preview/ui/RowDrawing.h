@@ -17,9 +17,9 @@ struct cRowPaint
 {
     cRowSizes Sizes;
     QFont Regular;
-    QFont Bold;          // folder rows and file names
-    QColor FolderText;   // the text colour of folder rows
-    QColor Category[4];  // Forward, Skip, Delete, Backward
+    QFont Bold;         // folder rows and file names
+    QColor FolderText;  // the text colour of folder rows
+    QColor Category[4]; // Forward, Skip, Delete, Backward
     bool Selected = false;
     QColor SelectedText; // every text of a selected row
     bool Colour = true;  // symbols and counts in colour

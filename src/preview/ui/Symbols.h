@@ -21,7 +21,8 @@ QColor StoredColor(qint32 stored, const QPalette& palette);
 void DrawFolderSymbol(QPainter& p, int x, int y, bool open, bool colour, double rx = 96, double ry = 96);
 // The warning dot (7 x 7 units) of one marker flag (cfDoubleModification, cfSizeDifference,
 // cfDifferentProperties, cfPathTooLong).
-void DrawWarningSymbol(QPainter& p, int x, int y, std::uint16_t flag, bool colour, double rx = 96, double ry = 96);
+void DrawWarningSymbol(QPainter& p, int x, int y, std::uint16_t flag, bool colour, double rx = 96,
+                       double ry = 96);
 // The category symbol (21 x 16 units) of the first category bit set in flags; nothing without one.
 void DrawCategorySymbol(QPainter& p, int x, int y, std::uint16_t flags, bool colour, double rx = 96,
                         double ry = 96);

@@ -57,8 +57,8 @@ protected:
         Folders = std::make_unique<cEraseList<cFolder>>();
         auto add = [](int index, const char* name, bool src, bool dest, std::uint16_t flags) {
             Candidates->Add(std::make_unique<cCandidate>(index, QLatin1String(name), QStringLiteral(".txt"),
-                                                         src ? Side(100) : cFileInfo(), dest ? Side(90) : cFileInfo(),
-                                                         flags));
+                                                         src ? Side(100) : cFileInfo(),
+                                                         dest ? Side(90) : cFileInfo(), flags));
         };
         add(0, "zeta", true, true, cfForward | cfContents);
         add(0, "alpha", true, false, cfForward | cfContents);
@@ -91,8 +91,8 @@ protected:
     void Mouse(QEvent::Type type, Qt::MouseButton button, QPoint pos)
     {
         QWidget* vp = Dlg->List->viewport();
-        QMouseEvent e(type, pos, vp->mapToGlobal(pos), button, type == QEvent::MouseButtonRelease ? Qt::NoButton : button,
-                      Qt::NoModifier);
+        QMouseEvent e(type, pos, vp->mapToGlobal(pos), button,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : button, Qt::NoModifier);
         QApplication::sendEvent(vp, &e);
     }
     void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -114,8 +114,9 @@ TEST_F(ListDlgTest, WindowShowsTheRunAndItsTotals)
     EXPECT_TRUE(Dlg->Lines2Btn->isChecked());
     EXPECT_EQ(Dlg->ForwardTotalLbl->text(), QStringLiteral("2"));
     EXPECT_EQ(Dlg->ForwardDetailsLbl->text().endsWith(QStringLiteral("=")), true);
-    EXPECT_EQ(Dlg->TransferLbl->text(), QStringLiteral("0.000 MB transfer").replace(QStringLiteral("0.000"),
-                                                                                    QLocale().toString(290 / 1048576.0, 'f', 3)));
+    EXPECT_EQ(Dlg->TransferLbl->text(),
+              QStringLiteral("0.000 MB transfer")
+                  .replace(QStringLiteral("0.000"), QLocale().toString(290 / 1048576.0, 'f', 3)));
     // Later commands are there, but off.
     EXPECT_FALSE(Dlg->PrintBtn->isEnabled());
     EXPECT_EQ(Dlg->Rename2Itm->text(), QStringLiteral("Rename source like destination"));

@@ -36,8 +36,9 @@ void ChangeAll(cPreviewParameters& pv)
     for (bool cPreviewParameters::*f :
          {&cPreviewParameters::pDoubleModificationsFilter, &cPreviewParameters::pSizeDifferencesFilter,
           &cPreviewParameters::pDifferentPropertiesFilter, &cPreviewParameters::pPathTooLongFilter,
-          &cPreviewParameters::pForwardFilter, &cPreviewParameters::pSkipFilter, &cPreviewParameters::pDeleteFilter,
-          &cPreviewParameters::pBackwardFilter, &cPreviewParameters::pForcePaths, &cPreviewParameters::pBlock1Default,
+          &cPreviewParameters::pForwardFilter, &cPreviewParameters::pSkipFilter,
+          &cPreviewParameters::pDeleteFilter, &cPreviewParameters::pBackwardFilter,
+          &cPreviewParameters::pForcePaths, &cPreviewParameters::pBlock1Default,
           &cPreviewParameters::pSkipDefault})
         pv.*f = !(pv.*f);
     pv.pBlock2Color = 0x123456;
@@ -49,14 +50,16 @@ bool operator==(const cPreviewParameters& a, const cPreviewParameters& b)
     return a.pOpenFolders == b.pOpenFolders && a.pOneLineFiles == b.pOneLineFiles &&
            a.pDoubleModificationsFilter == b.pDoubleModificationsFilter &&
            a.pSizeDifferencesFilter == b.pSizeDifferencesFilter &&
-           a.pDifferentPropertiesFilter == b.pDifferentPropertiesFilter && a.pPathTooLongFilter == b.pPathTooLongFilter &&
-           a.pForwardFilter == b.pForwardFilter && a.pSkipFilter == b.pSkipFilter && a.pDeleteFilter == b.pDeleteFilter &&
+           a.pDifferentPropertiesFilter == b.pDifferentPropertiesFilter &&
+           a.pPathTooLongFilter == b.pPathTooLongFilter && a.pForwardFilter == b.pForwardFilter &&
+           a.pSkipFilter == b.pSkipFilter && a.pDeleteFilter == b.pDeleteFilter &&
            a.pBackwardFilter == b.pBackwardFilter && a.pBlock1Default == b.pBlock1Default &&
            a.pBlock2Default == b.pBlock2Default && a.pForwardDefault == b.pForwardDefault &&
            a.pSkipDefault == b.pSkipDefault && a.pDeleteDefault == b.pDeleteDefault &&
            a.pBackwardDefault == b.pBackwardDefault && a.pBlock1Color == b.pBlock1Color &&
-           a.pBlock2Color == b.pBlock2Color && a.pForwardColor == b.pForwardColor && a.pSkipColor == b.pSkipColor &&
-           a.pDeleteColor == b.pDeleteColor && a.pBackwardColor == b.pBackwardColor && a.pForcePaths == b.pForcePaths &&
+           a.pBlock2Color == b.pBlock2Color && a.pForwardColor == b.pForwardColor &&
+           a.pSkipColor == b.pSkipColor && a.pDeleteColor == b.pDeleteColor &&
+           a.pBackwardColor == b.pBackwardColor && a.pForcePaths == b.pForcePaths &&
            a.pFontName == b.pFontName && a.pFontSize == b.pFontSize;
 }
 } // namespace
@@ -109,8 +112,7 @@ TEST_F(PreviewDlgTest, ColourChosenUnderSystemKeepsSystem)
     bool grayedSeen = false;
     const int u = dlg.PaintBox->height() / 10;
     for (int x = 0; x < sample.width() && !grayedSeen; ++x)
-        for (int y = 3 * u + 2; y < 4 * u && !grayedSeen; ++y)
-        {
+        for (int y = 3 * u + 2; y < 4 * u && !grayedSeen; ++y) {
             const QColor c = sample.pixelColor(x, y);
             // Text is smoothed: its darkest pixels come near the colour.
             grayedSeen = std::abs(c.red() - grayed.red()) < 24 && std::abs(c.green() - grayed.green()) < 24 &&
