@@ -2,6 +2,7 @@
 
 #include "app/ui/LogDlg.h"
 #include "app/ui/ViewLogDlg.h"
+#include "preview/ui/Preview.h"
 
 cConfigurationDialogs& ConfigurationDialogs()
 {
@@ -19,5 +20,9 @@ void RegisterConfigurationDialogs()
         TViewLogDlg dialog(logFileName, parent);
         if (dialog.CanShow)
             dialog.exec();
+    };
+    ConfigurationDialogs().Preview = [](QWidget* parent) {
+        TPreviewDlg d(parent);
+        return d.exec() == 1;
     };
 }
