@@ -500,9 +500,9 @@ void UpdateAge(cOptionControls& c, cOptionSingulars& singulars)
     const QDate since = Clock().NowLocal().date().addDays(-days);
     c.SetText("Relative2Lbl", (inverted ? QStringLiteral("(Before ") : QStringLiteral("(Since ")) +
                                   LongDateText(since) + QStringLiteral(")"));
-    if ((days == 1) != singulars.Days) {
-        singulars.Days = days == 1;
-        c.SetText("RelativeLbl", singulars.Days ? QStringLiteral("day old") : QStringLiteral("days old"));
+    if ((days == 1) != singulars.f1Old) {
+        singulars.f1Old = days == 1;
+        c.SetText("RelativeLbl", singulars.f1Old ? QStringLiteral("day old") : QStringLiteral("days old"));
     }
 }
 
@@ -524,8 +524,8 @@ void UpdateSoundRows(cOptionControls& c)
 void UpdateErrorControls(cOptionControls& c, cOptionSingulars& singulars)
 {
     const bool once = LenientInteger(c.Text("RetryEdt")) == 1;
-    if (once != singulars.Times) {
-        singulars.Times = once;
+    if (once != singulars.f2Old) {
+        singulars.f2Old = once;
         c.SetText("RetryLbl", once ? QStringLiteral("time") : QStringLiteral("times"));
     }
     EnableAll(c, {"SlowDownLbl", "SlowDownEdt", "SlowDown2Lbl"}, c.Checked("ShowExtraChk"));

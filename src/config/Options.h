@@ -121,12 +121,14 @@ void StoreOptions(const cOptionControls& controls, cParameters& p);
 // --- Rules between controls ------------------------------------------------------------------------
 
 // Enablement and dependent texts that follow from the controls' state (orphan groups, age, size,
-// path shortening, sound and message rows, error diagnosis, automation); Singulars holds which
-// unit labels currently show the singular and is kept up to date.
+// path shortening, sound and message rows, error diagnosis, automation). Singulars holds which unit
+// labels currently show the singular, so that a label changes only when its number passes between 1
+// and another value.
 struct cOptionSingulars
 {
-    bool Days = false;  // RelativeLbl
-    bool Times = false; // the label after RetryEdt
+    bool f1Old = false; // RelativeLbl: "day old"
+    bool f2Old = false; // RetryLbl: "time"
+    bool f3Old = false, f4Old = false, f5Old = false, f6Old = false, f7Old = false;
 };
 void UpdateOptionRules(cOptionControls& controls, cOptionSingulars& singulars);
 

@@ -1,5 +1,7 @@
 #include "app/ui/ConfigurationDialogs.h"
 
+#include "config/ui/OptionsDlg.h"
+
 cConfigurationDialogs& ConfigurationDialogs()
 {
     static cConfigurationDialogs dialogs;
@@ -11,4 +13,5 @@ void RegisterConfigurationDialogs()
     // Each configuration dialog registers its opener here as it joins the program, for example
     //   ConfigurationDialogs().Source = [](QWidget* parent) { TSourceDlg d(parent); return d.exec() ==
     //   QDialog::Accepted; };
+    ConfigurationDialogs().Options = [](QWidget* parent) { return ExecuteOptionsDlg(parent); };
 }
