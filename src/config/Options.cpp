@@ -645,13 +645,3 @@ void WriteOptionDefaults(const std::function<void(cParameters&)>& store, const Q
     for (QString* s : {&defaults->SrcPassword, &defaults->DestPassword, &defaults->DirAesKey})
         s->fill(QChar(0xAA));
 }
-
-QString CleanApplicationTitle(const QString& title)
-{
-    QString clean = title;
-    for (QChar& c : clean)
-        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
-            c == QChar::ParagraphSeparator)
-            c = QLatin1Char(' ');
-    return clean;
-}

@@ -169,7 +169,3 @@ void ReadOptionDefaults(const std::function<void(const cParameters&)>& load);
 // other passwords or another key than those stored, the user is asked first; No keeps the stored
 // ones.
 void WriteOptionDefaults(const std::function<void(cParameters&)>& store, const QString& caption);
-
-// Strips what a settings line cannot hold (line breaks, other control characters) from a title
-// taken from another program, so that it can be saved as the application's name.
-QString CleanApplicationTitle(const QString& title);

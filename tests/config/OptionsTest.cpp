@@ -339,10 +339,4 @@ TEST(OptionDefaults, SecretsAreWrittenOnlyWhenTheUserAgrees)
     }
 }
 
-TEST(OptionDefaults, ApplicationTitlesLoseLineBreaks)
-{
-    EXPECT_EQ(CleanApplicationTitle(QString("Report\r\nDraft\t1") + QChar(0x2028)), "Report  Draft 1 ");
-    EXPECT_EQ(CleanApplicationTitle("Editor"), "Editor");
-}
-
 } // namespace

@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -210,7 +211,10 @@ QWidget* TOptionsDlg::MakeAgeSizeTab()
     auto* picker = new QDateEdit(age);
     picker->setObjectName(QStringLiteral("AbsoluteDtp"));
     picker->setCalendarPopup(true);
-    picker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    QString dateFormat = QLocale().dateFormat(QLocale::ShortFormat);
+    if (!dateFormat.contains(QLatin1String("yyyy")))
+        dateFormat.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    picker->setDisplayFormat(dateFormat);
     picker->setMinimumDate(QDate(100, 1, 1));
     auto* ageGrid = new QGridLayout(age);
     ageGrid->addWidget(noLimit, 0, 0);
