@@ -1,5 +1,7 @@
 #include "app/ui/ConfigurationDialogs.h"
 
+#include "app/ui/LogDlg.h"
+#include "app/ui/ViewLogDlg.h"
 #include "config/ui/OptionsDlg.h"
 
 cConfigurationDialogs& ConfigurationDialogs()
@@ -14,4 +16,10 @@ void RegisterConfigurationDialogs()
     //   ConfigurationDialogs().Source = [](QWidget* parent) { TSourceDlg d(parent); return d.exec() ==
     //   QDialog::Accepted; };
     ConfigurationDialogs().Options = [](QWidget* parent) { return ExecuteOptionsDlg(parent); };
+    ConfigurationDialogs().Log = OpenLogSettings;
+    ConfigurationDialogs().ViewLog = [](QWidget* parent, const QString& logFileName) {
+        TViewLogDlg dialog(logFileName, parent);
+        if (dialog.CanShow)
+            dialog.exec();
+    };
 }

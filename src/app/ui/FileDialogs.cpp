@@ -83,11 +83,11 @@ QString ChooseOpenFile(QWidget* parent, const QString& folder, const QString& na
 }
 
 QString ChooseSaveFile(QWidget* parent, const QString& filter, const QString& defaultSuffix,
-                       const QString& folder, const QString& name)
+                       const QString& folder, const QString& name, const QString& title)
 {
     if (SaveChooser)
         return SaveChooser(filter, folder, name);
-    QFileDialog dialog(parent, QStringLiteral("Save File"));
+    QFileDialog dialog(parent, title);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(defaultSuffix);
@@ -111,13 +111,13 @@ bool IsExecutableFilter(const QString& patterns)
     return patterns.trimmed().compare(QStringLiteral("*.exe"), Qt::CaseInsensitive) == 0;
 }
 
-QString ChooseFile(QWidget* parent, const cFileChoice& choice)
+QString ChooseFile(QWidget* parent, const cFileChoice& choice, bool mustExist)
 {
     if (BrowseChooser)
         return BrowseChooser(choice);
     QFileDialog dialog(parent, choice.Title);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setFileMode(mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     if (choice.DefaultExt.compare(QStringLiteral("exe"), Qt::CaseInsensitive) != 0)
         dialog.setDefaultSuffix(choice.DefaultExt);
     // Programs here carry no extension: the executable filter lists every name and the proxy keeps the

@@ -16,9 +16,10 @@ QStringList DialogFilters(const QString& pipeFilter);
 
 // "Open File": profiles and batch files; the file must exist. Folder and Name preset the dialog.
 QString ChooseOpenFile(QWidget* parent, const QString& folder, const QString& name);
-// "Save File" with the given filter and default extension; asks before overwriting.
+// "Save File" (or another title) with the given filter and default extension; asks before overwriting.
 QString ChooseSaveFile(QWidget* parent, const QString& filter, const QString& defaultSuffix,
-                       const QString& folder, const QString& name);
+                       const QString& folder, const QString& name,
+                       const QString& title = QStringLiteral("Save File"));
 
 // Tests answer the dialogs instead of a user; an empty function restores the dialogs.
 using cOpenFileChooser = std::function<QString(const QString& folder, const QString& name)>;
@@ -39,7 +40,8 @@ struct cFileChoice
     QString Folder;
     QString Name;
 };
-QString ChooseFile(QWidget* parent, const cFileChoice& choice);
+// Without MustExist a name that does not exist yet may be chosen too (a file the program will create).
+QString ChooseFile(QWidget* parent, const cFileChoice& choice, bool mustExist = true);
 
 // What the executable filter shows: folders, and files with an execute bit.
 bool ExecutableFilterAccepts(const QFileInfo& info);

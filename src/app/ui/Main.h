@@ -165,6 +165,8 @@ public:
     bool SaveItmClick();
     bool SaveAsItmClick();
     void ViewItmClick();
+    // Shows the given log file (expanded, in the program's path form) in the chosen viewer.
+    void ViewLogFile(const QString& logFile);
     void OptionsItmClick();
     void PreviewItmClick();
     void LogItmClick();
