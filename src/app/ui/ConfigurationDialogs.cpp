@@ -3,6 +3,7 @@
 #include "app/ui/LogDlg.h"
 #include "app/ui/ViewLogDlg.h"
 #include "config/ui/OptionsDlg.h"
+#include "preview/ui/Preview.h"
 
 cConfigurationDialogs& ConfigurationDialogs()
 {
@@ -21,5 +22,9 @@ void RegisterConfigurationDialogs()
         TViewLogDlg dialog(logFileName, parent);
         if (dialog.CanShow)
             dialog.exec();
+    };
+    ConfigurationDialogs().Preview = [](QWidget* parent) {
+        TPreviewDlg d(parent);
+        return d.exec() == 1;
     };
 }
