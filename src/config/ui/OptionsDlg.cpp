@@ -3,6 +3,7 @@
 #include "app/MainCommands.h"
 #include "app/ui/FileDialogs.h"
 #include "config/OptionsPage.h"
+#include "config/ui/AppsDlg.h"
 #include "engine/ui/PasswordDlg.h"
 #include "model/ExternalPrograms.h"
 #include "model/Global.h"
@@ -445,7 +446,12 @@ void TOptionsDlg::ShortenPathsBtnClick()
 
 void TOptionsDlg::AppBtnClick()
 {
-    // The application picker joins with the listing of other programs' windows.
+    try {
+        TAppsDlg apps(AppCbo, this);
+        apps.exec();
+    } catch (const std::exception& e) {
+        ReportRoutineError(e, QStringLiteral("APPS"));
+    }
 }
 
 bool ExecuteOptionsDlg(QWidget* parent)
