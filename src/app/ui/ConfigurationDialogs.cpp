@@ -2,6 +2,7 @@
 
 #include "app/ui/LogDlg.h"
 #include "app/ui/ViewLogDlg.h"
+#include "config/ui/ProgrammDlg.h"
 
 cConfigurationDialogs& ConfigurationDialogs()
 {
@@ -15,6 +16,10 @@ void RegisterConfigurationDialogs()
     //   ConfigurationDialogs().Source = [](QWidget* parent) { TSourceDlg d(parent); return d.exec() ==
     //   QDialog::Accepted; };
     ConfigurationDialogs().Log = OpenLogSettings;
+    ConfigurationDialogs().Programm = [](QWidget* parent) {
+        TProgrammDlg dialog(parent);
+        return dialog.exec() == QDialog::Accepted;
+    };
     ConfigurationDialogs().ViewLog = [](QWidget* parent, const QString& logFileName) {
         TViewLogDlg dialog(logFileName, parent);
         if (dialog.CanShow)
