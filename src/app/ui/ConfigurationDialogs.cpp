@@ -2,6 +2,7 @@
 
 #include "app/ui/LogDlg.h"
 #include "app/ui/ViewLogDlg.h"
+#include "config/ui/BatchProfilesDlg.h"
 #include "config/ui/ProgrammDlg.h"
 
 cConfigurationDialogs& ConfigurationDialogs()
@@ -16,6 +17,10 @@ void RegisterConfigurationDialogs()
     //   ConfigurationDialogs().Source = [](QWidget* parent) { TSourceDlg d(parent); return d.exec() ==
     //   QDialog::Accepted; };
     ConfigurationDialogs().Log = OpenLogSettings;
+    ConfigurationDialogs().BatchProfiles = [](QWidget* parent) {
+        TBatchProfilesDlg dialog(parent);
+        return dialog.exec() == QDialog::Accepted;
+    };
     ConfigurationDialogs().Programm = [](QWidget* parent) {
         TProgrammDlg dialog(parent);
         return dialog.exec() == QDialog::Accepted;
