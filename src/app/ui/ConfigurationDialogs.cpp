@@ -2,6 +2,7 @@
 
 #include "app/ui/LogDlg.h"
 #include "app/ui/ViewLogDlg.h"
+#include "config/ui/BatchOptionsDlg.h"
 #include "config/ui/BatchProfilesDlg.h"
 #include "config/ui/ProgrammDlg.h"
 
@@ -17,6 +18,10 @@ void RegisterConfigurationDialogs()
     //   ConfigurationDialogs().Source = [](QWidget* parent) { TSourceDlg d(parent); return d.exec() ==
     //   QDialog::Accepted; };
     ConfigurationDialogs().Log = OpenLogSettings;
+    ConfigurationDialogs().BatchOptions = [](QWidget* parent) {
+        TBatchOptionsDlg dialog(parent);
+        return dialog.exec() == QDialog::Accepted;
+    };
     ConfigurationDialogs().BatchProfiles = [](QWidget* parent) {
         TBatchProfilesDlg dialog(parent);
         return dialog.exec() == QDialog::Accepted;
