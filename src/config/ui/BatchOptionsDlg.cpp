@@ -186,32 +186,30 @@ TBatchOptionsDlg::TBatchOptionsDlg(QWidget* parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     // The controls were made before their pages: the keyboard goes through them as the pages show them.
-    QWidget* const order[] = {PageControl,
-                              ChecksOverrideChk,
-                              ShowPreviewChk,
-                              ShowSummaryCbo,
-                              ProblemsOverrideChk,
-                              MessageA1Chk,
-                              SoundA1Chk,
-                              MessageA2Chk,
-                              SoundA2Chk,
-                              MessageA3Chk,
-                              SoundA3Chk,
-                              MessageA4Chk,
-                              SoundA4Chk,
-                              RunChk,
-                              HookChk,
-                              ExitChk,
-                              ShutdownCbo,
-                              SchedulerBtn,
-                              ShortcutBtn,
-                              TrayIcon1Chk,
-                              TrayIcon2Chk,
-                              OKBtn,
-                              CancelBtn,
-                              HelpBtn};
-    for (std::size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    ChainTabOrder({PageControl,
+                   ChecksOverrideChk,
+                   ShowPreviewChk,
+                   ShowSummaryCbo,
+                   ProblemsOverrideChk,
+                   MessageA1Chk,
+                   SoundA1Chk,
+                   MessageA2Chk,
+                   SoundA2Chk,
+                   MessageA3Chk,
+                   SoundA3Chk,
+                   MessageA4Chk,
+                   SoundA4Chk,
+                   RunChk,
+                   HookChk,
+                   ExitChk,
+                   ShutdownCbo,
+                   SchedulerBtn,
+                   ShortcutBtn,
+                   TrayIcon1Chk,
+                   TrayIcon2Chk,
+                   OKBtn,
+                   CancelBtn,
+                   HelpBtn});
 
     connect(ChecksOverrideChk, &QCheckBox::toggled, this, &TBatchOptionsDlg::ChecksOverrideChkClick);
     connect(ProblemsOverrideChk, &QCheckBox::toggled, this, &TBatchOptionsDlg::ProblemsOverrideChkClick);

@@ -59,13 +59,6 @@ QLineEdit* MakeEdit(QWidget* parent, const char* name)
     return edit;
 }
 
-QLabel* MakeLabel(QWidget* parent, const QString& caption, QWidget* buddy)
-{
-    auto* label = new QLabel(caption, parent);
-    label->setBuddy(buddy);
-    return label;
-}
-
 // A batch entry row is 27 pixels high at 96 dots per inch.
 constexpr int RowHeight = 27;
 } // namespace
@@ -252,7 +245,7 @@ TBatchProfilesDlg::TBatchProfilesDlg(QWidget* parent)
     ProfilesLst->FileList = ProfileLvw;
     ProfilesLst->setItemDelegate(new cBatchItemDelegate(ProfilesLst));
     ProfilesLst->setUniformItemSizes(true);
-    ProfilesLbl = MakeLabel(this, QStringLiteral("Profiles in this batch file:"), ProfilesLst);
+    ProfilesLbl = MakeBuddyLabel(this, QStringLiteral("Profiles in this batch file:"), ProfilesLst);
     ProfilesLbl->setObjectName(QStringLiteral("ProfilesLbl"));
     AddBtn = MakeButton(this, "AddBtn", QStringLiteral("&Add"));
     // A click on Add leaves the focus where it was, so that it adds the files selected in the file list
@@ -279,11 +272,11 @@ TBatchProfilesDlg::TBatchProfilesDlg(QWidget* parent)
         pickers->addWidget(view, 2, column);
         pickers->setColumnStretch(column, 1);
     };
-    addPicker(0, MakeLabel(this, QStringLiteral("Drive:"), DriveEdt), DriveEdt, DriveLst, ReadDriveBtn,
+    addPicker(0, MakeBuddyLabel(this, QStringLiteral("Drive:"), DriveEdt), DriveEdt, DriveLst, ReadDriveBtn,
               VerifyDriveBtn);
-    addPicker(1, MakeLabel(this, QStringLiteral("Directory:"), DirectoryEdt), DirectoryEdt, DirectoryTvw,
+    addPicker(1, MakeBuddyLabel(this, QStringLiteral("Directory:"), DirectoryEdt), DirectoryEdt, DirectoryTvw,
               ShowDirectoryBtn, VerifyDirectoryBtn);
-    addPicker(2, MakeLabel(this, QStringLiteral("Profile:"), ProfileEdt), ProfileEdt, ProfileLvw,
+    addPicker(2, MakeBuddyLabel(this, QStringLiteral("Profile:"), ProfileEdt), ProfileEdt, ProfileLvw,
               ShowProfileBtn, VerifyProfileBtn);
     for (QWidget* view : {static_cast<QWidget*>(DriveLst), static_cast<QWidget*>(DirectoryTvw),
                           static_cast<QWidget*>(ProfileLvw)}) {
@@ -308,30 +301,28 @@ TBatchProfilesDlg::TBatchProfilesDlg(QWidget* parent)
     layout->addLayout(AddOkCancelHelp().Row);
 
     // The keyboard goes through each picker as it is laid out: edit, its buttons, the view.
-    QWidget* const order[] = {DriveEdt,
-                              ReadDriveBtn,
-                              VerifyDriveBtn,
-                              DriveLst,
-                              DirectoryEdt,
-                              ShowDirectoryBtn,
-                              VerifyDirectoryBtn,
-                              DirectoryTvw,
-                              ProfileEdt,
-                              ShowProfileBtn,
-                              VerifyProfileBtn,
-                              ProfileLvw,
-                              ProfilesLst,
-                              AddBtn,
-                              OpenBtn,
-                              ToggleBtn,
-                              RemoveBtn,
-                              UpBtn,
-                              DownBtn,
-                              OKBtn,
-                              CancelBtn,
-                              HelpBtn};
-    for (std::size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    ChainTabOrder({DriveEdt,
+                   ReadDriveBtn,
+                   VerifyDriveBtn,
+                   DriveLst,
+                   DirectoryEdt,
+                   ShowDirectoryBtn,
+                   VerifyDirectoryBtn,
+                   DirectoryTvw,
+                   ProfileEdt,
+                   ShowProfileBtn,
+                   VerifyProfileBtn,
+                   ProfileLvw,
+                   ProfilesLst,
+                   AddBtn,
+                   OpenBtn,
+                   ToggleBtn,
+                   RemoveBtn,
+                   UpBtn,
+                   DownBtn,
+                   OKBtn,
+                   CancelBtn,
+                   HelpBtn});
 
     // --- Behaviour ---------------------------------------------------------------------------------
     DriveLst->Language = llEnglish;
@@ -535,30 +526,28 @@ void TBatchProfilesDlg::ShowProfileBtnClick()
     }
 }
 
+namespace {
+// Checks the field's text, its variables expanded, and tells the user whether it is a good name.
+void VerifyName(const QLineEdit* edit, bool (*valid)(const QString&), const char* good, const char* bad)
+{
+    const QString name = ExpandVariables(edit->text());
+    ShowMessageById(MessageOptionsOf(Parameters), QLatin1String(valid(name) ? good : bad), {name});
+}
+} // namespace
+
 void TBatchProfilesDlg::VerifyDriveBtnClick()
 {
-    const QString drive = ExpandVariables(DriveEdt->text());
-    ShowMessageById(MessageOptionsOf(Parameters),
-                    IsValidDriveName(drive) ? QStringLiteral("GOODDRIVE") : QStringLiteral("BADDRIVE"),
-                    {drive});
+    VerifyName(DriveEdt, IsValidDriveName, "GOODDRIVE", "BADDRIVE");
 }
 
 void TBatchProfilesDlg::VerifyDirectoryBtnClick()
 {
-    const QString directory = ExpandVariables(DirectoryEdt->text());
-    ShowMessageById(MessageOptionsOf(Parameters),
-                    IsValidDirectoryName(directory) ? QStringLiteral("GOODDIRECTORY")
-                                                    : QStringLiteral("BADDIRECTORY"),
-                    {directory});
+    VerifyName(DirectoryEdt, IsValidDirectoryName, "GOODDIRECTORY", "BADDIRECTORY");
 }
 
 void TBatchProfilesDlg::VerifyProfileBtnClick()
 {
-    const QString profile = ExpandVariables(ProfileEdt->text());
-    ShowMessageById(MessageOptionsOf(Parameters),
-                    IsValidProfileName(profile) ? QStringLiteral("GOODPROFILE")
-                                                : QStringLiteral("BADPROFILE"),
-                    {profile});
+    VerifyName(ProfileEdt, IsValidProfileName, "GOODPROFILE", "BADPROFILE");
 }
 
 void TBatchProfilesDlg::UpdateButtons()

@@ -44,14 +44,6 @@ public:
     }
 };
 
-QCheckBox* MakeCheck(QWidget* parent, const char* name, const QString& caption, bool checked)
-{
-    auto* box = new QCheckBox(caption, parent);
-    box->setObjectName(QLatin1String(name));
-    box->setChecked(checked);
-    return box;
-}
-
 QLineEdit* MakeField(QWidget* parent, const char* name, const QString& text, QValidator* validator)
 {
     auto* edit = new QLineEdit(parent);
@@ -70,11 +62,59 @@ QToolButton* MakeTextButton(QWidget* parent, const char* name, const QString& ca
     return button;
 }
 
-QLabel* MakeLabel(QWidget* parent, const QString& caption, QWidget* buddy)
+// The controls of a group around one program: its field with the browse and test buttons in the first
+// row, and the field of its parameters, which the caller puts in a row of its own. The object names
+// begin with Prefix ("ShowAEdt", "ShowBrowseBtn", ...).
+struct cProgramGroup
 {
-    auto* label = new QLabel(caption, parent);
-    label->setBuddy(buddy);
-    return label;
+    QGroupBox* Group;
+    QGridLayout* Grid;
+    QLineEdit* Program;
+    QToolButton* Browse;
+    QToolButton* Test;
+    QHBoxLayout* Buttons;
+    QLineEdit* Parameters;
+};
+
+QHBoxLayout* Row(std::initializer_list<QWidget*> widgets)
+{
+    auto* row = new QHBoxLayout;
+    for (QWidget* w : widgets)
+        row->addWidget(w);
+    row->addStretch(1);
+    return row;
+}
+
+cProgramGroup MakeProgramGroup(QWidget* parent, const char* prefix, const QString& title,
+                               const QString& programCaption, const QString& program,
+                               const QString& parameters, QValidator* validator)
+{
+    const QByteArray name(prefix);
+    cProgramGroup g;
+    g.Group = new QGroupBox(title, parent);
+    g.Group->setObjectName(QLatin1String(name + "Grp"));
+    g.Program = MakeField(g.Group, (name + "AEdt").constData(), program, validator);
+    g.Browse = MakePictureButton(g.Group, (name + "BrowseBtn").constData(), QStyle::SP_DirOpenIcon,
+                                 QStringLiteral("Browse for program ..."));
+    g.Test = MakePictureButton(g.Group, (name + "TestBtn").constData(), QStyle::SP_MediaPlay,
+                               QStringLiteral("Test program"));
+    g.Parameters = MakeField(g.Group, (name + "BEdt").constData(), parameters, validator);
+    g.Grid = new QGridLayout(g.Group);
+    g.Grid->addWidget(MakeBuddyLabel(g.Group, programCaption, g.Program), 0, 0);
+    g.Grid->addWidget(g.Program, 0, 1);
+    g.Buttons = Row({g.Browse, g.Test});
+    g.Grid->addLayout(g.Buttons, 0, 2);
+    return g;
+}
+
+// The parameters' row: caption, the field (or fields) and the placeholder buttons.
+void AddParameterRow(const cProgramGroup& g, int row, QHBoxLayout* fields,
+                     std::initializer_list<QWidget*> buttons)
+{
+    g.Grid->addWidget(MakeBuddyLabel(g.Group, QStringLiteral("Command line parameters:"), g.Parameters), row,
+                      0);
+    g.Grid->addLayout(fields, row, 1);
+    g.Grid->addLayout(Row(buttons), row, 2);
 }
 
 // The parameter fields' widths at 96 dots per inch: one field, or two side by side.
@@ -108,102 +148,60 @@ TProgrammDlg::TProgrammDlg(QWidget* parent)
     general->addWidget(TooltipsChk);
 
     // --- Show directories --------------------------------------------------------------------------
-    ShowGrp = new QGroupBox(QStringLiteral(" Show directories "), this);
-    ShowGrp->setObjectName(QStringLiteral("ShowGrp"));
-    ShowAEdt = MakeField(ShowGrp, "ShowAEdt", p.pShowA, noQuotes);
-    ShowBrowseBtn = MakePictureButton(ShowGrp, "ShowBrowseBtn", QStyle::SP_DirOpenIcon,
-                                      QStringLiteral("Browse for program ..."));
-    ShowTestBtn =
-        MakePictureButton(ShowGrp, "ShowTestBtn", QStyle::SP_MediaPlay, QStringLiteral("Test program"));
+    cProgramGroup show = MakeProgramGroup(this, "Show", QStringLiteral(" Show directories "),
+                                          QStringLiteral("Program:"), p.pShowA, p.pShowB, noQuotes);
+    ShowGrp = show.Group;
+    ShowAEdt = show.Program;
+    ShowBrowseBtn = show.Browse;
+    ShowTestBtn = show.Test;
+    ShowBEdt = show.Parameters;
     ShowResetBtn = MakeTextButton(ShowGrp, "ShowResetBtn", QStringLiteral("Reset"), QString());
+    show.Buttons->insertWidget(2, ShowResetBtn);
     ShowChk = MakeCheck(ShowGrp, "ShowChk", QStringLiteral("Start two separate copies"), p.pShowTwo);
-    ShowBEdt = MakeField(ShowGrp, "ShowBEdt", p.pShowB, noQuotes);
     ShowCEdt = MakeField(ShowGrp, "ShowCEdt", p.pShowC, noQuotes);
     ShowSrcBtn = MakeTextButton(ShowGrp, "ShowSrcBtn", QStringLiteral("%1"),
                                 QStringLiteral("Insert variable for source directory"));
     ShowDestBtn = MakeTextButton(ShowGrp, "ShowDestBtn", QStringLiteral("%2"),
                                  QStringLiteral("Insert variable for destination directory"));
-    auto* show = new QGridLayout(ShowGrp);
-    show->addWidget(MakeLabel(ShowGrp, QStringLiteral("Program:"), ShowAEdt), 0, 0);
-    show->addWidget(ShowAEdt, 0, 1);
-    auto* showButtons = new QHBoxLayout;
-    showButtons->addWidget(ShowBrowseBtn);
-    showButtons->addWidget(ShowTestBtn);
-    showButtons->addWidget(ShowResetBtn);
-    showButtons->addStretch(1);
-    show->addLayout(showButtons, 0, 2);
-    show->addWidget(ShowChk, 1, 1);
-    show->addWidget(MakeLabel(ShowGrp, QStringLiteral("Command line parameters:"), ShowBEdt), 2, 0);
-    auto* showFields = new QHBoxLayout;
+    show.Grid->addWidget(ShowChk, 1, 1);
+    QHBoxLayout* showFields = Row({ShowBEdt, ShowCEdt});
     showFields->setSpacing(scaled(WideField - 2 * NarrowField));
-    showFields->addWidget(ShowBEdt);
-    showFields->addWidget(ShowCEdt);
-    showFields->addStretch(1);
-    show->addLayout(showFields, 2, 1);
-    auto* showPlaceholders = new QHBoxLayout;
-    showPlaceholders->addWidget(ShowSrcBtn);
-    showPlaceholders->addWidget(ShowDestBtn);
-    showPlaceholders->addStretch(1);
-    show->addLayout(showPlaceholders, 2, 2);
+    AddParameterRow(show, 2, showFields, {ShowSrcBtn, ShowDestBtn});
+    ChainTabOrder({ShowAEdt, ShowBrowseBtn, ShowTestBtn, ShowResetBtn, ShowChk, ShowBEdt, ShowCEdt,
+                   ShowSrcBtn, ShowDestBtn});
 
     // --- Compare files -----------------------------------------------------------------------------
-    CompareGrp = new QGroupBox(QStringLiteral(" Compare files "), this);
-    CompareGrp->setObjectName(QStringLiteral("CompareGrp"));
-    CompareAEdt = MakeField(CompareGrp, "CompareAEdt", p.pCompareA, noQuotes);
-    CompareBrowseBtn = MakePictureButton(CompareGrp, "CompareBrowseBtn", QStyle::SP_DirOpenIcon,
-                                         QStringLiteral("Browse for program ..."));
-    CompareTestBtn =
-        MakePictureButton(CompareGrp, "CompareTestBtn", QStyle::SP_MediaPlay, QStringLiteral("Test program"));
-    CompareBEdt = MakeField(CompareGrp, "CompareBEdt", p.pCompareB, noQuotes);
+    cProgramGroup compare = MakeProgramGroup(this, "Compare", QStringLiteral(" Compare files "),
+                                             QStringLiteral("Program:"), p.pCompareA, p.pCompareB, noQuotes);
+    CompareGrp = compare.Group;
+    CompareAEdt = compare.Program;
+    CompareBrowseBtn = compare.Browse;
+    CompareTestBtn = compare.Test;
+    CompareBEdt = compare.Parameters;
     CompareSrcBtn = MakeTextButton(CompareGrp, "CompareSrcBtn", QStringLiteral("%1"),
                                    QStringLiteral("Insert variable for source file"));
     CompareDestBtn = MakeTextButton(CompareGrp, "CompareDestBtn", QStringLiteral("%2"),
                                     QStringLiteral("Insert variable for destination file"));
-    auto* compare = new QGridLayout(CompareGrp);
-    compare->addWidget(MakeLabel(CompareGrp, QStringLiteral("Program:"), CompareAEdt), 0, 0);
-    compare->addWidget(CompareAEdt, 0, 1);
-    auto* compareButtons = new QHBoxLayout;
-    compareButtons->addWidget(CompareBrowseBtn);
-    compareButtons->addWidget(CompareTestBtn);
-    compareButtons->addStretch(1);
-    compare->addLayout(compareButtons, 0, 2);
-    compare->addWidget(MakeLabel(CompareGrp, QStringLiteral("Command line parameters:"), CompareBEdt), 1, 0);
-    compare->addWidget(CompareBEdt, 1, 1);
-    auto* comparePlaceholders = new QHBoxLayout;
-    comparePlaceholders->addWidget(CompareSrcBtn);
-    comparePlaceholders->addWidget(CompareDestBtn);
-    comparePlaceholders->addStretch(1);
-    compare->addLayout(comparePlaceholders, 1, 2);
+    AddParameterRow(compare, 1, Row({CompareBEdt}), {CompareSrcBtn, CompareDestBtn});
 
     // --- Open file ---------------------------------------------------------------------------------
-    OpenGrp = new QGroupBox(QStringLiteral(" Open file "), this);
-    OpenGrp->setObjectName(QStringLiteral("OpenGrp"));
-    OpenAEdt = MakeField(OpenGrp, "OpenAEdt", p.pOpenA, noQuotes);
-    OpenBrowseBtn = MakePictureButton(OpenGrp, "OpenBrowseBtn", QStyle::SP_DirOpenIcon,
-                                      QStringLiteral("Browse for program ..."));
-    OpenTestBtn =
-        MakePictureButton(OpenGrp, "OpenTestBtn", QStyle::SP_MediaPlay, QStringLiteral("Test program"));
-    OpenBEdt = MakeField(OpenGrp, "OpenBEdt", p.pOpenB, noQuotes);
+    cProgramGroup open = MakeProgramGroup(this, "Open", QStringLiteral(" Open file "),
+                                          QStringLiteral("Default program:"), p.pOpenA, p.pOpenB, noQuotes);
+    OpenGrp = open.Group;
+    OpenAEdt = open.Program;
+    OpenBrowseBtn = open.Browse;
+    OpenTestBtn = open.Test;
+    OpenBEdt = open.Parameters;
     OpenFileBtn = MakeTextButton(OpenGrp, "OpenFileBtn", QStringLiteral("%1"),
                                  QStringLiteral("Insert variable for file"));
-    auto* open = new QGridLayout(OpenGrp);
-    open->addWidget(MakeLabel(OpenGrp, QStringLiteral("Default program:"), OpenAEdt), 0, 0);
-    open->addWidget(OpenAEdt, 0, 1);
-    auto* openButtons = new QHBoxLayout;
-    openButtons->addWidget(OpenBrowseBtn);
-    openButtons->addWidget(OpenTestBtn);
-    openButtons->addStretch(1);
-    open->addLayout(openButtons, 0, 2);
-    open->addWidget(MakeLabel(OpenGrp, QStringLiteral("Command line parameters:"), OpenBEdt), 1, 0);
-    open->addWidget(OpenBEdt, 1, 1);
-    open->addWidget(OpenFileBtn, 1, 2, Qt::AlignLeft);
+    AddParameterRow(open, 1, Row({OpenBEdt}), {OpenFileBtn});
 
     // The groups' columns line up: labels, fields, buttons.
     const int labelWidth =
         fontMetrics().horizontalAdvance(QStringLiteral("Command line parameters:")) + scaled(8);
     const int buttonsWidth =
         ShowBrowseBtn->sizeHint().width() * 2 + ShowResetBtn->sizeHint().width() + scaled(16);
-    for (QGridLayout* grid : {show, compare, open}) {
+    for (QGridLayout* grid : {show.Grid, compare.Grid, open.Grid}) {
         grid->setColumnMinimumWidth(0, labelWidth);
         grid->setColumnMinimumWidth(2, buttonsWidth);
         grid->setColumnStretch(2, 1);
