@@ -4,7 +4,9 @@
 #include "app/ui/ViewLogDlg.h"
 #include "config/ui/BatchOptionsDlg.h"
 #include "config/ui/BatchProfilesDlg.h"
+#include "config/ui/OptionsDlg.h"
 #include "config/ui/ProgrammDlg.h"
+#include "preview/ui/Preview.h"
 
 cConfigurationDialogs& ConfigurationDialogs()
 {
@@ -17,6 +19,7 @@ void RegisterConfigurationDialogs()
     // Each configuration dialog registers its opener here as it joins the program, for example
     //   ConfigurationDialogs().Source = [](QWidget* parent) { TSourceDlg d(parent); return d.exec() ==
     //   QDialog::Accepted; };
+    ConfigurationDialogs().Options = [](QWidget* parent) { return ExecuteOptionsDlg(parent); };
     ConfigurationDialogs().Log = OpenLogSettings;
     ConfigurationDialogs().BatchOptions = [](QWidget* parent) {
         TBatchOptionsDlg dialog(parent);
@@ -34,5 +37,9 @@ void RegisterConfigurationDialogs()
         TViewLogDlg dialog(logFileName, parent);
         if (dialog.CanShow)
             dialog.exec();
+    };
+    ConfigurationDialogs().Preview = [](QWidget* parent) {
+        TPreviewDlg d(parent);
+        return d.exec() == 1;
     };
 }
