@@ -29,9 +29,17 @@ void StoreBatchItems(const std::vector<cBatchItem>& items, cBatchParameters& bat
     }
 }
 
+QString BatchProfileName(const QString& profile)
+{
+    // Names on disk differ by their case: "Daily.NRP" must stay the file it names.
+    if (IsValidProfileName(profile))
+        return profile;
+    return NormalizeProfileName(profile);
+}
+
 cBatchItem MakeBatchItem(const QString& drive, const QString& directory, const QString& profile)
 {
-    return {NormalizeDriveName(drive), NormalizeDirectoryName(directory), NormalizeProfileName(profile),
+    return {NormalizeDriveName(drive), NormalizeDirectoryName(directory), BatchProfileName(profile),
             cmAlways};
 }
 

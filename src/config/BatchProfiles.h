@@ -28,6 +28,9 @@ std::vector<cBatchItem> BatchItemsOf(const cBatchParameters& batch);
 // Replaces the batch's drives, directories and profiles by the items in order.
 void StoreBatchItems(const std::vector<cBatchItem>& items, cBatchParameters& batch);
 
+// The profile name as the editor keeps it: normalised, except that a valid profile name (its extension
+// in any letter case) stays as it is.
+QString BatchProfileName(const QString& profile);
 // A new entry as the editor adds it: names normalised, "Always continue".
 cBatchItem MakeBatchItem(const QString& drive, const QString& directory, const QString& profile);
 

@@ -505,7 +505,7 @@ void TBatchProfilesDlg::ProfileLvwChange()
 
 void TBatchProfilesDlg::ShowProfileBtnClick()
 {
-    const QString normal = NormalizeProfileName(ProfileEdt->text());
+    const QString normal = BatchProfileName(ProfileEdt->text());
     if (normal != ProfileEdt->text())
         ProfileEdt->setText(normal);
     const QString profile = ExpandVariables(normal);

@@ -126,6 +126,9 @@ TEST_F(BatchEditor, OpeningPicksTheFirstEntrysFolderAndListsItsProfiles)
     // Only an exact caption is selected on reading.
     EXPECT_TRUE(dlg.ProfileLvw->selectedItems().isEmpty());
     dlg.ShowProfileBtn->click();
+    EXPECT_EQ(dlg.ProfileEdt->text(), "B.NRP"); // the name the file has on disk
+    dlg.ProfileEdt->setText("b");
+    dlg.ShowProfileBtn->click();
     ASSERT_EQ(dlg.ProfileLvw->selectedItems().size(), 1);
     EXPECT_EQ(dlg.ProfileLvw->selectedItems()[0]->text(), "B.NRP");
     EXPECT_EQ(dlg.ProfileEdt->text(), "B.NRP");
@@ -169,7 +172,7 @@ TEST_F(BatchEditor, AddingSelectedFilesInsertsThemAfterTheSelectedEntry)
     dlg.ProfileLvw->setFocus();
     dlg.AddBtn->click();
     EXPECT_EQ(Profiles(dlg),
-              QStringList({"p1.nrp", "p2.nrp", "a.nrp", "B.nrp", "d.nrp", "p3.nrp", "p4.nrp", "p5.nrp"}));
+              QStringList({"p1.nrp", "p2.nrp", "a.nrp", "B.NRP", "d.nrp", "p3.nrp", "p4.nrp", "p5.nrp"}));
     EXPECT_EQ(SelectedRows(dlg), QList<int>({2, 3, 4}));
     const cBatchItem added = dlg.Items()[3];
     EXPECT_EQ(added.Drive, "E:");
