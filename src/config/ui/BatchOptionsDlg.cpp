@@ -122,7 +122,8 @@ TBatchOptionsDlg::TBatchOptionsDlg(QWidget* parent)
     checksFields->setContentsMargins(20, 0, 0, 0);
     checksFields->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     checksFields->addRow(ShowPreviewChk);
-    checksFields->addRow(QStringLiteral("Show summary"), ShowSummaryCbo);
+    ShowSummaryLbl = MakeBuddyLabel(checks, QStringLiteral("Show summary"), ShowSummaryCbo);
+    checksFields->addRow(ShowSummaryLbl, ShowSummaryCbo);
     checksLayout->addLayout(checksFields);
     checksLayout->addStretch(1);
 
@@ -229,6 +230,7 @@ void TBatchOptionsDlg::ChecksOverrideChkClick()
     const bool on = ChecksOverrideChk->isChecked();
     ShowPreviewChk->setEnabled(on);
     ShowSummaryCbo->setEnabled(on);
+    ShowSummaryLbl->setEnabled(on);
 }
 
 void TBatchOptionsDlg::ProblemsOverrideChkClick()

@@ -20,6 +20,7 @@ public:
     // Checks
     QCheckBox* ChecksOverrideChk;
     QCheckBox* ShowPreviewChk;
+    QLabel* ShowSummaryLbl;
     QComboBox* ShowSummaryCbo;
     // Problems
     QCheckBox* ProblemsOverrideChk;
