@@ -120,6 +120,8 @@ const cLogEntry LogEntries[] = {
     {"GENERALERROR", false, Text, "ERROR: %s", nullptr, false, T1, {Tx(1)}},
     // What the scan leaves out of the file system's listings.
     {"DIRECTORYNOTLISTED", false, Directory, "ERROR listing directory:", nullptr, true, T1, {}},
+    {"ROOTMISSING", false, Directory, "Directory not found:", nullptr, false, T1, {}},
+    {"DELETIONSHELDBACK", false, Text, "ERROR: %s was not found; %d file%s on the other side not deleted", nullptr, false, {A::Text, A::Int32}, {Tx(1), In(2), {V::PluralS, 2}}},
     {"CASETWIN", false, Text, "ERROR: \"%s\" is ignored; its name differs from \"%s\" only in case", nullptr, false, T2, {Tx(1), Tx(2)}},
     {"LINKIGNORED", false, Directory, "Symbolic link ignored:", nullptr, false, T1, {}},
     {"SPECIALFILEIGNORED", false, Directory, "Special file ignored:", nullptr, false, T1, {}},

@@ -123,6 +123,9 @@ protected:
     // The identifiers of Ids that are among Wanted, in order.
     static QStringList Only(const QStringList& ids, const QStringList& wanted);
 
+    // The permission bits (with set-id and sticky) of a native path, without following a link.
+    static unsigned ModeOf(const QString& path);
+
     QByteArray SrcFile(const QString& rel) const { return Src.Read(rel); }
     QByteArray DestFile(const QString& rel) const { return Dest.Read(rel); }
 };
