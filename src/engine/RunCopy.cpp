@@ -238,12 +238,12 @@ void MakeDirectories(cRunState& state, const cCandidate& c, bool forward)
     if (forward && p.CreateDestDirs) {
         const QString dir = p.DestDrive0 + p.DestDirectories.Strings(c.Index);
         if (!DirectoryExistsAt(dir))
-            CreateDirectoriesLogged(dir);
+            CreateDirectoriesLogged(dir, p.SrcDrive0 + p.SrcDirectories.Strings(c.Index));
         state.LastCreatedRow = c.Index;
     } else if (!forward && p.CreateSrcDirs) {
         const QString dir = p.SrcDrive0 + p.SrcDirectories.Strings(c.Index);
         if (!DirectoryExistsAt(dir))
-            CreateDirectoriesLogged(dir);
+            CreateDirectoriesLogged(dir, p.DestDrive0 + p.DestDirectories.Strings(c.Index));
         state.LastCreatedRow = c.Index;
     }
 }
