@@ -279,6 +279,16 @@ cNext CopyOne(cRunState& state, int i)
                forward ? DestinationPath(c) : SourcePath(c)};
     const std::uint32_t toAttributes = copy.To.Attributes;
 
+    // An action set by hand or by a later dialog can point at a side this run may not change.
+    if (forward ? !p.ThisTouchDest : !p.ThisTouchSrc) {
+        LogRun(QStringLiteral("COPYREFUSED"), {copy.ToPath});
+        ++RunCounters.Errors;
+        if (c.Flags & cfContents)
+            ReduceTransferSize(OriginSize(c));
+        c.Flags |= cfDone;
+        return cNext::Next;
+    }
+
     Ui().SetCopyPair(copy.Pair);
     Ui().ProcessMessages();
     MakeDirectories(state, c, forward);
