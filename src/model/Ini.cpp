@@ -48,15 +48,29 @@ void cIniFile::Close()
     Open(QString());
 }
 
-bool cIniFile::IsStorableName(const QString& name)
+bool cIniFile::IsStorableKey(const QString& key)
 {
-    const QString t = TrimBlanks(name);
+    // A line that starts with "[" is a section header and one with ";" a comment; the first "=" ends
+    // the key. Brackets anywhere else are plain characters (a profile named "Photos [USB].nrp").
+    const QString t = TrimBlanks(key);
+    if (t.isEmpty() || t.startsWith(u'[') || t.startsWith(u';'))
+        return false;
+    for (const QChar c : t)
+        if (c == u'=' || c == u'\r' || c == u'\n' || c == QChar(0))
+            return false;
+    return true;
+}
+
+bool cIniFile::IsStorableSection(const QString& section)
+{
+    // The header's name ends at the first "]".
+    const QString t = TrimBlanks(section);
     if (t.isEmpty())
         return false;
     for (const QChar c : t)
-        if (c == u'=' || c == u'[' || c == u']' || c == u'\r' || c == u'\n' || c == QChar(0))
+        if (c == u']' || c == u'\r' || c == u'\n' || c == QChar(0))
             return false;
-    return !t.startsWith(u';');
+    return true;
 }
 
 bool cIniFile::IsStorableValue(const QString& value)
@@ -229,7 +243,7 @@ cErrorCode cIniFile::WriteString(const QString& section, const QString& key, con
 {
     if (FPath.isEmpty())
         return ec::FileNotFound;
-    if (!IsStorableName(section) || !IsStorableName(key) || !IsStorableValue(value))
+    if (!IsStorableSection(section) || !IsStorableKey(key) || !IsStorableValue(value))
         return ec::InvalidParameter;
     Refresh();
     if (Sections.empty())
