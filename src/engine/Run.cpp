@@ -155,9 +155,7 @@ void EndRun()
         RunLog.reset();
     }
     WipeKey();
-    const QString temp = GetTempDirectory(false);
-    if (!temp.isEmpty())
-        DeleteDirectoryTree(temp);
+    DeleteTempDirectory();
 }
 } // namespace
 

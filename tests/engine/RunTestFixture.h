@@ -35,7 +35,8 @@ protected:
     {
         Ui.At(QStringLiteral("ProcessMessages"), [this] { Clock.AdvanceSecs(1); });
         SetProgramInvocation(QStringLiteral("/usr/bin/nerolt7"), {});
-        Home.Folder(QStringLiteral("tmp"));
+        // The program's temporary folder is used only as a folder that nobody else may enter.
+        QFile::setPermissions(Home.Folder(QStringLiteral("tmp")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         TempDirectory = QStringLiteral("F:\\tmp\\");
         cParameters& p = Parameters;
         p.InitProfile();
