@@ -205,6 +205,9 @@ void cRunControl::RunBatch(std::uint8_t reason, bool askSave)
     const QString batchName = p.BatchName;
 
     for (int i = 0; i < batch.bProfiles.Count(); ++i) {
+        // A request to end the program ends the batch too, without asking.
+        if (QuitPending)
+            break;
         if (Canceled) {
             Ui().SetInfo3Visible(false);
             if (ShowMessageById(MessageOptionsOf(p), QStringLiteral("BATCHCANCELED")) == mrYes)
@@ -249,7 +252,7 @@ void cRunControl::RunBatch(std::uint8_t reason, bool askSave)
 void cRunControl::Go(std::uint8_t reason)
 {
     cParameters& p = Parameters;
-    if (Window.Configuring() > 0)
+    if (Window.Configuring() > 0 || QuitPending)
         return;
     // With no file open (a failed read leaves the previous profile's settings behind) there is
     // nothing to run; the tray's Go is reachable even then.
@@ -309,7 +312,10 @@ void cRunControl::Go(std::uint8_t reason)
     Running = false;
 
     const bool shift = Ui().ShiftHeld();
-    if (!shift) {
+    if (QuitPending) {
+        // The program ends with the result of the run it stopped; no shutdown or log-off follows.
+        Window.Terminate(LastExitCode);
+    } else if (!shift) {
         const int flags = ShutdownFlags(shutdown);
         if (flags >= 0)
             Window.EndSession(flags);

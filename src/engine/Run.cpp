@@ -180,7 +180,8 @@ int RunProfile(std::uint8_t continueMode, std::uint8_t reason, bool askSave)
     Ui().SetInfo3Visible(true);
     Ui().ProcessMessages();
     WipeKey();
-    Canceled = false;
+    // A request to end the program that came before the run began stops it at once.
+    Canceled = QuitPending.load();
 
     int result = rsSuccess;
     RunLog = std::make_unique<cLog>();

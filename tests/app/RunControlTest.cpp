@@ -93,6 +93,7 @@ protected:
     {
         Mute = false;
         Canceled = false;
+        QuitPending = false;
         Running = false;
         p.Runs = 0;
         p.InitProfile();
@@ -267,6 +268,39 @@ TEST_F(RunControl, CancelledEntryAsksWhetherToCancelTheBatch)
     control.Go(rrManual);
     EXPECT_EQ(Runs.Ran.size(), 3);
     EXPECT_TRUE(Ui.BoxIds().isEmpty());
+}
+
+// The end of the session during the first entry: that entry ends, nothing else runs, nobody is asked,
+// the system is not shut down, and the program ends with the stopped run's result.
+TEST_F(RunControl, QuitRequestEndsTheBatchAndTheProgram)
+{
+    for (const char* name : {"A.nrp", "B.nrp"})
+        WriteProfile(QLatin1String(name));
+    MakeBatch({{"A.nrp", cmAlways}, {"B.nrp", cmAlways}});
+    p.Batch.bAutoShutdown = 1;
+    p.Batch.bAutoExit = false;
+    Runs.During = [] {
+        QuitPending = true;
+        Canceled = true;
+    };
+    Runs.Results[QStringLiteral("A.nrp")] = rsCanceled;
+    cRunControl control(Host, Runs.Driver());
+
+    control.Go(rrManual);
+
+    EXPECT_EQ(Runs.Ran, QStringList{QStringLiteral("A.nrp")});
+    EXPECT_TRUE(Ui.BoxIds().isEmpty()) << Ui.BoxIds().join(' ').toStdString();
+    EXPECT_FALSE(Host.Calls.filter(QStringLiteral("EndSession")).size() > 0) << Host.Calls.join('|').toStdString();
+    EXPECT_TRUE(Host.Called(QStringLiteral("Terminate 1"))) << Host.Calls.join('|').toStdString();
+    EXPECT_TRUE(Canceled);
+    EXPECT_FALSE(Running);
+
+    // No run starts any more.
+    Runs.Ran.clear();
+    Runs.During = {};
+    control.Go(rrManual);
+    EXPECT_TRUE(Runs.Ran.isEmpty());
+    QuitPending = false;
 }
 
 TEST_F(RunControl, BatchOverridesApplyToEachProfile)
