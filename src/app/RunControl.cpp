@@ -310,6 +310,10 @@ void cRunControl::Go(std::uint8_t reason)
     if (Mute)
         Window.SetTrayAnimated(false);
     Running = false;
+    if (BlockedForRun) {
+        BlockedForRun = false;
+        Window.UnblockShutdown();
+    }
 
     const bool shift = Ui().ShiftHeld();
     if (QuitPending) {
@@ -337,6 +341,7 @@ bool cRunControl::CanClose(bool runOnShutdown)
     bool answer = true;
     if (Running) {
         Window.BlockShutdown(BlockRunning);
+        BlockedForRun = true;
         answer = false;
     } else if (Window.Configuring() > 0) {
         Window.BlockShutdown(BlockConfiguring);
@@ -354,7 +359,7 @@ bool cRunControl::CanClose(bool runOnShutdown)
             answer = false;
         }
     }
-    if (answer)
+    if (!Running)
         Window.UnblockShutdown();
     IsExiting = false;
     return answer;
