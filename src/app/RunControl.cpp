@@ -135,7 +135,12 @@ int cRunControl::ExecuteProfile(std::uint8_t continueMode, std::uint8_t reason, 
     auto heartbeat = std::make_unique<cHeartbeatThread>();
     ProcessMessages();
 
+    // The run's log works out its own file name when it opens; a name left from before is not it.
+    p.Log.lThisFileName.clear();
+    RunLogFileName.clear();
     int result = Driver(continueMode, reason, askSave);
+    if (p.Log.lActive)
+        RunLogFileName = p.Log.lThisFileName;
 
     Ui().SetInfo3Visible(false);
     ProcessMessages();

@@ -46,9 +46,9 @@ public:
     virtual void UpdateTopTwelve() = 0;
     // Offers to save a changed file; False when the changes are still unsaved and the caller must stop.
     virtual bool HandleDirty() = 0;
-    // The "View Log" command.
+    // Shows the log of the run that just ended (cRunControl::RunLogFileName) in the chosen viewer.
     virtual void ShowLogAfterRun() = 0;
-    // Sends the run log by e-mail.
+    // Sends the log of the run that just ended (cRunControl::RunLogFileName) by e-mail.
     virtual void SendLogByEmail() = 0;
     // The main window's caption (the caption of the Before and After commands' error boxes).
     virtual QString Caption() const = 0;
@@ -96,6 +96,10 @@ public:
     // The exit code the program ends with after a run that ends it: the run's result, for a batch the
     // worst result of its entries (an entry that could not be read counts as errors).
     int LastExitCode = 0;
+    // The log file the last run wrote to, expanded, as the run opened it; empty when that run kept no
+    // log. What is shown and mailed after a run is this file: working the name out again could already
+    // give the next day's file of a daily log.
+    QString RunLogFileName;
 
 private:
     // A close refused because of the run keeps the system's shutdown blocked until the run ends.

@@ -1,7 +1,8 @@
 #include "platform/PathProbe.h"
 
+#include "platform/HangingPaths.h"
+
 #include <QFile>
-#include <QSet>
 
 #include <atomic>
 #include <cerrno>
@@ -47,20 +48,6 @@ struct cProbe
     int Errno = 0;
 };
 
-// Paths whose worker still hangs. A worker can come back while the program ends, after the static
-// objects are gone, so this is made once and never destroyed.
-struct cHangingPaths
-{
-    std::mutex Lock;
-    QSet<QString> Paths;
-};
-
-cHangingPaths& Hanging()
-{
-    static auto* const paths = new cHangingPaths;
-    return *paths;
-}
-
 } // namespace
 
 void SetProbeStatFunction(cStatFunction function)
@@ -78,13 +65,9 @@ namespace {
 // Runs Work (which returns 0 or an errno) in a worker thread within the time limit; see ProbePath.
 cErrorCode RunProbe(const QString& nativePath, const std::function<int()>& work, int timeoutMs)
 {
-    cHangingPaths& hanging = Hanging();
-    {
-        const std::lock_guard guard(hanging.Lock);
-        if (hanging.Paths.contains(nativePath)) {
-            return ec::Timeout;
-        }
-    }
+    cHangingPaths& hanging = HangingProbes();
+    if (hanging.Contains(nativePath))
+        return ec::Timeout;
     auto probe = std::make_shared<cProbe>();
     std::thread([probe, work, nativePath, &hanging] {
         const int err = work();
@@ -94,14 +77,12 @@ cErrorCode RunProbe(const QString& nativePath, const std::function<int()>& work,
             probe->Errno = err;
         }
         probe->Done.notify_all();
-        const std::lock_guard guard(hanging.Lock);
-        hanging.Paths.remove(nativePath);
+        hanging.Remove(nativePath);
     }).detach();
 
     std::unique_lock lock(probe->Lock);
     if (!probe->Done.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return probe->Finished; })) {
-        const std::lock_guard guard(hanging.Lock);
-        hanging.Paths.insert(nativePath);
+        hanging.Insert(nativePath);
         return ec::Timeout;
     }
     return ErrnoToErrorCode(probe->Errno);

@@ -1,5 +1,8 @@
 #include "app/ui/ConfigurationDialogs.h"
 
+#include "app/ui/LogDlg.h"
+#include "app/ui/ViewLogDlg.h"
+
 cConfigurationDialogs& ConfigurationDialogs()
 {
     static cConfigurationDialogs dialogs;
@@ -11,4 +14,10 @@ void RegisterConfigurationDialogs()
     // Each configuration dialog registers its opener here as it joins the program, for example
     //   ConfigurationDialogs().Source = [](QWidget* parent) { TSourceDlg d(parent); return d.exec() ==
     //   QDialog::Accepted; };
+    ConfigurationDialogs().Log = OpenLogSettings;
+    ConfigurationDialogs().ViewLog = [](QWidget* parent, const QString& logFileName) {
+        TViewLogDlg dialog(logFileName, parent);
+        if (dialog.CanShow)
+            dialog.exec();
+    };
 }

@@ -152,10 +152,13 @@ TMainFrm::TMainFrm(cRunDriver driver, QWidget* parent)
 
     LayoutSections();
     FormCreate();
+    SetMainCommands(this);
 }
 
 TMainFrm::~TMainFrm()
 {
+    if (MainCommands() == this)
+        SetMainCommands(nullptr);
     ClickWnd.reset();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Keys.h"
+#include "app/MainCommands.h"
 #include "app/RunControl.h"
 
 #include <QAction>
@@ -25,7 +26,7 @@ class cHeartbeatThread;
 // sections (Info, Top 12, Recently used, Automation) and an icon in the notification area. It opens and
 // saves the file in Parameters, opens the configuration dialogs, takes dropped folders and files,
 // starts runs through the run control and carries the status texts a run writes.
-class TMainFrm : public QWidget, public cRunHost
+class TMainFrm : public QWidget, public cRunHost, public cMainCommands
 {
     Q_OBJECT
 public:
@@ -164,6 +165,8 @@ public:
     bool SaveItmClick();
     bool SaveAsItmClick();
     void ViewItmClick();
+    // Shows the given log file (expanded, in the program's path form) in the chosen viewer.
+    void ViewLogFile(const QString& logFile);
     void OptionsItmClick();
     void PreviewItmClick();
     void LogItmClick();
@@ -217,6 +220,10 @@ public:
     void Terminate(int exitCode) override;
     void BlockShutdown(const QString& reason) override;
     void UnblockShutdown() override;
+
+    // --- cMainCommands: the commands configuration dialogs run ---------------------------------
+    bool HasCommand(cMainCommand command) const override;
+    void RunCommand(cMainCommand command) override;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -2,6 +2,7 @@
 // switches, the tray menu and the listed files.
 
 #include "app/Dirty.h"
+#include "app/LogSettings.h"
 #include "app/MainTexts.h"
 #include "app/Startup.h"
 #include "app/ui/ConfigurationDialogs.h"
@@ -281,11 +282,21 @@ bool TMainFrm::SaveAsItmClick()
 
 void TMainFrm::ViewItmClick()
 {
-    cConfiguringScope scope(IsConfiguring);
+    // The command shows today's log; after a run the run's own file is shown (ShowLogAfterRun).
     try {
         MakeThisFileName(true);
+    } catch (const std::exception& e) {
+        ReportRoutineError(e, QStringLiteral("VIEWLOG"));
+        return;
+    }
+    ViewLogFile(Parameters.Log.lThisFileName);
+}
+
+void TMainFrm::ViewLogFile(const QString& logFile)
+{
+    cConfiguringScope scope(IsConfiguring);
+    try {
         const cLogParameters& log = Parameters.Log;
-        const QString logFile = log.lThisFileName;
         switch (log.lViewer) {
         case 0:
             if (ConfigurationDialogs().ViewLog) {
@@ -306,10 +317,8 @@ void TMainFrm::ViewItmClick()
                     mtError, mbOKOnly, QStringLiteral("VIEWERNOTFOUND"), mrOk);
                 break;
             }
-            QStringList arguments{NativeFileName(logFile)};
-            for (const QString& argument : SplitParameters(log.lSwitches))
-                arguments << ExpandVariables(argument);
-            ExecuteProgram(Caption(), QStringLiteral("Viewer"), ExpandVariables(log.lOther), arguments,
+            const cCommandLine viewer = ViewerCommand(log.lOther, logFile, log.lSwitches);
+            ExecuteProgram(Caption(), QStringLiteral("Viewer"), viewer.Program, viewer.Arguments,
                            QStringLiteral("VIEWERNOTFOUND"), false);
             break;
         }
@@ -323,7 +332,8 @@ void TMainFrm::ViewItmClick()
 
 void TMainFrm::ShowLogAfterRun()
 {
-    ViewItmClick();
+    Parameters.Log.lThisFileName = RunControl.RunLogFileName;
+    ViewLogFile(RunControl.RunLogFileName);
 }
 
 void TMainFrm::SendLogByEmail()

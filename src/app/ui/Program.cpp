@@ -91,7 +91,7 @@ void InstallRunWindowHooks(TMainFrm& main)
     cRunWindowHooks hooks;
     hooks.ViewLog = [window = QPointer<TMainFrm>(&main)] {
         if (window)
-            window->ViewItmClick();
+            window->ShowLogAfterRun();
     };
     SetRunWindowHooks(hooks);
 }

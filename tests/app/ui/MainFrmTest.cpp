@@ -13,6 +13,9 @@
 #include "model/SettingsTestSupport.h"
 #include "platform/Folders.h"
 #include "platform/NativePath.h"
+#include "model/Log.h"
+#include "model/Variables.h"
+#include "support/FakeClock.h"
 #include "support/ScriptedUi.h"
 
 #include <QApplication>
@@ -326,6 +329,66 @@ TEST_F(MainWindow, ClosingDuringARunIsRefused)
     Running = false;
     EXPECT_TRUE(Window->close());
     EXPECT_EQ(Ends, QList<int>{0});
+}
+
+// A run with a daily log that passes midnight: the log shown after it is the one it wrote, while the
+// menu command afterwards works the name out for the new day.
+TEST_F(MainWindow, TheLogShownAfterARunIsTheRunsOwn)
+{
+    FakeClock clock(QDateTime(QDate(2026, 3, 9), QTime(23, 59, 30)));
+    const QString logName = ModelPath(Ini.Tree, QStringLiteral("Jobs/Run.log"));
+    SaveProfile(QStringLiteral("Late.nrp"), [&](cParameters& q) {
+        q.ShowSummary = 2;
+        q.Log.lActive = true;
+        q.Log.lDaily = true;
+        q.Log.lFileName = logName;
+        q.Log.lViewer = 0;
+        q.Log.lViewer1 = true;
+    });
+    Window.reset();
+    Window = std::make_unique<TMainFrm>([&](std::uint8_t, std::uint8_t, bool) {
+        cLog log;
+        log.Open();
+        clock.AdvanceSecs(60);
+        log.Close();
+        return 0;
+    });
+    QStringList shown;
+    const auto saved = ConfigurationDialogs().ViewLog;
+    ConfigurationDialogs().ViewLog = [&](QWidget*, const QString& file) { shown << file; };
+    Window->UpdateMenus();
+
+    Window->GoBtn->click();
+    Window->ViewItmClick();
+    ConfigurationDialogs().ViewLog = saved;
+
+    const auto daily = [&](int day) {
+        return logName.left(logName.size() - 4) + QStringLiteral(" of ") + LongDateText(QDate(2026, 3, day)) +
+               QStringLiteral(".log");
+    };
+    EXPECT_EQ(shown, (QStringList{daily(9), daily(10)}));
+}
+
+TEST_F(MainWindow, LogSettingsAndTheBuiltInViewerAreOffered)
+{
+    const cConfigurationDialogs saved = ConfigurationDialogs();
+    RegisterConfigurationDialogs();
+    p.Log.lViewer = 0;
+    Window->UpdateMenus();
+    EXPECT_TRUE(Window->LogItm->isEnabled());
+    EXPECT_TRUE(Window->ViewItm->isEnabled());
+    QTimer::singleShot(0, [] {
+        auto* dlg = QApplication::activeModalWidget();
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(dlg->objectName(), QStringLiteral("LogDlg"));
+        dlg->findChild<QCheckBox*>(QStringLiteral("StampChk"))->click();
+        dlg->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+    });
+    Window->LogItmClick();
+    ConfigurationDialogs() = saved;
+    EXPECT_TRUE(p.Log.lStamp);
+    EXPECT_TRUE(p.IsDirty);
+    EXPECT_EQ(Window->IsConfiguring, 0);
 }
 
 TEST_F(MainWindow, NewAsksForTheKindOfFile)
