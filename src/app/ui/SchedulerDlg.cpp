@@ -200,7 +200,6 @@ TSchedulerDlg::TSchedulerDlg(QWidget* parent)
     ClockLst->setMinimumSize(2 * (60 + Margin), 4 * (60 + Margin));
 
     FillBtn = MakeButton(this, "FillBtn", QStringLiteral("Fill ..."));
-    FillBtn->setToolTip(QStringLiteral("Add a series of entries"));
     const cOkCancelHelp row = AddOkCancelHelp();
 
     auto* buttons = new QHBoxLayout;

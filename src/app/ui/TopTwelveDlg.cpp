@@ -103,10 +103,6 @@ TTopTwelveDlg::TTopTwelveDlg(QWidget* parent)
     CurrentBtn = MakeButton(this, "CurrentBtn", QStringLiteral("Current file"));
     TestBtn = MakeButton(this, "TestBtn", QStringLiteral("Test"));
     SwapBtn = MakeButton(this, "SwapBtn", QStringLiteral("Swap ..."));
-    BrowseBtn->setToolTip(QStringLiteral("Choose the file of this row"));
-    CurrentBtn->setToolTip(QStringLiteral("Put the open file into this row"));
-    TestBtn->setToolTip(QStringLiteral("Open the file of this row"));
-    SwapBtn->setToolTip(QStringLiteral("Exchange two rows"));
     const cOkCancelHelp ok = AddOkCancelHelp();
     OKBtn->setDefault(true);
     auto* buttons = new QHBoxLayout;
