@@ -49,28 +49,24 @@ QPixmap TickPicture(bool on)
     return picture;
 }
 
-// The pictures of the plus and minus buttons.
-QIcon PlusMinusPicture(bool plus)
+// The pictures of the plus and minus buttons, in the given colour.
+QPixmap PlusMinusPixmap(bool plus, const QColor& colour)
 {
     QPixmap picture(20, 20);
     picture.fill(Qt::transparent);
     QPainter p(&picture);
     p.setPen(Qt::NoPen);
-    p.setBrush(plus ? QColor(0, 140, 0) : QColor(190, 0, 0));
+    p.setBrush(colour);
     p.drawRect(3, 8, 14, 4);
     if (plus)
         p.drawRect(8, 3, 4, 14);
-    QIcon icon(picture);
-    // Disabled: grey.
-    QPixmap grey(20, 20);
-    grey.fill(Qt::transparent);
-    QPainter g(&grey);
-    g.setPen(Qt::NoPen);
-    g.setBrush(QColor(160, 160, 160));
-    g.drawRect(3, 8, 14, 4);
-    if (plus)
-        g.drawRect(8, 3, 4, 14);
-    icon.addPixmap(grey, QIcon::Disabled);
+    return picture;
+}
+
+QIcon PlusMinusPicture(bool plus)
+{
+    QIcon icon(PlusMinusPixmap(plus, plus ? QColor(0, 140, 0) : QColor(190, 0, 0)));
+    icon.addPixmap(PlusMinusPixmap(plus, QColor(160, 160, 160)), QIcon::Disabled);
     return icon;
 }
 
