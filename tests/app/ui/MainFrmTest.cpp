@@ -450,3 +450,20 @@ TEST_F(MainWindow, SchedulerTopTwelveAndShortcutAreOffered)
     EXPECT_EQ(p.TopFile[0], QStringLiteral("C:\\Jobs\\Daily.nrp"));
     EXPECT_EQ(Window->IsConfiguring, 0);
 }
+
+TEST_F(MainWindow, PreviewCommandOpensThePreviewSettings)
+{
+    RegisterConfigurationDialogs();
+    Window->UpdateMenus();
+    EXPECT_TRUE(Window->PreviewItm->isVisible());
+    EXPECT_TRUE(Window->PreviewItm->isEnabled());
+    p.IsDirty = false;
+    QTimer::singleShot(0, [] {
+        QWidget* dlg = QApplication::activeModalWidget();
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(dlg->objectName(), QStringLiteral("PreviewDlg"));
+        dlg->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+    });
+    Window->PreviewItm->trigger();
+    EXPECT_TRUE(p.IsDirty);
+}
