@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QScrollBar>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -18,6 +17,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QStylePainter>
 #include <QStyledItemDelegate>
@@ -345,7 +345,8 @@ void TSchedulerDlg::ListBoxMouseDown(QMouseEvent* event)
     if (!item)
         return;
     const int row = ListBox->row(item);
-    const int column = Columns.ColumnAt(event->position().toPoint().x() + ListBox->horizontalScrollBar()->value());
+    const int column =
+        Columns.ColumnAt(event->position().toPoint().x() + ListBox->horizontalScrollBar()->value());
     if (column < 0)
         return;
     SetEntry(row, ToggleColumn(Entry(row), column));
@@ -574,7 +575,8 @@ TFillDlg::TFillDlg(QWidget* parent)
     auto* info = new QLabel(QStringLiteral("Add the following entries to the scheduler:"), this);
     info->setObjectName(QStringLiteral("InfoLbl"));
     // Whole minutes: the short time format without seconds.
-    const QString timeFormat = QLocale::system().timeFormat(QLocale::ShortFormat).remove(QStringLiteral(":ss"));
+    const QString timeFormat =
+        QLocale::system().timeFormat(QLocale::ShortFormat).remove(QStringLiteral(":ss"));
     FromTmp = new QTimeEdit(QTime(0, 0), this);
     FromTmp->setObjectName(QStringLiteral("FromTmp"));
     FromTmp->setDisplayFormat(timeFormat);
