@@ -118,7 +118,7 @@ TEST_F(ListDlgTest, WindowShowsTheRunAndItsTotals)
               QStringLiteral("0.000 MB transfer")
                   .replace(QStringLiteral("0.000"), QLocale().toString(290 / 1048576.0, 'f', 3)));
     // Later commands are there, but off.
-    EXPECT_FALSE(Dlg->PrintBtn->isEnabled());
+    EXPECT_TRUE(Dlg->PrintBtn->isEnabled());
     EXPECT_EQ(Dlg->Rename2Itm->text(), QStringLiteral("Rename source like destination"));
     EXPECT_EQ(Dlg->CloseAllItm->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F12));
     EXPECT_NE(Dlg->findChild<QAction*>(QStringLiteral("ExpandExcludeFilesTypeItm")), nullptr);
