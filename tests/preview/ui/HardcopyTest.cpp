@@ -7,6 +7,7 @@
 #include "model/RunModel.h"
 #include "platform/NativePath.h"
 #include "preview/ui/List.h"
+#include "preview/ui/PreviewRunFixture.h"
 #include "support/ScriptedUi.h"
 
 #include <gtest/gtest.h>
@@ -27,15 +28,7 @@
 #include <QTimer>
 
 namespace {
-constexpr std::uint64_t Jan1 = 133'485'768'000'000'000ULL;
-
-cFileInfo Side(std::int64_t size)
-{
-    cFileInfo i;
-    i.LastWriteTime = Jan1;
-    i.Size = size;
-    return i;
-}
+const auto Side = PreviewSide;
 
 QString Run(const QString& program, const QStringList& args)
 {
@@ -97,27 +90,8 @@ protected:
         Ui = std::make_unique<ScriptedUi>();
         Installed = std::make_unique<cUiInstallation>(Ui.get());
         IniFile.Open(Dir.filePath(QStringLiteral("Nerolt7.ini")));
-        cParameters& p = Parameters;
-        p.ProfileName = QStringLiteral("C:\\Profiles\\Backup & <Co>.nrp");
-        p.ThisTouchSrc = p.ThisTouchDest = true;
-        p.ThisSortMode = smPath;
-        p.ThisReverseOrder = false;
-        p.ThisOneLineFiles = false;
-        p.ThisForwardFilter = p.ThisSkipFilter = p.ThisDeleteFilter = p.ThisBackwardFilter = false;
-        p.ThisDoubleModificationsFilter = p.ThisSizeDifferencesFilter = p.ThisDifferentPropertiesFilter =
-            p.ThisPathTooLongFilter = false;
-        p.Preview.SetDefaults();
-        p.Preview.pOpenFolders = true;
-        p.MetricSystem = true;
-        p.SrcDirectories.Clear();
-        p.DestDirectories.Clear();
-        p.SrcDirectories.AddStrings(QStringList{R"(\A\)", R"(\A\B\)"});
-        p.DestDirectories.AddStrings(QStringList{R"(\A\)", R"(\A\B\)"});
-        p.SrcDrive0 = QStringLiteral("D:");
-        p.DestDrive0 = QStringLiteral("E:");
-        p.SrcFree = p.DestFree = -1;
-        Candidates = std::make_unique<cEraseList<cCandidate>>();
-        Folders = std::make_unique<cEraseList<cFolder>>();
+        SetPreviewRun(QStringLiteral("C:\\Profiles\\Backup & <Co>.nrp"));
+        Parameters.MetricSystem = true;
         for (int i = 0; i < 80; ++i)
             Candidates->Add(std::make_unique<cCandidate>(i / 40, QStringLiteral("doc%1").arg(i, 3, 10, QChar(u'0')),
                                                          QStringLiteral(".txt"), Side(100 + i), Side(90),
@@ -128,6 +102,7 @@ protected:
         List->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(List.get()));
         // The list fills the free-space texts itself; these stand for a destination short of space.
+        cParameters& p = Parameters;
         p.SrcString = QStringLiteral("1,000 MB free");
         p.DestString = QStringLiteral("5 MB free");
         p.DestLacking = true;
