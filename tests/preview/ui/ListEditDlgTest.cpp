@@ -1,13 +1,18 @@
 #include "preview/ui/CurrentList.h"
+#include "preview/ui/List.h"
 #include "preview/ui/ShowLink.h"
 
+#include "engine/RunPrepare.h"
+#include "engine/ScanRun.h"
 #include "model/Global.h"
 #include "model/MessageBox.h"
 #include "platform/NativePath.h"
+#include "support/ScriptedUi.h"
 #include "support/XdgHome.h"
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -177,4 +182,57 @@ TEST(CurrentListDlgTest, OkGivesTheKeptEntriesCancelNothing)
     });
     EXPECT_FALSE(ShowCurrentListDialog(nullptr, "0 files added.",
                                        "Current list of files to be compared:", {"a", "b"}));
+}
+
+TEST(ListEditInPreview, TheCommandsAreEnabledByTheSelectionAndRunFromTheMenu)
+{
+    cParameters& p = Parameters;
+    p.ProfileName = QStringLiteral("C:\\Profiles\\Daily.ini");
+    p.ThisTouchSrc = p.ThisTouchDest = true;
+    p.ThisSortMode = smPath;
+    p.Preview.SetDefaults();
+    p.Preview.pOpenFolders = true;
+    p.SrcDirectories.Add(QStringLiteral("\\A\\"));
+    p.DestDirectories.Add(QStringLiteral("\\A\\"));
+    p.ExcludeFiles.Clear();
+    p.IsDirty = false;
+    Candidates = std::make_unique<cEraseList<cCandidate>>();
+    Folders = std::make_unique<cEraseList<cFolder>>();
+    Candidates->Add(std::make_unique<cCandidate>(0, QStringLiteral("a"), QStringLiteral(".txt"), Side(),
+                                                 Side(), cfForward | cfContents));
+    SortCandidates();
+    BuildFolders();
+    ScriptedUi boxes;
+    boxes.Answer(QStringLiteral("LISTEDIT"), mrYes);
+    {
+        TListDlg dlg;
+        dlg.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+        dlg.SelectRows({1});
+        auto* exclude = dlg.findChild<QAction*>(QStringLiteral("ExpandExcludeFilesItm"));
+        ASSERT_NE(exclude, nullptr);
+        EXPECT_TRUE(exclude->isEnabled());
+        EXPECT_TRUE(dlg.IdentifyItm->isEnabled());
+        EXPECT_TRUE(dlg.findChild<QAction*>(QStringLiteral("ReduceSearchDirectoriesItm"))->isEnabled());
+
+        QString count;
+        QTimer::singleShot(0, [&count] {
+            auto* list = qobject_cast<TCurrentListDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(list, nullptr);
+            count = list->CountLbl->text();
+            list->OKBtn->click();
+        });
+        exclude->trigger();
+        EXPECT_EQ(count, QStringLiteral("1 file added."));
+        EXPECT_EQ(p.ExcludeFiles.ToStringList(), QStringList{QStringLiteral("a.txt")});
+        EXPECT_EQ(Candidates->Items(0)->Category(), cfSkip);
+        EXPECT_TRUE(p.IsDirty);
+    }
+    Candidates.reset();
+    Folders.reset();
+    p.SrcDirectories.Clear();
+    p.DestDirectories.Clear();
+    p.ExcludeFiles.Clear();
+    p.IsDirty = p.SourceAltered = false;
+    p.ProfileName.clear();
 }
