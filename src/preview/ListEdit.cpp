@@ -7,6 +7,7 @@
 #include "model/Ui.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 
@@ -357,35 +358,42 @@ int RunListCommand(const cListCommand& command, cPreviewList& rows, const std::v
     std::vector<int> pairs; // directory items: the directory pairs, by Index
     QStringList values;     // mask items: the names or types
     QStringList unstorable;
+    QSet<QString> seen;    // entries this command has looked at already
+    QStringList additions; // new entries, taken into the list at once
     for (cCandidate* c : CandidatesOfSelection(rows, selected, command.Entry, p.ThisSortMode)) {
         QString entry;
         if (directories)
             entry = DirectoryEntry(p, *c, command.Entry == cListEntry::DirectoryWithSubs);
         else
             entry = command.Entry == cListEntry::Name ? NameEntry(*c) : TypeEntry(*c);
-        bool changed = false;
+        if (seen.contains(entry.toLower()))
+            continue;
+        seen.insert(entry.toLower());
+        int at = -1;
         if (command.Add) {
             if (EntryUnstorable(entry)) {
-                if (!unstorable.contains(entry))
-                    unstorable << entry;
+                unstorable << entry;
                 continue;
             }
-            const int before = list.Count();
-            list.Add(entry);
-            changed = list.Count() > before;
+            if (list.Find(entry, at))
+                continue;
+            additions << entry;
         } else {
-            const int at = list.IndexOf(entry);
-            if (at >= 0) {
-                list.Delete(at);
-                changed = true;
-            }
+            at = list.IndexOf(entry);
+            if (at < 0)
+                continue;
+            list.Delete(at);
         }
-        if (!changed)
-            continue;
         if (directories)
             pairs.push_back(c->Index);
         else
             values << (command.Entry == cListEntry::Name ? entry : c->Ext.toLower());
+    }
+    if (!additions.isEmpty()) {
+        // One sort for all of them: inserting each into the sorted list would move the list every time.
+        list.SetSorted(false);
+        list.AddStrings(additions);
+        list.SetSorted(true);
     }
     ReportUnstorable(unstorable, p);
 
