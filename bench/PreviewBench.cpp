@@ -16,6 +16,7 @@
 #include "preview/CandidateSort.h"
 #include "preview/ListEdit.h"
 #include "preview/ui/List.h"
+#include "support/KeepListUi.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -94,7 +95,7 @@ void Paint(TListDlg& dlg)
     QApplication::processEvents();
 }
 
-// Answers every question with All and takes the current list as it is.
+// Answers every question with All (Yes where All is not offered).
 class cAllUi : public cSilentUi
 {
 public:
@@ -102,18 +103,6 @@ public:
     {
         return HasButton(box.Buttons, mbAll) ? mrAll : mrYes;
     }
-};
-class cKeepListUi : public cListEditUi
-{
-public:
-    int ShowLink(cCandidate&) override { return mrNo; }
-    std::optional<QStringList> ShowCurrentList(const QString&, const QString&,
-                                               const QStringList& entries) override
-    {
-        return entries;
-    }
-    void CategoriesChanged() override {}
-    void SetBusy(bool) override {}
 };
 
 void Row(const char* what, double ms, double goal)
@@ -177,7 +166,7 @@ int main(int argc, char** argv)
                 for (auto l : {cProfileList::SearchDirectories, cProfileList::ExcludeDirectories,
                                cProfileList::CompareFiles, cProfileList::ExcludeFiles})
                     ProfileListOf(p, l).Clear();
-                cKeepListUi dialogs;
+                KeepListUi dialogs;
                 best =
                     std::min(best, Ms([&] {
                                  RunListCommand(*FindListCommand(QLatin1String(item)), rows, all, p, dialogs);

@@ -318,10 +318,7 @@ QString ListLabel(cProfileList list)
 
 QString ListEditCaption(const cParameters& p)
 {
-    qsizetype cut = -1;
-    for (QChar c : {QChar(u'\\'), QChar(u'/'), QChar(u':')})
-        cut = std::max(cut, p.ProfileName.lastIndexOf(c));
-    const QString file = p.ProfileName.mid(cut + 1);
+    const QString file = ProfileFilePart(p.ProfileName);
     return file.isEmpty() ? QStringLiteral("Nerolt 7") : file + QStringLiteral(" - Nerolt 7");
 }
 

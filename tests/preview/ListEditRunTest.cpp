@@ -2,22 +2,9 @@
 
 #include "app/Dirty.h"
 #include "engine/RunTestFixture.h"
+#include "support/KeepListUi.h"
 
 namespace {
-// The preview's dialogs in a whole run: the current list is taken as it is.
-class KeepListUi : public cListEditUi
-{
-public:
-    int ShowLink(cCandidate&) override { return mrNo; }
-    std::optional<QStringList> ShowCurrentList(const QString&, const QString&,
-                                               const QStringList& entries) override
-    {
-        return entries;
-    }
-    void CategoriesChanged() override {}
-    void SetBusy(bool) override {}
-};
-
 class ListEditRun : public RunTest
 {
 protected:
