@@ -184,7 +184,7 @@ TListDlg::TListDlg(QWidget* parent) : QDialog(parent)
     setWindowTitle(RunWindowTitle(QStringLiteral("Preview"), Parameters.ProfileName));
     InstallHelpKey(this, [this] { ShowHelpTopic(MyHelpContext); });
 
-    PendingItems = {QStringLiteral("OpenBtn"), QStringLiteral("IdentifyItm")};
+    PendingItems = {QStringLiteral("OpenBtn")};
     for (const char* prefix : {"Open", "ShowDir", "Copy", "Rename", "Shortcut"})
         for (int i = 1; i <= 3; ++i)
             PendingItems.insert(QLatin1String(prefix) + QString::number(i) + QStringLiteral("Itm"));
@@ -586,10 +586,7 @@ void TListDlg::CreateMenus()
     CreateListTree(ExpandMnu, true);
     ReduceMnu = SubMenu(List1Pop, "ReduceMnu", QStringLiteral("Redu&ce source"));
     CreateListTree(ReduceMnu, false);
-    // The two trees edit the profile's lists, which comes later.
-    for (auto it = Enablables.cbegin(); it != Enablables.cend(); ++it)
-        if (it.key().startsWith(QStringLiteral("Expand")) || it.key().startsWith(QStringLiteral("Reduce")))
-            PendingItems.insert(it.key());
+    ConnectListEditCommands();
 
     List2Pop = new QMenu(this);
     List2Pop->setObjectName(QStringLiteral("List2Pop"));
