@@ -183,6 +183,26 @@ const cOptionBinding Bindings[] = {
     {"HookChk", "Hook into Windows's shutdown", F(AutoHook), Check},
     {"ExitChk", "Exit Nerolt after run", F(AutoExit), Check},
     {"ShutdownCbo", nullptr, F(AutoShutdown), ComboIndex, 0, ShutdownChoices},
+    // Logins
+    {"SrcUserNameEdt", nullptr, F(SrcUserName), Text},
+    {"SrcPasswordEdt", nullptr, F(SrcPassword), Text},
+    {"DestUserNameEdt", nullptr, F(DestUserName), Text},
+    {"DestPasswordEdt", nullptr, F(DestPassword), Text},
+    // Miscellaneous
+    {"BrowseNetworkChk", "Browse network automatically", F(BrowseNetwork), Check},
+    {"DiskInfoChk", "Show label and file system", F(DiskInfo), Check},
+    {"TimeDifferenceEdt", nullptr, F(TimeDifference), Number, 0},
+    {"IgnoreDSTEdt", nullptr, F(IgnoreDST), Number, 0},
+    {"UseUTCChk", "Use UTC", F(UseUTC), Check},
+    {"AlternativeLabelEdt", nullptr, F(AlternativeLabel), Text},
+    {"SafeCopyChk", "Copy safely", F(SafeCopy), Check},
+    {"TransferPermissionsChk", "Transfer file permissions", F(TransferPermissions), Check},
+    {"TransferOwnerChk", "Transfer file owner", F(TransferOwner), Check},
+    {"ClearArchiveBitChk", "Clear archive bit", F(ClearArchiveBit), Check},
+    {"RecycleChk", "Delete files to Recycle bin", F(Recycle), Check},
+    {"TrayIcon1Chk", "Minimize to system tray", F(TrayIcon1), Check},
+    {"TrayIcon2Chk", "but not on program start", F(TrayIcon2), Check},
+    {"SyncSoundsChk", "Always play sounds in full length", F(SyncSounds), Check},
 };
 // clang-format on
 
@@ -531,6 +551,33 @@ void UpdateErrorControls(cOptionControls& c, cOptionSingulars& singulars)
     EnableAll(c, {"SlowDownLbl", "SlowDownEdt", "SlowDown2Lbl"}, c.Checked("ShowExtraChk"));
 }
 
+// "Evaluate" is offered exactly while its field holds a variable.
+void UpdateLogins(cOptionControls& c)
+{
+    for (const auto& [edit, button] : {std::pair{"SrcUserNameEdt", "SrcUserNameBtn"},
+                                       {"SrcPasswordEdt", "SrcPasswordBtn"},
+                                       {"DestUserNameEdt", "DestUserNameBtn"},
+                                       {"DestPasswordEdt", "DestPasswordBtn"}})
+        c.SetEnabled(button, HasVariable(c.Text(edit)));
+}
+
+// A unit label shows the singular while its number is 1; Old remembers what it shows.
+void UpdateUnit(cOptionControls& c, const char* edit, const char* label, bool& old, const char* one,
+                const char* many)
+{
+    const bool single = LenientInteger(c.Text(edit)) == 1;
+    if (single != old) {
+        old = single;
+        c.SetText(label, QString::fromUtf8(single ? one : many));
+    }
+}
+
+void UpdateMiscellaneous(cOptionControls& c, cOptionSingulars& singulars)
+{
+    UpdateUnit(c, "TimeDifferenceEdt", "TimeDifference2Lbl", singulars.f6Old, "second", "seconds");
+    UpdateUnit(c, "IgnoreDSTEdt", "IgnoreDST2Lbl", singulars.f7Old, "hour", "hours");
+}
+
 } // namespace
 
 void UpdateOptionRules(cOptionControls& c, cOptionSingulars& singulars)
@@ -544,6 +591,8 @@ void UpdateOptionRules(cOptionControls& c, cOptionSingulars& singulars)
     UpdateErrorControls(c, singulars);
     EnableAll(c, {"AppCbo", "AppBtn"}, c.Checked("AppChk"));
     c.SetEnabled("Sense2Chk", c.Checked("Sense1Chk"));
+    UpdateLogins(c);
+    UpdateMiscellaneous(c, singulars);
 }
 
 bool IsMessageFileField(const char* name)

@@ -158,19 +158,12 @@ void TOptionsDlg::MakeFrame()
                                      MakeProblemsTab(),
                                      MakeEventsTab(),
                                      MakeAutomationTab(),
-                                     nullptr,
-                                     nullptr,
-                                     nullptr};
-    const char* const laterTabs[] = {"LoginsTab", "BeforeAfterTab", "MiscTab"};
-    for (int i = 0; i < OptionTabCount; ++i) {
-        if (!tabs[i]) {
-            tabs[i] = new QWidget;
-            tabs[i]->setObjectName(QLatin1String(laterTabs[i - 9]));
-        }
+                                     MakeLoginsTab(),
+                                     MakeBeforeAfterTab(),
+                                     MakeMiscTab()};
+    for (int i = 0; i < OptionTabCount; ++i)
         PageControl->addTab(tabs[i], QString::fromUtf8(OptionTabs[i].Caption));
-    }
-    DirectoryPage = new QWidget;
-    DirectoryPage->setObjectName(QStringLiteral("DirectoryPage"));
+    MakeDirectoryPage();
     Notebook = new QStackedWidget(this);
     Notebook->setObjectName(QStringLiteral("Notebook"));
     Notebook->addWidget(PageControl);

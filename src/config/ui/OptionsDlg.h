@@ -75,6 +75,10 @@ public:
     void OpenBBtnClick();
     void ShortenPathsBtnClick();
     void AppBtnClick();
+    // Shows what a login field evaluates to (a password's value stays hidden).
+    void EvaluateClick(QLineEdit* field, bool password);
+    // "Read ...": the volume label of a chosen drive becomes the alternative label.
+    void AlternativeLabelBtnClick();
 
 protected:
     void OkClicked() override;
@@ -92,6 +96,10 @@ private:
     QWidget* MakeProblemsTab();
     QWidget* MakeEventsTab();
     QWidget* MakeAutomationTab();
+    QWidget* MakeLoginsTab();
+    QWidget* MakeBeforeAfterTab();
+    QWidget* MakeMiscTab();
+    void MakeDirectoryPage();
     void MakeSoundRow(QGridLayout* grid, int row, const cSoundRow& sound, QWidget* tab);
     void ConnectRules();
 

@@ -325,3 +325,47 @@ TEST_F(OptionsDlgTest, ApplicationListOffersFiveOrSixEntries)
 }
 
 } // namespace
+
+// Logins and Miscellaneous ------------------------------------------------------------------------
+
+TEST_F(OptionsDlgTest, EvaluateNeedsAVariableAndHidesAPassword)
+{
+    Parameters.ProfileName = "s3cret";
+    TOptionsDlg d;
+    auto* user = Find<QLineEdit>(d, "SrcUserNameEdt");
+    auto* password = Find<QLineEdit>(d, "DestPasswordEdt");
+    EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+    EXPECT_FALSE(Find<QPushButton>(d, "SrcUserNameBtn")->isEnabled());
+    user->setText("%PROFILE%");
+    password->setText("%PROFILE%");
+    ASSERT_TRUE(Find<QPushButton>(d, "SrcUserNameBtn")->isEnabled());
+    ASSERT_TRUE(Find<QPushButton>(d, "DestPasswordBtn")->isEnabled());
+    Find<QPushButton>(d, "SrcUserNameBtn")->click();
+    Find<QPushButton>(d, "DestPasswordBtn")->click();
+    ASSERT_EQ(Script.Boxes.size(), 2u);
+    EXPECT_TRUE(Script.Boxes[0].Text.contains("s3cret"));
+    EXPECT_FALSE(Script.Boxes[1].Text.contains("s3cret"));
+    EXPECT_EQ(Script.Boxes[1].Caption, d.windowTitle());
+}
+
+TEST_F(OptionsDlgTest, UnitLabelsTakeTheSingularAtOne)
+{
+    struct cCase
+    {
+        const char* Edit;
+        const char* Label;
+        const char* One;
+        const char* Many;
+    };
+    for (const cCase& c : {cCase{"TimeDifferenceEdt", "TimeDifference2Lbl", "second", "seconds"},
+                           cCase{"IgnoreDSTEdt", "IgnoreDST2Lbl", "hour", "hours"}}) {
+        TOptionsDlg d;
+        auto* edit = Find<TNumberEdit>(d, c.Edit);
+        edit->SetText("1");
+        EXPECT_EQ(Find<QLabel>(d, c.Label)->text(), c.One);
+        edit->SetText("12");
+        EXPECT_EQ(Find<QLabel>(d, c.Label)->text(), c.Many);
+        edit->SetText("0");
+        EXPECT_EQ(Find<QLabel>(d, c.Label)->text(), c.Many);
+    }
+}
