@@ -578,6 +578,20 @@ void UpdateMiscellaneous(cOptionControls& c, cOptionSingulars& singulars)
     UpdateUnit(c, "IgnoreDSTEdt", "IgnoreDST2Lbl", singulars.f7Old, "hour", "hours");
 }
 
+// The fields above a command list: a delay needs a number, a command a text.
+void UpdateCommandFields(cOptionControls& c, cOptionSingulars& singulars)
+{
+    UpdateUnit(c, "BeforeDelayEdt", "BeforeDelay2Lbl", singulars.f3Old, "second", "seconds");
+    UpdateUnit(c, "AfterDelayEdt", "AfterDelay2Lbl", singulars.f4Old, "second", "seconds");
+    for (const char* side : {"Before", "After"}) {
+        const auto name = [side](const char* control) { return QByteArray(side) + control; };
+        c.SetEnabled(name("AddDelayBtn"), LenientInteger(c.Text(name("DelayEdt"))) != 0);
+        const bool command = !c.Text(name("CommandEdt")).isEmpty();
+        c.SetEnabled(name("TestBtn"), command);
+        c.SetEnabled(name("AddCommandBtn"), command);
+    }
+}
+
 } // namespace
 
 void UpdateOptionRules(cOptionControls& c, cOptionSingulars& singulars)
@@ -593,6 +607,7 @@ void UpdateOptionRules(cOptionControls& c, cOptionSingulars& singulars)
     c.SetEnabled("Sense2Chk", c.Checked("Sense1Chk"));
     UpdateLogins(c);
     UpdateMiscellaneous(c, singulars);
+    UpdateCommandFields(c, singulars);
 }
 
 bool IsMessageFileField(const char* name)

@@ -4,6 +4,7 @@
 #include "app/ui/FileDialogs.h"
 #include "config/OptionsPage.h"
 #include "config/ui/AppsDlg.h"
+#include "config/ui/CommandList.h"
 #include "engine/ui/PasswordDlg.h"
 #include "model/ExternalPrograms.h"
 #include "model/Global.h"
@@ -95,6 +96,7 @@ TOptionsDlg::TOptionsDlg(QWidget* parent)
     setObjectName(QStringLiteral("OptionsDlg"));
     FileNamesPop =
         MakeSharedVariableMenu(this, FileNameVariableItems, EditMemory, QStringLiteral("FileNames"));
+    CommandsPop = MakeSharedVariableMenu(this, CommandVariableItems, EditMemory, QStringLiteral("Commands"));
     MakeFrame();
     ConnectRules();
 
@@ -229,6 +231,11 @@ void TOptionsDlg::LoadParameters(const cParameters& P)
     LoadOptions(P, Controls);
     Updating = false;
     findChild<QLabel*>(QStringLiteral("LastRunLbl"))->setText(LastRunText(P.LastRun, true));
+    // The command lists are not option defaults: loading adds the object's entries to them.
+    BeforeExecsLst->Append(P.BeforeExecs);
+    AfterExecsLst->Append(P.AfterExecs);
+    for (const cCommandGroup& group : CommandGroups)
+        UpdateListButtons(group);
     Touched = {};
     UpdateRules();
     SelectPage(P.OptionsPage);
@@ -237,6 +244,8 @@ void TOptionsDlg::LoadParameters(const cParameters& P)
 void TOptionsDlg::StoreParameters(cParameters& P, bool WipeKey)
 {
     StoreOptions(Controls, P);
+    BeforeExecsLst->StoreInto(P.BeforeExecs);
+    AfterExecsLst->StoreInto(P.AfterExecs);
     P.OptionsPage = EncodeOptionsPage({std::max(0, SelectLst->currentRow()), PageControl->currentIndex()});
     if (WipeKey)
         if (auto* key = findChild<QLineEdit*>(QStringLiteral("DirAesKeyEdt")))
@@ -313,6 +322,8 @@ void TOptionsDlg::UpdateRowButtons()
 
 void TOptionsDlg::showEvent(QShowEvent* event)
 {
+    for (const cCommandGroup& group : CommandGroups)
+        group.CommandEdt->clear();
     for (const cSoundRow& row : SoundRows)
         if (auto* e = findChild<QLineEdit*>(QLatin1String(row.FileEdt)))
             e->setCursorPosition(static_cast<int>(e->text().size()));
@@ -343,6 +354,18 @@ bool TOptionsDlg::eventFilter(QObject* watched, QEvent* event)
         UpdateCapsLock(key);
         if (key.modifiers() != Qt::NoModifier)
             break;
+        if (key.key() == Qt::Key_Insert || key.key() == Qt::Key_Delete) {
+            // Insert in a delay or command field, Delete in a command list: as their buttons.
+            for (QObject* o = watched; o && o != this; o = o->parent())
+                if (const QVariant name = o->property(key.key() == Qt::Key_Insert ? "InsertButton" : "DeleteButton");
+                    name.isValid()) {
+                    auto* button = findChild<QPushButton*>(name.toString());
+                    if (button && button->isEnabled())
+                        button->click();
+                    return true;
+                }
+            break;
+        }
         if (key.key() == Qt::Key_F1) {
             ShowHelp();
             return true;

@@ -11,6 +11,7 @@
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QGroupBox;
 class QGridLayout;
 class QKeyEvent;
 class QLabel;
@@ -21,6 +22,7 @@ class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 class QTabWidget;
+class TCommandList;
 class TNumberEdit;
 
 // The options of the open profile: a list of two pages ("General" with its twelve tabs and
@@ -63,6 +65,25 @@ public:
     QPushButton* ShortcutBtn;
     QComboBox* AppCbo;
 
+    // --- Before && After: the Before (0) and After (1) groups ---
+    struct cCommandGroup
+    {
+        TNumberEdit* DelayEdt = nullptr;
+        QLineEdit* CommandEdt = nullptr;
+        QPushButton* BrowseBtn = nullptr;
+        QPushButton* TestBtn = nullptr;
+        QPushButton* AddDelayBtn = nullptr;
+        QPushButton* AddCommandBtn = nullptr;
+        QPushButton* RemoveBtn = nullptr;
+        QPushButton* UpBtn = nullptr;
+        QPushButton* DownBtn = nullptr;
+        TCommandList* ExecsLst = nullptr;
+        QString What; // "Before command" or "After command"
+    };
+    std::array<cCommandGroup, 2> CommandGroups;
+    TCommandList* BeforeExecsLst = nullptr;
+    TCommandList* AfterExecsLst = nullptr;
+
     // The file-name or command field that the shared buttons and menus act on.
     QLineEdit* Edit() const { return EditMemory.Edit(); }
 
@@ -75,6 +96,12 @@ public:
     void OpenBBtnClick();
     void ShortenPathsBtnClick();
     void AppBtnClick();
+    // Command lists: a click takes the current entry into the fields; Test runs the command field
+    // as a run would; Browse chooses a program.
+    void ExecsLstClick(cCommandGroup& group);
+    void UpdateListButtons(const cCommandGroup& group);
+    void TestBtnClick(const cCommandGroup& group);
+    void CommandBrowseBtnClick(const cCommandGroup& group);
     // Shows what a login field evaluates to (a password's value stays hidden).
     void EvaluateClick(QLineEdit* field, bool password);
     // "Read ...": the volume label of a chosen drive becomes the alternative label.
@@ -100,6 +127,7 @@ private:
     QWidget* MakeBeforeAfterTab();
     QWidget* MakeMiscTab();
     void MakeDirectoryPage();
+    QGroupBox* MakeCommandGroup(QWidget* parent, int side);
     void MakeSoundRow(QGridLayout* grid, int row, const cSoundRow& sound, QWidget* tab);
     void ConnectRules();
 
@@ -122,6 +150,7 @@ private:
     cOptionSingulars Singulars;
     cRememberedEdit EditMemory;
     QMenu* FileNamesPop = nullptr;
+    QMenu* CommandsPop = nullptr;
     // The row last touched on the Problems (0) and Events (1) tab.
     std::array<QLineEdit*, 2> Touched{};
     bool Updating = false;

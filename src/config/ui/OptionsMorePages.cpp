@@ -1,6 +1,13 @@
 // The tabs Logins, Before && After and Miscellaneous of the profile options dialog.
 
 #include "config/ui/OptionsDlg.h"
+
+#include "app/RunControl.h"
+#include "app/ui/FileDialogs.h"
+#include "config/ui/CommandList.h"
+#include "model/ExternalPrograms.h"
+#include "model/Names.h"
+#include "model/ui/ListMoveUi.h"
 #include "model/Variables.h"
 #include "model/ui/BrowseForFolder.h"
 #include "model/ui/NumberEdit.h"
@@ -14,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -96,7 +104,157 @@ void TOptionsDlg::EvaluateClick(QLineEdit* field, bool password)
 
 QWidget* TOptionsDlg::MakeBeforeAfterTab()
 {
-    return NewPage("BeforeAfterTab");
+    QWidget* tab = NewPage("BeforeAfterTab");
+    auto* layout = new QHBoxLayout(tab);
+    layout->addWidget(MakeCommandGroup(tab, 0), 1);
+    layout->addWidget(MakeCommandGroup(tab, 1), 1);
+    BeforeExecsLst = CommandGroups[0].ExecsLst;
+    AfterExecsLst = CommandGroups[1].ExecsLst;
+    return tab;
+}
+
+QGroupBox* TOptionsDlg::MakeCommandGroup(QWidget* parent, int side)
+{
+    const QString prefix = side == 0 ? QStringLiteral("Before") : QStringLiteral("After");
+    const auto name = [&prefix](const char* control) { return (prefix + QLatin1String(control)).toLatin1(); };
+    cCommandGroup& g = CommandGroups[static_cast<std::size_t>(side)];
+    g.What = prefix + QStringLiteral(" command");
+
+    auto* box = new QGroupBox(QStringLiteral(" %1 ").arg(prefix), parent);
+    box->setObjectName(QString::fromLatin1(name("Grp")));
+    g.DelayEdt = Number(box, name("DelayEdt").constData(), 1, 999, 1, 3);
+    g.DelayEdt->SetValue(3);
+    g.DelayEdt->setProperty("InsertButton", QString::fromLatin1(name("AddDelayBtn")));
+    g.CommandEdt = FileEdit(box, name("CommandEdt").constData(), CommandsPop);
+    g.CommandEdt->setMinimumWidth(160);
+    g.CommandEdt->setProperty("InsertButton", QString::fromLatin1(name("AddCommandBtn")));
+    const auto iconButton = [box](const QByteArray& n, QStyle::StandardPixmap pixmap, const QString& hint) {
+        auto* b = MakeButton(box, n.constData(), QString());
+        b->setIcon(box->style()->standardIcon(pixmap));
+        b->setToolTip(hint);
+        return b;
+    };
+    g.BrowseBtn = iconButton(name("BrowseBtn"), QStyle::SP_DirOpenIcon, QStringLiteral("Browse for program ..."));
+    g.TestBtn = iconButton(name("TestBtn"), QStyle::SP_MediaPlay, QStringLiteral("Test command"));
+    g.AddDelayBtn = MakeButton(box, name("AddDelayBtn").constData(), QStringLiteral("Delay"));
+    g.AddCommandBtn = MakeButton(box, name("AddCommandBtn").constData(), QStringLiteral("Comm."));
+    g.RemoveBtn = MakeButton(box, name("RemoveBtn").constData(), QStringLiteral("Remove"));
+    g.UpBtn = iconButton(name("UpBtn"), QStyle::SP_ArrowUp, QStringLiteral("Move up"));
+    g.DownBtn = iconButton(name("DownBtn"), QStyle::SP_ArrowDown, QStringLiteral("Move down"));
+    g.ExecsLst = new TCommandList(box);
+    g.ExecsLst->setObjectName(QString::fromLatin1(name("ExecsLst")));
+    g.ExecsLst->setProperty("DeleteButton", QString::fromLatin1(name("RemoveBtn")));
+
+    auto* grid = new QGridLayout;
+    auto* delayLbl = Label(box, name("Delay1Lbl").constData(), QStringLiteral("Delay:"));
+    delayLbl->setBuddy(g.DelayEdt);
+    grid->addWidget(delayLbl, 0, 0);
+    auto* delayRow = new QHBoxLayout;
+    delayRow->addWidget(g.DelayEdt);
+    delayRow->addWidget(Label(box, name("Delay2Lbl").constData(), QStringLiteral("seconds")));
+    delayRow->addStretch(1);
+    grid->addLayout(delayRow, 0, 1);
+    grid->addWidget(g.AddDelayBtn, 0, 2);
+    grid->addWidget(Label(box, nullptr, QStringLiteral("or")), 1, 0);
+    auto* commandLbl = Label(box, name("CommandLbl").constData(), QStringLiteral("Command:"));
+    commandLbl->setBuddy(g.CommandEdt);
+    grid->addWidget(commandLbl, 2, 0);
+    auto* commandRow = new QHBoxLayout;
+    commandRow->addWidget(g.CommandEdt, 1);
+    commandRow->addWidget(g.BrowseBtn);
+    commandRow->addWidget(g.TestBtn);
+    grid->addLayout(commandRow, 2, 1);
+    grid->addWidget(g.AddCommandBtn, 2, 2);
+    grid->setColumnStretch(1, 1);
+
+    auto* listButtons = new QHBoxLayout;
+    listButtons->addWidget(g.RemoveBtn);
+    listButtons->addStretch(1);
+    listButtons->addWidget(g.UpBtn);
+    listButtons->addWidget(g.DownBtn);
+
+    auto* layout = new QVBoxLayout(box);
+    layout->addLayout(grid);
+    layout->addWidget(g.ExecsLst, 1);
+    layout->addLayout(listButtons);
+
+    connect(g.AddDelayBtn, &QPushButton::clicked, this, [this, &g] {
+        g.ExecsLst->InsertEntry(QString(), g.DelayEdt->Value());
+        ExecsLstClick(g);
+    });
+    connect(g.AddCommandBtn, &QPushButton::clicked, this, [this, &g] {
+        g.ExecsLst->InsertEntry(g.CommandEdt->text(), 0);
+        ExecsLstClick(g);
+    });
+    connect(g.RemoveBtn, &QPushButton::clicked, this, [this, &g] {
+        g.ExecsLst->RemoveSelected();
+        UpdateListButtons(g);
+    });
+    connect(g.UpBtn, &QPushButton::clicked, this, [this, &g] {
+        MoveSelectedUp(g.ExecsLst);
+        UpdateListButtons(g);
+    });
+    connect(g.DownBtn, &QPushButton::clicked, this, [this, &g] {
+        MoveSelectedDown(g.ExecsLst);
+        UpdateListButtons(g);
+    });
+    connect(g.TestBtn, &QPushButton::clicked, this, [this, &g] { TestBtnClick(g); });
+    connect(g.BrowseBtn, &QPushButton::clicked, this, [this, &g] { CommandBrowseBtnClick(g); });
+    connect(g.ExecsLst, &QListWidget::itemClicked, this, [this, &g] { ExecsLstClick(g); });
+    connect(g.ExecsLst, &QListWidget::itemSelectionChanged, this, [this, &g] { UpdateListButtons(g); });
+    connect(g.ExecsLst, &QListWidget::itemDoubleClicked, this, [this, &g](QListWidgetItem* item) {
+        ExecsLstClick(g);
+        if (g.ExecsLst->IsCommand(g.ExecsLst->row(item)))
+            TestBtnClick(g);
+    });
+    return box;
+}
+
+void TOptionsDlg::ExecsLstClick(cCommandGroup& group)
+{
+    const int row = group.ExecsLst->currentRow();
+    if (row >= 0) {
+        if (group.ExecsLst->IsCommand(row))
+            group.CommandEdt->setText(group.ExecsLst->Command(row));
+        else
+            group.DelayEdt->SetValue(static_cast<int>(group.ExecsLst->Delay(row)));
+    }
+    UpdateListButtons(group);
+}
+
+void TOptionsDlg::UpdateListButtons(const cCommandGroup& group)
+{
+    const bool selected = !group.ExecsLst->selectedItems().isEmpty();
+    group.RemoveBtn->setEnabled(selected);
+    group.UpBtn->setEnabled(selected && group.ExecsLst->count() > 1);
+    group.DownBtn->setEnabled(selected && group.ExecsLst->count() > 1);
+}
+
+void TOptionsDlg::TestBtnClick(const cCommandGroup& group)
+{
+    const cCommandLine command = SplitCommand(group.CommandEdt->text(), ExpandVariables);
+    ExecuteProgram(windowTitle(), group.What, command.Program, command.Arguments, QStringLiteral("BeforeAfter"),
+                   false);
+}
+
+void TOptionsDlg::CommandBrowseBtnClick(const cCommandGroup& group)
+{
+    cFileChoice choice{QStringLiteral("Program"), QStringLiteral("Executable files (*.exe)|*.exe|All files (*.*)|*.*"),
+                       QStringLiteral("exe"), {}, {}};
+    const QString expanded = ExpandVariables(group.CommandEdt->text());
+    if (IsValidPathAndFileName(expanded)) {
+        const qsizetype cut = expanded.lastIndexOf(QLatin1Char('\\'));
+        choice.Folder = expanded.left(cut + 1);
+        choice.Name = expanded.mid(cut + 1);
+    } else {
+        choice.Folder = ExpandVariables(QStringLiteral("%PROGRAMS_DRIVE%%PROGRAMS_DIRECTORY%"));
+    }
+    const QString chosen = ChooseFile(this, choice);
+    if (chosen.isEmpty())
+        return;
+    group.CommandEdt->setText(chosen);
+    group.CommandEdt->setFocus();
+    group.CommandEdt->setCursorPosition(static_cast<int>(chosen.size()));
 }
 
 // --- Miscellaneous ---------------------------------------------------------------------------------

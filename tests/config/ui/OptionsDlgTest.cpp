@@ -1,4 +1,6 @@
 #include "config/ui/OptionsDlg.h"
+#include "config/ui/CommandList.h"
+#include "model/ui/ListMoveUi.h"
 
 #include "app/MainCommands.h"
 #include "app/ui/FileDialogs.h"
@@ -368,4 +370,171 @@ TEST_F(OptionsDlgTest, UnitLabelsTakeTheSingularAtOne)
         edit->SetText("0");
         EXPECT_EQ(Find<QLabel>(d, c.Label)->text(), c.Many);
     }
+}
+
+// Before && After ---------------------------------------------------------------------------------
+
+namespace {
+
+// A list's entries as texts: commands as they are, delays as "*" and their seconds.
+QStringList Entries(const TCommandList& list)
+{
+    QStringList entries;
+    for (int row = 0; row < list.count(); ++row)
+        entries << (list.IsCommand(row) ? list.Command(row) : "*" + QString::number(list.Delay(row)));
+    return entries;
+}
+
+QList<int> SelectedRows(const TCommandList& list)
+{
+    QList<int> rows;
+    for (int row = 0; row < list.count(); ++row)
+        if (list.item(row)->isSelected())
+            rows << row;
+    return rows;
+}
+
+} // namespace
+
+TEST_F(OptionsDlgTest, CommandListOperations)
+{
+    enum cOp
+    {
+        AddDelay5,
+        AddCommand,
+        Up,
+        Down,
+        Remove,
+        DropOnRow0,
+        DropBelow
+    };
+    struct cCase
+    {
+        const char* Name;
+        QList<int> Selected;
+        cOp Op;
+        QStringList Expected;
+        QList<int> SelectedAfter;
+    };
+    // The profile holds a, a delay of 2,000 s (more than the delay field takes), c and d.
+    const cCase cases[] = {
+        {"delay appended without selection", {}, AddDelay5, {"a", "*2000", "c", "d", "*5"}, {4}},
+        {"delay after the second entry", {1}, AddDelay5, {"a", "*2000", "*5", "c", "d"}, {2}},
+        {"command after the last selected", {0, 2}, AddCommand, {"a", "*2000", "c", "new?x", "d"}, {3}},
+        {"first and third up", {0, 2}, Up, {"c", "*2000", "d", "a"}, {0, 3}},
+        {"second and fourth down", {1, 3}, Down, {"d", "a", "c", "*2000"}, {0, 3}},
+        {"all selected up", {0, 1, 2, 3}, Up, {"a", "*2000", "c", "d"}, {0, 1, 2, 3}},
+        {"all selected down", {0, 1, 2, 3}, Down, {"a", "*2000", "c", "d"}, {0, 1, 2, 3}},
+        {"remove two", {1, 3}, Remove, {"a", "c"}, {}},
+        {"drop from below on the first", {2, 3}, DropOnRow0, {"c", "d", "a", "*2000"}, {0, 1}},
+        {"drop from above below the entries", {0, 1}, DropBelow, {"c", "d", "a", "*2000"}, {2, 3}},
+    };
+    for (const cCase& c : cases) {
+        Parameters.BeforeExecs.Clear();
+        Parameters.BeforeExecs.Add("a");
+        Parameters.BeforeExecs.AddObject("", 2000);
+        Parameters.BeforeExecs.Add("c");
+        Parameters.BeforeExecs.Add("d");
+        TOptionsDlg d;
+        TCommandList* list = d.BeforeExecsLst;
+        list->clearSelection();
+        for (int row : c.Selected) {
+            list->item(row)->setSelected(true);
+            list->setCurrentRow(row, QItemSelectionModel::Select);
+        }
+        Find<QLineEdit>(d, "BeforeCommandEdt")->setText("new?x");
+        Find<TNumberEdit>(d, "BeforeDelayEdt")->SetValue(5);
+        switch (c.Op) {
+        case AddDelay5:
+            Find<QPushButton>(d, "BeforeAddDelayBtn")->click();
+            break;
+        case AddCommand:
+            Find<QPushButton>(d, "BeforeAddCommandBtn")->click();
+            break;
+        case Up:
+            Find<QPushButton>(d, "BeforeUpBtn")->click();
+            break;
+        case Down:
+            Find<QPushButton>(d, "BeforeDownBtn")->click();
+            break;
+        case Remove:
+            Find<QPushButton>(d, "BeforeRemoveBtn")->click();
+            break;
+        case DropOnRow0:
+            DropSelected(list, 0);
+            break;
+        case DropBelow:
+            DropSelected(list, -1);
+            break;
+        }
+        EXPECT_EQ(Entries(*list), c.Expected) << c.Name;
+        EXPECT_EQ(SelectedRows(*list), c.SelectedAfter) << c.Name;
+        d.OKBtn->click();
+        ASSERT_EQ(Parameters.BeforeExecs.Count(), c.Expected.size()) << c.Name;
+        for (int i = 0; i < Parameters.BeforeExecs.Count(); ++i)
+            EXPECT_EQ(Parameters.BeforeExecs[i].isEmpty() ? "*" + QString::number(Parameters.BeforeExecs.Objects(i))
+                                                         : Parameters.BeforeExecs[i],
+                      c.Expected[i])
+                << c.Name;
+    }
+}
+
+TEST_F(OptionsDlgTest, CommandFieldsAndTheirButtons)
+{
+    Parameters.AfterExecs.AddObject("", 1);
+    Parameters.AfterExecs.Add("tool?-v");
+    TOptionsDlg d;
+    TCommandList* list = d.AfterExecsLst;
+    EXPECT_EQ(list->item(0)->text(), "- 1 second delay - ");
+    EXPECT_EQ(TCommandList::DelayText(5), "- 5 seconds delay - ");
+    EXPECT_FALSE(Find<QPushButton>(d, "AfterRemoveBtn")->isEnabled());
+
+    auto* delay = Find<TNumberEdit>(d, "AfterDelayEdt");
+    auto* command = Find<QLineEdit>(d, "AfterCommandEdt");
+    EXPECT_EQ(delay->Value(), 3);
+    delay->SetText("1");
+    EXPECT_EQ(Find<QLabel>(d, "AfterDelay2Lbl")->text(), "second");
+    delay->SetText("0");
+    EXPECT_EQ(Find<QLabel>(d, "AfterDelay2Lbl")->text(), "seconds");
+    EXPECT_FALSE(Find<QPushButton>(d, "AfterAddDelayBtn")->isEnabled());
+    EXPECT_FALSE(Find<QPushButton>(d, "AfterAddCommandBtn")->isEnabled());
+    EXPECT_FALSE(Find<QPushButton>(d, "AfterTestBtn")->isEnabled());
+
+    // A click takes the entry into its field; Insert adds, Delete removes.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    EXPECT_EQ(command->text(), "tool?-v");
+    EXPECT_TRUE(Find<QPushButton>(d, "AfterRemoveBtn")->isEnabled());
+    EXPECT_TRUE(Find<QPushButton>(d, "AfterUpBtn")->isEnabled());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    EXPECT_EQ(delay->Value(), 1);
+    QTest::keyClick(command, Qt::Key_Insert);
+    EXPECT_EQ(Entries(*list), QStringList({"*1", "tool?-v", "tool?-v"}));
+    QTest::keyClick(list, Qt::Key_Delete);
+    EXPECT_EQ(Entries(*list), QStringList({"*1", "tool?-v"}));
+    delay->SetText("0");
+    QTest::keyClick(delay, Qt::Key_Insert);
+    EXPECT_EQ(list->count(), 2);
+}
+
+TEST_F(OptionsDlgTest, TestRunsTheCommandSplitAtTheFirstQuestionMark)
+{
+    RecordingLauncher launcher;
+    TOptionsDlg d;
+    auto* command = Find<QLineEdit>(d, "BeforeCommandEdt");
+    command->setText("backup-tool?--label %PROFILE% \"a b\"?x");
+    Parameters.ProfileName = "Daily";
+    Find<QPushButton>(d, "BeforeTestBtn")->click();
+    command->setText("backup-tool --label");
+    Find<QPushButton>(d, "BeforeTestBtn")->click();
+    launcher.StartResult = 2;
+    command->setText("missing-tool");
+    Find<QPushButton>(d, "BeforeTestBtn")->click();
+    ASSERT_EQ(launcher.Starts.size(), 3u);
+    EXPECT_EQ(launcher.Starts[0].Program, "backup-tool");
+    EXPECT_EQ(launcher.Starts[0].Arguments, QStringList({"--label", "Daily", "a b?x"}));
+    EXPECT_EQ(launcher.Starts[1].Program, "backup-tool --label");
+    EXPECT_TRUE(launcher.Starts[1].Arguments.isEmpty());
+    ASSERT_EQ(Script.Boxes.size(), 1u);
+    EXPECT_EQ(Script.Boxes[0].Caption, d.windowTitle());
+    EXPECT_EQ(Script.Boxes[0].HelpTopic, "BeforeAfter");
 }
