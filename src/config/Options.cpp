@@ -1,5 +1,7 @@
 #include "config/Options.h"
 
+#include "engine/Key.h"
+#include "engine/KeyDisplay.h"
 #include "model/Global.h"
 #include "model/Names.h"
 #include "model/Strings.h"
@@ -203,6 +205,22 @@ const cOptionBinding Bindings[] = {
     {"TrayIcon1Chk", "Minimize to system tray", F(TrayIcon1), Check},
     {"TrayIcon2Chk", "but not on program start", F(TrayIcon2), Check},
     {"SyncSoundsChk", "Always play sounds in full length", F(SyncSounds), Check},
+    // Destination: Directory
+    {"DirZlibChk", "Compress/decompress", F(DirZlib), Check},
+    {"DirAesChk", "Encrypt/decrypt", F(DirAes), Check},
+    {"DirAesMnemonicEdt", nullptr, F(DirAesMnemonic), Text},
+    {"DirAesStorage1Rdo", "Profile", F(DirAesStorage), Radio, 0},
+    {"DirAesKeyEdt", nullptr, F(DirAesKey), Text},
+    {"DirAesStorage2Rdo", "File:", F(DirAesStorage), Radio, 1},
+    {"DirAesFileNameEdt", nullptr, F(DirAesFileName), Text},
+    {"DirAesBinaryChk", "Binary", F(DirAesBinary), Check},
+    {"DirAesEjectChk", "Eject storage medium afterwards", F(DirAesEject), Check},
+    {"DirAesStorage3Rdo", "None", F(DirAesStorage), Radio, 2},
+    {"DirAesShow1Chk", "&Show key (F2)", F(DirAesShow), ShowKey, 0, {}, "DirAesShow2Chk"},
+    {"DirAesShow2Chk", "&Remember this setting", nullptr, Check},
+    {"DirAesHash2Lbl", nullptr, F(DirAesHash), Hash, 0, {}, "DirAesHashChk"},
+    {"DirAesHashChk", "Lock hash", nullptr, Check},
+    {"DirAesTestFileEdt", nullptr, F(DirAesTestFileName), Text},
 };
 // clang-format on
 
@@ -319,6 +337,15 @@ void LoadRow(const cOptionBinding& row, const cParameters& p, cOptionControls& c
     case AppList:
         LoadAppList(TextOf(field), c, row.Name);
         break;
+    case ShowKey:
+        // A setting that was remembered stays remembered, so OK alone never drops it.
+        c.SetChecked(row.Name, NumberOf(field) != 0);
+        c.SetChecked(row.Partner, NumberOf(field) != 0);
+        break;
+    case Hash:
+        c.SetText(row.Name, NumberOf(field) != 0 ? HashToText(NumberOf(field)) : QString());
+        c.SetChecked(row.Partner, NumberOf(field) != 0);
+        break;
     }
 }
 
@@ -404,6 +431,12 @@ void StoreRow(const cOptionBinding& row, const cOptionControls& c, cParameters& 
         break;
     case AppList:
         TextOf(field) = c.Text(row.Name);
+        break;
+    case ShowKey:
+        SetNumber(field, c.Checked(row.Name) && c.Checked(row.Partner) ? 1 : 0);
+        break;
+    case Hash:
+        SetNumber(field, c.Checked(row.Partner) ? TextToHash(c.Text(row.Name)) : 0);
         break;
     }
 }
@@ -592,6 +625,42 @@ void UpdateCommandFields(cOptionControls& c, cOptionSingulars& singulars)
     }
 }
 
+void UpdateDirectoryPage(cOptionControls& c)
+{
+    const bool aes = c.Checked("DirAesChk");
+    EnableAll(c,
+              {"DirAesLbl", "DirAesMnemonicLbl", "DirAesMnemonicEdt", "DirAesStorageGrp", "DirAesStorage1Rdo",
+               "DirAesStorage2Rdo", "DirAesStorage3Rdo", "DirAesShow1Chk", "DirAesHash1Lbl", "DirAesHash2Lbl",
+               "DirAesTestFileLbl", "DirAesTestFileEdt", "DirAesTestFile1Btn"},
+              aes);
+    if (!c.Checked("DirAesShow1Chk"))
+        c.SetChecked("DirAesShow2Chk", false);
+    c.SetEnabled("DirAesShow2Chk", aes && c.Checked("DirAesShow1Chk"));
+
+    // Where the key is kept.
+    const bool inProfile = aes && c.Checked("DirAesStorage1Rdo");
+    const bool inFile = aes && c.Checked("DirAesStorage2Rdo");
+    const bool fileNamed = !c.Text("DirAesFileNameEdt").isEmpty();
+    EnableAll(c, {"DirAesKey1Lbl", "DirAesKeyEdt", "DirAesKey2Lbl", "DirAesKey3Lbl"}, inProfile);
+    EnableAll(c, {"DirAesFileNameEdt", "DirAesBrowseBtn", "DirAesBinaryChk", "DirAesEjectChk"}, inFile);
+    c.SetEnabled("DirAesReadBtn", inFile && fileNamed);
+
+    // The key's length and hash; a locked hash text stays as it is.
+    const QString key = c.Text("DirAesKeyEdt");
+    const int bits = KeyTextBits(key);
+    c.SetText("DirAesKey2Lbl", QString::number(bits) + QLatin1Char(' '));
+    c.SetEnabled("DirAesHashChk", aes);
+    if (!c.Checked("DirAesHashChk")) {
+        c.SetText("DirAesHash2Lbl", KeyHashDisplay(key));
+        if (bits < KeySize)
+            c.SetEnabled("DirAesHashChk", false);
+    }
+
+    c.SetEnabled("DirAesTestFile2Btn", aes && !c.Text("DirAesTestFileEdt").isEmpty() &&
+                                           ((c.Checked("DirAesStorage1Rdo") && bits >= KeySize) ||
+                                            (c.Checked("DirAesStorage2Rdo") && fileNamed)));
+}
+
 } // namespace
 
 void UpdateOptionRules(cOptionControls& c, cOptionSingulars& singulars)
@@ -608,6 +677,7 @@ void UpdateOptionRules(cOptionControls& c, cOptionSingulars& singulars)
     UpdateLogins(c);
     UpdateMiscellaneous(c, singulars);
     UpdateCommandFields(c, singulars);
+    UpdateDirectoryPage(c);
 }
 
 bool IsMessageFileField(const char* name)

@@ -291,6 +291,7 @@ void TOptionsDlg::UpdateRules()
     Updating = true;
     UpdateOptionRules(Controls, Singulars);
     UpdateRowButtons();
+    UpdateKeyColour();
     Updating = false;
 }
 
@@ -395,16 +396,8 @@ bool TOptionsDlg::eventFilter(QObject* watched, QEvent* event)
 
 // --- Buttons ---------------------------------------------------------------------------------------
 
-void TOptionsDlg::BrowseBtnClick()
+void TOptionsDlg::BrowseFile(QLineEdit* edit, cFileChoice choice, const QString& fallback)
 {
-    QLineEdit* edit = Edit();
-    if (!edit)
-        return;
-    const bool message = IsMessageFileField(NameOf(edit).toLatin1().constData());
-    cFileChoice choice;
-    choice.Title = QLatin1String(message ? MessageTitle : SoundTitle);
-    choice.Filter = QLatin1String(message ? MessageFilter : SoundFilter);
-    choice.DefaultExt = message ? QStringLiteral("rtf") : QStringLiteral("wav");
     const QString expanded = ExpandVariables(edit->text());
     if (IsValidPathAndFileName(expanded)) {
         const qsizetype cut =
@@ -412,7 +405,7 @@ void TOptionsDlg::BrowseBtnClick()
         choice.Folder = expanded.left(cut + 1);
         choice.Name = expanded.mid(cut + 1);
     } else {
-        choice.Folder = FromNativePath(QCoreApplication::applicationDirPath() + QLatin1Char('/'));
+        choice.Folder = fallback;
     }
     const QString chosen = ChooseFile(this, choice);
     if (chosen.isEmpty())
@@ -420,6 +413,23 @@ void TOptionsDlg::BrowseBtnClick()
     edit->setText(chosen);
     edit->setFocus();
     edit->setCursorPosition(static_cast<int>(edit->text().size()));
+}
+
+QString TOptionsDlg::ProgramFolder()
+{
+    return FromNativePath(QCoreApplication::applicationDirPath() + QLatin1Char('/'));
+}
+
+void TOptionsDlg::BrowseBtnClick()
+{
+    QLineEdit* edit = Edit();
+    if (!edit)
+        return;
+    const bool message = IsMessageFileField(NameOf(edit).toLatin1().constData());
+    BrowseFile(edit,
+               {QLatin1String(message ? MessageTitle : SoundTitle), QLatin1String(message ? MessageFilter : SoundFilter),
+                message ? QStringLiteral("rtf") : QStringLiteral("wav"), {}, {}},
+               ProgramFolder());
 }
 
 void TOptionsDlg::PlayBtnClick()

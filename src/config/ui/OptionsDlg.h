@@ -1,11 +1,13 @@
 #pragma once
 
+#include "app/ui/FileDialogs.h"
 #include "config/Options.h"
 #include "config/ui/OptionControls.h"
 #include "model/ui/DialogFrame.h"
 #include "model/ui/VariableMenu.h"
 
 #include <array>
+#include <memory>
 #include <optional>
 
 class QCheckBox;
@@ -102,6 +104,11 @@ public:
     void UpdateListButtons(const cCommandGroup& group);
     void TestBtnClick(const cCommandGroup& group);
     void CommandBrowseBtnClick(const cCommandGroup& group);
+    // The directory page's key file (Browse, Read) and test file (Browse, Decrypt).
+    void DirAesBrowseBtnClick();
+    void DirAesReadBtnClick();
+    void DirAesTestFile1BtnClick();
+    void DirAesTestFile2BtnClick();
     // Shows what a login field evaluates to (a password's value stays hidden).
     void EvaluateClick(QLineEdit* field, bool password);
     // "Read ...": the volume label of a chosen drive becomes the alternative label.
@@ -145,6 +152,15 @@ private:
     void TouchRow(QLineEdit* fileEdt);
     void UpdateRowButtons();
     void UpdateCapsLock(const QKeyEvent& key);
+    // The key's bit count in red or green.
+    void UpdateKeyColour();
+    // Lets the user choose a file for Edit: the chooser starts at the file Edit names when that is a
+    // valid path and file name, else in Fallback; a chosen file replaces Edit's text.
+    void BrowseFile(QLineEdit* edit, cFileChoice choice, const QString& fallback);
+    // The program's folder (model form), where the sound, message and key file choosers start.
+    static QString ProgramFolder();
+    // The options as they stand, in a temporary object whose key text is wiped when it goes.
+    std::unique_ptr<cParameters, void (*)(cParameters*)> TemporaryParameters();
 
     cWidgetOptionControls Controls;
     cOptionSingulars Singulars;

@@ -239,22 +239,10 @@ void TOptionsDlg::TestBtnClick(const cCommandGroup& group)
 
 void TOptionsDlg::CommandBrowseBtnClick(const cCommandGroup& group)
 {
-    cFileChoice choice{QStringLiteral("Program"), QStringLiteral("Executable files (*.exe)|*.exe|All files (*.*)|*.*"),
-                       QStringLiteral("exe"), {}, {}};
-    const QString expanded = ExpandVariables(group.CommandEdt->text());
-    if (IsValidPathAndFileName(expanded)) {
-        const qsizetype cut = expanded.lastIndexOf(QLatin1Char('\\'));
-        choice.Folder = expanded.left(cut + 1);
-        choice.Name = expanded.mid(cut + 1);
-    } else {
-        choice.Folder = ExpandVariables(QStringLiteral("%PROGRAMS_DRIVE%%PROGRAMS_DIRECTORY%"));
-    }
-    const QString chosen = ChooseFile(this, choice);
-    if (chosen.isEmpty())
-        return;
-    group.CommandEdt->setText(chosen);
-    group.CommandEdt->setFocus();
-    group.CommandEdt->setCursorPosition(static_cast<int>(chosen.size()));
+    BrowseFile(group.CommandEdt,
+               {QStringLiteral("Program"), QStringLiteral("Executable files (*.exe)|*.exe|All files (*.*)|*.*"),
+                QStringLiteral("exe"), {}, {}},
+               ExpandVariables(QStringLiteral("%PROGRAMS_DRIVE%%PROGRAMS_DIRECTORY%")));
 }
 
 // --- Miscellaneous ---------------------------------------------------------------------------------
@@ -320,11 +308,4 @@ void TOptionsDlg::AlternativeLabelBtnClick()
     edit->setText(DriveTable().VolumeLabel(drive));
     edit->setFocus();
     edit->setCursorPosition(static_cast<int>(edit->text().size()));
-}
-
-// --- Destination: Directory ------------------------------------------------------------------------
-
-void TOptionsDlg::MakeDirectoryPage()
-{
-    DirectoryPage = NewPage("DirectoryPage");
 }
