@@ -153,7 +153,8 @@ void TOptionsDlg::MakeDirectoryPage()
     layout->addLayout(aesRow);
     layout->addLayout(mnemonicRow);
     layout->addWidget(storage);
-    layout->addWidget(Check(page, "DirAesShow1Chk"));
+    QCheckBox* show = Check(page, "DirAesShow1Chk");
+    layout->addWidget(show);
     auto* remember = new QHBoxLayout;
     remember->addSpacing(20);
     remember->addWidget(Check(page, "DirAesShow2Chk"));
@@ -162,7 +163,7 @@ void TOptionsDlg::MakeDirectoryPage()
     layout->addLayout(testRow);
     layout->addStretch(1);
 
-    connect(findChild<QCheckBox*>(QStringLiteral("DirAesShow1Chk")), &QCheckBox::toggled, key,
+    connect(show, &QCheckBox::toggled, key,
             [key](bool shown) { key->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password); });
     connect(browse, &QPushButton::clicked, this, &TOptionsDlg::DirAesBrowseBtnClick);
     connect(read, &QPushButton::clicked, this, &TOptionsDlg::DirAesReadBtnClick);

@@ -1,5 +1,11 @@
 #include "config/ui/OptionsDlg.h"
 #include "config/ui/CommandList.h"
+#include "engine/Key.h"
+#include "engine/Transfer.h"
+#include "engine/TransferCore.h"
+#include "platform/Folders.h"
+#include "support/TempDrives.h"
+#include "support/TempTree.h"
 #include "model/ui/ListMoveUi.h"
 
 #include "app/MainCommands.h"
@@ -537,4 +543,211 @@ TEST_F(OptionsDlgTest, TestRunsTheCommandSplitAtTheFirstQuestionMark)
     ASSERT_EQ(Script.Boxes.size(), 1u);
     EXPECT_EQ(Script.Boxes[0].Caption, d.windowTitle());
     EXPECT_EQ(Script.Boxes[0].HelpTopic, "BeforeAfter");
+}
+
+// Destination: Directory --------------------------------------------------------------------------
+
+TEST_F(OptionsDlgTest, KeyDisplayCountsBitsAndShowsTheHashFromFullLength)
+{
+    struct cCase
+    {
+        const char* Name;
+        QString Key;
+        const char* Bits;
+        bool Enough;
+    };
+    const cCase cases[] = {
+        {"31 ASCII characters", QString(31, 'k'), "248 ", false},
+        {"32 ASCII characters", QString(32, 'k'), "256 ", true},
+        {"16 with one above U+00FF", QString(15, 'k') + QChar(0x20AC), "256 ", true},
+        {"124 characters", QString(124, 'k'), "992 ", true},
+    };
+    Parameters.DirAes = true;
+    TOptionsDlg d;
+    auto* key = Find<QLineEdit>(d, "DirAesKeyEdt");
+    auto* bits = Find<QLabel>(d, "DirAesKey2Lbl");
+    auto* hash = Find<QLabel>(d, "DirAesHash2Lbl");
+    auto* lock = Find<QCheckBox>(d, "DirAesHashChk");
+    for (const cCase& c : cases) {
+        key->setText(c.Key);
+        EXPECT_EQ(bits->text(), c.Bits) << c.Name;
+        EXPECT_EQ(bits->palette().color(QPalette::WindowText),
+                  c.Enough ? QColor(0x32, 0xCD, 0x32) : QColor(Qt::red))
+            << c.Name;
+        EXPECT_EQ(hash->text(), c.Enough ? HashToText(KeyHash(c.Key)) : QString()) << c.Name;
+        EXPECT_EQ(lock->isEnabled(), c.Enough) << c.Name;
+    }
+    // A key longer than 124 characters cannot be typed.
+    key->clear();
+    QTest::keyClicks(key, QString(130, 'x'));
+    EXPECT_EQ(key->text().size(), 124);
+
+    // A locked hash stays while the key changes; unlocking recomputes it.
+    key->setText(QString(32, 'a'));
+    const QString locked = hash->text();
+    lock->setChecked(true);
+    key->setText(QString(32, 'b'));
+    EXPECT_EQ(hash->text(), locked);
+    key->setText("short");
+    EXPECT_EQ(hash->text(), locked);
+    EXPECT_TRUE(lock->isEnabled());
+    key->setText(QString(32, 'b'));
+    lock->setChecked(false);
+    EXPECT_EQ(hash->text(), HashToText(KeyHash(QString(32, 'b'))));
+    d.OKBtn->click();
+    EXPECT_EQ(Parameters.DirAesHash, 0);
+}
+
+TEST_F(OptionsDlgTest, LoadedHashIsLockedAndShowKeyIsRemembered)
+{
+    Parameters.DirAes = true;
+    Parameters.DirAesHash = 0x0123456789ABCDEF;
+    Parameters.DirAesShow = true;
+    Parameters.DirAesKey = "typed";
+    TOptionsDlg d;
+    EXPECT_EQ(Find<QLabel>(d, "DirAesHash2Lbl")->text(), "0123 4567 89AB CDEF");
+    EXPECT_TRUE(Find<QCheckBox>(d, "DirAesHashChk")->isChecked());
+    auto* key = Find<QLineEdit>(d, "DirAesKeyEdt");
+    EXPECT_EQ(key->echoMode(), QLineEdit::Normal);
+    // F2 hides the key and forgets the setting.
+    QTest::keyClick(key, Qt::Key_F2);
+    EXPECT_EQ(key->echoMode(), QLineEdit::Password);
+    EXPECT_FALSE(Find<QCheckBox>(d, "DirAesShow2Chk")->isChecked());
+    EXPECT_FALSE(Find<QCheckBox>(d, "DirAesShow2Chk")->isEnabled());
+    // OK leaves the key in the profile and overwrites the field.
+    d.OKBtn->click();
+    EXPECT_EQ(Parameters.DirAesKey, "typed");
+    EXPECT_EQ(key->text(), QString(5, QChar(0xAA)));
+    EXPECT_FALSE(Parameters.DirAesShow);
+    EXPECT_EQ(Parameters.DirAesHash, 0x0123456789ABCDEF);
+}
+
+TEST_F(OptionsDlgTest, StorageChoiceEnablesItsControls)
+{
+    TOptionsDlg d;
+    const auto enabled = [&d](const char* name) { return Find<QWidget>(d, name)->isEnabled(); };
+    EXPECT_FALSE(enabled("DirAesStorage1Rdo"));
+    EXPECT_FALSE(enabled("DirAesKeyEdt"));
+    Find<QCheckBox>(d, "DirAesChk")->setChecked(true);
+    Find<QRadioButton>(d, "DirAesStorage2Rdo")->setChecked(true);
+    EXPECT_FALSE(enabled("DirAesKeyEdt"));
+    EXPECT_TRUE(enabled("DirAesFileNameEdt"));
+    EXPECT_TRUE(enabled("DirAesBinaryChk"));
+    EXPECT_FALSE(enabled("DirAesReadBtn"));
+    Find<QLineEdit>(d, "DirAesFileNameEdt")->setText("D:\\key.txt");
+    EXPECT_TRUE(enabled("DirAesReadBtn"));
+    Find<QRadioButton>(d, "DirAesStorage1Rdo")->setChecked(true);
+    EXPECT_TRUE(enabled("DirAesKeyEdt"));
+    EXPECT_FALSE(enabled("DirAesFileNameEdt"));
+    EXPECT_FALSE(enabled("DirAesReadBtn"));
+}
+
+class OptionsKeyFileTest : public OptionsDlgTest
+{
+protected:
+    void SetUp() override
+    {
+        OptionsDlgTest::SetUp();
+        Parameters.DirAes = true;
+        Parameters.DirAesStorage = 1;
+        Parameters.DirAesFileName = "D:\\key";
+    }
+    TempTree Tree;
+    TempDrives Drives{{{'D', Tree.Root()}}};
+};
+
+TEST_F(OptionsKeyFileTest, ReadKeyFileShowsTheKeyOnlyWhileShowKeyIsChecked)
+{
+    QByteArray binary;
+    for (int i = 0; i < 32; ++i)
+        binary += static_cast<char>(i * 8);
+    const QString hex = "00 08 10 18 20 28 30 38 \r40 48 50 58 60 68 70 78 \r80 88 90 98 a0 a8 b0 b8 \r"
+                        "c0 c8 d0 d8 e0 e8 f0 f8 \r";
+    const QString masked = QString("** ").repeated(8) + "\r";
+    QByteArray utf16("\xFF\xFE");
+    for (QChar ch : QString(15, 'u') + QChar(0x20AC))
+        utf16 += QByteArray(reinterpret_cast<const char*>(&ch), 2);
+    struct cCase
+    {
+        const char* Name;
+        QByteArray Contents;
+        bool Binary;
+        bool Show;
+        QString Shown;
+    };
+    const cCase cases[] = {
+        {"binary shown", binary, true, true, hex},
+        {"binary hidden", binary, true, false, masked.repeated(4)},
+        {"text shown", QByteArray(40, 't'), false, true, QString(32, 't') + "\r"},
+        {"text hidden", QByteArray(40, 't'), false, false, QString(32, '*') + "\r"},
+        {"UTF-16 shown", utf16, false, true, QString(15, 'u') + QChar(0x20AC) + "\r"},
+    };
+    for (const cCase& c : cases) {
+        Tree.File("key", c.Contents);
+        Parameters.DirAesBinary = c.Binary;
+        Parameters.DirAesShow = c.Show;
+        Script.Boxes.clear();
+        TOptionsDlg d;
+        Find<QPushButton>(d, "DirAesReadBtn")->click();
+        ASSERT_EQ(Script.Boxes.size(), 1u) << c.Name;
+        EXPECT_EQ(Script.Boxes[0].Text,
+                  "Key read from \"D:\\key\":\r\r" + c.Shown + "256 bits")
+            << c.Name;
+        EXPECT_EQ(Script.Boxes[0].Caption, d.windowTitle());
+    }
+}
+
+TEST_F(OptionsKeyFileTest, AKeyFileTooShortShowsNothing)
+{
+    Tree.File("key", QByteArray(20, 't'));
+    Script.Answer("DIRKEYNOTREAD", mrNo);
+    TOptionsDlg d;
+    Find<QPushButton>(d, "DirAesReadBtn")->click();
+    EXPECT_EQ(Script.BoxIds(), QStringList{"DIRKEYNOTREAD"});
+}
+
+TEST_F(OptionsKeyFileTest, DecryptTestFileOpensADecodedCopyInThePrivateFolder)
+{
+    RecordingLauncher launcher;
+    const QString savedTemp = TempDirectory;
+    Tree.Folder("tmp");
+    const QString privateFolder = MakePrivateTempFolder(Tree.Path("tmp") + "/", "Dir");
+    ASSERT_FALSE(privateFolder.isEmpty());
+    TempDirectory = FromNativePath(privateFolder) + "\\";
+    const QString key(32, 'k');
+    Tree.File("plain.txt", "hello, key");
+    Tree.Folder("dst");
+    std::int64_t size = 10;
+    ASSERT_EQ(TransferFile("D:\\plain.txt", "D:\\dst\\probe.txt", size, ZlibCompress, AesEncrypt,
+                           KeyTextToBytes(key), 256, false, false, true),
+              0u);
+    Parameters.DirZlib = true;
+    Parameters.DirAesStorage = 2;
+    Parameters.DirAesTestFileName = "D:\\dst\\probe.txt";
+    Parameters.DirAesKey = key;
+
+    TOptionsDlg d;
+    d.show();
+    auto* decrypt = Find<QPushButton>(d, "DirAesTestFile2Btn");
+    EXPECT_FALSE(decrypt->isEnabled()); // "None": no key to decrypt with
+    QTest::keyClick(Find<QLineEdit>(d, "DirAesTestFileEdt"), Qt::Key_F3);
+    EXPECT_TRUE(launcher.Opens.isEmpty());
+    EXPECT_TRUE(Script.Boxes.empty());
+
+    Find<QRadioButton>(d, "DirAesStorage1Rdo")->setChecked(true);
+    EXPECT_TRUE(decrypt->isEnabled());
+    QTest::keyClick(Find<QLineEdit>(d, "DirAesTestFileEdt"), Qt::Key_F3);
+    ASSERT_EQ(launcher.Opens.size(), 1);
+    EXPECT_TRUE(launcher.Opens[0].startsWith(privateFolder)) << launcher.Opens[0].toStdString();
+    QFile copy(launcher.Opens[0]);
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), "hello, key");
+    EXPECT_EQ(QFileInfo(privateFolder).permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);
+
+    // Another key in the field: the decompression fails and says so; nothing is opened.
+    Find<QLineEdit>(d, "DirAesKeyEdt")->setText(QString(32, 'x'));
+    decrypt->click();
+    EXPECT_EQ(launcher.Opens.size(), 1);
+    EXPECT_EQ(Script.BoxIds(), QStringList{"DIRNOTRETRIEVED"});
+    TempDirectory = savedTemp;
 }
