@@ -751,3 +751,21 @@ TEST_F(OptionsKeyFileTest, DecryptTestFileOpensADecodedCopyInThePrivateFolder)
     EXPECT_EQ(Script.BoxIds(), QStringList{"DIRNOTRETRIEVED"});
     TempDirectory = savedTemp;
 }
+
+// With NEROLT_SCREENSHOTS set, saves the pages of this dialog for a look.
+TEST_F(OptionsDlgTest, ScreenshotsOfTheLaterPages)
+{
+    const QByteArray dir = qgetenv("NEROLT_SCREENSHOTS");
+    if (dir.isEmpty())
+        GTEST_SKIP();
+    Parameters.BeforeExecs.Add("C:\\tools\\prepare?--quick");
+    Parameters.BeforeExecs.AddObject("", 5);
+    Parameters.DirAes = true;
+    Parameters.DirAesKey = QString(32, 'k');
+    TOptionsDlg d;
+    d.show();
+    for (int page : {9, 10, 11, 16}) {
+        d.SelectPage(page);
+        d.grab().save(QString::fromLocal8Bit(dir) + QString("/OptionsDlg-%1.png").arg(page));
+    }
+}
