@@ -7,6 +7,9 @@ class cParameters;
 // What the windows that take an encryption key show about it, and the test file they can decrypt with
 // it: the key dialog of a run and the options of a destination directory.
 
+// The most characters a key field takes.
+constexpr int KeyTextMaxLength = 124;
+
 // The bits of a key as typed: 16 per character when any character is above U+00FF, else 8.
 int KeyTextBits(const QString& Key);
 // The hash text of a key of full length (of its first 256 bits); empty for a shorter key.

@@ -25,8 +25,6 @@
 
 namespace {
 
-constexpr int KeyEdtMaxLength = 124;
-
 void Wipe(QString& s)
 {
     s.fill(QChar(0xAA));
@@ -85,7 +83,7 @@ void TOptionsDlg::MakeDirectoryPage()
     storage->setObjectName(QStringLiteral("DirAesStorageGrp"));
     auto* key = new QLineEdit(storage);
     key->setObjectName(QStringLiteral("DirAesKeyEdt"));
-    key->setMaxLength(KeyEdtMaxLength);
+    key->setMaxLength(KeyTextMaxLength);
     key->setEchoMode(QLineEdit::Password);
     auto* bits = Label(storage, "DirAesKey2Lbl", {});
     bits->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

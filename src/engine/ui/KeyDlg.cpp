@@ -29,12 +29,6 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-namespace {
-
-constexpr int KeyEdtMaxLength = 124;
-
-} // namespace
-
 TKeyDlg::TKeyDlg(cParameters& theseParameters, int keySize, QWidget* parent)
     : QDialog(parent), TheseParameters(theseParameters), KeySize(keySize)
 {
@@ -49,7 +43,7 @@ TKeyDlg::TKeyDlg(cParameters& theseParameters, int keySize, QWidget* parent)
     Key1Lbl->setTextFormat(Qt::AutoText);
     KeyEdt = new QLineEdit(this);
     KeyEdt->setObjectName(QStringLiteral("KeyEdt"));
-    KeyEdt->setMaxLength(KeyEdtMaxLength);
+    KeyEdt->setMaxLength(KeyTextMaxLength);
     KeyEdt->setEchoMode(QLineEdit::Password);
     Key1Lbl->setBuddy(KeyEdt);
     Key2Lbl = MakeLabel(this, "Key2Lbl");
