@@ -4,6 +4,7 @@
 #include "engine/Transfer.h"
 #include "engine/TransferCore.h"
 #include "platform/Folders.h"
+#include "platform/DriveTable.h"
 #include "support/TempDrives.h"
 #include "support/TempTree.h"
 #include "model/ui/ListMoveUi.h"
@@ -28,7 +29,10 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QApplication>
+#include <QFileDialog>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -376,6 +380,48 @@ TEST_F(OptionsDlgTest, UnitLabelsTakeTheSingularAtOne)
         edit->SetText("0");
         EXPECT_EQ(Find<QLabel>(d, c.Label)->text(), c.Many);
     }
+}
+
+namespace {
+
+// Acts on the folder picker once it is open.
+void WhenPickerOpen(std::function<void(QFileDialog&)> act)
+{
+    QTimer::singleShot(0, [act] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        act(*dialog);
+    });
+}
+
+} // namespace
+
+TEST_F(OptionsDlgTest, ReadTakesTheChosenDrivesLabelAndCancelChangesNothing)
+{
+    TempTree tree;
+    TempDrives drives({{'D', tree.Root()}});
+    const QString picked = tree.Folder("Data");
+    TOptionsDlg d;
+    auto* label = Find<QLineEdit>(d, "AlternativeLabelEdt");
+    label->setText("old");
+    QString title;
+    WhenPickerOpen([&title](QFileDialog& picker) {
+        title = picker.windowTitle();
+        picker.reject();
+    });
+    Find<QPushButton>(d, "AlternativeLabelBtn")->click();
+    EXPECT_EQ(title, "Please select a drive:");
+    EXPECT_EQ(label->text(), "old");
+
+    WhenPickerOpen([&picked](QFileDialog& picker) {
+        picker.setDirectory(picked);
+        picker.selectFile(picked);
+        static_cast<QDialog&>(picker).accept();
+    });
+    Find<QPushButton>(d, "AlternativeLabelBtn")->click();
+    // The label of drive D: (empty where its file system has none).
+    EXPECT_EQ(label->text(), DriveTable().VolumeLabel("D:"));
+    EXPECT_EQ(label->cursorPosition(), label->text().size());
 }
 
 // Before && After ---------------------------------------------------------------------------------
