@@ -815,3 +815,20 @@ TEST_F(OptionsDlgTest, ScreenshotsOfTheLaterPages)
         d.grab().save(QString::fromLocal8Bit(dir) + QString("/OptionsDlg-%1.png").arg(page));
     }
 }
+
+TEST_F(OptionsDlgTest, CapsLockLabelsFollowTheLettersTyped)
+{
+    Parameters.DirAes = true;
+    TOptionsDlg d;
+    d.show();
+    const char* labels[] = {"SrcPasswordCapsLockLbl", "DestPasswordCapsLockLbl", "DirAesCapsLockLbl"};
+    for (const char* name : labels)
+        EXPECT_EQ(Find<QLabel>(d, name)->text(), "Caps Lock is on.");
+    d.SelectPage(9);
+    QTest::keyClick(Find<QLineEdit>(d, "SrcPasswordEdt"), Qt::Key_A, Qt::NoModifier);
+    for (const char* name : labels)
+        EXPECT_FALSE(Find<QLabel>(d, name)->isVisibleTo(Find<QLabel>(d, name)->parentWidget())) << name;
+    QTest::keyClick(Find<QLineEdit>(d, "SrcPasswordEdt"), 'A', Qt::NoModifier);
+    for (const char* name : labels)
+        EXPECT_TRUE(Find<QLabel>(d, name)->isVisibleTo(Find<QLabel>(d, name)->parentWidget())) << name;
+}
