@@ -7,6 +7,7 @@
 #include "platform/DriveTable.h"
 #include "support/TempDrives.h"
 #include "support/TempTree.h"
+#include "support/WhenModalOpen.h"
 #include "model/ui/ListMoveUi.h"
 
 #include "app/MainCommands.h"
@@ -382,20 +383,6 @@ TEST_F(OptionsDlgTest, UnitLabelsTakeTheSingularAtOne)
     }
 }
 
-namespace {
-
-// Acts on the folder picker once it is open.
-void WhenPickerOpen(std::function<void(QFileDialog&)> act)
-{
-    QTimer::singleShot(0, [act] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        act(*dialog);
-    });
-}
-
-} // namespace
-
 TEST_F(OptionsDlgTest, ReadTakesTheChosenDrivesLabelAndCancelChangesNothing)
 {
     TempTree tree;
@@ -405,7 +392,7 @@ TEST_F(OptionsDlgTest, ReadTakesTheChosenDrivesLabelAndCancelChangesNothing)
     auto* label = Find<QLineEdit>(d, "AlternativeLabelEdt");
     label->setText("old");
     QString title;
-    WhenPickerOpen([&title](QFileDialog& picker) {
+    WhenModalOpen<QFileDialog>([&title](QFileDialog& picker) {
         title = picker.windowTitle();
         picker.reject();
     });
@@ -413,7 +400,7 @@ TEST_F(OptionsDlgTest, ReadTakesTheChosenDrivesLabelAndCancelChangesNothing)
     EXPECT_EQ(title, "Please select a drive:");
     EXPECT_EQ(label->text(), "old");
 
-    WhenPickerOpen([&picked](QFileDialog& picker) {
+    WhenModalOpen<QFileDialog>([&picked](QFileDialog& picker) {
         picker.setDirectory(picked);
         picker.selectFile(picked);
         static_cast<QDialog&>(picker).accept();
