@@ -1,5 +1,7 @@
 #include "config/Options.h"
 
+#include "engine/Key.h"
+#include "engine/KeyDisplay.h"
 #include "model/Global.h"
 #include "model/Names.h"
 #include "model/Strings.h"
@@ -183,6 +185,42 @@ const cOptionBinding Bindings[] = {
     {"HookChk", "Hook into Windows's shutdown", F(AutoHook), Check},
     {"ExitChk", "Exit Nerolt after run", F(AutoExit), Check},
     {"ShutdownCbo", nullptr, F(AutoShutdown), ComboIndex, 0, ShutdownChoices},
+    // Logins
+    {"SrcUserNameEdt", nullptr, F(SrcUserName), Text},
+    {"SrcPasswordEdt", nullptr, F(SrcPassword), Text},
+    {"DestUserNameEdt", nullptr, F(DestUserName), Text},
+    {"DestPasswordEdt", nullptr, F(DestPassword), Text},
+    // Miscellaneous
+    {"BrowseNetworkChk", "Browse network automatically", F(BrowseNetwork), Check},
+    {"DiskInfoChk", "Show label and file system", F(DiskInfo), Check},
+    {"TimeDifferenceEdt", nullptr, F(TimeDifference), Number, 0},
+    {"IgnoreDSTEdt", nullptr, F(IgnoreDST), Number, 0},
+    {"UseUTCChk", "Use UTC", F(UseUTC), Check},
+    {"AlternativeLabelEdt", nullptr, F(AlternativeLabel), Text},
+    {"SafeCopyChk", "Copy safely", F(SafeCopy), Check},
+    {"TransferPermissionsChk", "Transfer file permissions", F(TransferPermissions), Check},
+    {"TransferOwnerChk", "Transfer file owner", F(TransferOwner), Check},
+    {"ClearArchiveBitChk", "Clear archive bit", F(ClearArchiveBit), Check},
+    {"RecycleChk", "Delete files to Recycle bin", F(Recycle), Check},
+    {"TrayIcon1Chk", "Minimize to system tray", F(TrayIcon1), Check},
+    {"TrayIcon2Chk", "but not on program start", F(TrayIcon2), Check},
+    {"SyncSoundsChk", "Always play sounds in full length", F(SyncSounds), Check},
+    // Destination: Directory
+    {"DirZlibChk", "Compress/decompress", F(DirZlib), Check},
+    {"DirAesChk", "Encrypt/decrypt", F(DirAes), Check},
+    {"DirAesMnemonicEdt", nullptr, F(DirAesMnemonic), Text},
+    {"DirAesStorage1Rdo", "Profile", F(DirAesStorage), Radio, 0},
+    {"DirAesKeyEdt", nullptr, F(DirAesKey), Text},
+    {"DirAesStorage2Rdo", "File:", F(DirAesStorage), Radio, 1},
+    {"DirAesFileNameEdt", nullptr, F(DirAesFileName), Text},
+    {"DirAesBinaryChk", "Binary", F(DirAesBinary), Check},
+    {"DirAesEjectChk", "Eject storage medium afterwards", F(DirAesEject), Check},
+    {"DirAesStorage3Rdo", "None", F(DirAesStorage), Radio, 2},
+    {"DirAesShow1Chk", "&Show key (F2)", F(DirAesShow), ShowKey, 0, {}, "DirAesShow2Chk"},
+    {"DirAesShow2Chk", "&Remember this setting", nullptr, Check},
+    {"DirAesHash2Lbl", nullptr, F(DirAesHash), Hash, 0, {}, "DirAesHashChk"},
+    {"DirAesHashChk", "Lock hash", nullptr, Check},
+    {"DirAesTestFileEdt", nullptr, F(DirAesTestFileName), Text},
 };
 // clang-format on
 
@@ -299,6 +337,15 @@ void LoadRow(const cOptionBinding& row, const cParameters& p, cOptionControls& c
     case AppList:
         LoadAppList(TextOf(field), c, row.Name);
         break;
+    case ShowKey:
+        // A setting that was remembered stays remembered, so OK alone never drops it.
+        c.SetChecked(row.Name, NumberOf(field) != 0);
+        c.SetChecked(row.Partner, NumberOf(field) != 0);
+        break;
+    case Hash:
+        c.SetText(row.Name, NumberOf(field) != 0 ? HashToText(NumberOf(field)) : QString());
+        c.SetChecked(row.Partner, NumberOf(field) != 0);
+        break;
     }
 }
 
@@ -384,6 +431,12 @@ void StoreRow(const cOptionBinding& row, const cOptionControls& c, cParameters& 
         break;
     case AppList:
         TextOf(field) = c.Text(row.Name);
+        break;
+    case ShowKey:
+        SetNumber(field, c.Checked(row.Name) && c.Checked(row.Partner) ? 1 : 0);
+        break;
+    case Hash:
+        SetNumber(field, c.Checked(row.Partner) ? TextToHash(c.Text(row.Name)) : 0);
         break;
     }
 }
@@ -531,6 +584,83 @@ void UpdateErrorControls(cOptionControls& c, cOptionSingulars& singulars)
     EnableAll(c, {"SlowDownLbl", "SlowDownEdt", "SlowDown2Lbl"}, c.Checked("ShowExtraChk"));
 }
 
+// "Evaluate" is offered exactly while its field holds a variable.
+void UpdateLogins(cOptionControls& c)
+{
+    for (const auto& [edit, button] : {std::pair{"SrcUserNameEdt", "SrcUserNameBtn"},
+                                       {"SrcPasswordEdt", "SrcPasswordBtn"},
+                                       {"DestUserNameEdt", "DestUserNameBtn"},
+                                       {"DestPasswordEdt", "DestPasswordBtn"}})
+        c.SetEnabled(button, HasVariable(c.Text(edit)));
+}
+
+// A unit label shows the singular while its number is 1; Old remembers what it shows.
+void UpdateUnit(cOptionControls& c, const char* edit, const char* label, bool& old, const char* one,
+                const char* many)
+{
+    const bool single = LenientInteger(c.Text(edit)) == 1;
+    if (single != old) {
+        old = single;
+        c.SetText(label, QString::fromUtf8(single ? one : many));
+    }
+}
+
+void UpdateMiscellaneous(cOptionControls& c, cOptionSingulars& singulars)
+{
+    UpdateUnit(c, "TimeDifferenceEdt", "TimeDifference2Lbl", singulars.f6Old, "second", "seconds");
+    UpdateUnit(c, "IgnoreDSTEdt", "IgnoreDST2Lbl", singulars.f7Old, "hour", "hours");
+}
+
+// The fields above a command list: a delay needs a number, a command a text.
+void UpdateCommandFields(cOptionControls& c, cOptionSingulars& singulars)
+{
+    UpdateUnit(c, "BeforeDelayEdt", "BeforeDelay2Lbl", singulars.f3Old, "second", "seconds");
+    UpdateUnit(c, "AfterDelayEdt", "AfterDelay2Lbl", singulars.f4Old, "second", "seconds");
+    for (const char* side : {"Before", "After"}) {
+        const auto name = [side](const char* control) { return QByteArray(side) + control; };
+        c.SetEnabled(name("AddDelayBtn"), LenientInteger(c.Text(name("DelayEdt"))) != 0);
+        const bool command = !c.Text(name("CommandEdt")).isEmpty();
+        c.SetEnabled(name("TestBtn"), command);
+        c.SetEnabled(name("AddCommandBtn"), command);
+    }
+}
+
+void UpdateDirectoryPage(cOptionControls& c)
+{
+    const bool aes = c.Checked("DirAesChk");
+    EnableAll(c,
+              {"DirAesLbl", "DirAesMnemonicLbl", "DirAesMnemonicEdt", "DirAesStorageGrp", "DirAesStorage1Rdo",
+               "DirAesStorage2Rdo", "DirAesStorage3Rdo", "DirAesShow1Chk", "DirAesHash1Lbl", "DirAesHash2Lbl",
+               "DirAesTestFileLbl", "DirAesTestFileEdt", "DirAesTestFile1Btn"},
+              aes);
+    if (!c.Checked("DirAesShow1Chk"))
+        c.SetChecked("DirAesShow2Chk", false);
+    c.SetEnabled("DirAesShow2Chk", aes && c.Checked("DirAesShow1Chk"));
+
+    // Where the key is kept.
+    const bool inProfile = aes && c.Checked("DirAesStorage1Rdo");
+    const bool inFile = aes && c.Checked("DirAesStorage2Rdo");
+    const bool fileNamed = !c.Text("DirAesFileNameEdt").isEmpty();
+    EnableAll(c, {"DirAesKey1Lbl", "DirAesKeyEdt", "DirAesKey2Lbl", "DirAesKey3Lbl"}, inProfile);
+    EnableAll(c, {"DirAesFileNameEdt", "DirAesBrowseBtn", "DirAesBinaryChk", "DirAesEjectChk"}, inFile);
+    c.SetEnabled("DirAesReadBtn", inFile && fileNamed);
+
+    // The key's length and hash; a locked hash text stays as it is.
+    const QString key = c.Text("DirAesKeyEdt");
+    const int bits = KeyTextBits(key);
+    c.SetText("DirAesKey2Lbl", QString::number(bits) + QLatin1Char(' '));
+    c.SetEnabled("DirAesHashChk", aes);
+    if (!c.Checked("DirAesHashChk")) {
+        c.SetText("DirAesHash2Lbl", KeyHashDisplay(key));
+        if (bits < KeySize)
+            c.SetEnabled("DirAesHashChk", false);
+    }
+
+    c.SetEnabled("DirAesTestFile2Btn", aes && !c.Text("DirAesTestFileEdt").isEmpty() &&
+                                           ((c.Checked("DirAesStorage1Rdo") && bits >= KeySize) ||
+                                            (c.Checked("DirAesStorage2Rdo") && fileNamed)));
+}
+
 } // namespace
 
 void UpdateOptionRules(cOptionControls& c, cOptionSingulars& singulars)
@@ -544,6 +674,10 @@ void UpdateOptionRules(cOptionControls& c, cOptionSingulars& singulars)
     UpdateErrorControls(c, singulars);
     EnableAll(c, {"AppCbo", "AppBtn"}, c.Checked("AppChk"));
     c.SetEnabled("Sense2Chk", c.Checked("Sense1Chk"));
+    UpdateLogins(c);
+    UpdateMiscellaneous(c, singulars);
+    UpdateCommandFields(c, singulars);
+    UpdateDirectoryPage(c);
 }
 
 bool IsMessageFileField(const char* name)

@@ -81,6 +81,8 @@ enum class cBind
     Midnight,     // the hour in the number field while the check box (Value's row) is checked, else 0
     SlowDown,     // a number field that may show a decimal point or group separators
     AppList,      // an editable list of applications
+    ShowKey,      // "Show key" and "Remember this setting" (Partner): stored only when both are checked
+    Hash,         // a hash text in a label, kept while "Lock hash" (Partner) is checked, else 0
 };
 
 struct cOptionItem
@@ -97,7 +99,7 @@ struct cOptionBinding
     cBind Encoding;
     int Value = 0;
     std::span<const cOptionItem> Items = {};
-    const char* Partner = nullptr; // Midnight: the check box
+    const char* Partner = nullptr; // Midnight, ShowKey, Hash: the check box
 };
 
 // Every bound control of the dialog, tab by tab.

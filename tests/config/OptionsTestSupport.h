@@ -16,6 +16,8 @@ inline QString FieldText(const cFieldPtr& field)
         return **b ? QStringLiteral("true") : QStringLiteral("false");
     if (auto i = std::get_if<qint32*>(&field))
         return QString::number(**i);
+    if (auto i = std::get_if<qint64*>(&field))
+        return QString::number(**i);
     if (auto s = std::get_if<QString*>(&field))
         return **s;
     return QString::number(OrdinalOf(field));
@@ -67,6 +69,12 @@ inline void ChangeEveryBoundField(cParameters& p, cParameters& defaults)
         case cBind::Text:
         case cBind::AppList:
             *std::get<QString*>(f) = QStringLiteral("%s%\\File ") + b.Name;
+            break;
+        case cBind::ShowKey:
+            *std::get<bool*>(f) = !*std::get<bool*>(f);
+            break;
+        case cBind::Hash:
+            *std::get<qint64*>(f) = 0x0123456789ABCDEF;
             break;
         default:
             break;

@@ -4,6 +4,7 @@
 #include "app/ui/FileDialogs.h"
 #include "config/OptionsPage.h"
 #include "config/ui/AppsDlg.h"
+#include "config/ui/CommandList.h"
 #include "engine/ui/PasswordDlg.h"
 #include "model/ExternalPrograms.h"
 #include "model/Global.h"
@@ -95,6 +96,7 @@ TOptionsDlg::TOptionsDlg(QWidget* parent)
     setObjectName(QStringLiteral("OptionsDlg"));
     FileNamesPop =
         MakeSharedVariableMenu(this, FileNameVariableItems, EditMemory, QStringLiteral("FileNames"));
+    CommandsPop = MakeSharedVariableMenu(this, CommandVariableItems, EditMemory, QStringLiteral("Commands"));
     MakeFrame();
     ConnectRules();
 
@@ -158,19 +160,12 @@ void TOptionsDlg::MakeFrame()
                                      MakeProblemsTab(),
                                      MakeEventsTab(),
                                      MakeAutomationTab(),
-                                     nullptr,
-                                     nullptr,
-                                     nullptr};
-    const char* const laterTabs[] = {"LoginsTab", "BeforeAfterTab", "MiscTab"};
-    for (int i = 0; i < OptionTabCount; ++i) {
-        if (!tabs[i]) {
-            tabs[i] = new QWidget;
-            tabs[i]->setObjectName(QLatin1String(laterTabs[i - 9]));
-        }
+                                     MakeLoginsTab(),
+                                     MakeBeforeAfterTab(),
+                                     MakeMiscTab()};
+    for (int i = 0; i < OptionTabCount; ++i)
         PageControl->addTab(tabs[i], QString::fromUtf8(OptionTabs[i].Caption));
-    }
-    DirectoryPage = new QWidget;
-    DirectoryPage->setObjectName(QStringLiteral("DirectoryPage"));
+    MakeDirectoryPage();
     Notebook = new QStackedWidget(this);
     Notebook->setObjectName(QStringLiteral("Notebook"));
     Notebook->addWidget(PageControl);
@@ -236,6 +231,11 @@ void TOptionsDlg::LoadParameters(const cParameters& P)
     LoadOptions(P, Controls);
     Updating = false;
     findChild<QLabel*>(QStringLiteral("LastRunLbl"))->setText(LastRunText(P.LastRun, true));
+    // The command lists are not option defaults: loading adds the object's entries to them.
+    BeforeExecsLst->Append(P.BeforeExecs);
+    AfterExecsLst->Append(P.AfterExecs);
+    for (const cCommandGroup& group : CommandGroups)
+        UpdateListButtons(group);
     Touched = {};
     UpdateRules();
     SelectPage(P.OptionsPage);
@@ -244,6 +244,8 @@ void TOptionsDlg::LoadParameters(const cParameters& P)
 void TOptionsDlg::StoreParameters(cParameters& P, bool WipeKey)
 {
     StoreOptions(Controls, P);
+    BeforeExecsLst->StoreInto(P.BeforeExecs);
+    AfterExecsLst->StoreInto(P.AfterExecs);
     P.OptionsPage = EncodeOptionsPage({std::max(0, SelectLst->currentRow()), PageControl->currentIndex()});
     if (WipeKey)
         if (auto* key = findChild<QLineEdit*>(QStringLiteral("DirAesKeyEdt")))
@@ -289,6 +291,7 @@ void TOptionsDlg::UpdateRules()
     Updating = true;
     UpdateOptionRules(Controls, Singulars);
     UpdateRowButtons();
+    UpdateKeyColour();
     Updating = false;
 }
 
@@ -320,6 +323,8 @@ void TOptionsDlg::UpdateRowButtons()
 
 void TOptionsDlg::showEvent(QShowEvent* event)
 {
+    for (const cCommandGroup& group : CommandGroups)
+        group.CommandEdt->clear();
     for (const cSoundRow& row : SoundRows)
         if (auto* e = findChild<QLineEdit*>(QLatin1String(row.FileEdt)))
             e->setCursorPosition(static_cast<int>(e->text().size()));
@@ -350,6 +355,18 @@ bool TOptionsDlg::eventFilter(QObject* watched, QEvent* event)
         UpdateCapsLock(key);
         if (key.modifiers() != Qt::NoModifier)
             break;
+        if (key.key() == Qt::Key_Insert || key.key() == Qt::Key_Delete) {
+            // Insert in a delay or command field, Delete in a command list: as their buttons.
+            for (QObject* o = watched; o && o != this; o = o->parent())
+                if (const QVariant name = o->property(key.key() == Qt::Key_Insert ? "InsertButton" : "DeleteButton");
+                    name.isValid()) {
+                    auto* button = findChild<QPushButton*>(name.toString());
+                    if (button && button->isEnabled())
+                        button->click();
+                    return true;
+                }
+            break;
+        }
         if (key.key() == Qt::Key_F1) {
             ShowHelp();
             return true;
@@ -379,16 +396,8 @@ bool TOptionsDlg::eventFilter(QObject* watched, QEvent* event)
 
 // --- Buttons ---------------------------------------------------------------------------------------
 
-void TOptionsDlg::BrowseBtnClick()
+void TOptionsDlg::BrowseFile(QLineEdit* edit, cFileChoice choice, const QString& fallback)
 {
-    QLineEdit* edit = Edit();
-    if (!edit)
-        return;
-    const bool message = IsMessageFileField(NameOf(edit).toLatin1().constData());
-    cFileChoice choice;
-    choice.Title = QLatin1String(message ? MessageTitle : SoundTitle);
-    choice.Filter = QLatin1String(message ? MessageFilter : SoundFilter);
-    choice.DefaultExt = message ? QStringLiteral("rtf") : QStringLiteral("wav");
     const QString expanded = ExpandVariables(edit->text());
     if (IsValidPathAndFileName(expanded)) {
         const qsizetype cut =
@@ -396,7 +405,7 @@ void TOptionsDlg::BrowseBtnClick()
         choice.Folder = expanded.left(cut + 1);
         choice.Name = expanded.mid(cut + 1);
     } else {
-        choice.Folder = FromNativePath(QCoreApplication::applicationDirPath() + QLatin1Char('/'));
+        choice.Folder = fallback;
     }
     const QString chosen = ChooseFile(this, choice);
     if (chosen.isEmpty())
@@ -404,6 +413,23 @@ void TOptionsDlg::BrowseBtnClick()
     edit->setText(chosen);
     edit->setFocus();
     edit->setCursorPosition(static_cast<int>(edit->text().size()));
+}
+
+QString TOptionsDlg::ProgramFolder()
+{
+    return FromNativePath(QCoreApplication::applicationDirPath() + QLatin1Char('/'));
+}
+
+void TOptionsDlg::BrowseBtnClick()
+{
+    QLineEdit* edit = Edit();
+    if (!edit)
+        return;
+    const bool message = IsMessageFileField(NameOf(edit).toLatin1().constData());
+    BrowseFile(edit,
+               {QLatin1String(message ? MessageTitle : SoundTitle), QLatin1String(message ? MessageFilter : SoundFilter),
+                message ? QStringLiteral("rtf") : QStringLiteral("wav"), {}, {}},
+               ProgramFolder());
 }
 
 void TOptionsDlg::PlayBtnClick()
