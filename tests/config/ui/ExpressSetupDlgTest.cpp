@@ -1,0 +1,283 @@
+#include "config/ui/ExpressSetupDlg.h"
+
+#include "config/ui/DirectoryTree.h"
+#include "config/ui/DriveList.h"
+#include "model/Global.h"
+#include "model/MessageBox.h"
+#include "model/SettingsTestSupport.h"
+#include "model/Variables.h"
+#include "platform/NativePath.h"
+#include "support/ScriptedUi.h"
+#include "support/TempDrives.h"
+#include "support/TempTree.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Drive D: with Music/Rock, Music/Jazz and Work, drive E: with Backup; the settings file in a
+// temporary folder; the two questions answered by the test.
+class ExpressSetupDlgTest : public ::testing::Test
+{
+protected:
+    ExpressSetupDlgTest() : Drives({{QChar('D'), Source.Root()}, {QChar('E'), Target.Root()}})
+    {
+        for (const char* folder : {"Music/Rock", "Music/Jazz", "Work"})
+            Source.Folder(QLatin1String(folder));
+        Target.Folder(QStringLiteral("Backup"));
+    }
+    void SetUp() override
+    {
+        InitVariableNames();
+        IniFileName = FromNativePath(Ini.NativePath());
+        Parameters.InitProfile();
+        Parameters.SrcDrive = QStringLiteral("D:");
+        Parameters.SearchDirectories.Add(QStringLiteral("\\Music\\Rock\\"));
+        Parameters.CompareFiles.Add(QStringLiteral("*.doc"));
+        Parameters.CompareFiles.Add(QStringLiteral("my file.txt"));
+        Parameters.DestDrive = QStringLiteral("E:");
+        Parameters.DestDirectory = QStringLiteral("\\Backup\\");
+        SetExpressQuestions(
+            [this](QWidget*, const QString& directory) {
+                AskedDirectories << directory;
+                return DirectoriesAnswer;
+            },
+            [this](QWidget*) {
+                ++AskedFiles;
+                return FilesAnswer;
+            });
+    }
+    void TearDown() override { SetExpressQuestions({}, {}); }
+
+    TempTree Source;
+    TempTree Target;
+    TempDrives Drives;
+    cIniScope Ini;
+    ScriptedUi Script;
+    QStringList AskedDirectories;
+    int DirectoriesAnswer = mrNo;
+    int AskedFiles = 0;
+    int FilesAnswer = mrNo;
+};
+
+TEST_F(ExpressSetupDlgTest, OpensWithTheProfileAndItsWindowPlace)
+{
+    Parameters.ShowPreview = true;
+    Parameters.ExpressSetupPos = {0, 0, 900, 680, false};
+    TExpressSetupDlg d;
+    d.show();
+    EXPECT_TRUE(d.windowTitle().startsWith("Express Setup - "));
+    EXPECT_EQ(d.MyHelpContext, "Express");
+    EXPECT_EQ(d.CompareEdt->text(), "*.doc \"my file.txt\" ");
+    EXPECT_EQ(d.CompareEdt->maxLength(), 255);
+    EXPECT_EQ(d.ExcludeEdt->maxLength(), 255);
+    EXPECT_TRUE(d.ShowPreviewChk->isChecked());
+    EXPECT_TRUE(d.SetDefaultsChk->isChecked());
+    EXPECT_FALSE(d.DontRunChk->isChecked());
+    EXPECT_EQ(d.SrcDriveCbo->Selection(), "D:");
+    EXPECT_EQ(d.DestDriveCbo->Selection(), "E:");
+    EXPECT_EQ(d.SrcDirectoryTvw->MarkOf("\\Music\\Rock\\"), 1);
+    EXPECT_EQ(d.SrcDirectoryTvw->Selection(), "\\");
+    EXPECT_EQ(d.DestDirectoryTvw->Selection(), "\\Backup\\");
+    EXPECT_TRUE(d.Keepers.IsEmpty());
+    EXPECT_EQ(d.SrcDirectoryTvw->toolTip(), "Press Shift to not propagate to subdirectories\nRight-click for commands");
+    EXPECT_EQ(d.SrcDriveCbo->toolTip(), "Right-click for commands");
+    EXPECT_GE(d.minimumWidth(), 800);
+    EXPECT_EQ(d.size(), QSize(900, 680));
+    EXPECT_EQ(d.SrcLbl->palette().color(QPalette::WindowText), QColor(Qt::white));
+    if (const QByteArray dir = qgetenv("NEROLT_SCREENSHOTS"); !dir.isEmpty())
+        d.grab().save(QString::fromLocal8Bit(dir) + "/ExpressSetupDlg.png");
+    d.resize(850, 640);
+    d.reject();
+    EXPECT_EQ(Parameters.ExpressSetupPos.Right - Parameters.ExpressSetupPos.Left, 850);
+    EXPECT_EQ(Parameters.ExpressSetupPos.Bottom - Parameters.ExpressSetupPos.Top, 640);
+}
+
+TEST_F(ExpressSetupDlgTest, CheckedDirectoriesAreRememberedAcrossDriveChanges)
+{
+    Script.Answer("CANNOTSHOW", mrYes);
+    TExpressSetupDlg d;
+    d.show();
+    d.SrcDirectoryTvw->SetSelections({"\\Work\\*"});
+    d.SrcDriveCbo->SetSelection("E:");
+    ASSERT_EQ(Script.Boxes.size(), 1u);
+    EXPECT_TRUE(Script.Boxes[0].Text.contains("  \\Music\\Rock\\"));
+    EXPECT_EQ(d.Keepers.ToStringList(), QStringList({"\\Music\\Rock\\", "\\Work\\*"}));
+    d.SrcDriveCbo->SetSelection("D:");
+    EXPECT_EQ(Script.Boxes.size(), 1u);
+    EXPECT_EQ(d.SrcDirectoryTvw->MarkOf("\\Music\\Rock\\"), 1);
+    EXPECT_EQ(d.SrcDirectoryTvw->MarkOf("\\Work\\"), 5);
+    EXPECT_TRUE(d.Keepers.IsEmpty());
+
+    // Forgotten on the other drive: not checked on coming back.
+    d.SrcDriveCbo->SetSelection("E:");
+    d.ForgetItm->trigger();
+    d.SrcDriveCbo->SetSelection("D:");
+    EXPECT_EQ(d.SrcDirectoryTvw->MarkOf("\\Music\\Rock\\"), 0);
+    EXPECT_EQ(d.SrcDirectoryTvw->MarkOf("\\Work\\"), 0);
+}
+
+TEST_F(ExpressSetupDlgTest, NoToTheMissingDirectoriesForgetsThem)
+{
+    Script.Answer("CANNOTSHOW", mrNo);
+    TExpressSetupDlg d;
+    d.show();
+    d.SrcDriveCbo->SetSelection("E:");
+    EXPECT_EQ(Script.Boxes.size(), 1u);
+    EXPECT_TRUE(d.Keepers.IsEmpty());
+    d.SrcDriveCbo->SetSelection("D:");
+    EXPECT_EQ(d.SrcDirectoryTvw->MarkOf("\\Music\\Rock\\"), 0);
+}
+
+TEST_F(ExpressSetupDlgTest, AnEmptySearchListAsksForTheSelectedDirectory)
+{
+    struct cCase
+    {
+        int Answer;
+        bool Closes;
+        QStringList Directories;
+    };
+    const cCase cases[] = {
+        {mrYes, true, {"\\Work\\"}},
+        {mrAll, true, {"\\Work\\*"}},
+        {mrNo, false, {}},
+        {0, false, {}},
+    };
+    for (const cCase& c : cases) {
+        Parameters.SearchDirectories.Clear();
+        AskedDirectories.clear();
+        DirectoriesAnswer = c.Answer;
+        TExpressSetupDlg d;
+        d.show();
+        d.SrcDirectoryTvw->TDirectoryTree::SetSelection("\\Work\\");
+        d.BackupBtn->click();
+        EXPECT_EQ(AskedDirectories, QStringList({"\\Work\\"})) << c.Answer;
+        EXPECT_EQ(d.result() == QDialog::Accepted, c.Closes) << c.Answer;
+        EXPECT_EQ(d.isVisible(), !c.Closes) << c.Answer;
+        EXPECT_EQ(Parameters.SearchDirectories.ToStringList(), c.Directories) << c.Answer;
+    }
+}
+
+TEST_F(ExpressSetupDlgTest, EmptyCompareMasksAskUnlessEnforceMasksWillStay)
+{
+    struct cCase
+    {
+        bool SetDefaults;
+        bool HasEnforce;
+        int Answer;
+        int Asked;
+        bool Closes;
+    };
+    const cCase cases[] = {
+        {true, true, mrYes, 1, true},
+        {true, false, mrNo, 1, false},
+        {false, false, mrYes, 1, true},
+        {false, true, mrNo, 0, true},
+    };
+    for (const cCase& c : cases) {
+        Parameters.EnforceFiles.Clear();
+        if (c.HasEnforce)
+            Parameters.EnforceFiles.Add("*.ini");
+        AskedFiles = 0;
+        FilesAnswer = c.Answer;
+        TExpressSetupDlg d;
+        d.show();
+        d.CompareEdt->clear();
+        d.SetDefaultsChk->setChecked(c.SetDefaults);
+        d.SyncBtn->click();
+        EXPECT_EQ(AskedFiles, c.Asked) << c.SetDefaults << c.HasEnforce;
+        EXPECT_EQ(d.result() == QDialog::Accepted, c.Closes) << c.SetDefaults << c.HasEnforce;
+        if (c.Answer == mrYes) {
+            EXPECT_EQ(d.CompareEdt->text(), "*.*");
+            EXPECT_EQ(Parameters.CompareFiles.ToStringList(), QStringList({"*.*"}));
+        }
+        d.reject();
+    }
+}
+
+TEST_F(ExpressSetupDlgTest, OkStoresTheChoicesAndTheFixedValues)
+{
+    Parameters.TouchSrc = true;
+    Parameters.TouchDest = false;
+    Parameters.DirAes = true;
+    Parameters.Verify = true;
+    TExpressSetupDlg d;
+    d.show();
+    d.CompareEdt->setText("  Makefile   \"old notes.txt\"");
+    d.ExcludeEdt->setText("*.tmp *.bak");
+    d.ShowPreviewChk->setChecked(true);
+    d.DestDirectoryTvw->SetSelection("\\");
+    d.BackupBtn->click();
+    ASSERT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_TRUE(d.RunNow);
+    EXPECT_FALSE(Parameters.TouchSrc);
+    EXPECT_TRUE(Parameters.TouchDest);
+    EXPECT_EQ(Parameters.SearchDirectories.ToStringList(), QStringList({"\\Music\\Rock\\"}));
+    EXPECT_EQ(Parameters.CompareFiles.ToStringList(), QStringList({"Makefile.", "old notes.txt"}));
+    EXPECT_EQ(Parameters.ExcludeFiles.ToStringList(), QStringList({"*.bak", "*.tmp"}));
+    EXPECT_EQ(Parameters.DestDirectory, "\\");
+    EXPECT_TRUE(Parameters.ShowPreview);
+    EXPECT_TRUE(Parameters.IsDirty);
+    EXPECT_TRUE(Parameters.DirAes);
+    EXPECT_FALSE(Parameters.Verify);
+}
+
+TEST_F(ExpressSetupDlgTest, CancelAfterChoosingRestoreLeavesTheProfile)
+{
+    Parameters.TouchSrc = false;
+    Parameters.TouchDest = true;
+    Parameters.Verify = true;
+    TExpressSetupDlg d;
+    d.show();
+    d.DontRunChk->setChecked(true);
+    d.SetDefaultsChk->setChecked(false);
+    d.CompareEdt->clear();
+    FilesAnswer = mrNo;
+    d.RestoreBtn->click(); // stays open at the file question
+    EXPECT_TRUE(d.isVisible());
+    d.CancelBtn->click();
+    EXPECT_EQ(d.result(), QDialog::Rejected);
+    EXPECT_FALSE(d.RunNow);
+    EXPECT_FALSE(Parameters.TouchSrc);
+    EXPECT_TRUE(Parameters.TouchDest);
+    EXPECT_TRUE(Parameters.Verify);
+    EXPECT_FALSE(Parameters.IsDirty);
+    EXPECT_EQ(Parameters.CompareFiles.Count(), 2);
+}
+
+TEST_F(ExpressSetupDlgTest, DrivesTheUserLeftAloneKeepTheProfilesText)
+{
+    Parameters.SrcDrive = QStringLiteral("\\\\NAS\\PHOTOS");
+    Parameters.DestDrive = QStringLiteral("%NEROLT_DRIVE%");
+    Parameters.DestDirectory = QStringLiteral("\\No\\Such\\Folder\\");
+    Script.Answer("CANNOTSHOW", mrYes);
+    TExpressSetupDlg d;
+    d.show();
+    EXPECT_EQ(d.SrcDriveCbo->Selection(), "\\\\NAS\\PHOTOS");
+    d.SyncBtn->click();
+    ASSERT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(Parameters.SrcDrive, "\\\\NAS\\PHOTOS");
+    EXPECT_EQ(Parameters.DestDrive, "%NEROLT_DRIVE%");
+    EXPECT_EQ(Parameters.DestDirectory, "\\No\\Such\\Folder\\");
+    EXPECT_EQ(Parameters.SearchDirectories.ToStringList(), QStringList({"\\Music\\Rock\\"}));
+}
+
+TEST_F(ExpressSetupDlgTest, ADriveTheUserChoseIsStored)
+{
+    TExpressSetupDlg d;
+    d.show();
+    d.DestDriveCbo->SetSelection("D:");
+    d.DestDirectoryTvw->SetSelection("\\Work\\");
+    d.BackupBtn->click();
+    ASSERT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(Parameters.DestDrive, "D:");
+    EXPECT_EQ(Parameters.DestDirectory, "\\Work\\");
+}
+
+} // namespace
