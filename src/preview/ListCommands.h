@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -24,8 +25,9 @@ public:
     virtual std::vector<int> SelectedRows() const = 0;
     // Selects exactly these rows (the first becomes the current row) and recomputes the selection state.
     virtual void SelectRows(const std::vector<int>& rows) = 0;
-    // Rebuilds the rows (with resort: sorted and regrouped) inside one reset of the view.
-    virtual void FillList(bool resort) = 0;
+    // Rebuilds the rows (with resort: sorted and regrouped) inside one reset of the view; change runs
+    // inside that reset before the rebuild (it may free candidates: no row points at them then).
+    virtual void FillList(bool resort, const std::function<void()>& change = {}) = 0;
     // Draws the current row again after its candidate changed.
     virtual void RepaintCurrentRow() = 0;
     // Recounts and shows the totals.
@@ -105,3 +107,55 @@ int FindCandidateRow(const cPreviewList& rows, const cCandidate& c);
 
 // Renames the selected file on the side or sides it has.
 void Rename1ItmClick(cListHost& host, cListDialogs& dialogs);
+// Gives the selected source-only files the names of the matching destination-only files
+// (sourceLikeDest: "Rename source like destination") or the other way round.
+void RenameLikeClick(cListHost& host, cListDialogs& dialogs, bool sourceLikeDest);
+
+// One selected file while several are matched by size and time stamp.
+struct cMatchItem
+{
+    explicit cMatchItem(cCandidate* candidate) : Candidate(candidate) {}
+    cCandidate* Candidate;
+    cMatchItem* Match = nullptr; // the last matching file of the other side
+    int Count = 0;               // how many files of the other side match
+    int Index = -1;              // position of Match in the other side's list
+    bool Unambiguous() const { return Count == 1 && Match->Count == 1; }
+};
+// Matches every record of s with every record of d (and back) whose file has the same size and an
+// equal time stamp within the profile's tolerances. The files are indexed by size, so that large
+// selections take linear time.
+void MatchBySizeAndStamp(std::vector<cMatchItem>& s, std::vector<cMatchItem>& d);
+// The rows of the multiple-renaming dialog from the matched records.
+cMultiRenameData MultiRenameRows(std::vector<cMatchItem>& s, std::vector<cMatchItem>& d, bool sourceLikeDest);
+
+// Which sides a command of a three-item group reaches: item 1 both, item 2 the source, item 3 the
+// destination.
+enum class cSidesWanted
+{
+    Both = 1,
+    Source = 2,
+    Destination = 3
+};
+inline bool WantsSource(cSidesWanted w) { return w != cSidesWanted::Destination; }
+inline bool WantsDestination(cSidesWanted w) { return w != cSidesWanted::Source; }
+
+// The destination file of a candidate as a readable path (decoded when the destination is compressed or
+// encrypted); empty after the failure was shown.
+QString RetrieveDestination(const cCandidate& c);
+
+void OpenClick(cListHost& host, cSidesWanted sides);
+void ShowDirClick(cListHost& host, cSidesWanted sides);
+void ShowName1Click(cListHost& host, cListDialogs& dialogs);
+void ShowName2Click(cListHost& host, cListDialogs& dialogs);
+// The clipboard text of a copy command: item 1 full paths, 2 directories, 3 names.
+QString CopyText(const cListHost& host, int item);
+void CopyClick(cListHost& host, int item);
+// The shortcut file name (".lnk" as the shortcut's own name; written as ".desktop") of a file row
+// (name not empty) or a folder row (name empty) in the model-form directory dir.
+QString ShortcutName(const QString& dir, const QString& name);
+void ShortcutClick(cListHost& host, cSidesWanted sides);
+// The program and arguments of the external compare of the two selected files; empty when a file is
+// missing. file1/file2 receive the two files in the order given to the program.
+QStringList CompareCommand(const QString& file1, const QString& file2);
+void Compare1ItmClick(cListHost& host);
+void Compare2ItmClick(cListHost& host);
