@@ -5,6 +5,7 @@
 #include "model/Help.h"
 #include "model/Messages.h"
 #include "model/ui/WindowPos.h"
+#include "preview/ui/ListCommandsUi.h"
 #include "preview/ui/Symbols.h"
 
 #include <QApplication>
@@ -237,6 +238,7 @@ TListDlg::TListDlg(QWidget* parent) : QDialog(parent)
 
     CreateButtons();
     CreateMenus();
+    ConnectFileCommands(this);
 
     // The tool bar shows the run's display settings.
     const cParameters& p = Parameters;
@@ -629,12 +631,12 @@ void TListDlg::CreateMenus()
 
 // --- The list's operations -------------------------------------------------------------------------------
 
-void TListDlg::FillList(bool resort)
+void TListDlg::FillList(bool resort, const std::function<void()>& change)
 {
     cHourglass hourglass(Candidates && Candidates->Count() > 500);
     // In one-line display every row has the same height, which spares the view measuring each.
     List->setUniformItemSizes(Parameters.ThisOneLineFiles);
-    Model->Rows.FillList(resort);
+    Model->Rows.FillList(resort, change);
     ShowTotals();
     ListClick();
 }

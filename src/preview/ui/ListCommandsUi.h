@@ -14,7 +14,7 @@ public:
     cSelectionAnalysis Selection() const override;
     std::vector<int> SelectedRows() const override;
     void SelectRows(const std::vector<int>& rows) override;
-    void FillList(bool resort) override;
+    void FillList(bool resort, const std::function<void()>& change = {}) override;
     void RepaintCurrentRow() override;
     void ShowTotals() override;
     QString WindowTitle() const override;
