@@ -78,21 +78,15 @@ bool IsShare(const QString& drive)
     return drive.startsWith(QLatin1String("\\\\"));
 }
 
-cErrorCode ProbeModelPath(const QString& path)
-{
-    cErrorCode code = 0;
-    const QString native = ToNativePath(path, &code);
-    if (native.isEmpty())
-        return code ? code : ec::BadPathName;
-    return ProbePath(native);
-}
-
-bool SideAvailable(const cAvailabilitySide& side, bool& loginRefused)
+bool SideAvailable(const cAvailabilitySide& side, bool& loginRefused, bool& loggedIn)
 {
     if (side.Drive.isEmpty() || side.Invalid)
         return false;
-    const QString path = side.Drive.endsWith(u'\\') ? side.Drive : side.Drive + u'\\';
-    const cErrorCode code = ProbeModelPath(path);
+    cErrorCode code = side.ResolveError;
+    if (!side.NativeRoot.isEmpty())
+        code = ProbePath(side.NativeRoot);
+    else if (code == 0)
+        code = ec::BadPathName;
     if (code == 0)
         return true;
     // A refused login, or a share that is not mounted (which is how a share that wants a login shows
@@ -105,20 +99,19 @@ bool SideAvailable(const cAvailabilitySide& side, bool& loginRefused)
     while (drive.endsWith(u'\\') && !drive.endsWith(QLatin1String(":\\")) && drive.size() > 2)
         drive.chop(1);
     const cErrorCode login = ConnectNetworkPath(drive, side.UserName, side.Password);
-    if (login == ec::InvalidPassword || login == ec::LogonFailure) {
+    if (login == ec::InvalidPassword || login == ec::LogonFailure)
         loginRefused = true;
-        return false;
-    }
-    return login == 0 && ProbeModelPath(path) == 0;
+    loggedIn = login == 0;
+    return false;
 }
 } // namespace
 
 cAvailabilityResult CheckAvailability(const cAvailabilityRequest& request)
 {
     cAvailabilityResult r;
-    r.SrcAvailable = SideAvailable(request.Src, r.SrcLoginRefused);
+    r.SrcAvailable = SideAvailable(request.Src, r.SrcLoginRefused, r.SrcLoggedIn);
     if (r.SrcAvailable)
-        r.DestAvailable = SideAvailable(request.Dest, r.DestLoginRefused);
+        r.DestAvailable = SideAvailable(request.Dest, r.DestLoginRefused, r.DestLoggedIn);
     return r;
 }
 
@@ -288,7 +281,7 @@ void cAutomation::Sense2TmrTimer()
         StartAvailabilityCheck(Timers.Sense2Tmr, false);
 }
 
-void cAutomation::StartAvailabilityCheck(cAutomationTimer* sender, bool validity)
+void cAutomation::StartAvailabilityCheck(cAutomationTimer* sender, bool validity, bool loginAllowed)
 {
     if (CheckPending)
         return;
@@ -303,18 +296,25 @@ void cAutomation::StartAvailabilityCheck(cAutomationTimer* sender, bool validity
         s.UserName = ExpandVariables(user);
         s.Password = ExpandVariables(password);
         const qint64 since = refusedAt.isValid() ? refusedAt.msecsTo(now) : LoginRetryMs;
-        s.LoginAllowed = since >= LoginRetryMs || since < 0;
+        s.LoginAllowed = loginAllowed && (since >= LoginRetryMs || since < 0);
+        if (!s.Drive.isEmpty() && !s.Invalid)
+            s.NativeRoot = ToNativePath(path, &s.ResolveError);
         return s;
     };
     const cAvailabilityRequest request{side(p.SrcDrive, p.SrcUserName, p.SrcPassword, SrcLoginRefusedAt),
                                        side(p.DestDrive, p.DestUserName, p.DestPassword, DestLoginRefusedAt)};
     CheckPending = true;
     const std::uint64_t generation = Generation;
-    Runner->Run(request, [this, sender, generation](const cAvailabilityResult& result) {
+    Runner->Run(request, [this, sender, validity, generation](const cAvailabilityResult& result) {
         // Asked for before the automation was armed anew: of no use any more.
         if (generation != Generation)
             return;
         CheckPending = false;
+        // A share just mounted by the login: look again at once where it lies now, without another login.
+        if ((result.SrcLoggedIn || result.DestLoggedIn) && GuardPassed() && sender->Active()) {
+            StartAvailabilityCheck(sender, validity, false);
+            return;
+        }
         AvailabilityChecked(sender, result);
     });
 }

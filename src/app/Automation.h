@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Scheduler.h"
+#include "platform/ErrorCodes.h"
 
 #include <QDateTime>
 #include <QString>
@@ -82,6 +83,10 @@ struct cAvailabilitySide
     QString Password;
     // A login may be tried (none refused on this side in the last ten minutes).
     bool LoginAllowed = true;
+    // The drive's root as a native path, or why there is none. Made on the main thread: the drive
+    // table belongs to it, and the worker only probes.
+    QString NativeRoot;
+    cErrorCode ResolveError = 0;
 };
 struct cAvailabilityRequest
 {
@@ -95,6 +100,9 @@ struct cAvailabilityResult
     // A login was tried on the side and refused.
     bool SrcLoginRefused = false;
     bool DestLoginRefused = false;
+    // A login was tried and accepted: where the share now lies is for the main thread to find out.
+    bool SrcLoggedIn = false;
+    bool DestLoggedIn = false;
 };
 // The check itself: the source, and only when it is available the destination. May block (a dead
 // mount, a network login): runs in a worker.
@@ -186,7 +194,7 @@ public:
     static QStringList OwnFiles(const cParameters& p);
 
 private:
-    void StartAvailabilityCheck(cAutomationTimer* sender, bool validity);
+    void StartAvailabilityCheck(cAutomationTimer* sender, bool validity, bool loginAllowed = true);
     void AvailabilityChecked(cAutomationTimer* sender, const cAvailabilityResult& result);
     void StartWatchers(const cParameters& p);
 

@@ -453,14 +453,13 @@ TEST_F(Automation, WatchersFollowTheOpenFile)
     EXPECT_EQ(NotifyThreads[0]->NotifyFilter, NotifyFilterNames);
     EXPECT_TRUE(Monitor.On);
 
-    // Another file: the old watcher is gone before the new one starts.
-    const TNotifyThread* old = NotifyThreads[0];
+    // Another file: the old watcher is gone before the new ones start (the new one may reuse its
+    // address, so the watchers are told apart by what they watch).
     p.SearchDirectories.Clear();
     p.SearchDirectories.AddStrings(QStringList{"\\b\\", "\\a\\deep\\"});
     p.CompareProperties = true;
     Auto->Apply(p);
     ASSERT_EQ(NotifyThreads.Count(), 2);
-    EXPECT_NE(NotifyThreads[0], old);
     EXPECT_EQ(NotifyThreads[0]->Directory, QStringLiteral("S:\\a\\deep\\"));
     EXPECT_EQ(NotifyThreads[1]->Directory, QStringLiteral("S:\\b\\"));
     EXPECT_FALSE(NotifyThreads[1]->SubTree);

@@ -2,6 +2,10 @@
 
 #include "app/ui/LogDlg.h"
 #include "app/ui/ViewLogDlg.h"
+#include "config/ui/BatchOptionsDlg.h"
+#include "config/ui/BatchProfilesDlg.h"
+#include "config/ui/OptionsDlg.h"
+#include "config/ui/ProgrammDlg.h"
 #include "preview/ui/Preview.h"
 
 cConfigurationDialogs& ConfigurationDialogs()
@@ -15,7 +19,20 @@ void RegisterConfigurationDialogs()
     // Each configuration dialog registers its opener here as it joins the program, for example
     //   ConfigurationDialogs().Source = [](QWidget* parent) { TSourceDlg d(parent); return d.exec() ==
     //   QDialog::Accepted; };
+    ConfigurationDialogs().Options = [](QWidget* parent) { return ExecuteOptionsDlg(parent); };
     ConfigurationDialogs().Log = OpenLogSettings;
+    ConfigurationDialogs().BatchOptions = [](QWidget* parent) {
+        TBatchOptionsDlg dialog(parent);
+        return dialog.exec() == QDialog::Accepted;
+    };
+    ConfigurationDialogs().BatchProfiles = [](QWidget* parent) {
+        TBatchProfilesDlg dialog(parent);
+        return dialog.exec() == QDialog::Accepted;
+    };
+    ConfigurationDialogs().Programm = [](QWidget* parent) {
+        TProgrammDlg dialog(parent);
+        return dialog.exec() == QDialog::Accepted;
+    };
     ConfigurationDialogs().ViewLog = [](QWidget* parent, const QString& logFileName) {
         TViewLogDlg dialog(logFileName, parent);
         if (dialog.CanShow)

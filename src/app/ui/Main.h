@@ -21,6 +21,7 @@
 class TClickLabel;
 class TClickWnd;
 class TSimpleImageButton;
+class TSecureMailMdl;
 class cHeartbeatThread;
 
 // The program's main window: five image buttons (File, Configure, Go, Help, Exit), four collapsible
@@ -160,6 +161,8 @@ public:
     bool FirstShow = true;
     int IsConfiguring = 0;
     cRunControl RunControl;
+    // The log e-mail's module, made on the first send; a child of the window, freed with it.
+    QPointer<TSecureMailMdl> SecureMailMdl;
 
     // --- Commands --------------------------------------------------------------------------------
     // The first-show step: sections, the file of the command line or the last file, the run after

@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -132,6 +133,27 @@ TEST_F(MainWindow, SectionsGrowTheWindowAndAreRemembered)
     Window = std::make_unique<TMainFrm>();
     Window->DoFirstShow();
     EXPECT_EQ(Window->height(), 231 + 164 + 160 + 92);
+}
+
+// Every text of the window fits its control in the desktop's font: no label or button cuts its text.
+TEST_F(MainWindow, TextsAreNotCutOff)
+{
+    for (int s = 0; s < 4; ++s)
+        Window->ExpandSection(TMainFrm::cSection(s));
+    Window->show();
+    for (QLabel* label : Window->findChildren<QLabel*>()) {
+        if (label->text().isEmpty() || label->wordWrap() || !label->pixmap().isNull())
+            continue;
+        const int needed = label->fontMetrics().horizontalAdvance(label->text());
+        EXPECT_GE(label->contentsRect().width(), needed)
+            << label->objectName().toStdString() << ": " << label->text().toStdString();
+    }
+    for (QAbstractButton* button : Window->findChildren<QAbstractButton*>()) {
+        if (button->text().isEmpty())
+            continue;
+        EXPECT_GE(button->width(), button->sizeHint().width())
+            << button->objectName().toStdString() << ": " << button->text().toStdString();
+    }
 }
 
 TEST_F(MainWindow, MenusAndTextsOfAnUntitledProfile)
