@@ -138,11 +138,7 @@ QString MakePrivateTempFolder(const QString& root, const QString& prefix)
 namespace {
 cErrorCode RenameOnce(const QString& from, const QString& to)
 {
-    if (const cErrorCode fault = CheckFault(cFaultOp::Rename))
-        return fault;
-    if (const cErrorCode fault = CheckPathFault(cPathAccess::Entry, from))
-        return fault;
-    if (const cErrorCode fault = CheckPathFault(cPathAccess::Entry, to))
+    if (const cErrorCode fault = CheckRenameFault(from, to))
         return fault;
     const QByteArray f = QFile::encodeName(from), t = QFile::encodeName(to);
     if (::renameat2(AT_FDCWD, f.constData(), AT_FDCWD, t.constData(), RENAME_NOREPLACE) == 0)

@@ -93,6 +93,8 @@ QString ListBoxCaption();
 // existing name gives code 12104) and returns false. inSource names the side in the message.
 bool RenameFile(const QString& dir1, const QString& name1, const QString& dir2, const QString& name2,
                 bool inSource);
+// Writes "RENAMED" to the run log (when there is one) for dir + oldName and dir + newName.
+void LogRenamed(const QString& dir, const QString& oldName, const QString& newName);
 // Marks the candidate path-too-long (and Skip) when a side's full path with name passes the limit.
 void CheckPathTooLong(cCandidate& c, const QString& name);
 // Looks up a file (not a folder) named name, ignoring case, in the model-form directory dir; on success

@@ -49,6 +49,17 @@ bool RenameFile(const QString& dir1, const QString& name1, const QString& dir2, 
     return false;
 }
 
+void LogRenamed(const QString& dir, const QString& oldName, const QString& newName)
+{
+    if (!RunLog)
+        return;
+    try {
+        RunLog->Write(QStringLiteral("RENAMED"), {dir + oldName, dir + newName}, 0);
+    } catch (const std::exception&) {
+        // The file is renamed all the same; a log that cannot be written must not undo that.
+    }
+}
+
 void CheckPathTooLong(cCandidate& c, const QString& name)
 {
     if ((SourceDirectoryOf(c) + name).size() > MaxPathLength ||
@@ -180,17 +191,6 @@ void SelectAlso(cListHost& host, std::vector<int> rows, int row)
     host.SelectRows(rows);
 }
 
-void WriteRenamed(const QString& dir, const QString& oldName, const QString& newName)
-{
-    if (!RunLog)
-        return;
-    try {
-        RunLog->Write(QStringLiteral("RENAMED"), {dir + oldName, dir + newName}, 0);
-    } catch (const std::exception&) {
-        // The file is renamed all the same; a log that cannot be written must not undo that.
-    }
-}
-
 // Steps of a clash check; true when the command must end.
 bool ClashWithListed(cListHost& host, const cCandidate& c, cSides sides, const QString& filen, const QString& ext)
 {
@@ -311,9 +311,9 @@ void Rename1ItmClick(cListHost& host, cListDialogs& dialogs)
         return;
     }
     if (sides != cSides::Destination)
-        WriteRenamed(srcDir, oldName, newName);
+        LogRenamed(srcDir, oldName, newName);
     if (sides != cSides::Source)
-        WriteRenamed(destDir, destOld, newName);
+        LogRenamed(destDir, destOld, newName);
     c->Filen = filen;
     c->Ext = ext;
     c->DestName.clear();

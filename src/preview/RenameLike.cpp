@@ -1,7 +1,6 @@
 #include "engine/Stamps.h"
 #include "model/FileServices.h"
 #include "model/Global.h"
-#include "model/Log.h"
 #include "model/MessageBox.h"
 #include "model/Messages.h"
 #include "preview/ListCommands.h"
@@ -62,17 +61,6 @@ cMultiRenameData MultiRenameRows(std::vector<cMatchItem>& s, std::vector<cMatchI
 }
 
 namespace {
-void WriteRenamed(const QString& dir, const QString& oldName, const QString& newName)
-{
-    if (!RunLog)
-        return;
-    try {
-        RunLog->Write(QStringLiteral("RENAMED"), {dir + oldName, dir + newName}, 0);
-    } catch (const std::exception&) {
-        // The file is renamed all the same; a log that cannot be written must not undo that.
-    }
-}
-
 // Takes candidates out of the run and rebuilds the rows in one reset of the view.
 void RemoveCandidates(cListHost& host, const std::unordered_set<const cCandidate*>& gone)
 {
@@ -105,7 +93,7 @@ void RenameMany(cListHost& host, cListDialogs& dialogs, bool sourceLikeDest)
         const QString newName = sourceLikeDest ? row.Destination : row.Source;
         if (!RenameFile(dir, oldName, dir, newName, sourceLikeDest))
             continue;
-        WriteRenamed(dir, oldName, newName);
+        LogRenamed(dir, oldName, newName);
         // Both files now share name, size and time stamp: the pair leaves the run.
         gone.insert(row.Candidate);
         gone.insert(row.Other);
@@ -171,7 +159,7 @@ void RenamePair(cListHost& host, cListDialogs& dialogs, bool sourceLikeDest)
         return;
     if (!RenameFile(dir, oldName, dir, newName, sourceLikeDest))
         return;
-    WriteRenamed(dir, oldName, newName);
+    LogRenamed(dir, oldName, newName);
 
     if (sourceLikeDest)
         k->SrcFileInfo = r->SrcFileInfo;

@@ -1,5 +1,6 @@
 #include "preview/ui/CompareNames.h"
 
+#include "engine/ui/Controls.h"
 #include "preview/ListCommands.h"
 
 #include <QCheckBox>
@@ -77,8 +78,7 @@ private:
 namespace {
 QLabel* Label(QWidget* parent, const char* name, Qt::Alignment align = Qt::AlignLeft)
 {
-    auto* l = new QLabel(parent);
-    l->setObjectName(QLatin1String(name));
+    QLabel* l = MakeLabel(parent, name);
     l->setAlignment(align | Qt::AlignVCenter);
     return l;
 }

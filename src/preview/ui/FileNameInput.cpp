@@ -1,5 +1,6 @@
 #include "preview/ui/FileNameInput.h"
 
+#include "engine/ui/Controls.h"
 #include "preview/ListCommands.h"
 
 #include <QHBoxLayout>
@@ -8,21 +9,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-QLabel* Label(QWidget* parent, const char* name, const QString& text)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    return l;
-}
-} // namespace
-
 TFileNameInputDlg::TFileNameInputDlg(QWidget* parent) : TDialogFrame(parent, QStringLiteral("Rename"), QStringLiteral("List"))
 {
     setWindowTitle(QStringLiteral("Rename - ") + ListBoxCaption());
     auto* root = new QVBoxLayout(this);
     auto* line = new QHBoxLayout;
-    PromptLbl = Label(this, "PromptLbl", QStringLiteral("New name:"));
+    PromptLbl = MakeLabel(this, "PromptLbl", QStringLiteral("New name:"));
     InputEdt = new QLineEdit(this);
     InputEdt->setObjectName(QStringLiteral("InputEdt"));
     InputEdt->setMinimumWidth(672);
@@ -30,10 +22,10 @@ TFileNameInputDlg::TFileNameInputDlg(QWidget* parent) : TDialogFrame(parent, QSt
     line->addWidget(InputEdt, 1);
     root->addLayout(line);
 
-    Count1aLbl = Label(this, "Count1aLbl", QStringLiteral("Characters in the source:"));
-    Count1bLbl = Label(this, "Count1bLbl", QStringLiteral("0"));
-    Count2aLbl = Label(this, "Count2aLbl", QStringLiteral("Characters in the destination:"));
-    Count2bLbl = Label(this, "Count2bLbl", QStringLiteral("0"));
+    Count1aLbl = MakeLabel(this, "Count1aLbl", QStringLiteral("Characters in the source:"));
+    Count1bLbl = MakeLabel(this, "Count1bLbl", QStringLiteral("0"));
+    Count2aLbl = MakeLabel(this, "Count2aLbl", QStringLiteral("Characters in the destination:"));
+    Count2bLbl = MakeLabel(this, "Count2bLbl", QStringLiteral("0"));
     const cOkCancelHelp buttons = AddOkCancelHelp();
     int at = 1; // after the row's stretch: the counts stand right, beside the buttons
     buttons.Row->insertWidget(at++, Count1aLbl);

@@ -1,6 +1,6 @@
 #include "preview/ui/ListRemove.h"
 
-#include "model/ui/DialogButtons.h"
+#include "engine/ui/Controls.h"
 #include "preview/ListCommands.h"
 
 #include <QAction>
@@ -13,8 +13,7 @@
 namespace {
 QLabel* Label(QWidget* parent, const char* name, const QString& text)
 {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
+    QLabel* l = MakeLabel(parent, name, text);
     l->setWordWrap(true);
     return l;
 }

@@ -1,5 +1,6 @@
 #include "preview/ui/MultiRename.h"
 
+#include "engine/ui/Controls.h"
 #include "model/ExternalPrograms.h"
 #include "model/Global.h"
 #include "model/ui/WindowPos.h"
@@ -14,13 +15,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QLabel* Label(QWidget* parent, const char* name, const QString& text)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    return l;
-}
-
 QString Plural(int n, const char* one, const char* many)
 {
     return n == 1 ? QLatin1String(one) : QStringLiteral("These %1 %2").arg(n).arg(QLatin1String(many));
@@ -42,7 +36,7 @@ TMultiRenameDlg::TMultiRenameDlg(QWidget* parent)
     MismatchPnl->setFixedHeight(int(172 * scale));
     auto* top = new QVBoxLayout(MismatchPnl);
     top->setContentsMargins(0, 0, 0, 0);
-    MismatchLbl = Label(MismatchPnl, "MismatchLbl", QStringLiteral("These files don't match unambiguously:"));
+    MismatchLbl = MakeLabel(MismatchPnl, "MismatchLbl", QStringLiteral("These files don't match unambiguously:"));
     MismatchLvw = MakeList(MismatchPnl, "MismatchLvw", QStringLiteral("Double-click to open a file"));
     top->addWidget(MismatchLbl);
     top->addWidget(MismatchLvw);
@@ -51,7 +45,7 @@ TMultiRenameDlg::TMultiRenameDlg(QWidget* parent)
     MatchPnl->setObjectName(QStringLiteral("MatchPnl"));
     auto* middle = new QVBoxLayout(MatchPnl);
     middle->setContentsMargins(0, 0, 0, 0);
-    MatchLbl = Label(MatchPnl, "MatchLbl", QStringLiteral("These pairs match unambiguously:"));
+    MatchLbl = MakeLabel(MatchPnl, "MatchLbl", QStringLiteral("These pairs match unambiguously:"));
     MatchLvw = MakeList(MatchPnl, "MatchLvw", QStringLiteral("Double-click to open a pair"));
     middle->addWidget(MatchLbl);
     middle->addWidget(MatchLvw);
@@ -60,9 +54,9 @@ TMultiRenameDlg::TMultiRenameDlg(QWidget* parent)
     ButtonPnl->setObjectName(QStringLiteral("ButtonPnl"));
     ButtonPnl->setMinimumHeight(int(80 * scale));
     auto* bottom = new QGridLayout(ButtonPnl);
-    If1Lbl = Label(ButtonPnl, "If1Lbl", QStringLiteral("If you press OK, the pairs will be renamed."));
-    If2Lbl = Label(ButtonPnl, "If2Lbl", QStringLiteral("The SOURCE will get the names from the DESTINATION."));
-    If3Lbl = Label(ButtonPnl, "If3Lbl", QStringLiteral("The DESTINATION will get the names from the SOURCE."));
+    If1Lbl = MakeLabel(ButtonPnl, "If1Lbl", QStringLiteral("If you press OK, the pairs will be renamed."));
+    If2Lbl = MakeLabel(ButtonPnl, "If2Lbl", QStringLiteral("The SOURCE will get the names from the DESTINATION."));
+    If3Lbl = MakeLabel(ButtonPnl, "If3Lbl", QStringLiteral("The DESTINATION will get the names from the SOURCE."));
     OpenBtn = MakeButton(ButtonPnl, "OpenBtn", QStringLiteral("Open"));
     RemoveBtn = MakeButton(ButtonPnl, "RemoveBtn", QStringLiteral("Remove from pairs"));
     OpenBtn->setEnabled(false);
