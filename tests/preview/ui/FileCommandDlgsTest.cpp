@@ -159,3 +159,35 @@ TEST_F(FileCommandDlgs, RemoveAndUncopyTakeTheCompareItemsAndRunThem)
 }
 
 } // namespace
+
+#include "preview/PreviewFilesFixture.h"
+#include "preview/ui/List.h"
+#include "preview/ui/ListCommandsUi.h"
+
+namespace {
+using previewtest::PreviewFilesTest;
+
+// The window's menu items reach the commands: a rename through the list with scripted dialogs.
+TEST_F(PreviewFilesTest, TheListWindowRenamesAndCopiesNames)
+{
+    cCandidate* a = Add("a.txt", previewtest::Pair);
+    Add("b.txt", previewtest::SrcOnly);
+    Host.FillList(true);
+    Dialogs.NewName = QStringLiteral("c.txt");
+    SetListDialogs(&Dialogs);
+    {
+        TListDlg dlg;
+        dlg.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+        dlg.SelectRows({dlg.RowOfObject(a)});
+        ASSERT_TRUE(dlg.Rename1Itm->isEnabled());
+        dlg.Rename1Itm->trigger();
+        EXPECT_EQ(Files("src"), QStringList({"b.txt", "c.txt"}));
+        EXPECT_EQ(Files("dst"), QStringList{"c.txt"});
+        EXPECT_EQ(a->Filen, "c");
+        dlg.Copy3Itm->trigger();
+        EXPECT_EQ(ui.Clipboard, "c.txt");
+    }
+    SetListDialogs(nullptr);
+}
+} // namespace
