@@ -162,7 +162,6 @@ void ConnectFileCommands(TListDlg* dlg)
         cSidesWanted Sides;
     };
     const auto on = [dlg](QAction* item, std::function<void(cListHost&, cListDialogs&)> f) {
-        dlg->PendingItems.remove(item->objectName());
         QObject::connect(item, &QAction::triggered, dlg, [dlg, f] { Run(dlg, f); });
     };
     const cGroup groups[] = {{dlg->Open1Itm, cSidesWanted::Both},
@@ -170,7 +169,6 @@ void ConnectFileCommands(TListDlg* dlg)
                              {dlg->Open3Itm, cSidesWanted::Destination}};
     for (const cGroup& g : groups)
         on(g.Item, [s = g.Sides](cListHost& h, cListDialogs&) { OpenClick(h, s); });
-    dlg->PendingItems.remove(QStringLiteral("OpenBtn"));
     QObject::connect(dlg->OpenBtn, &QPushButton::clicked, dlg,
                      [dlg] { Run(dlg, [](cListHost& h, cListDialogs&) { OpenClick(h, cSidesWanted::Both); }); });
     const cGroup show[] = {{dlg->ShowDir1Itm, cSidesWanted::Both},

@@ -42,5 +42,5 @@ private:
 // Tests answer the command dialogs; nullptr restores the windows.
 void SetListDialogs(cListDialogs* dialogs);
 
-// Connects the file commands of the list's menu and buttons and takes them off the pending list.
+// Connects the file commands of the list's menu and its Open button.
 void ConnectFileCommands(TListDlg* dlg);

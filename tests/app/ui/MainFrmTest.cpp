@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -432,6 +433,45 @@ TEST(Timed2Dlg, CountsDownInMinutesAndClosesItself)
     EXPECT_EQ(dlg.Count, 0);
 }
 } // namespace
+
+TEST_F(MainWindow, SchedulerTopTwelveAndShortcutAreOffered)
+{
+    const cConfigurationDialogs saved = ConfigurationDialogs();
+    RegisterConfigurationDialogs();
+    p.FileType = ftProfile;
+    p.IsNew = false;
+    p.IsDirty = false;
+    Window->UpdateMenus();
+    EXPECT_TRUE(Window->SchedulerItm->isEnabled());
+    EXPECT_TRUE(Window->TopTwelveItm->isEnabled());
+    EXPECT_TRUE(Window->ConfigureTop12Itm->isEnabled());
+    EXPECT_TRUE(Window->ShortcutItm->isEnabled());
+
+    // The Scheduler switch opens the scheduler; an entry added there arms the schedule check.
+    QTimer::singleShot(0, [] {
+        auto* dlg = QApplication::activeModalWidget();
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(dlg->objectName(), QStringLiteral("SchedulerDlg"));
+        QMetaObject::invokeMethod(dlg->findChild<QWidget*>(QStringLiteral("PlusBtn")), "click");
+        dlg->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+    });
+    Window->AutomationClick(TMainFrm::swScheduleds);
+    EXPECT_EQ(p.Scheduleds.Count(), 1);
+    EXPECT_TRUE(p.IsDirty);
+    EXPECT_TRUE(Window->SchedulerTmr->isActive());
+
+    QTimer::singleShot(0, [] {
+        auto* dlg = QApplication::activeModalWidget();
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(dlg->objectName(), QStringLiteral("TopTwelveDlg"));
+        dlg->findChild<QLineEdit*>(QStringLiteral("File1Edt"))->setText(QStringLiteral("C:\\Jobs\\Daily.nrp"));
+        dlg->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+    });
+    Window->TopTwelveItm->trigger();
+    ConfigurationDialogs() = saved;
+    EXPECT_EQ(p.TopFile[0], QStringLiteral("C:\\Jobs\\Daily.nrp"));
+    EXPECT_EQ(Window->IsConfiguring, 0);
+}
 
 TEST_F(MainWindow, PreviewCommandOpensThePreviewSettings)
 {
