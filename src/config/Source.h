@@ -57,11 +57,6 @@ struct cEmptyDirectoriesOffer
 };
 cEmptyDirectoriesOffer EmptyDirectoriesOffer(const QString& directoryText);
 
-// The answers of the question windows (their modal results).
-constexpr int qrYes = 6;
-constexpr int qrNo = 7;
-constexpr int qrAll = 8;
-
 // A drive or directory field checked at OK: the normalised text to write back, and whether it failed
 // (texts with a variable are never checked literally, and stay as typed).
 struct cFieldCheck

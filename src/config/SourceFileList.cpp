@@ -96,6 +96,11 @@ QVariant cSourceFileModel::data(const QModelIndex& index, int role) const
     return index.column() == fcName ? item.Filen : item.Ext;
 }
 
+Qt::ItemFlags cSourceFileModel::flags(const QModelIndex& index) const
+{
+    return QAbstractTableModel::flags(index) | (index.isValid() ? Qt::ItemIsDragEnabled : Qt::NoItemFlags);
+}
+
 QVariant cSourceFileModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
