@@ -56,7 +56,9 @@ int main(int argc, char** argv)
     std::printf("making 100,000 files in %s ...\n", qPrintable(folder));
     const char* extensions[] = {".txt", ".DOC", ".jpg", ".pdf", "", ".tar.gz", ".Cpp"};
     for (int i = 0; i < 100'000; ++i) {
-        QFile f(folder + QStringLiteral("/File %1 Name%2").arg((i * 7919) % 100'000, 6, 10, QLatin1Char('0')).arg(QLatin1String(extensions[i % 7])));
+        QFile f(folder + QStringLiteral("/File %1 Name%2")
+                             .arg((i * 7919) % 100'000, 6, 10, QLatin1Char('0'))
+                             .arg(QLatin1String(extensions[i % 7])));
         f.open(QIODevice::WriteOnly);
     }
     TempDrives drives({{QChar('D'), dir.path()}});

@@ -19,7 +19,8 @@ cSourceFileModel::cSourceFileModel(QObject* parent) : QAbstractTableModel(parent
     Collator.setCaseSensitivity(Qt::CaseInsensitive);
 }
 
-void cSourceFileModel::Load(const TMyStringList& names, bool nameSort, bool nameDescending, bool typeDescending)
+void cSourceFileModel::Load(const TMyStringList& names, bool nameSort, bool nameDescending,
+                            bool typeDescending)
 {
     beginResetModel();
     Items.clear();
@@ -72,7 +73,8 @@ int cSourceFileModel::RowOf(const QString& filen, const QString& ext) const
 {
     for (int row = 0; row < static_cast<int>(Order.size()); ++row) {
         const cSortItem& item = Item(row);
-        if (item.Filen.compare(filen, Qt::CaseInsensitive) == 0 && item.Ext.compare(ext, Qt::CaseInsensitive) == 0)
+        if (item.Filen.compare(filen, Qt::CaseInsensitive) == 0 &&
+            item.Ext.compare(ext, Qt::CaseInsensitive) == 0)
             return row;
     }
     return -1;

@@ -1,5 +1,5 @@
-#include "config/Destination.h"
 #include "config/Source.h"
+#include "config/Destination.h"
 #include "config/SourceFileList.h"
 
 #include <gtest/gtest.h>
@@ -39,15 +39,13 @@ TEST(SourceLogic, AddingDirectories)
         QStringList Entries;
         const char* Added; // empty: nothing added
     } cases[] = {
-        {"data", false, {}, "\\data\\"},
-        {"\\Data\\", true, {}, "\\Data\\*"},
-        {"\\Da?a\\", true, {}, "\\Da?a\\"},
-        {"\\Data\\", false, {"\\DATA\\*"}, ""},
-        {"\\Data\\", true, {"\\data\\"}, ""},
-        {"\\Data\\", true, {"\\Data2\\"}, "\\Data\\*"},
+        {"data", false, {}, "\\data\\"},      {"\\Data\\", true, {}, "\\Data\\*"},
+        {"\\Da?a\\", true, {}, "\\Da?a\\"},   {"\\Data\\", false, {"\\DATA\\*"}, ""},
+        {"\\Data\\", true, {"\\data\\"}, ""}, {"\\Data\\", true, {"\\Data2\\"}, "\\Data\\*"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(DirectoryToAdd(QLatin1String(c.Text), c.WithSubs, c.Entries), QLatin1String(c.Added)) << c.Text;
+        EXPECT_EQ(DirectoryToAdd(QLatin1String(c.Text), c.WithSubs, c.Entries), QLatin1String(c.Added))
+            << c.Text;
 }
 
 TEST(SourceLogic, TogglingSubdirectories)
@@ -57,11 +55,10 @@ TEST(SourceLogic, TogglingSubdirectories)
         const char* Entry;
         const char* Toggled;
     } cases[] = {
-        {"\\Data\\*", "\\Data\\"},
-        {"\\Data\\", "\\Data\\*"},
-        {"\\Data*", "\\Data*"},           // a wildcard of the name stays
-        {"\\Da?a\\", "\\Da?a\\"},         // wildcards get no mark
-        {"%MYDOCS%*", "%MYDOCS%"},        // a variable's mark goes
+        {"\\Data\\*", "\\Data\\"}, {"\\Data\\", "\\Data\\*"},
+        {"\\Data*", "\\Data*"},    // a wildcard of the name stays
+        {"\\Da?a\\", "\\Da?a\\"},  // wildcards get no mark
+        {"%MYDOCS%*", "%MYDOCS%"}, // a variable's mark goes
         {"%MYDOCS%", "%MYDOCS%*"},
     };
     for (const auto& c : cases)

@@ -42,7 +42,8 @@ QLabel* NamedLabel(QWidget* parent, const char* name, const QString& text)
     return label;
 }
 
-QToolButton* SmallButton(QWidget* parent, const char* name, QStyle::StandardPixmap picture, const QString& hint)
+QToolButton* SmallButton(QWidget* parent, const char* name, QStyle::StandardPixmap picture,
+                         const QString& hint)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(QLatin1String(name));
@@ -70,20 +71,26 @@ TDestinationDlg::TDestinationDlg(QWidget* parent)
     SelectedDriveLbl = NamedLabel(this, "SelectedDriveLbl", QStringLiteral("Selected drive:"));
     DriveEdt = new QLineEdit(this);
     DriveEdt->setObjectName(QStringLiteral("DriveEdt"));
-    ReadDriveBtn = SmallButton(this, "ReadDriveBtn", QStyle::SP_BrowserReload, QStringLiteral("Read directories from drive"));
-    VerifyDriveBtn = SmallButton(this, "VerifyDriveBtn", QStyle::SP_DialogApplyButton, QStringLiteral("Verify drive name"));
-    AvailableDirectoriesLbl = NamedLabel(this, "AvailableDirectoriesLbl", QStringLiteral("Available directories:"));
+    ReadDriveBtn = SmallButton(this, "ReadDriveBtn", QStyle::SP_BrowserReload,
+                               QStringLiteral("Read directories from drive"));
+    VerifyDriveBtn = SmallButton(this, "VerifyDriveBtn", QStyle::SP_DialogApplyButton,
+                                 QStringLiteral("Verify drive name"));
+    AvailableDirectoriesLbl =
+        NamedLabel(this, "AvailableDirectoriesLbl", QStringLiteral("Available directories:"));
     DirectoryTvw = new TDirectoryTree(this);
     SelectedDirectoryLbl = NamedLabel(this, "SelectedDirectoryLbl", QStringLiteral("Selected directory:"));
     DirectoryEdt = new QLineEdit(this);
     DirectoryEdt->setObjectName(QStringLiteral("DirectoryEdt"));
-    ShowDirectoryBtn = SmallButton(this, "ShowDirectoryBtn", QStyle::SP_FileDialogContentsView, QStringLiteral("Show directory in tree"));
-    VerifyDirectoryBtn = SmallButton(this, "VerifyDirectoryBtn", QStyle::SP_DialogApplyButton, QStringLiteral("Verify directory name"));
+    ShowDirectoryBtn = SmallButton(this, "ShowDirectoryBtn", QStyle::SP_FileDialogContentsView,
+                                   QStringLiteral("Show directory in tree"));
+    VerifyDirectoryBtn = SmallButton(this, "VerifyDirectoryBtn", QStyle::SP_DialogApplyButton,
+                                     QStringLiteral("Verify directory name"));
     VariationLbl = NamedLabel(this, "VariationLbl", QStringLiteral("Variation:"));
     VariationCbo = new QComboBox(this);
     VariationCbo->setObjectName(QStringLiteral("VariationCbo"));
-    VariationCbo->addItems({QStringLiteral("Fixed"), QStringLiteral("Calendar date"), QStringLiteral("Day of week"),
-                            QStringLiteral("Even / odd"), QStringLiteral("3 generations"), QStringLiteral("User name"),
+    VariationCbo->addItems({QStringLiteral("Fixed"), QStringLiteral("Calendar date"),
+                            QStringLiteral("Day of week"), QStringLiteral("Even / odd"),
+                            QStringLiteral("3 generations"), QStringLiteral("User name"),
                             QStringLiteral("Calendar week")});
     VariationLbl->setBuddy(VariationCbo);
     DiskBtn = TextButton(this, "DiskBtn", QStringLiteral("Storage medium ..."));
@@ -104,7 +111,8 @@ TDestinationDlg::TDestinationDlg(QWidget* parent)
     });
     DirectoriesPop = new QMenu(this);
     DirectoriesPop->setObjectName(QStringLiteral("DirectoriesPop"));
-    ShowItm = DirectoriesPop->addAction(QStringLiteral("Show directory in file manager"), this, &TDestinationDlg::ShowItmClick);
+    ShowItm = DirectoriesPop->addAction(QStringLiteral("Show directory in file manager"), this,
+                                        &TDestinationDlg::ShowItmClick);
     ShowItm->setObjectName(QStringLiteral("ShowItm"));
     DirectoryTvw->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DirectoryTvw, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
@@ -156,10 +164,12 @@ TDestinationDlg::TDestinationDlg(QWidget* parent)
     connect(VerifyDriveBtn, &QToolButton::clicked, this, &TDestinationDlg::VerifyDriveBtnClick);
     connect(ShowDirectoryBtn, &QToolButton::clicked, this, &TDestinationDlg::ShowDirectoryBtnClick);
     connect(VerifyDirectoryBtn, &QToolButton::clicked, this, &TDestinationDlg::VerifyDirectoryBtnClick);
-    connect(DirectoryTvw->selectionModel(), &QItemSelectionModel::currentChanged, this, &TDestinationDlg::DirectoryTvwChange);
+    connect(DirectoryTvw->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &TDestinationDlg::DirectoryTvwChange);
     // Expanding or collapsing a node selects it.
     for (auto signal : {&QTreeView::expanded, &QTreeView::collapsed})
-        connect(DirectoryTvw, signal, this, [this](const QModelIndex& index) { DirectoryTvw->setCurrentIndex(index); });
+        connect(DirectoryTvw, signal, this,
+                [this](const QModelIndex& index) { DirectoryTvw->setCurrentIndex(index); });
     connect(OptionsBtn, &QPushButton::clicked, this, &TDestinationDlg::OptionsBtnClick);
     connect(DiskBtn, &QPushButton::clicked, this, &TDestinationDlg::DiskBtnClick);
     OptionsBtn->setEnabled(HasMainCommand(cMainCommand::Options));
@@ -259,19 +269,24 @@ void TDestinationDlg::ShowDirectoryBtnClick()
 void TDestinationDlg::VerifyDriveBtnClick()
 {
     const QString drive = ExpandVariables(DriveEdt->text());
-    ShowMessageById(MessageOptionsOf(Parameters), IsValidDriveName(drive) ? QStringLiteral("GOODDRIVE") : QStringLiteral("BADDRIVE"), {drive});
+    ShowMessageById(MessageOptionsOf(Parameters),
+                    IsValidDriveName(drive) ? QStringLiteral("GOODDRIVE") : QStringLiteral("BADDRIVE"),
+                    {drive});
 }
 
 void TDestinationDlg::VerifyDirectoryBtnClick()
 {
     const QString directory = ExpandVariables(DirectoryEdt->text());
     ShowMessageById(MessageOptionsOf(Parameters),
-                    IsValidDirectoryName(directory) ? QStringLiteral("GOODDIRECTORY") : QStringLiteral("BADDIRECTORY"), {directory});
+                    IsValidDirectoryName(directory) ? QStringLiteral("GOODDIRECTORY")
+                                                    : QStringLiteral("BADDIRECTORY"),
+                    {directory});
 }
 
 void TDestinationDlg::ShowItmClick()
 {
-    ShowDirectory(MessageOptionsOf(Parameters), windowTitle(), ExpandVariables(DriveEdt->text()) + DirectoryTvw->Selection(), false);
+    ShowDirectory(MessageOptionsOf(Parameters), windowTitle(),
+                  ExpandVariables(DriveEdt->text()) + DirectoryTvw->Selection(), false);
 }
 
 void TDestinationDlg::OptionsBtnClick()
@@ -325,7 +340,8 @@ void TDestinationDlg::OkClicked()
 // --- Storage medium ---------------------------------------------------------------------------------
 
 TDiskDlg::TDiskDlg(const QString& driveText, QWidget* parent)
-    : TDialogFrame(parent, QStringLiteral("Storage Medium"), QStringLiteral("Destination")), DriveText(driveText)
+    : TDialogFrame(parent, QStringLiteral("Storage Medium"), QStringLiteral("Destination")),
+      DriveText(driveText)
 {
     setObjectName(QStringLiteral("DiskDlg"));
     CheckLabelChk = new QCheckBox(QStringLiteral("Check label:"), this);

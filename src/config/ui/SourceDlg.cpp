@@ -113,7 +113,8 @@ QHBoxLayout* ListHeading(QWidget* parent, const char* heading, const char* capti
     return row;
 }
 
-QToolButton* SmallButton(QWidget* parent, const char* name, QStyle::StandardPixmap picture, const QString& hint)
+QToolButton* SmallButton(QWidget* parent, const char* name, QStyle::StandardPixmap picture,
+                         const QString& hint)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(QLatin1String(name));
@@ -187,7 +188,8 @@ QStringList ListBoxEntries(const QListWidget* listBox)
     return entries;
 }
 
-TSourceDlg::TSourceDlg(QWidget* parent) : TDialogFrame(parent, QStringLiteral("Source"), QStringLiteral("Source"))
+TSourceDlg::TSourceDlg(QWidget* parent)
+    : TDialogFrame(parent, QStringLiteral("Source"), QStringLiteral("Source"))
 {
     setObjectName(QStringLiteral("SourceDlg"));
     setAcceptDrops(true);
@@ -230,9 +232,12 @@ TSourceDlg::TSourceDlg(QWidget* parent) : TDialogFrame(parent, QStringLiteral("S
     DirectoryEdt->setText(OpeningDirectoryText(p.SearchDirectories));
     FileEdt->setText(OpeningFileText(p.CompareFiles));
     const std::pair<QListWidget*, const TMyStringList*> lists[] = {
-        {SearchDirectoriesLst, &p.SearchDirectories}, {ExcludeDirectoriesLst, &p.ExcludeDirectories},
-        {CompareFilesLst, &p.CompareFiles},           {EnforceFilesLst, &p.EnforceFiles},
-        {DeleteFilesLst, &p.DeleteFiles},             {ExcludeFilesLst, &p.ExcludeFiles}};
+        {SearchDirectoriesLst, &p.SearchDirectories},
+        {ExcludeDirectoriesLst, &p.ExcludeDirectories},
+        {CompareFilesLst, &p.CompareFiles},
+        {EnforceFilesLst, &p.EnforceFiles},
+        {DeleteFilesLst, &p.DeleteFiles},
+        {ExcludeFilesLst, &p.ExcludeFiles}};
     for (const auto& [listBox, list] : lists)
         FillListBox(listBox, *list);
     SetActiveList(SearchDirectoriesLst);
@@ -250,8 +255,10 @@ void TSourceDlg::BuildDirectoryPanels()
     DrivePnl->setObjectName(QStringLiteral("DrivePnl"));
     DriveEdt = new QLineEdit(DrivePnl);
     DriveEdt->setObjectName(QStringLiteral("DriveEdt"));
-    ReadDriveBtn = SmallButton(DrivePnl, "ReadDriveBtn", QStyle::SP_BrowserReload, QStringLiteral("Read directories from drive"));
-    VerifyDriveBtn = SmallButton(DrivePnl, "VerifyDriveBtn", QStyle::SP_DialogApplyButton, QStringLiteral("Verify drive name"));
+    ReadDriveBtn = SmallButton(DrivePnl, "ReadDriveBtn", QStyle::SP_BrowserReload,
+                               QStringLiteral("Read directories from drive"));
+    VerifyDriveBtn = SmallButton(DrivePnl, "VerifyDriveBtn", QStyle::SP_DialogApplyButton,
+                                 QStringLiteral("Verify drive name"));
     DriveLst = new TDriveList(DrivePnl);
     DriveLst->setObjectName(QStringLiteral("DriveLst"));
     DrivePop = AttachVariableMenu(DriveEdt, DriveVariableItems, QStringLiteral("Drive"));
@@ -273,8 +280,10 @@ void TSourceDlg::BuildDirectoryPanels()
     DirectoryPnl->setObjectName(QStringLiteral("DirectoryPnl"));
     DirectoryEdt = new QLineEdit(DirectoryPnl);
     DirectoryEdt->setObjectName(QStringLiteral("DirectoryEdt"));
-    ShowDirectoryBtn = SmallButton(DirectoryPnl, "ShowDirectoryBtn", QStyle::SP_FileDialogContentsView, QStringLiteral("Show directory in tree"));
-    VerifyDirectoryBtn = SmallButton(DirectoryPnl, "VerifyDirectoryBtn", QStyle::SP_DialogApplyButton, QStringLiteral("Verify directory name"));
+    ShowDirectoryBtn = SmallButton(DirectoryPnl, "ShowDirectoryBtn", QStyle::SP_FileDialogContentsView,
+                                   QStringLiteral("Show directory in tree"));
+    VerifyDirectoryBtn = SmallButton(DirectoryPnl, "VerifyDirectoryBtn", QStyle::SP_DialogApplyButton,
+                                     QStringLiteral("Verify directory name"));
     DirectoryTvw = new TDirectoryTree(DirectoryPnl);
     DirectoryTvw->setToolTip(RightClickHint);
     DirectoryPop = AttachVariableMenu(DirectoryEdt, DirectoryVariableItems, QStringLiteral("Directory"));
@@ -290,7 +299,8 @@ void TSourceDlg::BuildDirectoryPanels()
     });
     DirectoriesPop = new QMenu(this);
     DirectoriesPop->setObjectName(QStringLiteral("DirectoriesPop"));
-    ShowItm = DirectoriesPop->addAction(QStringLiteral("Show directory in file manager"), this, &TSourceDlg::ShowItmClick);
+    ShowItm = DirectoriesPop->addAction(QStringLiteral("Show directory in file manager"), this,
+                                        &TSourceDlg::ShowItmClick);
     ShowItm->setObjectName(QStringLiteral("ShowItm"));
     DirectoryTvw->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DirectoryTvw, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
@@ -299,25 +309,31 @@ void TSourceDlg::BuildDirectoryPanels()
     });
     auto* directoryLayout = new QVBoxLayout(DirectoryPnl);
     directoryLayout->setContentsMargins(0, 0, 0, 0);
-    directoryLayout->addWidget(CaptionLabel(DirectoryPnl, "SelectedDirectoryLbl", QStringLiteral("Selected directory:")));
+    directoryLayout->addWidget(
+        CaptionLabel(DirectoryPnl, "SelectedDirectoryLbl", QStringLiteral("Selected directory:")));
     directoryLayout->addLayout(EditRow(DirectoryEdt, {ShowDirectoryBtn, VerifyDirectoryBtn}));
-    directoryLayout->addWidget(CaptionLabel(DirectoryPnl, "AvailableDirectoriesLbl", QStringLiteral("Available directories:")));
+    directoryLayout->addWidget(
+        CaptionLabel(DirectoryPnl, "AvailableDirectoriesLbl", QStringLiteral("Available directories:")));
     directoryLayout->addWidget(DirectoryTvw, 1);
     connect(DirectoryEdt, &QLineEdit::textChanged, this, [this](const QString& text) {
-        for (QWidget* w : std::initializer_list<QWidget*>{ShowDirectoryBtn, VerifyDirectoryBtn, AddDirectoriesBtn, AddDirectoriesSubsBtn})
+        for (QWidget* w : std::initializer_list<QWidget*>{ShowDirectoryBtn, VerifyDirectoryBtn,
+                                                          AddDirectoriesBtn, AddDirectoriesSubsBtn})
             w->setEnabled(!text.isEmpty());
     });
     connect(ShowDirectoryBtn, &QToolButton::clicked, this, &TSourceDlg::ShowDirectoryBtnClick);
     connect(VerifyDirectoryBtn, &QToolButton::clicked, this, &TSourceDlg::VerifyDirectoryBtnClick);
-    connect(DirectoryTvw->selectionModel(), &QItemSelectionModel::currentChanged, this, &TSourceDlg::DirectoryTvwChange);
+    connect(DirectoryTvw->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &TSourceDlg::DirectoryTvwChange);
 
     DirectoryListsPnl = new QWidget(DirectoriesTab);
     DirectoryListsPnl->setObjectName(QStringLiteral("DirectoryListsPnl"));
     SearchDirectoriesLst = new cSourceListBox(this, "SearchDirectoriesLst");
     ExcludeDirectoriesLst = new cSourceListBox(this, "ExcludeDirectoriesLst");
     AddDirectoriesBtn = ListButton(DirectoryListsPnl, "AddDirectoriesBtn", QStringLiteral("&Add"));
-    AddDirectoriesSubsBtn = ListButton(DirectoryListsPnl, "AddDirectoriesSubsBtn", QStringLiteral("Add with &subdirectories"));
-    ToggleSubdirectoriesBtn = ListButton(DirectoryListsPnl, "ToggleSubdirectoriesBtn", QStringLiteral("T&oggle subdirectories"));
+    AddDirectoriesSubsBtn =
+        ListButton(DirectoryListsPnl, "AddDirectoriesSubsBtn", QStringLiteral("Add with &subdirectories"));
+    ToggleSubdirectoriesBtn =
+        ListButton(DirectoryListsPnl, "ToggleSubdirectoriesBtn", QStringLiteral("T&oggle subdirectories"));
     RemoveDirectoriesBtn = ListButton(DirectoryListsPnl, "RemoveDirectoriesBtn", QStringLiteral("&Remove"));
     auto* listsLayout = new QGridLayout(DirectoryListsPnl);
     listsLayout->setContentsMargins(0, 0, 0, 0);
@@ -356,8 +372,10 @@ void TSourceDlg::BuildFilePanels()
     FileEdt = new QLineEdit(FilePnl);
     FileEdt->setObjectName(QStringLiteral("FileEdt"));
     FileEdt->setToolTip(RightClickHint);
-    ShowFileBtn = SmallButton(FilePnl, "ShowFileBtn", QStyle::SP_FileDialogContentsView, QStringLiteral("Show file in list"));
-    VerifyFileBtn = SmallButton(FilePnl, "VerifyFileBtn", QStyle::SP_DialogApplyButton, QStringLiteral("Verify file name"));
+    ShowFileBtn = SmallButton(FilePnl, "ShowFileBtn", QStyle::SP_FileDialogContentsView,
+                              QStringLiteral("Show file in list"));
+    VerifyFileBtn = SmallButton(FilePnl, "VerifyFileBtn", QStyle::SP_DialogApplyButton,
+                                QStringLiteral("Verify file name"));
     FilePop = new QMenu(FileEdt);
     FilePop->setObjectName(QStringLiteral("FilePop"));
     AllFilesItm = FilePop->addAction(QStringLiteral("Set to *.*"), this, [this] {
@@ -389,18 +407,23 @@ void TSourceDlg::BuildFilePanels()
     FileLvw->header()->setSectionsClickable(true);
     FileLvw->setMinimumWidth(qRound(350 * scale));
     connect(FileLvw->header(), &QHeaderView::sectionClicked, this, &TSourceDlg::FileLvwColumnClick);
-    connect(FileLvw->selectionModel(), &QItemSelectionModel::currentChanged, this, &TSourceDlg::FileLvwCurrentChanged);
+    connect(FileLvw->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &TSourceDlg::FileLvwCurrentChanged);
     // Add and Add as type take the rows when the list was used last, else the mask text.
-    connect(FileLvw->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { FileLvwFocusedLast = true; });
+    connect(FileLvw->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { FileLvwFocusedLast = true; });
     connect(FileEdt, &QLineEdit::textEdited, this, [this] { FileLvwFocusedLast = false; });
-    connect(FileLvw, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) { OpenRow(index.row()); });
+    connect(FileLvw, &QTreeView::doubleClicked, this,
+            [this](const QModelIndex& index) { OpenRow(index.row()); });
     FileLvwPop = new QMenu(FileLvw);
     FileLvwPop->setObjectName(QStringLiteral("FileLvwPop"));
     OpenItm = FileLvwPop->addAction(QStringLiteral("Open"), this, &TSourceDlg::OpenItmClick);
     OpenItm->setObjectName(QStringLiteral("OpenItm"));
-    ShowFilesItm = FileLvwPop->addAction(QStringLiteral("Show directory in file manager"), this, &TSourceDlg::ShowFilesItmClick);
+    ShowFilesItm = FileLvwPop->addAction(QStringLiteral("Show directory in file manager"), this,
+                                         &TSourceDlg::ShowFilesItmClick);
     ShowFilesItm->setObjectName(QStringLiteral("ShowFilesItm"));
-    IdentifyItm = FileLvwPop->addAction(QStringLiteral("Identify file type"), this, &TSourceDlg::IdentifyItmClick);
+    IdentifyItm =
+        FileLvwPop->addAction(QStringLiteral("Identify file type"), this, &TSourceDlg::IdentifyItmClick);
     IdentifyItm->setObjectName(QStringLiteral("IdentifyItm"));
     FileLvw->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(FileLvw, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
@@ -417,7 +440,8 @@ void TSourceDlg::BuildFilePanels()
     fileLayout->addWidget(CaptionLabel(FilePnl, "AvailableFilesLbl", QStringLiteral("Available files:")));
     fileLayout->addWidget(FileLvw, 1);
     connect(FileEdt, &QLineEdit::textChanged, this, [this](const QString& text) {
-        for (QWidget* w : std::initializer_list<QWidget*>{ShowFileBtn, VerifyFileBtn, AddFilesBtn, AddFilesTypeBtn})
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{ShowFileBtn, VerifyFileBtn, AddFilesBtn, AddFilesTypeBtn})
             w->setEnabled(!text.isEmpty());
     });
     connect(ShowFileBtn, &QToolButton::clicked, this, &TSourceDlg::ShowFileBtnClick);
@@ -533,7 +557,9 @@ void TSourceDlg::ReadDriveBtnClick()
 void TSourceDlg::VerifyDriveBtnClick()
 {
     const QString drive = ExpandVariables(DriveEdt->text());
-    ShowMessageById(MessageOptionsOf(Parameters), IsValidDriveName(drive) ? QStringLiteral("GOODDRIVE") : QStringLiteral("BADDRIVE"), {drive});
+    ShowMessageById(MessageOptionsOf(Parameters),
+                    IsValidDriveName(drive) ? QStringLiteral("GOODDRIVE") : QStringLiteral("BADDRIVE"),
+                    {drive});
 }
 
 void TSourceDlg::DriveLstChange()
@@ -569,7 +595,9 @@ void TSourceDlg::VerifyDirectoryBtnClick()
 {
     const QString directory = ExpandVariables(DirectoryEdt->text());
     ShowMessageById(MessageOptionsOf(Parameters),
-                    IsValidDirectoryName(directory) ? QStringLiteral("GOODDIRECTORY") : QStringLiteral("BADDIRECTORY"), {directory});
+                    IsValidDirectoryName(directory) ? QStringLiteral("GOODDIRECTORY")
+                                                    : QStringLiteral("BADDIRECTORY"),
+                    {directory});
 }
 
 void TSourceDlg::DirectoryTvwChange()
@@ -596,7 +624,8 @@ void TSourceDlg::ShowFileBtnClick()
         FileLvw->clearSelection();
         if (row >= 0) {
             const QModelIndex index = FileModel->index(row, fcName);
-            FileLvw->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            FileLvw->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                                  QItemSelectionModel::Rows);
             FileLvw->scrollTo(index);
         }
     }
@@ -666,7 +695,8 @@ void TSourceDlg::OpenRow(int row)
 {
     if (row < 0 || row >= FileModel->rowCount())
         return;
-    OpenWithAssociation(MessageOptionsOf(Parameters), windowTitle(), FileLvwPath + FileOfRow(row), true, MyHelpContext);
+    OpenWithAssociation(MessageOptionsOf(Parameters), windowTitle(), FileLvwPath + FileOfRow(row), true,
+                        MyHelpContext);
 }
 
 void TSourceDlg::OpenItmClick()
@@ -682,7 +712,8 @@ void TSourceDlg::ShowFilesItmClick()
 
 void TSourceDlg::ShowItmClick()
 {
-    ShowDirectory(MessageOptionsOf(Parameters), windowTitle(), ExpandVariables(DriveEdt->text()) + DirectoryTvw->Selection(), false);
+    ShowDirectory(MessageOptionsOf(Parameters), windowTitle(),
+                  ExpandVariables(DriveEdt->text()) + DirectoryTvw->Selection(), false);
 }
 
 void TSourceDlg::IdentifyItmClick()
@@ -1017,10 +1048,12 @@ void TSourceDlg::StoreFields()
 {
     cParameters& p = Parameters;
     p.SrcDrive = DriveEdt->text();
-    const std::pair<QListWidget*, TMyStringList*> lists[] = {
-        {SearchDirectoriesLst, &p.SearchDirectories}, {ExcludeDirectoriesLst, &p.ExcludeDirectories},
-        {CompareFilesLst, &p.CompareFiles},           {EnforceFilesLst, &p.EnforceFiles},
-        {DeleteFilesLst, &p.DeleteFiles},             {ExcludeFilesLst, &p.ExcludeFiles}};
+    const std::pair<QListWidget*, TMyStringList*> lists[] = {{SearchDirectoriesLst, &p.SearchDirectories},
+                                                             {ExcludeDirectoriesLst, &p.ExcludeDirectories},
+                                                             {CompareFilesLst, &p.CompareFiles},
+                                                             {EnforceFilesLst, &p.EnforceFiles},
+                                                             {DeleteFilesLst, &p.DeleteFiles},
+                                                             {ExcludeFilesLst, &p.ExcludeFiles}};
     for (const auto& [listBox, list] : lists) {
         list->Clear();
         list->AddStrings(ListBoxEntries(listBox));

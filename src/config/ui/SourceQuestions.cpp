@@ -57,16 +57,19 @@ TEmptyDirectoriesDlg::TEmptyDirectoriesDlg(QWidget* parent) : QDialog(parent)
 {
     SetUpQuestion(this);
     auto* layout = new QVBoxLayout(this);
-    Info1Lbl = TextLabel(this, "Info1Lbl", QStringLiteral("The list of directories to be searched is empty."));
-    Info2Lbl = TextLabel(this, "Info2Lbl",
-                         QStringLiteral("As long as the list is empty you can leave the configuration only by Cancel."));
+    Info1Lbl =
+        TextLabel(this, "Info1Lbl", QStringLiteral("The list of directories to be searched is empty."));
+    Info2Lbl = TextLabel(
+        this, "Info2Lbl",
+        QStringLiteral("As long as the list is empty you can leave the configuration only by Cancel."));
     Info3Lbl = TextLabel(this, "Info3Lbl", QStringLiteral("This is your current selection:"));
     DirectoryLbl = TextLabel(this, "DirectoryLbl", QString());
     QFont bold = DirectoryLbl->font();
     bold.setBold(true);
     DirectoryLbl->setFont(bold);
     DirectoryLbl->setMinimumWidth(420);
-    QuestionLbl = TextLabel(this, "QuestionLbl", QStringLiteral("Do you want to add this selection to the list?"));
+    QuestionLbl =
+        TextLabel(this, "QuestionLbl", QStringLiteral("Do you want to add this selection to the list?"));
     for (QLabel* label : {Info1Lbl, Info2Lbl, Info3Lbl, DirectoryLbl, QuestionLbl})
         layout->addWidget(label);
     AllBtn = AnswerButton(this, "AllBtn", QStringLiteral("Yes, with subdirectories"), mrAll);
@@ -81,12 +84,15 @@ TEmptyFilesDlg::TEmptyFilesDlg(QWidget* parent) : QDialog(parent)
 {
     SetUpQuestion(this);
     auto* layout = new QVBoxLayout(this);
-    Info1Lbl = TextLabel(this, "Info1Lbl",
-                         QStringLiteral("The three lists of files to be compared, enforced or deleted are empty."));
-    Info2Lbl = TextLabel(this, "Info2Lbl",
-                         QStringLiteral("As long as the lists are empty you can leave the configuration only by Cancel."));
-    QuestionLbl = TextLabel(this, "QuestionLbl",
-                            QStringLiteral("Do you want to add *.*, i.e. all files, to the list of files to be compared?"));
+    Info1Lbl =
+        TextLabel(this, "Info1Lbl",
+                  QStringLiteral("The three lists of files to be compared, enforced or deleted are empty."));
+    Info2Lbl = TextLabel(
+        this, "Info2Lbl",
+        QStringLiteral("As long as the lists are empty you can leave the configuration only by Cancel."));
+    QuestionLbl = TextLabel(
+        this, "QuestionLbl",
+        QStringLiteral("Do you want to add *.*, i.e. all files, to the list of files to be compared?"));
     for (QLabel* label : {Info1Lbl, Info2Lbl, QuestionLbl})
         layout->addWidget(label);
     YesBtn = AnswerButton(this, "YesBtn", QStringLiteral("Yes"), mrYes);

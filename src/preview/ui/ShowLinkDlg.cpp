@@ -50,9 +50,10 @@ TShowLinkDlg::TShowLinkDlg(QWidget* parent) : QDialog(parent)
     FriendlyNameLbl = NewLabel(this, "FriendlyNameLbl", QString(), true);
     Info2Lbl = NewLabel(this, "Info2Lbl", QStringLiteral("The associated application is:"));
     ApplicationLbl = NewLabel(this, "ApplicationLbl", QString(), true);
-    QuestionLbl = NewLabel(this, "QuestionLbl",
-                           QStringLiteral("Do you want to add this file to the list of files to be excluded and set "
-                                          "all files with this name to Skip?"));
+    QuestionLbl =
+        NewLabel(this, "QuestionLbl",
+                 QStringLiteral("Do you want to add this file to the list of files to be excluded and set "
+                                "all files with this name to Skip?"));
     QuestionLbl->setWordWrap(true);
     for (QLabel* label : {FriendlyNameLbl, ApplicationLbl})
         label->setFixedWidth(640);
@@ -63,7 +64,8 @@ TShowLinkDlg::TShowLinkDlg(QWidget* parent) : QDialog(parent)
     OKBtn = MakeButton(this, "OKBtn", QStringLiteral("OK"));
     OpenBtn = MakeButton(this, "OpenBtn", QStringLiteral("Open"));
     OKBtn->hide();
-    const std::pair<QPushButton*, int> results[] = {{AllBtn, mrAll}, {YesBtn, mrYes}, {NoBtn, mrNo}, {OKBtn, mrOk}};
+    const std::pair<QPushButton*, int> results[] = {
+        {AllBtn, mrAll}, {YesBtn, mrYes}, {NoBtn, mrNo}, {OKBtn, mrOk}};
     for (const auto& [button, result] : results)
         connect(button, &QPushButton::clicked, this, [this, result = result] { done(result); });
     connect(OpenBtn, &QPushButton::clicked, this, &TShowLinkDlg::OpenBtnClick);
@@ -103,7 +105,8 @@ void TShowLinkDlg::FormShow()
 {
     if (!pc)
         return;
-    Info1Lbl->setText(QStringLiteral("The type of files with the extension \"") + pc->Ext + QStringLiteral("\" is:"));
+    Info1Lbl->setText(QStringLiteral("The type of files with the extension \"") + pc->Ext +
+                      QStringLiteral("\" is:"));
     const bool infoOnly = InfoOnly;
     for (QWidget* w : {static_cast<QWidget*>(QuestionLbl), static_cast<QWidget*>(AllBtn),
                        static_cast<QWidget*>(YesBtn), static_cast<QWidget*>(NoBtn)})
@@ -123,8 +126,10 @@ void TShowLinkDlg::FormShow()
         if (program.isEmpty())
             program = command;
     }
-    FriendlyNameLbl->setText(FitTextToWidth(FriendlyNameLbl, typeName.isEmpty() ? QStringLiteral("<not defined>") : typeName));
-    ApplicationLbl->setText(FitTextToWidth(ApplicationLbl, program.isEmpty() ? QStringLiteral("<not set>") : program));
+    FriendlyNameLbl->setText(
+        FitTextToWidth(FriendlyNameLbl, typeName.isEmpty() ? QStringLiteral("<not defined>") : typeName));
+    ApplicationLbl->setText(
+        FitTextToWidth(ApplicationLbl, program.isEmpty() ? QStringLiteral("<not set>") : program));
     adjustSize();
     setFixedSize(qMax(width(), 744), sizeHint().height());
 }

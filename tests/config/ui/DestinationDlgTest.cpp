@@ -34,7 +34,8 @@ struct cDestinationFields
 
     static cDestinationFields Of(const cParameters& p)
     {
-        return {p.DestDrive, p.DestDirectory, p.VariationMode, p.CheckLabel, p.OfferFormat, p.EjectDisk, p.IsDirty};
+        return {p.DestDrive,   p.DestDirectory, p.VariationMode, p.CheckLabel,
+                p.OfferFormat, p.EjectDisk,     p.IsDirty};
     }
     void Give(cParameters& p) const
     {

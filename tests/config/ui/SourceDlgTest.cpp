@@ -6,12 +6,12 @@
 #include "model/Global.h"
 #include "model/MessageBox.h"
 #include "model/Messages.h"
+#include "model/RunModel.h"
 #include "model/SettingsTestSupport.h"
 #include "model/ui/DialogFrame.h"
 #include "model/ui/ModalRun.h"
 #include "platform/NativePath.h"
 #include "preview/ui/ShowLinkDlg.h"
-#include "model/RunModel.h"
 #include "support/RecordingLauncher.h"
 #include "support/ScriptedUi.h"
 #include "support/TempDrives.h"
@@ -298,9 +298,33 @@ TEST_F(SourceDialog, OkChecksTheDriveAndAsksForEmptyLists)
         {"D:", "\\Data\\*", mrNo, false, 0, false, {}, {"TEmptyDirectoriesDlg"}, true},
         {"D:", "\\Data\\*", 0, false, 0, false, {}, {"TEmptyDirectoriesDlg"}, true},
         {"D:", "\\Da*ta\\", mrAll, false, 0, true, {"\\Da*ta\\"}, {"TEmptyDirectoriesDlg"}, false},
-        {"D:", "\\Data\\", mrAll, true, mrYes, true, {"\\Data\\*"}, {"TEmptyDirectoriesDlg", "TEmptyFilesDlg"}, true},
-        {"D:", "\\Data\\", mrAll, true, mrNo, false, {"\\Data\\*"}, {"TEmptyDirectoriesDlg", "TEmptyFilesDlg"}, true},
-        {"D:", "\\Data\\", mrAll, true, 0, false, {"\\Data\\*"}, {"TEmptyDirectoriesDlg", "TEmptyFilesDlg"}, true},
+        {"D:",
+         "\\Data\\",
+         mrAll,
+         true,
+         mrYes,
+         true,
+         {"\\Data\\*"},
+         {"TEmptyDirectoriesDlg", "TEmptyFilesDlg"},
+         true},
+        {"D:",
+         "\\Data\\",
+         mrAll,
+         true,
+         mrNo,
+         false,
+         {"\\Data\\*"},
+         {"TEmptyDirectoriesDlg", "TEmptyFilesDlg"},
+         true},
+        {"D:",
+         "\\Data\\",
+         mrAll,
+         true,
+         0,
+         false,
+         {"\\Data\\*"},
+         {"TEmptyDirectoriesDlg", "TEmptyFilesDlg"},
+         true},
     };
     for (const auto& c : cases) {
         Parameters.SearchDirectories.Clear();
@@ -330,7 +354,8 @@ TEST_F(SourceDialog, OkChecksTheDriveAndAsksForEmptyLists)
         EXPECT_EQ(Parameters.IsDirty, c.Accepted) << label.toStdString();
         if (!c.AskedFor.isEmpty()) {
             EXPECT_EQ(yesEnabled, c.YesEnabled) << label.toStdString();
-            EXPECT_EQ(offered, QString(c.Directory).endsWith("\\*") ? QString(c.Directory).chopped(1) : QString(c.Directory));
+            EXPECT_EQ(offered, QString(c.Directory).endsWith("\\*") ? QString(c.Directory).chopped(1)
+                                                                    : QString(c.Directory));
         }
         if (c.Accepted) {
             EXPECT_EQ(Parameters.SearchDirectories.ToStringList(), c.Search) << label.toStdString();
@@ -413,7 +438,8 @@ TEST(SourceQuestions, TextsAndDefaultButtons)
     EXPECT_EQ(dirs.AllBtn->text(), "Yes, with subdirectories");
     TEmptyFilesDlg files;
     EXPECT_TRUE(files.YesBtn->isDefault());
-    EXPECT_EQ(files.QuestionLbl->text(), "Do you want to add *.*, i.e. all files, to the list of files to be compared?");
+    EXPECT_EQ(files.QuestionLbl->text(),
+              "Do you want to add *.*, i.e. all files, to the list of files to be compared?");
     dirs.DirectoryLbl->setText("\\A & <b>B</b>\\");
     if (const QByteArray dir = qgetenv("NEROLT_SCREENSHOTS"); !dir.isEmpty()) {
         dirs.grab().save(QString::fromLocal8Bit(dir) + "/EmptyDirectoriesDlg.png");
