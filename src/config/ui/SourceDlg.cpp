@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -79,6 +80,12 @@ protected:
     {
         QListWidget::focusInEvent(event);
         Dialog->UpdateListButtons();
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier)
+            return Dialog->DeleteKeyOn(this);
+        QListWidget::keyPressEvent(event);
     }
 
 private:
@@ -243,7 +250,8 @@ TSourceDlg::TSourceDlg(QWidget* parent)
     SetActiveList(SearchDirectoriesLst);
     SetActiveList(CompareFilesLst);
     UpdateListButtons();
-    for (QWidget* w : std::initializer_list<QWidget*>{DriveEdt, DirectoryEdt, FileEdt, FileLvw, DirectoryTvw})
+    for (QWidget* w : std::initializer_list<QWidget*>{DriveEdt, DirectoryEdt, FileEdt, FileLvw, DirectoryTvw,
+                                                      DirectoryTvw->viewport()})
         w->installEventFilter(this);
 }
 
@@ -959,8 +967,35 @@ void TSourceDlg::dropEvent(QDropEvent* event)
 
 // --- Keys and the tree's drag ---------------------------------------------------------------------
 
+void TSourceDlg::DeleteKeyOn(QListWidget* list)
+{
+    SetActiveList(list);
+    QPushButton* remove = IsDirectoryList(list) ? RemoveDirectoriesBtn : RemoveFilesBtn;
+    if (remove->isEnabled())
+        remove->click();
+}
+
 bool TSourceDlg::eventFilter(QObject* watched, QEvent* event)
 {
+    // The tree's selected directory can be dragged onto a directory list.
+    if (watched == DirectoryTvw->viewport()) {
+        const bool press = event->type() == QEvent::MouseButtonPress;
+        const bool move = event->type() == QEvent::MouseMove;
+        const auto* mouse = press || move ? static_cast<QMouseEvent*>(event) : nullptr;
+        if (press && mouse->button() == Qt::LeftButton) {
+            TreeDragStart = mouse->position().toPoint();
+        } else if (move && mouse->buttons().testFlag(Qt::LeftButton) &&
+                   DirectoryTvw->currentIndex().isValid() &&
+                   (mouse->position().toPoint() - TreeDragStart).manhattanLength() >= QApplication::startDragDistance()) {
+            auto* drag = new QDrag(DirectoryTvw);
+            auto* data = new QMimeData;
+            data->setText(DirectoryTvw->Selection());
+            drag->setMimeData(data);
+            drag->exec(Qt::CopyAction);
+            return true;
+        }
+        return TDialogFrame::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::FocusIn) {
         if (watched == FileLvw || watched == FileEdt)
             FileLvwFocusedLast = watched == FileLvw;

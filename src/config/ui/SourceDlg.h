@@ -110,6 +110,8 @@ public:
     void RemoveDirectoriesBtnClick();
     void AddFiles(bool asType);
     void RemoveFilesBtnClick();
+    // Delete on a list works as its Remove button, when that is enabled.
+    void DeleteKeyOn(QListWidget* list);
     // A click on a list: it becomes the active list and its current entry goes into the edit.
     void ListClicked(QListWidget* list);
     void SetActiveList(QListWidget* list);
@@ -152,6 +154,7 @@ private:
     QListWidget* FActiveDirectoryList = nullptr;
     QListWidget* FActiveMaskList = nullptr;
     bool FileLvwFocusedLast = false;
+    QPoint TreeDragStart;
     bool Shown = false;
 };
 

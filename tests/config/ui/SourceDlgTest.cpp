@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -224,6 +225,10 @@ TEST_F(SourceDialog, ButtonsAddToggleAndRemoveOnTheActiveList)
     d.RemoveDirectoriesBtn->click();
     EXPECT_TRUE(Entries(d.ExcludeDirectoriesLst).isEmpty());
     EXPECT_FALSE(d.RemoveDirectoriesBtn->isEnabled());
+    // Insert in the directory text adds with subdirectories.
+    d.DirectoryEdt->setText("\\Data\\");
+    QTest::keyClick(d.DirectoryEdt, Qt::Key_Insert);
+    EXPECT_EQ(Entries(d.ExcludeDirectoriesLst), QStringList({"\\Data\\*"}));
 
     // Masks: from the text, and from the selected rows of the file list.
     d.PageCtl->setCurrentIndex(1);
@@ -234,6 +239,10 @@ TEST_F(SourceDialog, ButtonsAddToggleAndRemoveOnTheActiveList)
     d.FileLvw->selectAll();
     d.AddFilesBtn->click();
     EXPECT_EQ(Entries(d.ExcludeFilesLst), QStringList({"*.txt", "A.doc", "b.txt", "c.txt"}));
+    // Delete works as Remove.
+    Select(d.ExcludeFilesLst, {"*.txt"});
+    QTest::keyClick(d.ExcludeFilesLst, Qt::Key_Delete);
+    EXPECT_EQ(Entries(d.ExcludeFilesLst), QStringList({"A.doc", "b.txt", "c.txt"}));
 }
 
 TEST_F(SourceDialog, DropsMoveBetweenListsAndTheFormDeletes)
