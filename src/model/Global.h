@@ -164,7 +164,6 @@ public:
     QString pShowC = QStringLiteral("/e, %2");
     QString pCompareA;
     QString pCompareB = QStringLiteral("%1 %2");
-    // Kept only while the program runs.
     QString pOpenA;
     QString pOpenB;
     bool pShowInfo = true;

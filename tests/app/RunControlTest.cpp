@@ -403,6 +403,28 @@ TEST_F(RunControl, LogIsShownAndSentByResult)
     EXPECT_FALSE(Host.Called(QStringLiteral("SendLog")));
 }
 
+TEST_F(RunControl, TheLogToSendIsTheOneTheRunOpened)
+{
+    WriteProfile(QStringLiteral("A.nrp"), [](cParameters& q) {
+        q.Log.lActive = true;
+        q.Log.lViewer1 = true;
+        q.Log.lEmail1 = true;
+    });
+    Runs.During = [] { Parameters.Log.lThisFileName = QStringLiteral("C:\\Logs\\Run of Monday.log"); };
+    // Showing the log works the name out afresh, as after midnight for a daily log.
+    struct cViewingHost : cFakeHost
+    {
+        cRunControl* Control = nullptr;
+        QString Sent;
+        void ShowLogAfterRun() override { Parameters.Log.lThisFileName = QStringLiteral("C:\\Logs\\Run of Tuesday.log"); }
+        void SendLogByEmail() override { Sent = Control->RunLogFileName; }
+    } host;
+    cRunControl viewing(host, Runs.Driver());
+    host.Control = &viewing;
+    viewing.Go(rrManual);
+    EXPECT_EQ(host.Sent, QStringLiteral("C:\\Logs\\Run of Monday.log"));
+}
+
 TEST_F(RunControl, ExitAndShutdownAfterTheRunUnlessShiftIsHeld)
 {
     WriteProfile(QStringLiteral("A.nrp"), [](cParameters& q) {

@@ -188,6 +188,8 @@ void Vary(cParameters& p)
     p.Programm.pLastFile = "C:\\x.nrp";
     p.Programm.pShowA = "nautilus";
     p.Programm.pCompareB = "%2 %1";
+    p.Programm.pOpenA = "C:\\usr\\bin\\mousepad";
+    p.Programm.pOpenB = "--new %1";
     p.Programm.pShowAutomation = true;
     p.TouchSrc = false;
     p.Attributes = 4;
@@ -230,6 +232,8 @@ TEST_F(IniModeTest, EveryModeRoundTrips)
     EXPECT_EQ(b.Programm.pLastFile, "C:\\x.nrp");
     EXPECT_EQ(b.Programm.pShowA, "nautilus");
     EXPECT_EQ(b.Programm.pCompareB, "%2 %1");
+    EXPECT_EQ(b.Programm.pOpenA, "C:\\usr\\bin\\mousepad");
+    EXPECT_EQ(b.Programm.pOpenB, "--new %1");
     EXPECT_TRUE(b.Programm.pShowAutomation);
     EXPECT_FALSE(b.TouchSrc);
     EXPECT_EQ(b.Attributes, 4);
@@ -260,9 +264,22 @@ TEST_F(IniModeTest, EveryModeRoundTrips)
               (QStringList{"Left", "Top", "Right", "Bottom", "Maximized", "FontName", "FontSize", "FontStyle",
                            "LastSearch"}));
     EXPECT_EQ(IniFile.ReadSection("Options").size(), 125);
-    EXPECT_EQ(IniFile.ReadSection("Program Options").size(), 15);
+    EXPECT_EQ(IniFile.ReadSection("Program Options").size(), 17);
     EXPECT_EQ(IniFile.ReadString("Top Twelve", "Description1", ""), "Top 0");
     EXPECT_EQ(IniFile.ReadString("Old Files", "File9", ""), "C:\\o8.nrp");
+}
+
+// A settings file of an older program has no open program: it reads empty, whatever the object held.
+TEST_F(IniModeTest, OpenProgramMissingFromTheFileReadsEmpty)
+{
+    IniFile.WriteString("Program Options", "ShowA", "thunar");
+    cParameters p;
+    p.Programm.pOpenA = "x";
+    p.Programm.pOpenB = "y";
+    p.ReadIni(imProgramm);
+    EXPECT_EQ(p.Programm.pShowA, "thunar");
+    EXPECT_EQ(p.Programm.pOpenA, "");
+    EXPECT_EQ(p.Programm.pOpenB, "");
 }
 
 TEST_F(IniModeTest, WindowDefaultsAndSixteenBitPositions)

@@ -2,8 +2,13 @@
 
 #include "app/ui/LogDlg.h"
 #include "app/ui/ViewLogDlg.h"
+#include "config/ui/BatchOptionsDlg.h"
+#include "config/ui/BatchProfilesDlg.h"
 #include "config/ui/DestinationDlg.h"
+#include "config/ui/OptionsDlg.h"
+#include "config/ui/ProgrammDlg.h"
 #include "config/ui/SourceDlg.h"
+#include "preview/ui/Preview.h"
 
 cConfigurationDialogs& ConfigurationDialogs()
 {
@@ -24,10 +29,27 @@ void RegisterConfigurationDialogs()
         TDestinationDlg dialog(parent);
         return dialog.exec() == QDialog::Accepted;
     };
+    ConfigurationDialogs().Options = [](QWidget* parent) { return ExecuteOptionsDlg(parent); };
     ConfigurationDialogs().Log = OpenLogSettings;
+    ConfigurationDialogs().BatchOptions = [](QWidget* parent) {
+        TBatchOptionsDlg dialog(parent);
+        return dialog.exec() == QDialog::Accepted;
+    };
+    ConfigurationDialogs().BatchProfiles = [](QWidget* parent) {
+        TBatchProfilesDlg dialog(parent);
+        return dialog.exec() == QDialog::Accepted;
+    };
+    ConfigurationDialogs().Programm = [](QWidget* parent) {
+        TProgrammDlg dialog(parent);
+        return dialog.exec() == QDialog::Accepted;
+    };
     ConfigurationDialogs().ViewLog = [](QWidget* parent, const QString& logFileName) {
         TViewLogDlg dialog(logFileName, parent);
         if (dialog.CanShow)
             dialog.exec();
+    };
+    ConfigurationDialogs().Preview = [](QWidget* parent) {
+        TPreviewDlg d(parent);
+        return d.exec() == 1;
     };
 }

@@ -33,14 +33,6 @@ const QString LogFileFilter = QStringLiteral(
     "Text and log files (*.txt, *.log)|*.txt;*.log|Text files (*.txt)|*.txt|Log files (*.log)|*.log|All "
     "files (*.*)|*.*");
 
-QCheckBox* MakeCheck(QWidget* parent, const char* name, const QString& caption, bool checked)
-{
-    auto* box = new QCheckBox(caption, parent);
-    box->setObjectName(QLatin1String(name));
-    box->setChecked(checked);
-    return box;
-}
-
 // The check boxes of the dialog and the fields they edit.
 struct cCheckBinding
 {
@@ -48,11 +40,11 @@ struct cCheckBinding
     bool cLogParameters::*Field;
 };
 const cCheckBinding CheckBindings[] = {
-    {&TLogDlg::ActiveChk, &cLogParameters::lActive},   {&TLogDlg::DailyChk, &cLogParameters::lDaily},
-    {&TLogDlg::AppendChk, &cLogParameters::lAppend},   {&TLogDlg::LimitChk, &cLogParameters::lLimit},
-    {&TLogDlg::StampChk, &cLogParameters::lStamp},     {&TLogDlg::NormalChk, &cLogParameters::lNormal},
-    {&TLogDlg::SearchChk, &cLogParameters::lSearch},   {&TLogDlg::Viewer1Chk, &cLogParameters::lViewer1},
-    {&TLogDlg::Email1Chk, &cLogParameters::lEmail1},   {&TLogDlg::Viewer2Chk, &cLogParameters::lViewer2},
+    {&TLogDlg::ActiveChk, &cLogParameters::lActive}, {&TLogDlg::DailyChk, &cLogParameters::lDaily},
+    {&TLogDlg::AppendChk, &cLogParameters::lAppend}, {&TLogDlg::LimitChk, &cLogParameters::lLimit},
+    {&TLogDlg::StampChk, &cLogParameters::lStamp},   {&TLogDlg::NormalChk, &cLogParameters::lNormal},
+    {&TLogDlg::SearchChk, &cLogParameters::lSearch}, {&TLogDlg::Viewer1Chk, &cLogParameters::lViewer1},
+    {&TLogDlg::Email1Chk, &cLogParameters::lEmail1}, {&TLogDlg::Viewer2Chk, &cLogParameters::lViewer2},
     {&TLogDlg::Email2Chk, &cLogParameters::lEmail2},
 };
 } // namespace
@@ -73,8 +65,10 @@ TLogDlg::TLogDlg(QWidget* parent) : TDialogFrame(parent, QStringLiteral("Log"), 
     NameEdt->setMinimumWidth(380);
     NameLbl->setBuddy(NameEdt);
     AttachVariableMenu(NameEdt, AllVariableItems, QStringLiteral("Name"));
-    BrowseBtn = MakePictureButton(FileGrp, "BrowseBtn", QStyle::SP_DirOpenIcon, QStringLiteral("Browse for log file ..."));
-    TestBtn = MakePictureButton(FileGrp, "TestBtn", QStyle::SP_FileDialogContentsView, QStringLiteral("Test log file"));
+    BrowseBtn = MakePictureButton(FileGrp, "BrowseBtn", QStyle::SP_DirOpenIcon,
+                                  QStringLiteral("Browse for log file ..."));
+    TestBtn = MakePictureButton(FileGrp, "TestBtn", QStyle::SP_FileDialogContentsView,
+                                QStringLiteral("Test log file"));
     DailyChk = MakeCheck(FileGrp, "DailyChk", QStringLiteral("Add date to name"), false);
     AppendChk = MakeCheck(FileGrp, "AppendChk", QStringLiteral("Append to existing log"), false);
     LimitChk = MakeCheck(FileGrp, "LimitChk", QStringLiteral("Limit size to"), false);
@@ -234,9 +228,10 @@ void TLogDlg::BrowseBtnClick()
     const QString name = ExpandedName();
     const bool valid = IsValidPathAndFileName(name);
     const QString folder = valid ? FolderOf(name) : FromNativePath(QCoreApplication::applicationDirPath());
-    const QString chosen = ChooseFile(
-        this, {QStringLiteral("Log File"), LogFileFilter, QStringLiteral("txt"), folder, valid ? NameWithoutFolder(name) : QString()},
-        false);
+    const QString chosen = ChooseFile(this,
+                                      {QStringLiteral("Log File"), LogFileFilter, QStringLiteral("txt"),
+                                       folder, valid ? NameWithoutFolder(name) : QString()},
+                                      false);
     if (!chosen.isEmpty())
         NameEdt->setText(chosen);
 }

@@ -2,6 +2,7 @@
 
 #include "app/Drop.h"
 #include "app/MainTexts.h"
+#include "app/NotifyThread.h"
 #include "app/Startup.h"
 #include "app/ui/Artwork.h"
 #include "app/ui/ClickLabel.h"
@@ -122,23 +123,7 @@ TMainFrm::TMainFrm(cRunDriver driver, QWidget* parent)
     CreateMenus();
     CreateTray();
 
-    Delay1Tmr = new QTimer(this);
-    Delay1Tmr->setObjectName(QStringLiteral("Delay1Tmr"));
-    Delay1Tmr->setInterval(333);
-    connect(Delay1Tmr, &QTimer::timeout, this, [this] {
-        Delay1Tmr->stop();
-        showMinimized();
-    });
-    Delay2Tmr = new QTimer(this);
-    Delay2Tmr->setObjectName(QStringLiteral("Delay2Tmr"));
-    Delay2Tmr->setInterval(500);
-    connect(Delay2Tmr, &QTimer::timeout, this, [this] {
-        // The run after opening waits until no dialog is open and no run is in progress.
-        if (IsConfiguring > 0 || Running)
-            return;
-        Delay2Tmr->stop();
-        RunControl.Go(rrAfterOpening);
-    });
+    CreateAutomationTimers();
     TrayAnimationTmr = new QTimer(this);
     TrayAnimationTmr->setObjectName(QStringLiteral("TrayAnimationTmr"));
     TrayAnimationTmr->setInterval(500);
@@ -157,6 +142,8 @@ TMainFrm::~TMainFrm()
     if (MainCommands() == this)
         SetMainCommands(nullptr);
     ClickWnd.reset();
+    // The source watchers end with the window.
+    NotifyThreads.Clear();
 }
 
 // --- Building ------------------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Automation.h"
 #include "app/Keys.h"
 #include "app/MainCommands.h"
 #include "app/RunControl.h"
@@ -20,6 +21,7 @@
 class TClickLabel;
 class TClickWnd;
 class TSimpleImageButton;
+class TSecureMailMdl;
 class cHeartbeatThread;
 
 // The program's main window: five image buttons (File, Configure, Go, Help, Exit), four collapsible
@@ -144,14 +146,23 @@ public:
     QString SaveDlgFilter;
 
     // --- Timers ----------------------------------------------------------------------------------
-    QTimer* Delay1Tmr; // minimises to the notification area after opening
-    QTimer* Delay2Tmr; // the run after opening
+    // The automation's timers; what their ticks do is the automation's.
+    cQtAutomationTimer* Delay1Tmr;    // minimises to the notification area after opening
+    cQtAutomationTimer* Delay2Tmr;    // the run after opening
+    cQtAutomationTimer* App1Tmr;      // waits for the application to be seen
+    cQtAutomationTimer* App2Tmr;      // waits for its end
+    cQtAutomationTimer* Sense1Tmr;    // waits for source and destination
+    cQtAutomationTimer* Sense2Tmr;    // waits for one of them to go away
+    cQtAutomationTimer* MonitorTmr;   // looks at SourceChanged
+    cQtAutomationTimer* SchedulerTmr; // the schedule check, just after every minute
     QTimer* TrayAnimationTmr;
 
     // --- State -----------------------------------------------------------------------------------
     bool FirstShow = true;
     int IsConfiguring = 0;
     cRunControl RunControl;
+    // The log e-mail's module, made on the first send; a child of the window, freed with it.
+    QPointer<TSecureMailMdl> SecureMailMdl;
 
     // --- Commands --------------------------------------------------------------------------------
     // The first-show step: sections, the file of the command line or the last file, the run after
@@ -188,8 +199,16 @@ public:
     void UpdateInfo() override;
     void UpdateRecents();
     void UpdateTopTwelve() override;
-    // The switch images and the shutdown label; the automation timers are not armed here.
+    // Arms the automation timers and the source watchers for the open file and shows the switch images
+    // and the shutdown label.
     void ApplyAutomation();
+    void Delay1TmrTimer();
+    void Delay2TmrTimer();
+    void AppTmrTimer(cAutomationTimer* sender);
+    void Sense1TmrTimer();
+    void Sense2TmrTimer();
+    void MonitorTmrTimer();
+    void SchedulerTmrTimer();
 
     // The state the keys depend on.
     cKeyContext KeyContext() const;
@@ -265,7 +284,12 @@ private:
     void MailItmClick();
     void IniItmClick();
 
+    void CreateAutomationTimers();
+
     std::unique_ptr<TClickWnd> ClickWnd;
+    // The automation's view of the window, and the automation.
+    std::unique_ptr<cAutomationHost> AutomationLink;
+    std::unique_ptr<cAutomation> Automation;
     bool TrayNegative = false;
     // Closing is allowed without asking once the program is told to end.
     bool Terminating = false;

@@ -9,7 +9,7 @@
 #include "engine/ui/RunWindow.h"
 #include "model/Global.h"
 #include "model/RunModel.h"
-#include "model/ui/WidgetUi.h"
+#include "app/ui/WidgetUi.h"
 #include "model/ui/WindowPos.h"
 #include "platform/QuitSignals.h"
 

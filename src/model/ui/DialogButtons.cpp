@@ -1,6 +1,8 @@
 #include "model/ui/DialogButtons.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, bool autoDefault)
@@ -9,6 +11,31 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
     button->setObjectName(QLatin1String(name));
     button->setAutoDefault(autoDefault);
     return button;
+}
+
+QCheckBox* MakeCheck(QWidget* parent, const char* name, const QString& caption, bool checked)
+{
+    auto* box = new QCheckBox(caption, parent);
+    box->setObjectName(QLatin1String(name));
+    box->setChecked(checked);
+    return box;
+}
+
+QLabel* MakeBuddyLabel(QWidget* parent, const QString& caption, QWidget* buddy)
+{
+    auto* label = new QLabel(caption, parent);
+    label->setBuddy(buddy);
+    return label;
+}
+
+void ChainTabOrder(std::initializer_list<QWidget*> controls)
+{
+    QWidget* previous = nullptr;
+    for (QWidget* control : controls) {
+        if (previous)
+            QWidget::setTabOrder(previous, control);
+        previous = control;
+    }
 }
 
 cOkCancelHelp MakeOkCancelHelp(QWidget* parent, bool autoDefault)

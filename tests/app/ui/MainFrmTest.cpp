@@ -433,3 +433,20 @@ TEST(Timed2Dlg, CountsDownInMinutesAndClosesItself)
     EXPECT_EQ(dlg.Count, 0);
 }
 } // namespace
+
+TEST_F(MainWindow, PreviewCommandOpensThePreviewSettings)
+{
+    RegisterConfigurationDialogs();
+    Window->UpdateMenus();
+    EXPECT_TRUE(Window->PreviewItm->isVisible());
+    EXPECT_TRUE(Window->PreviewItm->isEnabled());
+    p.IsDirty = false;
+    QTimer::singleShot(0, [] {
+        QWidget* dlg = QApplication::activeModalWidget();
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(dlg->objectName(), QStringLiteral("PreviewDlg"));
+        dlg->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+    });
+    Window->PreviewItm->trigger();
+    EXPECT_TRUE(p.IsDirty);
+}
