@@ -1,10 +1,12 @@
 #include "config/ui/DestinationDlg.h"
 
 #include "app/MainCommands.h"
+#include "app/ui/LogDlg.h"
 #include "config/Destination.h"
 #include "config/OptionsPage.h"
 #include "config/ui/DirectoryTree.h"
 #include "config/ui/DriveList.h"
+#include "config/ui/PathPickers.h"
 #include "model/ExternalPrograms.h"
 #include "model/Global.h"
 #include "model/MessageBox.h"
@@ -13,6 +15,7 @@
 #include "model/Ui.h"
 #include "model/Variables.h"
 #include "model/ui/BusyCursor.h"
+#include "model/ui/DialogButtons.h"
 #include "model/ui/VariableMenu.h"
 
 #include <QAction>
@@ -42,23 +45,6 @@ QLabel* NamedLabel(QWidget* parent, const char* name, const QString& text)
     return label;
 }
 
-QToolButton* SmallButton(QWidget* parent, const char* name, QStyle::StandardPixmap picture,
-                         const QString& hint)
-{
-    auto* button = new QToolButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setIcon(parent->style()->standardIcon(picture));
-    button->setToolTip(hint);
-    return button;
-}
-
-QPushButton* TextButton(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setAutoDefault(false);
-    return button;
-}
 } // namespace
 
 TDestinationDlg::TDestinationDlg(QWidget* parent)
@@ -71,9 +57,9 @@ TDestinationDlg::TDestinationDlg(QWidget* parent)
     SelectedDriveLbl = NamedLabel(this, "SelectedDriveLbl", QStringLiteral("Selected drive:"));
     DriveEdt = new QLineEdit(this);
     DriveEdt->setObjectName(QStringLiteral("DriveEdt"));
-    ReadDriveBtn = SmallButton(this, "ReadDriveBtn", QStyle::SP_BrowserReload,
+    ReadDriveBtn = MakePictureButton(this, "ReadDriveBtn", QStyle::SP_BrowserReload,
                                QStringLiteral("Read directories from drive"));
-    VerifyDriveBtn = SmallButton(this, "VerifyDriveBtn", QStyle::SP_DialogApplyButton,
+    VerifyDriveBtn = MakePictureButton(this, "VerifyDriveBtn", QStyle::SP_DialogApplyButton,
                                  QStringLiteral("Verify drive name"));
     AvailableDirectoriesLbl =
         NamedLabel(this, "AvailableDirectoriesLbl", QStringLiteral("Available directories:"));
@@ -81,9 +67,9 @@ TDestinationDlg::TDestinationDlg(QWidget* parent)
     SelectedDirectoryLbl = NamedLabel(this, "SelectedDirectoryLbl", QStringLiteral("Selected directory:"));
     DirectoryEdt = new QLineEdit(this);
     DirectoryEdt->setObjectName(QStringLiteral("DirectoryEdt"));
-    ShowDirectoryBtn = SmallButton(this, "ShowDirectoryBtn", QStyle::SP_FileDialogContentsView,
+    ShowDirectoryBtn = MakePictureButton(this, "ShowDirectoryBtn", QStyle::SP_FileDialogContentsView,
                                    QStringLiteral("Show directory in tree"));
-    VerifyDirectoryBtn = SmallButton(this, "VerifyDirectoryBtn", QStyle::SP_DialogApplyButton,
+    VerifyDirectoryBtn = MakePictureButton(this, "VerifyDirectoryBtn", QStyle::SP_DialogApplyButton,
                                      QStringLiteral("Verify directory name"));
     VariationLbl = NamedLabel(this, "VariationLbl", QStringLiteral("Variation:"));
     VariationCbo = new QComboBox(this);
@@ -93,32 +79,13 @@ TDestinationDlg::TDestinationDlg(QWidget* parent)
                             QStringLiteral("3 generations"), QStringLiteral("User name"),
                             QStringLiteral("Calendar week")});
     VariationLbl->setBuddy(VariationCbo);
-    DiskBtn = TextButton(this, "DiskBtn", QStringLiteral("Storage medium ..."));
-    OptionsBtn = TextButton(this, "OptionsBtn", QStringLiteral("Options ..."));
+    DiskBtn = MakeButton(this, "DiskBtn", QStringLiteral("Storage medium ..."));
+    OptionsBtn = MakeButton(this, "OptionsBtn", QStringLiteral("Options ..."));
 
     DrivePop = AttachVariableMenu(DriveEdt, DriveVariableItems, QStringLiteral("Drive"));
     DrivePop->setObjectName(QStringLiteral("DrivePop"));
-    DirectoryPop = AttachVariableMenu(DirectoryEdt, DirectoryVariableItems, QStringLiteral("Directory"));
-    DirectoryPop->setObjectName(QStringLiteral("DirectoryPop"));
-    RootItm = new QAction(QStringLiteral("Set to \\"), DirectoryPop);
-    RootItm->setObjectName(QStringLiteral("RootItm"));
-    QAction* first = DirectoryPop->actions().value(0);
-    DirectoryPop->insertAction(first, RootItm);
-    DirectoryPop->insertSeparator(first);
-    connect(RootItm, &QAction::triggered, this, [this] {
-        DirectoryEdt->setText(QStringLiteral("\\"));
-        DirectoryEdt->end(false);
-    });
-    DirectoriesPop = new QMenu(this);
-    DirectoriesPop->setObjectName(QStringLiteral("DirectoriesPop"));
-    ShowItm = DirectoriesPop->addAction(QStringLiteral("Show directory in file manager"), this,
-                                        &TDestinationDlg::ShowItmClick);
-    ShowItm->setObjectName(QStringLiteral("ShowItm"));
-    DirectoryTvw->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DirectoryTvw, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        ShowItm->setEnabled(DirectoryTvw->currentIndex().isValid() && !Parameters.Programm.pShowA.isEmpty());
-        DirectoriesPop->popup(DirectoryTvw->viewport()->mapToGlobal(pos));
-    });
+    DirectoryPop = AttachDirectoryMenu(DirectoryEdt, RootItm);
+    DirectoriesPop = AttachTreeMenu(this, DirectoryTvw, ShowItm, [this] { ShowItmClick(); });
 
     auto* grid = new QGridLayout;
     grid->addWidget(SelectedDriveLbl, 0, 0);
@@ -224,69 +191,27 @@ void TDestinationDlg::DirectoryTvwChange()
 
 void TDestinationDlg::ReadDriveBtnClick()
 {
-    const QString typed = DriveEdt->text();
-    const QString normal = NormalizeDriveName(typed);
-    if (normal != typed)
-        DriveEdt->setText(normal);
-    DriveEdt->repaint();
-    const QString drive = ExpandVariables(normal);
-    if (drive.isEmpty())
-        return;
-    {
-        cBusyCursor busy;
-        const auto onChange = std::exchange(DriveLst->OnChange, nullptr);
-        ReadDriveBtn->setEnabled(false);
-        DriveLst->AddDrive(drive);
-        DirectoryTvw->Read(drive);
-        ShowDirectoryBtnClick();
-        ReadDriveBtn->setEnabled(true);
-        DriveLst->OnChange = onChange;
-    }
-    if (DriveEdt->text() != normal)
-        DriveEdt->setText(normal);
+    ReadDriveIntoTree(DriveEdt, ReadDriveBtn, DriveLst, DirectoryTvw, [this] { ShowDirectoryBtnClick(); });
 }
 
 void TDestinationDlg::ShowDirectoryBtnClick()
 {
-    const QString typed = DirectoryEdt->text();
-    const QString normal = NormalizeDirectoryName(typed);
-    if (normal != typed)
-        DirectoryEdt->setText(normal);
-    DirectoryEdt->repaint();
-    const QString directory = ExpandVariables(normal);
-    if (directory.isEmpty())
-        return;
-    QString shown;
-    {
-        const QSignalBlocker blocker(DirectoryTvw->selectionModel());
-        DirectoryTvw->SetSelection(directory);
-        shown = DirectoryTvw->Selection();
-    }
-    if (!HasVariable(normal) && normal.compare(shown, Qt::CaseInsensitive) == 0 && normal != shown)
-        DirectoryEdt->setText(shown);
+    ShowDirectoryInTree(DirectoryEdt, DirectoryTvw);
 }
 
 void TDestinationDlg::VerifyDriveBtnClick()
 {
-    const QString drive = ExpandVariables(DriveEdt->text());
-    ShowMessageById(MessageOptionsOf(Parameters),
-                    IsValidDriveName(drive) ? QStringLiteral("GOODDRIVE") : QStringLiteral("BADDRIVE"),
-                    {drive});
+    VerifyDriveText(DriveEdt->text());
 }
 
 void TDestinationDlg::VerifyDirectoryBtnClick()
 {
-    const QString directory = ExpandVariables(DirectoryEdt->text());
-    ShowMessageById(MessageOptionsOf(Parameters),
-                    IsValidDirectoryName(directory) ? QStringLiteral("GOODDIRECTORY")
-                                                    : QStringLiteral("BADDIRECTORY"),
-                    {directory});
+    VerifyDirectoryText(DirectoryEdt->text());
 }
 
 void TDestinationDlg::ShowItmClick()
 {
-    ShowDirectory(MessageOptionsOf(Parameters), windowTitle(),
-                  ExpandVariables(DriveEdt->text()) + DirectoryTvw->Selection(), false);
+    ShowTreeDirectory(windowTitle(), DriveEdt->text(), DirectoryTvw);
 }
 
 void TDestinationDlg::OptionsBtnClick()
@@ -350,9 +275,9 @@ TDiskDlg::TDiskDlg(const QString& driveText, QWidget* parent)
     CheckLabelEdt->setObjectName(QStringLiteral("CheckLabelEdt"));
     LabelPop = AttachVariableMenu(CheckLabelEdt, LabelVariableItems, QStringLiteral("Label"));
     LabelPop->setObjectName(QStringLiteral("LabelPop"));
-    VerifyBtn = SmallButton(this, "VerifyBtn", QStyle::SP_DialogApplyButton, QStringLiteral("Verify label"));
-    ReadBtn = TextButton(this, "ReadBtn", QStringLiteral("Read"));
-    DayOfWeekBtn = TextButton(this, "DayOfWeekBtn", QStringLiteral("Day of week"));
+    VerifyBtn = MakePictureButton(this, "VerifyBtn", QStyle::SP_DialogApplyButton, QStringLiteral("Verify label"));
+    ReadBtn = MakeButton(this, "ReadBtn", QStringLiteral("Read"));
+    DayOfWeekBtn = MakeButton(this, "DayOfWeekBtn", QStringLiteral("Day of week"));
     OfferFormatChk = new QCheckBox(QStringLiteral("Offer formatting"), this);
     OfferFormatChk->setObjectName(QStringLiteral("OfferFormatChk"));
     EjectDiskChk = new QCheckBox(QStringLiteral("Eject afterwards"), this);

@@ -1,9 +1,11 @@
 #include "config/ui/SourceDlg.h"
 
+#include "app/ui/LogDlg.h"
 #include "config/Source.h"
 #include "config/SourceFileList.h"
 #include "config/ui/DirectoryTree.h"
 #include "config/ui/DriveList.h"
+#include "config/ui/PathPickers.h"
 #include "config/ui/SourceQuestions.h"
 #include "model/ExternalPrograms.h"
 #include "model/FileServices.h"
@@ -14,6 +16,7 @@
 #include "model/RunModel.h"
 #include "model/Variables.h"
 #include "model/ui/BusyCursor.h"
+#include "model/ui/DialogButtons.h"
 #include "model/ui/ModalRun.h"
 #include "model/ui/TextFit.h"
 #include "model/ui/VariableMenu.h"
@@ -120,16 +123,6 @@ QHBoxLayout* ListHeading(QWidget* parent, const char* heading, const char* capti
     return row;
 }
 
-QToolButton* SmallButton(QWidget* parent, const char* name, QStyle::StandardPixmap picture,
-                         const QString& hint)
-{
-    auto* button = new QToolButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setIcon(parent->style()->standardIcon(picture));
-    button->setToolTip(hint);
-    return button;
-}
-
 QLabel* Marker(QWidget* parent, const QString& name)
 {
     auto* marker = new QLabel(parent);
@@ -147,14 +140,6 @@ QHBoxLayout* EditRow(QLineEdit* edit, std::initializer_list<QToolButton*> button
     for (QToolButton* button : buttons)
         row->addWidget(button);
     return row;
-}
-
-QPushButton* ListButton(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setAutoDefault(false);
-    return button;
 }
 
 // Saves the run's source drive and directory rows and puts them back, also when an exception leaves.
@@ -263,9 +248,9 @@ void TSourceDlg::BuildDirectoryPanels()
     DrivePnl->setObjectName(QStringLiteral("DrivePnl"));
     DriveEdt = new QLineEdit(DrivePnl);
     DriveEdt->setObjectName(QStringLiteral("DriveEdt"));
-    ReadDriveBtn = SmallButton(DrivePnl, "ReadDriveBtn", QStyle::SP_BrowserReload,
+    ReadDriveBtn = MakePictureButton(DrivePnl, "ReadDriveBtn", QStyle::SP_BrowserReload,
                                QStringLiteral("Read directories from drive"));
-    VerifyDriveBtn = SmallButton(DrivePnl, "VerifyDriveBtn", QStyle::SP_DialogApplyButton,
+    VerifyDriveBtn = MakePictureButton(DrivePnl, "VerifyDriveBtn", QStyle::SP_DialogApplyButton,
                                  QStringLiteral("Verify drive name"));
     DriveLst = new TDriveList(DrivePnl);
     DriveLst->setObjectName(QStringLiteral("DriveLst"));
@@ -288,33 +273,14 @@ void TSourceDlg::BuildDirectoryPanels()
     DirectoryPnl->setObjectName(QStringLiteral("DirectoryPnl"));
     DirectoryEdt = new QLineEdit(DirectoryPnl);
     DirectoryEdt->setObjectName(QStringLiteral("DirectoryEdt"));
-    ShowDirectoryBtn = SmallButton(DirectoryPnl, "ShowDirectoryBtn", QStyle::SP_FileDialogContentsView,
+    ShowDirectoryBtn = MakePictureButton(DirectoryPnl, "ShowDirectoryBtn", QStyle::SP_FileDialogContentsView,
                                    QStringLiteral("Show directory in tree"));
-    VerifyDirectoryBtn = SmallButton(DirectoryPnl, "VerifyDirectoryBtn", QStyle::SP_DialogApplyButton,
+    VerifyDirectoryBtn = MakePictureButton(DirectoryPnl, "VerifyDirectoryBtn", QStyle::SP_DialogApplyButton,
                                      QStringLiteral("Verify directory name"));
     DirectoryTvw = new TDirectoryTree(DirectoryPnl);
     DirectoryTvw->setToolTip(RightClickHint);
-    DirectoryPop = AttachVariableMenu(DirectoryEdt, DirectoryVariableItems, QStringLiteral("Directory"));
-    DirectoryPop->setObjectName(QStringLiteral("DirectoryPop"));
-    RootItm = new QAction(QStringLiteral("Set to \\"), DirectoryPop);
-    RootItm->setObjectName(QStringLiteral("RootItm"));
-    QAction* first = DirectoryPop->actions().value(0);
-    DirectoryPop->insertAction(first, RootItm);
-    DirectoryPop->insertSeparator(first);
-    connect(RootItm, &QAction::triggered, this, [this] {
-        DirectoryEdt->setText(QStringLiteral("\\"));
-        DirectoryEdt->end(false);
-    });
-    DirectoriesPop = new QMenu(this);
-    DirectoriesPop->setObjectName(QStringLiteral("DirectoriesPop"));
-    ShowItm = DirectoriesPop->addAction(QStringLiteral("Show directory in file manager"), this,
-                                        &TSourceDlg::ShowItmClick);
-    ShowItm->setObjectName(QStringLiteral("ShowItm"));
-    DirectoryTvw->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DirectoryTvw, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        ShowItm->setEnabled(!Parameters.Programm.pShowA.isEmpty() && DirectoryTvw->currentIndex().isValid());
-        DirectoriesPop->popup(DirectoryTvw->viewport()->mapToGlobal(pos));
-    });
+    DirectoryPop = AttachDirectoryMenu(DirectoryEdt, RootItm);
+    DirectoriesPop = AttachTreeMenu(this, DirectoryTvw, ShowItm, [this] { ShowItmClick(); });
     auto* directoryLayout = new QVBoxLayout(DirectoryPnl);
     directoryLayout->setContentsMargins(0, 0, 0, 0);
     directoryLayout->addWidget(
@@ -337,12 +303,12 @@ void TSourceDlg::BuildDirectoryPanels()
     DirectoryListsPnl->setObjectName(QStringLiteral("DirectoryListsPnl"));
     SearchDirectoriesLst = new cSourceListBox(this, "SearchDirectoriesLst");
     ExcludeDirectoriesLst = new cSourceListBox(this, "ExcludeDirectoriesLst");
-    AddDirectoriesBtn = ListButton(DirectoryListsPnl, "AddDirectoriesBtn", QStringLiteral("&Add"));
+    AddDirectoriesBtn = MakeButton(DirectoryListsPnl, "AddDirectoriesBtn", QStringLiteral("&Add"));
     AddDirectoriesSubsBtn =
-        ListButton(DirectoryListsPnl, "AddDirectoriesSubsBtn", QStringLiteral("Add with &subdirectories"));
+        MakeButton(DirectoryListsPnl, "AddDirectoriesSubsBtn", QStringLiteral("Add with &subdirectories"));
     ToggleSubdirectoriesBtn =
-        ListButton(DirectoryListsPnl, "ToggleSubdirectoriesBtn", QStringLiteral("T&oggle subdirectories"));
-    RemoveDirectoriesBtn = ListButton(DirectoryListsPnl, "RemoveDirectoriesBtn", QStringLiteral("&Remove"));
+        MakeButton(DirectoryListsPnl, "ToggleSubdirectoriesBtn", QStringLiteral("T&oggle subdirectories"));
+    RemoveDirectoriesBtn = MakeButton(DirectoryListsPnl, "RemoveDirectoriesBtn", QStringLiteral("&Remove"));
     auto* listsLayout = new QGridLayout(DirectoryListsPnl);
     listsLayout->setContentsMargins(0, 0, 0, 0);
     const struct
@@ -380,9 +346,9 @@ void TSourceDlg::BuildFilePanels()
     FileEdt = new QLineEdit(FilePnl);
     FileEdt->setObjectName(QStringLiteral("FileEdt"));
     FileEdt->setToolTip(RightClickHint);
-    ShowFileBtn = SmallButton(FilePnl, "ShowFileBtn", QStyle::SP_FileDialogContentsView,
+    ShowFileBtn = MakePictureButton(FilePnl, "ShowFileBtn", QStyle::SP_FileDialogContentsView,
                               QStringLiteral("Show file in list"));
-    VerifyFileBtn = SmallButton(FilePnl, "VerifyFileBtn", QStyle::SP_DialogApplyButton,
+    VerifyFileBtn = MakePictureButton(FilePnl, "VerifyFileBtn", QStyle::SP_DialogApplyButton,
                                 QStringLiteral("Verify file name"));
     FilePop = new QMenu(FileEdt);
     FilePop->setObjectName(QStringLiteral("FilePop"));
@@ -461,9 +427,9 @@ void TSourceDlg::BuildFilePanels()
     EnforceFilesLst = new cSourceListBox(this, "EnforceFilesLst");
     DeleteFilesLst = new cSourceListBox(this, "DeleteFilesLst");
     ExcludeFilesLst = new cSourceListBox(this, "ExcludeFilesLst");
-    AddFilesBtn = ListButton(FileListsPnl, "AddFilesBtn", QStringLiteral("A&dd"));
-    AddFilesTypeBtn = ListButton(FileListsPnl, "AddFilesTypeBtn", QStringLiteral("Add as &type"));
-    RemoveFilesBtn = ListButton(FileListsPnl, "RemoveFilesBtn", QStringLiteral("Remo&ve"));
+    AddFilesBtn = MakeButton(FileListsPnl, "AddFilesBtn", QStringLiteral("A&dd"));
+    AddFilesTypeBtn = MakeButton(FileListsPnl, "AddFilesTypeBtn", QStringLiteral("Add as &type"));
+    RemoveFilesBtn = MakeButton(FileListsPnl, "RemoveFilesBtn", QStringLiteral("Remo&ve"));
     auto* listsLayout = new QGridLayout(FileListsPnl);
     listsLayout->setContentsMargins(0, 0, 0, 0);
     const struct
@@ -540,34 +506,12 @@ void TSourceDlg::FormShow()
 
 void TSourceDlg::ReadDriveBtnClick()
 {
-    const QString typed = DriveEdt->text();
-    const QString normal = NormalizeDriveName(typed);
-    if (normal != typed)
-        DriveEdt->setText(normal);
-    const QString drive = ExpandVariables(normal);
-    if (drive.isEmpty())
-        return;
-    {
-        cBusyCursor busy;
-        ReadDriveBtn->setEnabled(false);
-        const auto onChange = std::exchange(DriveLst->OnChange, nullptr);
-        DriveLst->AddDrive(drive);
-        DriveLst->SetSelection(drive);
-        DirectoryTvw->Read(drive);
-        ShowDirectoryBtnClick();
-        DriveLst->OnChange = onChange;
-        ReadDriveBtn->setEnabled(true);
-    }
-    if (DriveEdt->text() != normal)
-        DriveEdt->setText(normal);
+    ReadDriveIntoTree(DriveEdt, ReadDriveBtn, DriveLst, DirectoryTvw, [this] { ShowDirectoryBtnClick(); });
 }
 
 void TSourceDlg::VerifyDriveBtnClick()
 {
-    const QString drive = ExpandVariables(DriveEdt->text());
-    ShowMessageById(MessageOptionsOf(Parameters),
-                    IsValidDriveName(drive) ? QStringLiteral("GOODDRIVE") : QStringLiteral("BADDRIVE"),
-                    {drive});
+    VerifyDriveText(DriveEdt->text());
 }
 
 void TSourceDlg::DriveLstChange()
@@ -580,32 +524,13 @@ void TSourceDlg::DriveLstChange()
 
 void TSourceDlg::ShowDirectoryBtnClick()
 {
-    const QString typed = DirectoryEdt->text();
-    const QString normal = NormalizeDirectoryName(typed);
-    if (normal != typed)
-        DirectoryEdt->setText(normal);
-    const QString directory = ExpandVariables(normal);
-    if (directory.isEmpty())
-        return;
-    {
-        const QSignalBlocker blocker(DirectoryTvw->selectionModel());
-        DirectoryTvw->SetSelection(directory);
-    }
-    // The letter case of the directory on disk is taken before the files are read: names differ
-    // by case on this file system, so the typed spelling might not find the folder.
-    const QString shown = DirectoryTvw->Selection();
-    if (!HasVariable(normal) && normal.compare(shown, Qt::CaseInsensitive) == 0 && normal != shown)
-        DirectoryEdt->setText(shown);
-    FillFileList(true);
+    if (!ShowDirectoryInTree(DirectoryEdt, DirectoryTvw).isEmpty())
+        FillFileList(true);
 }
 
 void TSourceDlg::VerifyDirectoryBtnClick()
 {
-    const QString directory = ExpandVariables(DirectoryEdt->text());
-    ShowMessageById(MessageOptionsOf(Parameters),
-                    IsValidDirectoryName(directory) ? QStringLiteral("GOODDIRECTORY")
-                                                    : QStringLiteral("BADDIRECTORY"),
-                    {directory});
+    VerifyDirectoryText(DirectoryEdt->text());
 }
 
 void TSourceDlg::DirectoryTvwChange()
@@ -720,8 +645,7 @@ void TSourceDlg::ShowFilesItmClick()
 
 void TSourceDlg::ShowItmClick()
 {
-    ShowDirectory(MessageOptionsOf(Parameters), windowTitle(),
-                  ExpandVariables(DriveEdt->text()) + DirectoryTvw->Selection(), false);
+    ShowTreeDirectory(windowTitle(), DriveEdt->text(), DirectoryTvw);
 }
 
 void TSourceDlg::IdentifyItmClick()
