@@ -3,6 +3,7 @@
 #include "app/MainCommands.h"
 #include "config/OptionsPage.h"
 #include "config/ui/DirectoryTree.h"
+#include "config/ui/DriveList.h"
 #include "model/Global.h"
 #include "model/Messages.h"
 #include "model/SettingsTestSupport.h"
@@ -103,6 +104,7 @@ TEST_F(DestinationDialog, OpensWithTheProfileAndTheTreeOfTheDrive)
     EXPECT_EQ(d.DriveEdt->text(), "E:");
     EXPECT_EQ(d.DirectoryEdt->text(), "\\Backup\\");
     EXPECT_EQ(d.DirectoryTvw->Selection(), "\\Backup\\");
+    EXPECT_EQ(d.DriveLst->IniPrefix, "Dest");
     EXPECT_EQ(d.VariationCbo->count(), 7);
     EXPECT_EQ(d.VariationCbo->currentText(), "Day of week");
     EXPECT_EQ(d.VariationCbo->itemText(6), "Calendar week");

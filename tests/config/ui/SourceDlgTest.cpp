@@ -2,6 +2,7 @@
 
 #include "config/SourceFileList.h"
 #include "config/ui/DirectoryTree.h"
+#include "config/ui/DriveList.h"
 #include "config/ui/SourceQuestions.h"
 #include "model/Global.h"
 #include "model/MessageBox.h"
@@ -167,6 +168,7 @@ TEST_F(SourceDialog, OpeningShowsTheFirstEntriesAndTheFilesOfTheDirectory)
     EXPECT_EQ(d.FileLvwPath, "D:\\Data\\");
     EXPECT_EQ(Files(d), QStringList({"A.doc", "b.txt", "c.txt"}));
     EXPECT_EQ(d.DirectoryTvw->Selection(), "\\Data\\");
+    EXPECT_EQ(d.DriveLst->IniPrefix, "Src");
     EXPECT_EQ(d.ActiveDirectoryList(), d.SearchDirectoriesLst);
     EXPECT_EQ(d.ActiveMaskList(), d.CompareFilesLst);
     EXPECT_TRUE(d.MarkerOf(d.ExcludeDirectoriesLst)->pixmap().isNull());
