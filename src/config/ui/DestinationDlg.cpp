@@ -152,6 +152,9 @@ TDestinationDlg::TDestinationDlg(QWidget* parent)
     DriveLst->Init();
     DriveEdt->setText(p.DestDrive);
     DirectoryEdt->setText(p.DestDirectory);
+    // The buttons follow their edits from the start, also when a text stayed empty.
+    for (QLineEdit* edit : {DriveEdt, DirectoryEdt})
+        emit edit->textChanged(edit->text());
     VariationCbo->setCurrentIndex(static_cast<int>(p.VariationMode));
 }
 

@@ -223,6 +223,9 @@ TSourceDlg::TSourceDlg(QWidget* parent)
     DriveEdt->setText(p.SrcDrive);
     DirectoryEdt->setText(OpeningDirectoryText(p.SearchDirectories));
     FileEdt->setText(OpeningFileText(p.CompareFiles));
+    // The buttons follow their edits from the start, also when a text stayed empty.
+    for (QLineEdit* edit : {DriveEdt, DirectoryEdt, FileEdt})
+        emit edit->textChanged(edit->text());
     const std::pair<QListWidget*, const TMyStringList*> lists[] = {
         {SearchDirectoriesLst, &p.SearchDirectories},
         {ExcludeDirectoriesLst, &p.ExcludeDirectories},

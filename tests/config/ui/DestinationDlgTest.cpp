@@ -177,6 +177,24 @@ TEST_F(DestinationDialog, ShowDirectoryTakesTheCaseOnDiskAndCancelKeepsTheProfil
     EXPECT_EQ(cDestinationFields::Of(Parameters), before);
 }
 
+TEST_F(DestinationDialog, ButtonsFollowTheirEdits)
+{
+    Parameters.DestDrive.clear();
+    TDestinationDlg d;
+    EXPECT_FALSE(d.ReadDriveBtn->isEnabled());
+    EXPECT_FALSE(d.VerifyDriveBtn->isEnabled());
+    EXPECT_TRUE(d.ShowDirectoryBtn->isEnabled());
+    d.DriveEdt->setText("e");
+    EXPECT_TRUE(d.ReadDriveBtn->isEnabled());
+    // Read directories: the drive normalised, added to the list and its tree read.
+    d.ReadDriveBtn->click();
+    EXPECT_EQ(d.DriveEdt->text(), "E:");
+    EXPECT_EQ(d.DirectoryTvw->Drive(), "E:");
+    EXPECT_EQ(d.DirectoryTvw->Selection(), "\\Backup\\");
+    d.DirectoryEdt->clear();
+    EXPECT_FALSE(d.VerifyDirectoryBtn->isEnabled());
+}
+
 TEST_F(DestinationDialog, OptionsOpenAtTheDestinationPage)
 {
     RecordingCommands commands;
