@@ -1,7 +1,9 @@
 // The preview list on a large run: 200,000 candidates in 8,000 directory pairs, built in memory. Times
 // what a user waits for: opening the window (fill, totals, first paint), each sort button, opening and
 // closing all folders, Ctrl+A then Forward, one folder toggle and one category change, in one-line and
-// two-line display; and the candidate sort alone, the comparison per pair against collation keys.
+// two-line display; the candidate sort alone, the comparison per pair against collation keys; and the
+// list commands on everything (Ctrl+A, "Exclude directories, Add", All at the first question) without
+// their dialogs.
 //
 //   QT_QPA_PLATFORM=offscreen nerolt_preview_bench [candidates] [directories]
 
@@ -9,8 +11,12 @@
 #include "engine/ScanRun.h"
 #include "model/Global.h"
 #include "model/RunModel.h"
+#include "model/SilentUi.h"
+#include "model/Ui.h"
 #include "preview/CandidateSort.h"
+#include "preview/ListEdit.h"
 #include "preview/ui/List.h"
+#include "support/KeepListUi.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -89,6 +95,16 @@ void Paint(TListDlg& dlg)
     QApplication::processEvents();
 }
 
+// Answers every question with All (Yes where All is not offered).
+class cAllUi : public cSilentUi
+{
+public:
+    int ShowMessageBox(const cMessageBox& box) override
+    {
+        return HasButton(box.Buttons, mbAll) ? mrAll : mrYes;
+    }
+};
+
 void Row(const char* what, double ms, double goal)
 {
     std::printf("%-44s %9.1f ms   goal %6.0f ms  %s\n", what, ms, goal, ms <= goal ? "" : "MISSED");
@@ -128,6 +144,40 @@ int main(int argc, char** argv)
                     compare, keys, compare / keys);
     }
     std::printf("\n");
+
+    // The list commands on every row; the best of three.
+    {
+        cAllUi answers;
+        SetUi(&answers);
+        p.ThisSortMode = smPath;
+        for (const char* item :
+             {"ExpandExcludeDirectoriesItm", "ExpandExcludeDirectoriesSubsItm",
+              "ExpandSearchDirectoriesSubsItm", "ExpandExcludeFilesTypeItm", "ExpandCompareFilesItm"}) {
+            double best = 1e9;
+            for (int i = 0; i < 3; ++i) {
+                MakeRun(candidates, directories);
+                SortCandidates();
+                BuildFolders();
+                cPreviewList rows;
+                rows.FillList(false);
+                std::vector<int> all(size_t(rows.Count()));
+                for (int r = 0; r < rows.Count(); ++r)
+                    all[size_t(r)] = r;
+                for (auto l : {cProfileList::SearchDirectories, cProfileList::ExcludeDirectories,
+                               cProfileList::CompareFiles, cProfileList::ExcludeFiles})
+                    ProfileListOf(p, l).Clear();
+                KeepListUi dialogs;
+                best =
+                    std::min(best, Ms([&] {
+                                 RunListCommand(*FindListCommand(QLatin1String(item)), rows, all, p, dialogs);
+                             }));
+            }
+            // Adding every name makes about 170,000 new entries: the sort of the list is most of it.
+            Row(item, best, QLatin1String(item) == QLatin1String("ExpandCompareFilesItm") ? 3000 : 1000);
+        }
+        SetUi(nullptr);
+        std::printf("\n");
+    }
 
     for (bool oneLine : {true, false}) {
         std::printf("%s display\n", oneLine ? "One-line" : "Two-line");

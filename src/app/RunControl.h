@@ -83,7 +83,10 @@ public:
     // One run of the profile in Parameters with everything around it; returns the run's cRunResult
     // after the summary's override.
     int ExecuteProfile(std::uint8_t continueMode, std::uint8_t reason, bool askSave);
-    // Whether the main window may close; tells the system why not.
+    // Whether the main window may close; tells the system why not. The system's shutdown is blocked
+    // only while the reason lasts: while the question about unsaved changes is open, and, when a run
+    // refused the close, until that run has ended. Any other refusal releases the block at once, so
+    // that a refused close does not keep the system from shutting down later.
     bool CanClose(bool runOnShutdown);
 
     // CanClose is deciding.
@@ -99,6 +102,9 @@ public:
     QString RunLogFileName;
 
 private:
+    // A close refused because of the run keeps the system's shutdown blocked until the run ends.
+    bool BlockedForRun = false;
+
     void RunBatch(std::uint8_t reason, bool askSave);
     void RunCommands(const TMyStringList& commands, const QString& what);
 

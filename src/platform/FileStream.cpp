@@ -46,13 +46,15 @@ cFileStream::~cFileStream()
     Close();
 }
 
-cErrorCode cFileStream::Open(const QString& nativePath, int flags, std::unique_ptr<cFileStream>& file)
+cErrorCode cFileStream::Open(const QString& nativePath, int flags, std::unique_ptr<cFileStream>& file,
+                             unsigned permissions)
 {
     file.reset();
     if (const cErrorCode fault = OpenFault(nativePath, flags))
         return fault;
     // Non-blocking, so that opening a FIFO or a device cannot hang; the check below refuses them.
-    const int fd = ::open(Encoded(nativePath).constData(), flags | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const int fd = ::open(Encoded(nativePath).constData(), flags | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC,
+                          permissions & 0777);
     if (fd < 0)
         return ErrnoToErrorCodeForPath(errno, nativePath);
     struct stat st
@@ -93,16 +95,23 @@ cErrorCode cFileStream::OpenRead(const QString& nativePath, std::unique_ptr<cFil
     return ec::Success;
 }
 
-cErrorCode cFileStream::Create(const QString& nativePath, cCreateMode mode,
-                               std::unique_ptr<cFileStream>& file)
+cErrorCode cFileStream::Create(const QString& nativePath, cCreateMode mode, std::unique_ptr<cFileStream>& file,
+                               unsigned permissions)
 {
     // The file is emptied only after it has been seen to be a regular file.
     const int flags = O_WRONLY | O_CREAT | (mode == cCreateMode::CreateNew ? O_EXCL : 0);
-    cErrorCode code = Open(nativePath, flags, file);
+    cErrorCode code = Open(nativePath, flags, file, permissions);
     if (code == ec::Success && mode == cCreateMode::CreateOrTruncate &&
         (code = file->Truncate()) != ec::Success)
         file.reset();
     return code;
+}
+
+cErrorCode cFileStream::SetPermissions(unsigned permissions)
+{
+    if (::fchmod(FFd, permissions & ~ProcessUmask() & 0777) != 0)
+        return ErrnoToErrorCodeForPath(errno, FPath);
+    return ec::Success;
 }
 
 cErrorCode cFileStream::Read(void* buffer, std::int64_t count, std::int64_t& done)
@@ -257,7 +266,7 @@ cErrorCode cFileStream::CopyFrom(cFileStream& source, std::int64_t count, std::i
 // --- Names around a copy ----------------------------------------------------------------------------
 
 cErrorCode CreateUniqueFile(const QString& nativeDir, const QString& prefix, const QString& suffix,
-                            QString& path, std::unique_ptr<cFileStream>& file)
+                            QString& path, std::unique_ptr<cFileStream>& file, unsigned permissions)
 {
     path.clear();
     cErrorCode code = ec::FileExists;
@@ -267,7 +276,7 @@ cErrorCode CreateUniqueFile(const QString& nativeDir, const QString& prefix, con
                                       .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))
                                       .toUpper() +
                                   suffix;
-        code = cFileStream::Create(candidate, cCreateMode::CreateNew, file);
+        code = cFileStream::Create(candidate, cCreateMode::CreateNew, file, permissions);
         if (code == ec::Success)
             path = candidate;
     }
@@ -316,6 +325,50 @@ cErrorCode MakeDirectory(const QString& nativePath, bool privateFolder)
     if (::mkdir(Encoded(nativePath).constData(), privateFolder ? 0700 : 0777) != 0)
         return ErrnoToErrorCodeForPath(errno, nativePath);
     return ec::Success;
+}
+
+cErrorCode MakeDirectoryLike(const QString& nativePath, unsigned permissions)
+{
+    if (const cErrorCode fault = CheckPathFault(cPathAccess::Entry, nativePath))
+        return fault;
+    const QByteArray name = Encoded(nativePath);
+    if (::mkdir(name.constData(), permissions & 01777) != 0)
+        return ErrnoToErrorCodeForPath(errno, nativePath);
+    // mkdir leaves the set-group-ID bit to the parent folder; a folder that had it keeps it.
+    if (permissions & S_ISGID)
+        ::chmod(name.constData(), (permissions & 01777 & ~ProcessUmask()) | S_ISGID);
+    return ec::Success;
+}
+
+int PermissionsOf(const QString& nativePath)
+{
+    struct stat st
+    {
+    };
+    if (::lstat(Encoded(nativePath).constData(), &st) != 0 || S_ISLNK(st.st_mode))
+        return -1;
+    return int(st.st_mode & 07777);
+}
+
+unsigned ProcessUmask()
+{
+    // The status file tells the mask without changing it; umask(2) itself can only set it, and setting
+    // it back leaves a moment in which another thread would create files with the wrong mask.
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        while (!status.atEnd()) {
+            const QByteArray line = status.readLine(256);
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const unsigned mask = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    return mask & 0777;
+            }
+        }
+    }
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask & 0777;
 }
 
 cErrorCode RemoveDirectory(const QString& nativePath)

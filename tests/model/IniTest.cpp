@@ -336,3 +336,36 @@ TEST(DriveLettersTest, LettersAreKeptInTheSettingsFile)
     EXPECT_EQ(ToNativePath("F:\\x.txt"), tree.Path("f") + "/x.txt");
 }
 } // namespace
+
+// Profile names that a file system holds: the last run of each comes back under its own name, and
+// none disturbs the file's other lines. Only what a line cannot carry is refused.
+TEST_F(IniModeTest, LastRunOfHostileFileNamesRoundTrips)
+{
+    const QStringList names = {"Photos [USB].nrp", "[Backup].nrp", "]x[.nrp", ";semi.nrp", "a;b.nrp",
+                               "#hash.nrp",        "Ünïcødé 写真.nrp", "tab\there.nrp", "x ] = y.nrp"};
+    const QStringList refused = {"[Backup].nrp", ";semi.nrp", "x ] = y.nrp"};
+    cParameters p;
+    std::uint64_t stamp = 0x01DC'0000'0000'0001ULL;
+    for (const QString& name : names) {
+        p.LastRun = FileTime(stamp++);
+        p.WriteLastRun("D:\\Profiles\\" + name);
+    }
+    IniFile.WriteString("Use", "Runs", "7");
+    stamp = 0x01DC'0000'0000'0001ULL;
+    for (const QString& name : names) {
+        cParameters q;
+        q.ReadLastRun("E:\\Else\\" + name);
+        const std::uint64_t written = stamp++;
+        if (refused.contains(name))
+            EXPECT_TRUE(q.LastRun.IsZero()) << name.toStdString();
+        else
+            EXPECT_EQ(q.LastRun, FileTime(written)) << name.toStdString();
+    }
+    EXPECT_EQ(IniFile.ReadString("Use", "Runs", ""), "7");
+    EXPECT_EQ(IniFile.ReadSection("Last Successful Run").size(), 2 * (names.size() - refused.size()));
+
+    EXPECT_FALSE(cIniFile::IsStorableKey("a\nb"));
+    EXPECT_FALSE(cIniFile::IsStorableKey(QString("a") + QChar(0)));
+    EXPECT_FALSE(cIniFile::IsStorableSection("a]b"));
+    EXPECT_TRUE(cIniFile::IsStorableSection("a[b"));
+}

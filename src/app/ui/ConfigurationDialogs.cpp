@@ -1,6 +1,9 @@
 #include "app/ui/ConfigurationDialogs.h"
 
 #include "app/ui/LogDlg.h"
+#include "app/ui/SchedulerDlg.h"
+#include "app/ui/ShortcutDlg.h"
+#include "app/ui/TopTwelveDlg.h"
 #include "app/ui/ViewLogDlg.h"
 #include "config/ui/BatchOptionsDlg.h"
 #include "config/ui/BatchProfilesDlg.h"
@@ -31,6 +34,10 @@ void RegisterConfigurationDialogs()
     };
     ConfigurationDialogs().Options = [](QWidget* parent) { return ExecuteOptionsDlg(parent); };
     ConfigurationDialogs().Log = OpenLogSettings;
+    ConfigurationDialogs().Scheduler = OpenScheduler;
+    ConfigurationDialogs().TopTwelve = OpenTopTwelve;
+    ConfigurationDialogs().Shortcut = OpenShortcut;
+    ConfigurationDialogs().ShortcutWithoutAutomation = OpenShortcutWithoutAutomation;
     ConfigurationDialogs().BatchOptions = [](QWidget* parent) {
         TBatchOptionsDlg dialog(parent);
         return dialog.exec() == QDialog::Accepted;

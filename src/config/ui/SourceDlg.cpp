@@ -20,7 +20,7 @@
 #include "model/ui/ModalRun.h"
 #include "model/ui/TextFit.h"
 #include "model/ui/VariableMenu.h"
-#include "preview/ui/ShowLinkDlg.h"
+#include "preview/ui/ShowLink.h"
 
 #include <QApplication>
 #include <QDrag>

@@ -5,6 +5,7 @@
 #include "model/Help.h"
 #include "model/Messages.h"
 #include "model/ui/WindowPos.h"
+#include "preview/ui/Hardcopy.h"
 #include "preview/ui/Symbols.h"
 
 #include <QApplication>
@@ -17,8 +18,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPrinterInfo>
 #include <QPushButton>
+#include <QtPrintSupport/qtprintsupportglobal.h>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -183,7 +184,7 @@ TListDlg::TListDlg(QWidget* parent) : QDialog(parent)
     setWindowTitle(RunWindowTitle(QStringLiteral("Preview"), Parameters.ProfileName));
     InstallHelpKey(this, [this] { ShowHelpTopic(MyHelpContext); });
 
-    PendingItems = {QStringLiteral("OpenBtn"), QStringLiteral("PrintBtn"), QStringLiteral("IdentifyItm")};
+    PendingItems = {QStringLiteral("OpenBtn")};
     for (const char* prefix : {"Open", "ShowDir", "Copy", "Rename", "Shortcut"})
         for (int i = 1; i <= 3; ++i)
             PendingItems.insert(QLatin1String(prefix) + QString::number(i) + QStringLiteral("Itm"));
@@ -445,7 +446,6 @@ void TListDlg::CreateButtons()
     connect(PrintBtn, &QPushButton::clicked, this, &TListDlg::PrintClick);
     for (QPushButton* b : {ForwardBtn, SkipBtn, DeleteBtn, BackwardBtn, OpenBtn})
         Enablables.insert(b->objectName(), b);
-    PrintBtn->setEnabled(false);
 }
 
 QAction* TListDlg::Item(QMenu* menu, const char* name, const QString& caption, const QKeySequence& key)
@@ -586,10 +586,7 @@ void TListDlg::CreateMenus()
     CreateListTree(ExpandMnu, true);
     ReduceMnu = SubMenu(List1Pop, "ReduceMnu", QStringLiteral("Redu&ce source"));
     CreateListTree(ReduceMnu, false);
-    // The two trees edit the profile's lists, which comes later.
-    for (auto it = Enablables.cbegin(); it != Enablables.cend(); ++it)
-        if (it.key().startsWith(QStringLiteral("Expand")) || it.key().startsWith(QStringLiteral("Reduce")))
-            PendingItems.insert(it.key());
+    ConnectListEditCommands();
 
     List2Pop = new QMenu(this);
     List2Pop->setObjectName(QStringLiteral("List2Pop"));
@@ -897,10 +894,13 @@ void TListDlg::RereadClick()
 
 void TListDlg::PrintClick()
 {
-    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
-        ShowNoPrinterMessage(RunWindowTitle(QString(), Parameters.ProfileName));
-        return;
-    }
+#if QT_CONFIG(printer)
+    // Qt's PDF file output is always there, so there is a printer even without an installed one.
+    THardcopyDlg dlg(this, this);
+    dlg.exec();
+#else
+    ShowNoPrinterMessage(RunWindowTitle(QString(), Parameters.ProfileName));
+#endif
 }
 
 void TListDlg::CycleRow(int row)

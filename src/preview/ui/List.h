@@ -80,6 +80,14 @@ public:
     // Selects exactly the given rows (ascending or not) and makes the first the current row.
     void SelectRows(const std::vector<int>& rows);
 
+    // --- Editing the profile's lists from the selection (ListEditCommands.cpp) ------------------------
+    // The Expand and Reduce items; item is the object name of the menu item.
+    void AddDirectoriesItmClick(const QString& item);
+    void AddFilesItmClick(const QString& item);
+    void RemoveDirectoriesItmClick(const QString& item);
+    void RemoveFilesItmClick(const QString& item);
+    void IdentifyItmClick();
+
     // Draws one row; used by the delegate.
     void DrawRow(QPainter& p, const QRect& r, int row, bool selected);
     int RowHeight(int row) const;
@@ -161,6 +169,8 @@ private:
     bool HitsActionZone(int row, int x) const;
     void PopupAt(const QPoint& globalPos);
     void SelectAll(bool select);
+    void ConnectListEditCommands();
+    void RunListEditCommand(const QString& item);
 
     TListModel* Model;
     QHash<QString, QObject*> Enablables;

@@ -57,11 +57,11 @@ QString RowTimeText(double stamp)
     return QLocale().toString(DateValueToQDateTime(stamp).time(), LongTimeFormat());
 }
 
-cRowSizes MeasureRowSizes(const QFont& regular, const QFont& bold)
+cRowSizes MeasureRowSizes(const QFont& regular, const QFont& bold, QPaintDevice* device)
 {
     cRowSizes s;
-    const QFontMetrics fm(regular);
-    const QFontMetrics bm(bold);
+    const QFontMetrics fm = device ? QFontMetrics(regular, device) : QFontMetrics(regular);
+    const QFontMetrics bm = device ? QFontMetrics(bold, device) : QFontMetrics(bold);
     const int h = fm.height();
     s.szLittleItem = LittleItemHeight(h, s);
     s.szBigItem = BigItemHeight(h, s);
@@ -89,7 +89,8 @@ void DrawFittedText(QPainter& p, const QString& text, int x, int W, int top, int
 void DrawFolderRow(QPainter& p, const QRect& r, int L, int E, const cFolder& folder, const cRowPaint& paint)
 {
     const cRowSizes& s = paint.Sizes;
-    DrawFolderSymbol(p, L, r.top() + (r.height() - s.szFolderY) / 2, folder.Open, paint.Colour);
+    DrawFolderSymbol(p, L, r.top() + (r.height() - s.szFolderY) / 2, folder.Open, paint.Colour, paint.Rx,
+                     paint.Ry);
     p.setFont(paint.Bold);
     const cFolderRowLayout layout = FolderRowLayout(L, E, s);
     const int counts[4] = {folder.ForwardCount, folder.SkipCount, folder.DeleteCount, folder.BackwardCount};
@@ -110,14 +111,16 @@ int DrawFileRow(QPainter& p, const QRect& r, int L, int E, const cCandidate& c, 
     const int bottom = r.bottom() + 1;
     const int H = paint.OneLine ? s.szLittleItem : s.szBigItem;
     const int y0 = top + H / 2;
+    const int dx = paint.WarningDx;
+    const int dy = s.szProblemY;
     if (c.Flags & cfDoubleModification)
-        DrawWarningSymbol(p, L + 8, y0 - 7, cfDoubleModification, paint.Colour);
+        DrawWarningSymbol(p, L + dx, y0 - dy, cfDoubleModification, paint.Colour, paint.Rx, paint.Ry);
     if (c.Flags & cfSizeDifference)
-        DrawWarningSymbol(p, L + 8, y0 + 1, cfSizeDifference, paint.Colour);
+        DrawWarningSymbol(p, L + dx, y0 + 1, cfSizeDifference, paint.Colour, paint.Rx, paint.Ry);
     if (c.Flags & cfDifferentProperties)
-        DrawWarningSymbol(p, L, y0 - 7, cfDifferentProperties, paint.Colour);
+        DrawWarningSymbol(p, L, y0 - dy, cfDifferentProperties, paint.Colour, paint.Rx, paint.Ry);
     if (c.Flags & cfPathTooLong)
-        DrawWarningSymbol(p, L, y0 + 1, cfPathTooLong, paint.Colour);
+        DrawWarningSymbol(p, L, y0 + 1, cfPathTooLong, paint.Colour, paint.Rx, paint.Ry);
 
     int category = 0;
     while (category < 4 && !(c.Flags & (1 << category)))
@@ -143,8 +146,8 @@ int DrawFileRow(QPainter& p, const QRect& r, int L, int E, const cCandidate& c, 
             }
             return;
         }
-        const QFontMetrics rm(paint.Regular);
-        const QFontMetrics bm(paint.Bold);
+        const QFontMetrics rm = paint.Device ? QFontMetrics(paint.Regular, paint.Device) : QFontMetrics(paint.Regular);
+        const QFontMetrics bm = paint.Device ? QFontMetrics(paint.Bold, paint.Device) : QFontMetrics(paint.Bold);
         const cNameCell cell = NameCellLayout(col.Name.Left, col.Name.Width, rm.horizontalAdvance(directory),
                                               bm.horizontalAdvance(name), s.szEllipsis);
         p.setFont(paint.Regular);
@@ -175,6 +178,7 @@ int DrawFileRow(QPainter& p, const QRect& r, int L, int E, const cCandidate& c, 
     side(layout.Src, c.SrcFileInfo, Directory(paint.SrcDirectories, c.Index), c.SrcFileName());
     side(layout.Dest, c.DestFileInfo, Directory(paint.DestDirectories, c.Index), c.DestFileName());
 
-    DrawCategorySymbol(p, layout.colArrow, top + (r.height() - s.szArrowY) / 2, c.Flags, paint.Colour);
+    DrawCategorySymbol(p, layout.colArrow, top + (r.height() - s.szArrowY) / 2, c.Flags, paint.Colour,
+                       paint.Rx, paint.Ry);
     return layout.colArrow;
 }

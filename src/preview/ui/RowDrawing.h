@@ -9,6 +9,7 @@
 #include <QRect>
 
 class QPainter;
+class QPaintDevice;
 
 // Drawing of one row of the preview list, used by the window and the printout alike. The row's
 // background is the caller's; these draw symbols and texts between L and E.
@@ -28,10 +29,14 @@ struct cRowPaint
     const TMyStringList* SrcDirectories = nullptr;
     const TMyStringList* DestDirectories = nullptr;
     int LineHeight = 16; // szLittleItem in the list: the height of one line of a two-line row
+    double Rx = 96, Ry = 96; // pixels per inch of the symbols
+    int WarningDx = 8;       // the offset of the right column of warning dots
+    QPaintDevice* Device = nullptr; // where texts are measured (the printer), the screen when null
 };
 
-// Measures the layout sizes of a font: counters, size, date and time columns, " ... ", row heights.
-cRowSizes MeasureRowSizes(const QFont& regular, const QFont& bold);
+// Measures the layout sizes of a font: counters, size, date and time columns, " ... ", row heights;
+// on a paint device (a printer) when one is given, else on the screen.
+cRowSizes MeasureRowSizes(const QFont& regular, const QFont& bold, QPaintDevice* device = nullptr);
 
 // A text fitted into W pixels from x: whole and placed left when it fits, else its start, " ... " and
 // its end.

@@ -20,6 +20,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -132,6 +134,27 @@ TEST_F(MainWindow, SectionsGrowTheWindowAndAreRemembered)
     Window = std::make_unique<TMainFrm>();
     Window->DoFirstShow();
     EXPECT_EQ(Window->height(), 231 + 164 + 160 + 92);
+}
+
+// Every text of the window fits its control in the desktop's font: no label or button cuts its text.
+TEST_F(MainWindow, TextsAreNotCutOff)
+{
+    for (int s = 0; s < 4; ++s)
+        Window->ExpandSection(TMainFrm::cSection(s));
+    Window->show();
+    for (QLabel* label : Window->findChildren<QLabel*>()) {
+        if (label->text().isEmpty() || label->wordWrap() || !label->pixmap().isNull())
+            continue;
+        const int needed = label->fontMetrics().horizontalAdvance(label->text());
+        EXPECT_GE(label->contentsRect().width(), needed)
+            << label->objectName().toStdString() << ": " << label->text().toStdString();
+    }
+    for (QAbstractButton* button : Window->findChildren<QAbstractButton*>()) {
+        if (button->text().isEmpty())
+            continue;
+        EXPECT_GE(button->width(), button->sizeHint().width())
+            << button->objectName().toStdString() << ": " << button->text().toStdString();
+    }
 }
 
 TEST_F(MainWindow, MenusAndTextsOfAnUntitledProfile)
@@ -433,6 +456,45 @@ TEST(Timed2Dlg, CountsDownInMinutesAndClosesItself)
     EXPECT_EQ(dlg.Count, 0);
 }
 } // namespace
+
+TEST_F(MainWindow, SchedulerTopTwelveAndShortcutAreOffered)
+{
+    const cConfigurationDialogs saved = ConfigurationDialogs();
+    RegisterConfigurationDialogs();
+    p.FileType = ftProfile;
+    p.IsNew = false;
+    p.IsDirty = false;
+    Window->UpdateMenus();
+    EXPECT_TRUE(Window->SchedulerItm->isEnabled());
+    EXPECT_TRUE(Window->TopTwelveItm->isEnabled());
+    EXPECT_TRUE(Window->ConfigureTop12Itm->isEnabled());
+    EXPECT_TRUE(Window->ShortcutItm->isEnabled());
+
+    // The Scheduler switch opens the scheduler; an entry added there arms the schedule check.
+    QTimer::singleShot(0, [] {
+        auto* dlg = QApplication::activeModalWidget();
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(dlg->objectName(), QStringLiteral("SchedulerDlg"));
+        QMetaObject::invokeMethod(dlg->findChild<QWidget*>(QStringLiteral("PlusBtn")), "click");
+        dlg->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+    });
+    Window->AutomationClick(TMainFrm::swScheduleds);
+    EXPECT_EQ(p.Scheduleds.Count(), 1);
+    EXPECT_TRUE(p.IsDirty);
+    EXPECT_TRUE(Window->SchedulerTmr->isActive());
+
+    QTimer::singleShot(0, [] {
+        auto* dlg = QApplication::activeModalWidget();
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(dlg->objectName(), QStringLiteral("TopTwelveDlg"));
+        dlg->findChild<QLineEdit*>(QStringLiteral("File1Edt"))->setText(QStringLiteral("C:\\Jobs\\Daily.nrp"));
+        dlg->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+    });
+    Window->TopTwelveItm->trigger();
+    ConfigurationDialogs() = saved;
+    EXPECT_EQ(p.TopFile[0], QStringLiteral("C:\\Jobs\\Daily.nrp"));
+    EXPECT_EQ(Window->IsConfiguring, 0);
+}
 
 TEST_F(MainWindow, PreviewCommandOpensThePreviewSettings)
 {

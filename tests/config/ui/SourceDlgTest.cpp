@@ -12,7 +12,7 @@
 #include "model/ui/DialogFrame.h"
 #include "model/ui/ModalRun.h"
 #include "platform/NativePath.h"
-#include "preview/ui/ShowLinkDlg.h"
+#include "preview/ui/ShowLink.h"
 #include "support/RecordingLauncher.h"
 #include "support/ScriptedUi.h"
 #include "support/TempDrives.h"
@@ -414,7 +414,7 @@ TEST_F(SourceDialog, IdentifyShowsOneWindowPerExtensionAndKeepsTheRunRows)
         auto& link = dynamic_cast<TShowLinkDlg&>(q);
         EXPECT_TRUE(link.InfoOnly);
         extensions << link.pc->Ext;
-        files << link.FileName();
+        files << CandidatePathOf(*link.pc);
         return int(mrOk);
     };
     TSourceDlg d;
@@ -437,9 +437,11 @@ TEST_F(SourceDialog, OpenAndShowDirectoryGoToTheDesktop)
     d.OpenItmClick();
     EXPECT_EQ(launcher.Opens.size(), 3);
     EXPECT_TRUE(launcher.Opens.value(0).endsWith("/Data/A.doc")) << launcher.Opens.value(0).toStdString();
+    // Both "Show directory in file manager" items show the folder with the directory program.
     d.ShowFilesItmClick();
     d.ShowItmClick();
-    EXPECT_EQ(launcher.Starts.size(), 2u);
+    EXPECT_EQ(launcher.Opens.size() + qsizetype(launcher.Starts.size()), 5);
+    EXPECT_TRUE(Ui.Boxes.empty());
 }
 
 TEST(SourceQuestions, TextsAndDefaultButtons)

@@ -5,6 +5,7 @@
 #include "engine/RunTestFixture.h"
 #include "engine/ScanRun.h"
 #include "model/UiInstallation.h"
+#include "preview/ui/PreviewRunFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -19,15 +20,7 @@
 #include <QToolButton>
 
 namespace {
-constexpr std::uint64_t Jan1 = 133'485'768'000'000'000ULL;
-
-cFileInfo Side(std::int64_t size)
-{
-    cFileInfo i;
-    i.LastWriteTime = Jan1;
-    i.Size = size;
-    return i;
-}
+const auto Side = PreviewSide;
 
 // Two directory pairs, \A\ with three files and \A\B\ with two, grouped by path and open.
 class ListDlgTest : public testing::Test
@@ -35,26 +28,7 @@ class ListDlgTest : public testing::Test
 protected:
     void SetUp() override
     {
-        cParameters& p = Parameters;
-        p.ProfileName = QStringLiteral("C:\\Profiles\\Backup.nrp");
-        p.ThisTouchSrc = p.ThisTouchDest = true;
-        p.ThisSortMode = smPath;
-        p.ThisReverseOrder = false;
-        p.ThisOneLineFiles = false;
-        p.ThisForwardFilter = p.ThisSkipFilter = p.ThisDeleteFilter = p.ThisBackwardFilter = false;
-        p.ThisDoubleModificationsFilter = p.ThisSizeDifferencesFilter = p.ThisDifferentPropertiesFilter =
-            p.ThisPathTooLongFilter = false;
-        p.Preview.SetDefaults();
-        p.Preview.pOpenFolders = true;
-        p.SrcDirectories.Clear();
-        p.DestDirectories.Clear();
-        p.SrcDirectories.AddStrings(QStringList{R"(\A\)", R"(\A\B\)"});
-        p.DestDirectories.AddStrings(QStringList{R"(\A\)", R"(\A\B\)"});
-        p.SrcDrive0 = QStringLiteral("D:");
-        p.DestDrive0 = QStringLiteral("E:");
-        p.SrcFree = p.DestFree = -1;
-        Candidates = std::make_unique<cEraseList<cCandidate>>();
-        Folders = std::make_unique<cEraseList<cFolder>>();
+        SetPreviewRun(QStringLiteral("C:\\Profiles\\Backup.nrp"));
         auto add = [](int index, const char* name, bool src, bool dest, std::uint16_t flags) {
             Candidates->Add(std::make_unique<cCandidate>(index, QLatin1String(name), QStringLiteral(".txt"),
                                                          src ? Side(100) : cFileInfo(),
@@ -118,7 +92,7 @@ TEST_F(ListDlgTest, WindowShowsTheRunAndItsTotals)
               QStringLiteral("0.000 MB transfer")
                   .replace(QStringLiteral("0.000"), QLocale().toString(290 / 1048576.0, 'f', 3)));
     // Later commands are there, but off.
-    EXPECT_FALSE(Dlg->PrintBtn->isEnabled());
+    EXPECT_TRUE(Dlg->PrintBtn->isEnabled());
     EXPECT_EQ(Dlg->Rename2Itm->text(), QStringLiteral("Rename source like destination"));
     EXPECT_EQ(Dlg->CloseAllItm->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F12));
     EXPECT_NE(Dlg->findChild<QAction*>(QStringLiteral("ExpandExcludeFilesTypeItm")), nullptr);
