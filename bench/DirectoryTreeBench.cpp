@@ -9,6 +9,8 @@
 #include "config/ui/DirectoryTree.h"
 #include "support/TempDrives.h"
 
+#include "BenchTiming.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -19,22 +21,6 @@
 #include <cstdio>
 #include <functional>
 #include <vector>
-
-namespace {
-double Seconds(const std::function<void()>& work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return double(timer.nsecsElapsed()) / 1e9;
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-} // namespace
 
 int main(int argc, char** argv)
 {

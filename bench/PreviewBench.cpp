@@ -1,9 +1,10 @@
 // The preview list on a large run: 200,000 candidates in 8,000 directory pairs, built in memory. Times
 // what a user waits for: opening the window (fill, totals, first paint), each sort button, opening and
 // closing all folders, Ctrl+A then Forward, one folder toggle and one category change, in one-line and
-// two-line display; the candidate sort alone, the comparison per pair against collation keys; and the
+// two-line display; the candidate sort alone, the comparison per pair against collation keys; the
 // list commands on everything (Ctrl+A, "Exclude directories, Add", All at the first question) without
-// their dialogs.
+// their dialogs; and the matching of "Rename source like destination" for 50,000 source-only and 50,000
+// destination-only selected files, shown in the multiple-renaming dialog.
 //
 //   QT_QPA_PLATFORM=offscreen nerolt_preview_bench [candidates] [directories]
 
@@ -14,8 +15,10 @@
 #include "model/SilentUi.h"
 #include "model/Ui.h"
 #include "preview/CandidateSort.h"
+#include "preview/ListCommands.h"
 #include "preview/ListEdit.h"
 #include "preview/ui/List.h"
+#include "preview/ui/MultiRename.h"
 #include "support/KeepListUi.h"
 
 #include <QApplication>
@@ -29,6 +32,7 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <random>
 
 namespace {
 constexpr std::uint64_t Jan1 = 133'485'768'000'000'000ULL;
@@ -109,6 +113,54 @@ void Row(const char* what, double ms, double goal)
 {
     std::printf("%-44s %9.1f ms   goal %6.0f ms  %s\n", what, ms, goal, ms <= goal ? "" : "MISSED");
 }
+
+// count source-only and count destination-only files of one directory pair; every source file has one
+// destination file of its size and stamp, in another order; files come in groups of ten of one size
+// with stamps a second apart, so that the index by size has buckets to search.
+void MultiRenameBench(int count)
+{
+    Parameters.SrcDirectories.Clear();
+    Parameters.DestDirectories.Clear();
+    Parameters.SrcDirectories.Add(QStringLiteral("\\Fotos\\"));
+    Parameters.DestDirectories.Add(QStringLiteral("\\Fotos\\"));
+    Candidates = std::make_unique<cEraseList<cCandidate>>();
+    Candidates->SetCapacity(2 * count);
+    std::vector<int> order(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        order[size_t(i)] = i;
+    std::shuffle(order.begin(), order.end(), std::mt19937(7));
+    auto side = [](int i) {
+        cFileInfo f;
+        f.LastWriteTime = Jan1 + std::uint64_t(i) * 10'000'000ULL;
+        f.Size = 1000 + i - i % 10;
+        return f;
+    };
+    for (int i = 0; i < count; ++i)
+        Candidates->Add(std::make_unique<cCandidate>(0, QStringLiteral("IMG_%1").arg(i, 6, 10, QLatin1Char('0')),
+                                                     QStringLiteral(".JPG"), side(i), cFileInfo(), cfForward));
+    for (int i = 0; i < count; ++i)
+        Candidates->Add(std::make_unique<cCandidate>(0, QStringLiteral("Urlaub %1").arg(order[size_t(i)]),
+                                                     QStringLiteral(".jpg"), cFileInfo(), side(order[size_t(i)]),
+                                                     cfBackward));
+    std::vector<cMatchItem> s, d;
+    cMultiRenameData data;
+    std::unique_ptr<TMultiRenameDlg> dlg;
+    const double ms = Ms([&] {
+        for (int i = 0; i < Candidates->Count(); ++i)
+            (Candidates->Items(i)->SrcFileInfo.Exists() ? s : d).emplace_back(Candidates->Items(i));
+        MatchBySizeAndStamp(s, d);
+        data = MultiRenameRows(s, d, true);
+        dlg = std::make_unique<TMultiRenameDlg>();
+        dlg->Fill(data);
+        dlg->show();
+        QApplication::processEvents();
+    });
+    std::printf("multiple renaming: %zu pairs, %zu not matched\n", data.Matches.size(), data.Mismatches.size());
+    Row("match 2 x 50,000 files and show them", ms, 1000);
+    dlg.reset();
+    Candidates.reset();
+    std::printf("\n");
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -121,6 +173,7 @@ int main(int argc, char** argv)
     p.SrcFree = p.DestFree = -1;
     p.Preview.pOpenFolders = true;
     p.ProfileName = QStringLiteral("C:\\Bench.nrp");
+    MultiRenameBench(50'000);
     std::printf("%d candidates in %d directory pairs\n\n", candidates, directories);
 
     // The sort alone, per mode: the comparison of the run driver against the keys.

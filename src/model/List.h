@@ -62,6 +62,16 @@ public:
         return item;
     }
     // Frees every item, the last first, and empties the list.
+    // Frees and removes every item for which pred is true; the others keep their order.
+    template <class Pred> int RemoveIf(const Pred& pred)
+    {
+        const auto from = std::remove_if(FItems.begin(), FItems.end(), [&](const std::unique_ptr<T>& item) {
+            return pred(item.get());
+        });
+        const int removed = static_cast<int>(FItems.end() - from);
+        FItems.erase(from, FItems.end());
+        return removed;
+    }
     void Clear()
     {
         while (!FItems.empty())

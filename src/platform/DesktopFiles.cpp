@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QStandardPaths>
 
 #include <cerrno>
 
@@ -209,14 +210,15 @@ QString DesktopLinkText(const cDesktopLink& link)
     return text;
 }
 
-cErrorCode WriteDesktopLink(const QString& nativePath, const cDesktopLink& link)
+namespace {
+cErrorCode WriteEntryFile(const QString& nativePath, const QString& text)
 {
     QSaveFile file(nativePath);
     if (!file.open(QIODevice::WriteOnly)) {
         const cErrorCode code = ErrnoToErrorCode(errno);
         return code != 0 ? code : ec::CannotMake;
     }
-    file.write(DesktopLinkText(link).toUtf8());
+    file.write(text.toUtf8());
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
                         QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
                         QFileDevice::ExeOther);
@@ -224,6 +226,38 @@ cErrorCode WriteDesktopLink(const QString& nativePath, const cDesktopLink& link)
         return ec::WriteFault;
     }
     return ec::Success;
+}
+} // namespace
+
+cErrorCode WriteDesktopLink(const QString& nativePath, const cDesktopLink& link)
+{
+    return WriteEntryFile(nativePath, DesktopLinkText(link));
+}
+
+QString DesktopUrlLinkText(const QString& name, const QString& url, const QString& icon)
+{
+    QString text = QStringLiteral("[Desktop Entry]\nType=Link\nVersion=1.0\n");
+    text += QStringLiteral("Name=") + DesktopEscape(name) + QLatin1Char('\n');
+    text += QStringLiteral("URL=") + DesktopEscape(url) + QLatin1Char('\n');
+    if (!icon.isEmpty()) {
+        text += QStringLiteral("Icon=") + DesktopEscape(icon) + QLatin1Char('\n');
+    }
+    return text;
+}
+
+cErrorCode WriteDesktopUrlLink(const QString& nativePath, const QString& name, const QString& url,
+                               const QString& icon)
+{
+    return WriteEntryFile(nativePath, DesktopUrlLinkText(name, url, icon));
+}
+
+QString DesktopFolder()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    if (folder.isEmpty()) {
+        return folder;
+    }
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
 QMap<QString, QString> ReadDesktopEntry(const QString& nativePath)

@@ -40,6 +40,14 @@ QString DesktopLinkText(const cDesktopLink& link);
 // Writes a shortcut file (replacing one that is there), executable as launchers must be.
 cErrorCode WriteDesktopLink(const QString& nativePath, const cDesktopLink& link);
 
+// A shortcut to a file or folder (Type=Link): the desktop opens the file with its application and a
+// folder with the file manager; nothing is ever run. Url is a file URI; Icon may be empty.
+QString DesktopUrlLinkText(const QString& name, const QString& url, const QString& icon = {});
+cErrorCode WriteDesktopUrlLink(const QString& nativePath, const QString& name, const QString& url,
+                               const QString& icon = {});
+// The user's desktop folder (XDG user directory), native with a trailing "/"; empty when unknown.
+QString DesktopFolder();
+
 // The keys of the "[Desktop Entry]" group of a file (untranslated keys only, values still escaped);
 // empty when the file cannot be read or has no such group.
 QMap<QString, QString> ReadDesktopEntry(const QString& nativePath);

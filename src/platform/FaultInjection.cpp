@@ -100,6 +100,15 @@ cErrorCode CheckFault(cFaultOp op)
     return 0;
 }
 
+cErrorCode CheckRenameFault(const QString& from, const QString& to)
+{
+    if (const cErrorCode fault = CheckFault(cFaultOp::Rename))
+        return fault;
+    if (const cErrorCode fault = CheckPathFault(cPathAccess::Entry, from))
+        return fault;
+    return CheckPathFault(cPathAccess::Entry, to);
+}
+
 cErrorCode CheckPathFault(cPathAccess access, const QString& nativePath)
 {
     if (!AnyArmed.load(std::memory_order_relaxed))

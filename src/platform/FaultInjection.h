@@ -55,6 +55,9 @@ cErrorCode CheckPathFault(cPathAccess access, const QString& nativePath);
 // Before a write of Count bytes: trims Count to the space left, or returns the code to fail with when
 // none is left.
 cErrorCode CheckWriteSpace(std::int64_t& count);
+// Before renaming (or linking) the entry from to the name to: the rename fault and the folder faults of
+// both entries; 0 to go ahead.
+cErrorCode CheckRenameFault(const QString& from, const QString& to);
 // After a write: the bytes it stored.
 void UseWriteSpace(std::int64_t count);
 

@@ -285,11 +285,7 @@ cErrorCode CreateUniqueFile(const QString& nativeDir, const QString& prefix, con
 
 cErrorCode RenameFile(const QString& from, const QString& to)
 {
-    if (const cErrorCode fault = CheckFault(cFaultOp::Rename))
-        return fault;
-    if (const cErrorCode fault = CheckPathFault(cPathAccess::Entry, from))
-        return fault;
-    if (const cErrorCode fault = CheckPathFault(cPathAccess::Entry, to))
+    if (const cErrorCode fault = CheckRenameFault(from, to))
         return fault;
     if (::rename(Encoded(from).constData(), Encoded(to).constData()) != 0)
         return ErrnoToErrorCodeForPath(errno, from);

@@ -1,5 +1,7 @@
 #include "platform/Folders.h"
 
+#include "platform/FaultInjection.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -133,10 +135,64 @@ QString MakePrivateTempFolder(const QString& root, const QString& prefix)
     return WithSlash(QFile::decodeName(pattern));
 }
 
-bool RenameNoReplace(const QString& from, const QString& to)
+namespace {
+cErrorCode RenameOnce(const QString& from, const QString& to)
 {
-    return ::renameat2(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD,
-                       QFile::encodeName(to).constData(), RENAME_NOREPLACE) == 0;
+    if (const cErrorCode fault = CheckRenameFault(from, to))
+        return fault;
+    const QByteArray f = QFile::encodeName(from), t = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, f.constData(), AT_FDCWD, t.constData(), RENAME_NOREPLACE) == 0)
+        return ec::Success;
+    const int err = errno;
+    if (err != EINVAL && err != ENOSYS && err != EOPNOTSUPP)
+        return ErrnoToErrorCodeForPath(err, err == EEXIST ? to : from);
+    // The file system does not know the flag: a hard link fails on an existing name as well.
+    if (::link(f.constData(), t.constData()) != 0)
+        return ErrnoToErrorCodeForPath(errno, errno == EEXIST ? to : from);
+    if (::unlink(f.constData()) != 0) {
+        const cErrorCode code = ErrnoToErrorCode(errno);
+        ::unlink(t.constData());
+        return code;
+    }
+    return ec::Success;
+}
+
+// True when to names the same entry as from only because the file system ignores case: the names
+// differ in case alone, both reach one file, and the folder lists no entry spelt exactly as to (a hard
+// link "A.TXT" of "a.txt" on a case-sensitive disk is an entry of its own).
+bool IsCaseOnlyAlias(const QString& from, const QString& to)
+{
+    const QFileInfo fi(from), ti(to);
+    if (fi.path() != ti.path() || fi.fileName() == ti.fileName() ||
+        fi.fileName().compare(ti.fileName(), Qt::CaseInsensitive) != 0)
+        return false;
+    struct stat a {}, b {};
+    if (::lstat(QFile::encodeName(from).constData(), &a) != 0 ||
+        ::lstat(QFile::encodeName(to).constData(), &b) != 0 || a.st_dev != b.st_dev || a.st_ino != b.st_ino)
+        return false;
+    const QStringList entries =
+        QDir(fi.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    return !entries.contains(ti.fileName(), Qt::CaseSensitive);
+}
+} // namespace
+
+cErrorCode RenameNoReplace(const QString& from, const QString& to)
+{
+    if (!IsCaseOnlyAlias(from, to))
+        return RenameOnce(from, to);
+    const QString folder = QFileInfo(from).path() + u'/';
+    QString temp;
+    cErrorCode code = ec::AlreadyExists;
+    for (int i = 0; i < 100 && (code == ec::AlreadyExists || code == ec::FileExists); ++i) {
+        temp = folder + QStringLiteral(".nerolt-rename-%1-%2.tmp").arg(::getpid()).arg(i);
+        code = RenameOnce(from, temp);
+    }
+    if (code != ec::Success)
+        return code;
+    code = RenameOnce(temp, to);
+    if (code != ec::Success)
+        RenameOnce(temp, from);
+    return code;
 }
 
 bool RemoveFolderTree(const QString& path)

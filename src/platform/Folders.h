@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ErrorCodes.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -38,6 +40,10 @@ bool IsOwnClosedFolder(const QString& path);
 // with a trailing "/", or an empty text on failure.
 QString MakePrivateTempFolder(const QString& root, const QString& prefix);
 // Renames a file or folder; fails when the source is missing or the target exists (never replaces).
-bool RenameNoReplace(const QString& from, const QString& to);
+// Returns 0 or the error code (an existing target gives 80 or 183). Where the file system refuses the
+// no-replace flag, a file is linked under the new name and its old name removed. A new name that differs
+// only in case and that the file system takes for the same entry (vfat, a CIFS share) is reached through
+// a unique temporary name in the same folder.
+cErrorCode RenameNoReplace(const QString& from, const QString& to);
 // Deletes a folder with everything in it, never following a link.
 bool RemoveFolderTree(const QString& path);

@@ -297,12 +297,14 @@ void cPreviewList::RebuildFolderRows()
             FolderRows[size_t(Rows[size_t(i)].Folder)] = i;
 }
 
-void cPreviewList::FillList(bool resort)
+void cPreviewList::FillList(bool resort, const std::function<void()>& change)
 {
     cParameters& p = Parameters;
     if (Observer)
         Observer->BeginReset();
     Rows.clear();
+    if (change)
+        change();
     if (resort && Candidates) {
         SortCandidatesByKeys(*Candidates, p.ThisSortMode, p.ThisReverseOrder, p.SrcDirectories);
         BuildFolders();

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // The preview list without its window: the rows over the run's folders and candidates, the filters,
@@ -144,7 +145,8 @@ public:
 
     // Rebuilds the rows; with resort the candidates are sorted and the folders regrouped first, every
     // folder taking its open state from the profile again.
-    void FillList(bool resort);
+    // With change, that runs after the rows are cleared (inside the observer's reset), before the rebuild.
+    void FillList(bool resort, const std::function<void()>& change = {});
     // Recounts the categories, the transfer size, the free-space texts and the folder counts.
     void Recount();
 

@@ -7,8 +7,10 @@
 #include "app/ui/ViewLogDlg.h"
 #include "config/ui/BatchOptionsDlg.h"
 #include "config/ui/BatchProfilesDlg.h"
+#include "config/ui/DestinationDlg.h"
 #include "config/ui/OptionsDlg.h"
 #include "config/ui/ProgrammDlg.h"
+#include "config/ui/SourceDlg.h"
 #include "preview/ui/Preview.h"
 
 cConfigurationDialogs& ConfigurationDialogs()
@@ -22,6 +24,14 @@ void RegisterConfigurationDialogs()
     // Each configuration dialog registers its opener here as it joins the program, for example
     //   ConfigurationDialogs().Source = [](QWidget* parent) { TSourceDlg d(parent); return d.exec() ==
     //   QDialog::Accepted; };
+    ConfigurationDialogs().Source = [](QWidget* parent) {
+        TSourceDlg dialog(parent);
+        return dialog.exec() == QDialog::Accepted;
+    };
+    ConfigurationDialogs().Destination = [](QWidget* parent) {
+        TDestinationDlg dialog(parent);
+        return dialog.exec() == QDialog::Accepted;
+    };
     ConfigurationDialogs().Options = [](QWidget* parent) { return ExecuteOptionsDlg(parent); };
     ConfigurationDialogs().Log = OpenLogSettings;
     ConfigurationDialogs().Scheduler = OpenScheduler;

@@ -6,6 +6,7 @@
 #include "model/Messages.h"
 #include "model/ui/WindowPos.h"
 #include "preview/ui/Hardcopy.h"
+#include "preview/ui/ListCommandsUi.h"
 #include "preview/ui/Symbols.h"
 
 #include <QApplication>
@@ -184,13 +185,6 @@ TListDlg::TListDlg(QWidget* parent) : QDialog(parent)
     setWindowTitle(RunWindowTitle(QStringLiteral("Preview"), Parameters.ProfileName));
     InstallHelpKey(this, [this] { ShowHelpTopic(MyHelpContext); });
 
-    PendingItems = {QStringLiteral("OpenBtn")};
-    for (const char* prefix : {"Open", "ShowDir", "Copy", "Rename", "Shortcut"})
-        for (int i = 1; i <= 3; ++i)
-            PendingItems.insert(QLatin1String(prefix) + QString::number(i) + QStringLiteral("Itm"));
-    for (const char* name : {"ShowName1Itm", "ShowName2Itm", "Compare1Itm", "Compare2Itm"})
-        PendingItems.insert(QLatin1String(name));
-
     TakeFont();
     TakeColors();
 
@@ -238,6 +232,7 @@ TListDlg::TListDlg(QWidget* parent) : QDialog(parent)
 
     CreateButtons();
     CreateMenus();
+    ConnectFileCommands(this);
 
     // The tool bar shows the run's display settings.
     const cParameters& p = Parameters;
@@ -626,12 +621,12 @@ void TListDlg::CreateMenus()
 
 // --- The list's operations -------------------------------------------------------------------------------
 
-void TListDlg::FillList(bool resort)
+void TListDlg::FillList(bool resort, const std::function<void()>& change)
 {
     cHourglass hourglass(Candidates && Candidates->Count() > 500);
     // In one-line display every row has the same height, which spares the view measuring each.
     List->setUniformItemSizes(Parameters.ThisOneLineFiles);
-    Model->Rows.FillList(resort);
+    Model->Rows.FillList(resort, change);
     ShowTotals();
     ListClick();
 }

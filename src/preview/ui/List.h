@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QStyledItemDelegate>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -63,7 +64,8 @@ public:
     ~TListDlg() override;
 
     // --- The list's operations ----------------------------------------------------------------------
-    void FillList(bool resort);
+    // change runs inside the view's reset, before the rebuild (it may free candidates).
+    void FillList(bool resort, const std::function<void()>& change = {});
     void ShowTotals();
     void SetCategoryOfSelection(std::uint16_t category);
     void SetFolderCategory(cFolder& folder, std::uint16_t category);

@@ -392,6 +392,29 @@ TEST_F(MainWindow, LogSettingsAndTheBuiltInViewerAreOffered)
     EXPECT_EQ(Window->IsConfiguring, 0);
 }
 
+TEST_F(MainWindow, SourceAndDestinationAreOffered)
+{
+    const cConfigurationDialogs saved = ConfigurationDialogs();
+    RegisterConfigurationDialogs();
+    Window->UpdateMenus();
+    EXPECT_TRUE(Window->SourceItm->isEnabled());
+    EXPECT_TRUE(Window->DestinationItm->isEnabled());
+    p.IsDirty = false;
+    const int runs = p.Runs;
+    p.Runs = NoviceRuns; // no warning first
+    QTimer::singleShot(0, [] {
+        auto* dlg = QApplication::activeModalWidget();
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(dlg->objectName(), QStringLiteral("DestinationDlg"));
+        dlg->findChild<QPushButton*>(QStringLiteral("CancelBtn"))->click();
+    });
+    Window->DestinationItm->trigger();
+    ConfigurationDialogs() = saved;
+    p.Runs = runs;
+    EXPECT_FALSE(p.IsDirty);
+    EXPECT_EQ(Window->IsConfiguring, 0);
+}
+
 TEST_F(MainWindow, NewAsksForTheKindOfFile)
 {
     QTimer::singleShot(0, [] {

@@ -202,7 +202,10 @@ TEST_F(ListDlgTest, RightClickBelowTheLastRowOffersTheFolderCommands)
     EXPECT_EQ(Dlg->SelectedRows(), std::vector<int>{5});
     EXPECT_TRUE(Dlg->List1Pop->isVisible());
     EXPECT_TRUE(Dlg->ForwardItm->isEnabled());
-    EXPECT_FALSE(Dlg->Rename1Itm->isEnabled()); // computed, but its work comes later
+    EXPECT_TRUE(Dlg->Rename1Itm->isEnabled());
+    for (QAction* a : {Dlg->Open1Itm, Dlg->ShowDir1Itm, Dlg->ShowName2Itm, Dlg->Copy1Itm, Dlg->Shortcut1Itm})
+        EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
+    EXPECT_TRUE(Dlg->OpenBtn->isEnabled());
     EXPECT_EQ(Dlg->SelectionState, ssOneFile | ssBothSides);
     Dlg->List1Pop->hide();
 }

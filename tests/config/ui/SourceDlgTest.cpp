@@ -1,0 +1,462 @@
+#include "config/ui/SourceDlg.h"
+
+#include "config/SourceFileList.h"
+#include "config/ui/DirectoryTree.h"
+#include "config/ui/DriveList.h"
+#include "config/ui/SourceQuestions.h"
+#include "model/Global.h"
+#include "model/MessageBox.h"
+#include "model/Messages.h"
+#include "model/RunModel.h"
+#include "model/SettingsTestSupport.h"
+#include "model/ui/DialogFrame.h"
+#include "model/ui/ModalRun.h"
+#include "platform/NativePath.h"
+#include "preview/ui/ShowLink.h"
+#include "support/RecordingLauncher.h"
+#include "support/ScriptedUi.h"
+#include "support/TempDrives.h"
+#include "support/TempTree.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+namespace {
+TMyStringList ListOf(const QStringList& entries)
+{
+    TMyStringList list;
+    list.AddStrings(entries);
+    return list;
+}
+
+// The source half of the profile, saved and put back around each test.
+struct cSourceFields
+{
+    QString SrcDrive;
+    TMyStringList Lists[6];
+    bool IsDirty = false;
+    QString SrcDrive0;
+    TMyStringList SrcDirectories;
+
+    static std::array<TMyStringList*, 6> ListsOf(cParameters& p)
+    {
+        return {&p.SearchDirectories, &p.ExcludeDirectories, &p.CompareFiles,
+                &p.EnforceFiles,      &p.DeleteFiles,        &p.ExcludeFiles};
+    }
+    void Take(cParameters& p)
+    {
+        SrcDrive = p.SrcDrive;
+        for (int i = 0; i < 6; ++i)
+            Lists[i].Assign(*ListsOf(p)[static_cast<std::size_t>(i)]);
+        IsDirty = p.IsDirty;
+        SrcDrive0 = p.SrcDrive0;
+        SrcDirectories.Assign(p.SrcDirectories);
+    }
+    void Give(cParameters& p) const
+    {
+        p.SrcDrive = SrcDrive;
+        for (int i = 0; i < 6; ++i)
+            ListsOf(p)[static_cast<std::size_t>(i)]->Assign(Lists[i]);
+        p.IsDirty = IsDirty;
+        p.SrcDrive0 = SrcDrive0;
+        p.SrcDirectories.Assign(SrcDirectories);
+    }
+    bool operator==(const cSourceFields& o) const
+    {
+        for (int i = 0; i < 6; ++i)
+            if (!(Lists[i] == o.Lists[i]))
+                return false;
+        return SrcDrive == o.SrcDrive && IsDirty == o.IsDirty && SrcDrive0 == o.SrcDrive0 &&
+               SrcDirectories == o.SrcDirectories;
+    }
+};
+
+class SourceDialog : public ::testing::Test
+{
+protected:
+    SourceDialog() : Drives({{QChar('D'), Tree.Root()}})
+    {
+        Tree.File("Data/b.txt");
+        Tree.File("Data/A.doc");
+        Tree.File("Data/c.TXT");
+        Tree.File("Data/Sub/x.txt");
+        Tree.Folder("Music");
+        Saved.Take(Parameters);
+        SavedIni = IniFileName;
+        IniFileName = FromNativePath(Ini.NativePath());
+        Parameters.SrcDrive = "D:";
+        for (TMyStringList* list : cSourceFields::ListsOf(Parameters))
+            list->Clear();
+        Parameters.SearchDirectories.Add("\\Data\\");
+        Parameters.CompareFiles.Add("*.*");
+        Parameters.IsDirty = false;
+        Parameters.SrcDrive0 = "E:";
+        Parameters.SrcDirectories = ListOf({"\\Run\\"});
+        SetModalRunner([this](QDialog& d) {
+            Questions << d.metaObject()->className();
+            return Answer ? Answer(d) : 0;
+        });
+        SetDialogHelpHandler([](const QString&) {});
+    }
+    ~SourceDialog() override
+    {
+        SetModalRunner({});
+        SetDialogHelpHandler({});
+        Saved.Give(Parameters);
+        IniFileName = SavedIni;
+    }
+    static QStringList Entries(const QListWidget* list) { return ListBoxEntries(list); }
+    static void Select(QListWidget* list, const QStringList& entries)
+    {
+        list->clearSelection();
+        for (int row = 0; row < list->count(); ++row)
+            list->item(row)->setSelected(entries.contains(list->item(row)->text()));
+    }
+    static QStringList Files(const TSourceDlg& d)
+    {
+        QStringList rows;
+        for (int row = 0; row < d.FileModel->rowCount(); ++row)
+            rows << d.FileModel->Item(row).Filen + d.FileModel->Item(row).Ext;
+        return rows;
+    }
+
+    TempTree Tree;
+    TempDrives Drives;
+    cIniScope Ini;
+    ScriptedUi Ui;
+    cSourceFields Saved;
+    QString SavedIni;
+    QStringList Questions;
+    std::function<int(QDialog&)> Answer;
+};
+
+TEST_F(SourceDialog, OpeningShowsTheFirstEntriesAndTheFilesOfTheDirectory)
+{
+    const struct
+    {
+        QStringList Search;
+        QStringList Compare;
+        const char* Directory;
+        const char* File;
+    } cases[] = {
+        {{}, {}, "\\", "*.*"},
+        {{"\\Data\\*"}, {"*.txt"}, "\\Data\\", "*.txt"},
+        {{"\\Da*a\\"}, {}, "\\Da*a\\", "*.*"},
+    };
+    for (const auto& c : cases) {
+        Parameters.SearchDirectories = ListOf(c.Search);
+        Parameters.CompareFiles = ListOf(c.Compare);
+        TSourceDlg d;
+        d.show();
+        EXPECT_EQ(d.DriveEdt->text(), "D:");
+        EXPECT_EQ(d.DirectoryEdt->text(), QLatin1String(c.Directory));
+        EXPECT_EQ(d.FileEdt->text(), QLatin1String(c.File));
+        EXPECT_EQ(Entries(d.SearchDirectoriesLst), c.Search);
+    }
+    Parameters.SearchDirectories = ListOf({"\\Data\\*"});
+    TSourceDlg d;
+    d.show();
+    EXPECT_EQ(d.windowTitle(), "Source - " + ApplicationTitle());
+    EXPECT_EQ(d.FileLvwPath, "D:\\Data\\");
+    EXPECT_EQ(Files(d), QStringList({"A.doc", "b.txt", "c.txt"}));
+    EXPECT_EQ(d.DirectoryTvw->Selection(), "\\Data\\");
+    EXPECT_EQ(d.DriveLst->IniPrefix, "Src");
+    EXPECT_EQ(d.ActiveDirectoryList(), d.SearchDirectoriesLst);
+    EXPECT_EQ(d.ActiveMaskList(), d.CompareFilesLst);
+    EXPECT_TRUE(d.MarkerOf(d.ExcludeDirectoriesLst)->pixmap().isNull());
+    if (const QByteArray dir = qgetenv("NEROLT_SCREENSHOTS"); !dir.isEmpty()) {
+        d.grab().save(QString::fromLocal8Bit(dir) + "/SourceDlg.png");
+        d.PageCtl->setCurrentIndex(1);
+        d.grab().save(QString::fromLocal8Bit(dir) + "/SourceDlgFiles.png");
+    }
+}
+
+TEST_F(SourceDialog, ShowDirectoryAndShowFileTakeTheCaseOnDisk)
+{
+    TSourceDlg d;
+    d.show();
+    d.DirectoryEdt->setText("data");
+    d.ShowDirectoryBtn->click();
+    EXPECT_EQ(d.DirectoryEdt->text(), "\\Data\\");
+    EXPECT_EQ(Files(d).size(), 3);
+    d.FileEdt->setText("C.txt");
+    d.ShowFileBtn->click();
+    EXPECT_EQ(d.FileEdt->text(), "c.txt");
+    EXPECT_EQ(d.FileLvw->currentIndex().row(), 2);
+    // A directory that is not there leaves the file list empty and asks nothing.
+    d.DirectoryEdt->setText("\\Nowhere\\");
+    d.ShowDirectoryBtn->click();
+    EXPECT_TRUE(Files(d).isEmpty());
+    EXPECT_TRUE(Ui.Boxes.empty());
+}
+
+TEST_F(SourceDialog, HeaderClicksSortTheFileList)
+{
+    TSourceDlg d;
+    d.show();
+    QStringList seen;
+    for (const int column : {fcType, fcName, fcName}) {
+        emit d.FileLvw->header()->sectionClicked(column);
+        seen << Files(d).join(',');
+    }
+    EXPECT_EQ(seen, QStringList({"A.doc,b.txt,c.txt", "A.doc,b.txt,c.txt", "c.txt,b.txt,A.doc"}));
+}
+
+TEST_F(SourceDialog, ButtonsAddToggleAndRemoveOnTheActiveList)
+{
+    TSourceDlg d;
+    d.show();
+    d.ListClicked(d.ExcludeDirectoriesLst);
+    EXPECT_EQ(d.ActiveDirectoryList(), d.ExcludeDirectoriesLst);
+    EXPECT_TRUE(d.MarkerOf(d.SearchDirectoriesLst)->pixmap().isNull());
+    d.DirectoryEdt->setText("\\Music\\");
+    d.AddDirectoriesSubsBtn->click();
+    d.AddDirectoriesBtn->click(); // the marked form is listed: nothing more
+    EXPECT_EQ(Entries(d.ExcludeDirectoriesLst), QStringList({"\\Music\\*"}));
+    EXPECT_TRUE(d.ToggleSubdirectoriesBtn->isEnabled());
+    d.ToggleSubdirectoriesBtn->click();
+    EXPECT_EQ(Entries(d.ExcludeDirectoriesLst), QStringList({"\\Music\\"}));
+    d.RemoveDirectoriesBtn->click();
+    EXPECT_TRUE(Entries(d.ExcludeDirectoriesLst).isEmpty());
+    EXPECT_FALSE(d.RemoveDirectoriesBtn->isEnabled());
+    // Insert in the directory text adds with subdirectories.
+    d.DirectoryEdt->setText("\\Data\\");
+    QTest::keyClick(d.DirectoryEdt, Qt::Key_Insert);
+    EXPECT_EQ(Entries(d.ExcludeDirectoriesLst), QStringList({"\\Data\\*"}));
+
+    // Masks: from the text, and from the selected rows of the file list.
+    d.PageCtl->setCurrentIndex(1);
+    d.ListClicked(d.ExcludeFilesLst);
+    d.FileEdt->setText("Report.TXT");
+    d.AddFilesTypeBtn->click();
+    d.FileLvw->setFocus();
+    d.FileLvw->selectAll();
+    d.AddFilesBtn->click();
+    EXPECT_EQ(Entries(d.ExcludeFilesLst), QStringList({"*.txt", "A.doc", "b.txt", "c.txt"}));
+    // Delete works as Remove.
+    Select(d.ExcludeFilesLst, {"*.txt"});
+    QTest::keyClick(d.ExcludeFilesLst, Qt::Key_Delete);
+    EXPECT_EQ(Entries(d.ExcludeFilesLst), QStringList({"A.doc", "b.txt", "c.txt"}));
+}
+
+TEST_F(SourceDialog, DropsMoveBetweenListsAndTheFormDeletes)
+{
+    Parameters.SearchDirectories = ListOf({"\\Data\\*", "\\Music\\"});
+    Parameters.ExcludeDirectories = ListOf({"\\Data\\"});
+    Parameters.CompareFiles = ListOf({"*.doc", "*.txt"});
+    Parameters.ExcludeFiles = ListOf({"*.txt"});
+    TSourceDlg d;
+    d.show();
+    // Nothing selected: no drag is taken.
+    EXPECT_FALSE(d.AcceptsDrop(d.ExcludeDirectoriesLst, d.SearchDirectoriesLst));
+    Select(d.SearchDirectoriesLst, {"\\Data\\*", "\\Music\\"});
+    EXPECT_FALSE(d.AcceptsDrop(d.CompareFilesLst, d.SearchDirectoriesLst));
+    d.DropOnList(d.ExcludeDirectoriesLst, d.SearchDirectoriesLst, false);
+    EXPECT_TRUE(Entries(d.SearchDirectoriesLst).isEmpty());
+    EXPECT_EQ(Entries(d.ExcludeDirectoriesLst), QStringList({"\\Data\\", "\\Music\\"}));
+    EXPECT_EQ(d.ActiveDirectoryList(), d.ExcludeDirectoriesLst);
+
+    Select(d.CompareFilesLst, {"*.doc", "*.txt"});
+    d.DropOnList(d.ExcludeFilesLst, d.CompareFilesLst, false);
+    EXPECT_EQ(Entries(d.ExcludeFilesLst), QStringList({"*.doc", "*.txt"}));
+    EXPECT_TRUE(Entries(d.CompareFilesLst).isEmpty());
+
+    // File rows: as types, or by name with Shift.
+    d.FileLvw->selectAll();
+    d.DropOnList(d.CompareFilesLst, d.FileLvw, false);
+    EXPECT_EQ(Entries(d.CompareFilesLst), QStringList({"*.doc", "*.txt"}));
+    d.DropOnList(d.DeleteFilesLst, d.FileLvw, true);
+    EXPECT_EQ(Entries(d.DeleteFilesLst), QStringList({"A.doc", "b.txt", "c.txt"}));
+    // The tree's directory: with subdirectories, or without when Shift is held.
+    d.DirectoryTvw->SetSelection("\\Data\\Sub\\");
+    d.DropOnList(d.SearchDirectoriesLst, d.DirectoryTvw, false);
+    d.DirectoryTvw->SetSelection("\\Music\\");
+    d.DropOnList(d.SearchDirectoriesLst, d.DirectoryTvw, true);
+    EXPECT_EQ(Entries(d.SearchDirectoriesLst), QStringList({"\\Data\\Sub\\*", "\\Music\\"}));
+
+    Select(d.ExcludeFilesLst, {"*.doc"});
+    EXPECT_TRUE(d.FormAcceptsDrop(d.ExcludeFilesLst));
+    EXPECT_FALSE(d.FormAcceptsDrop(d.FileLvw));
+    d.DropOnForm(d.ExcludeFilesLst);
+    EXPECT_EQ(Entries(d.ExcludeFilesLst), QStringList({"*.txt"}));
+}
+
+TEST_F(SourceDialog, OkChecksTheDriveAndAsksForEmptyLists)
+{
+    const struct
+    {
+        const char* Drive;
+        const char* Directory; // with an empty search list
+        int DirectoryAnswer;   // 0: the window closed otherwise
+        bool CompareEmpty;
+        int FilesAnswer;
+        bool Accepted;
+        QStringList Search;
+        QStringList AskedFor; // the question windows shown
+        bool YesEnabled;
+    } cases[] = {
+        {"1:", "\\Data\\*", mrAll, false, 0, false, {}, {}, true},
+        {"d", "\\Data\\*", mrAll, false, 0, true, {"\\Data\\*"}, {"TEmptyDirectoriesDlg"}, true},
+        {"D:", "\\Data\\*", mrYes, false, 0, true, {"\\Data\\"}, {"TEmptyDirectoriesDlg"}, true},
+        {"D:", "\\Data\\*", mrNo, false, 0, false, {}, {"TEmptyDirectoriesDlg"}, true},
+        {"D:", "\\Data\\*", 0, false, 0, false, {}, {"TEmptyDirectoriesDlg"}, true},
+        {"D:", "\\Da*ta\\", mrAll, false, 0, true, {"\\Da*ta\\"}, {"TEmptyDirectoriesDlg"}, false},
+        {"D:",
+         "\\Data\\",
+         mrAll,
+         true,
+         mrYes,
+         true,
+         {"\\Data\\*"},
+         {"TEmptyDirectoriesDlg", "TEmptyFilesDlg"},
+         true},
+        {"D:",
+         "\\Data\\",
+         mrAll,
+         true,
+         mrNo,
+         false,
+         {"\\Data\\*"},
+         {"TEmptyDirectoriesDlg", "TEmptyFilesDlg"},
+         true},
+        {"D:",
+         "\\Data\\",
+         mrAll,
+         true,
+         0,
+         false,
+         {"\\Data\\*"},
+         {"TEmptyDirectoriesDlg", "TEmptyFilesDlg"},
+         true},
+    };
+    for (const auto& c : cases) {
+        Parameters.SearchDirectories.Clear();
+        Parameters.CompareFiles = ListOf(c.CompareEmpty ? QStringList() : QStringList({"*.*"}));
+        Parameters.ExcludeFiles = ListOf({"*.tmp"});
+        Parameters.IsDirty = false;
+        Questions.clear();
+        Ui.Boxes.clear();
+        QString offered;
+        bool yesEnabled = true;
+        Answer = [&](QDialog& q) {
+            if (auto* dirs = qobject_cast<TEmptyDirectoriesDlg*>(&q)) {
+                offered = dirs->DirectoryLbl->text();
+                yesEnabled = dirs->YesBtn->isEnabled();
+                return c.DirectoryAnswer;
+            }
+            return c.FilesAnswer;
+        };
+        TSourceDlg d;
+        d.show();
+        d.DriveEdt->setText(QLatin1String(c.Drive));
+        d.DirectoryEdt->setText(QLatin1String(c.Directory));
+        d.OKBtn->click();
+        const QString label = QLatin1String(c.Drive) + " " + QLatin1String(c.Directory);
+        EXPECT_EQ(d.result() == QDialog::Accepted, c.Accepted) << label.toStdString();
+        EXPECT_EQ(Questions, c.AskedFor) << label.toStdString();
+        EXPECT_EQ(Parameters.IsDirty, c.Accepted) << label.toStdString();
+        if (!c.AskedFor.isEmpty()) {
+            EXPECT_EQ(yesEnabled, c.YesEnabled) << label.toStdString();
+            EXPECT_EQ(offered, QString(c.Directory).endsWith("\\*") ? QString(c.Directory).chopped(1)
+                                                                    : QString(c.Directory));
+        }
+        if (c.Accepted) {
+            EXPECT_EQ(Parameters.SearchDirectories.ToStringList(), c.Search) << label.toStdString();
+            EXPECT_EQ(Parameters.SrcDrive, "D:");
+            EXPECT_EQ(Parameters.CompareFiles.ToStringList(), QStringList({"*.*"}));
+            EXPECT_EQ(Parameters.ExcludeFiles.ToStringList(), QStringList({"*.tmp"}));
+        } else {
+            EXPECT_EQ(Entries(d.SearchDirectoriesLst), c.Search) << label.toStdString();
+            EXPECT_TRUE(Parameters.SearchDirectories.IsEmpty());
+        }
+        const bool badDrive = QLatin1String(c.Drive) == QLatin1String("1:");
+        EXPECT_EQ(FieldMarked(d.DriveEdt), badDrive);
+        EXPECT_EQ(Ui.BoxIds(), badDrive ? QStringList({"MISSINGSPECS"}) : QStringList());
+    }
+}
+
+TEST_F(SourceDialog, CancelChangesNothingAndAVariableDrivePasses)
+{
+    Parameters.SrcDrive = "%NEROLT_DRIVE%";
+    cSourceFields before;
+    before.Take(Parameters);
+    {
+        TSourceDlg d;
+        d.show();
+        d.DriveEdt->setText("E:");
+        d.AddDirectoriesSubsBtn->click();
+        d.CancelBtn->click();
+    }
+    cSourceFields after;
+    after.Take(Parameters);
+    EXPECT_TRUE(after == before);
+    TSourceDlg d;
+    d.show();
+    d.OKBtn->click();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(Parameters.SrcDrive, "%NEROLT_DRIVE%");
+    EXPECT_TRUE(Parameters.IsDirty);
+}
+
+TEST_F(SourceDialog, IdentifyShowsOneWindowPerExtensionAndKeepsTheRunRows)
+{
+    QStringList extensions;
+    QStringList files;
+    Answer = [&](QDialog& q) {
+        auto& link = dynamic_cast<TShowLinkDlg&>(q);
+        EXPECT_TRUE(link.InfoOnly);
+        extensions << link.pc->Ext;
+        files << CandidatePathOf(*link.pc);
+        return int(mrOk);
+    };
+    TSourceDlg d;
+    d.show();
+    d.FileLvw->selectAll();
+    d.IdentifyItmClick();
+    EXPECT_EQ(extensions, QStringList({".doc", ".txt"}));
+    // From the last selected row to the first: the last file of an extension is the one shown.
+    EXPECT_EQ(files, QStringList({"D:\\Data\\A.doc", "D:\\Data\\c.txt"}));
+    EXPECT_EQ(Parameters.SrcDrive0, "E:");
+    EXPECT_EQ(Parameters.SrcDirectories.ToStringList(), QStringList({"\\Run\\"}));
+}
+
+TEST_F(SourceDialog, OpenAndShowDirectoryGoToTheDesktop)
+{
+    RecordingLauncher launcher;
+    TSourceDlg d;
+    d.show();
+    d.FileLvw->selectAll();
+    d.OpenItmClick();
+    EXPECT_EQ(launcher.Opens.size(), 3);
+    EXPECT_TRUE(launcher.Opens.value(0).endsWith("/Data/A.doc")) << launcher.Opens.value(0).toStdString();
+    // Both "Show directory in file manager" items show the folder with the directory program.
+    d.ShowFilesItmClick();
+    d.ShowItmClick();
+    EXPECT_EQ(launcher.Opens.size() + qsizetype(launcher.Starts.size()), 5);
+    EXPECT_TRUE(Ui.Boxes.empty());
+}
+
+TEST(SourceQuestions, TextsAndDefaultButtons)
+{
+    TEmptyDirectoriesDlg dirs;
+    EXPECT_TRUE(dirs.AllBtn->isDefault());
+    EXPECT_EQ(dirs.AllBtn->text(), "Yes, with subdirectories");
+    TEmptyFilesDlg files;
+    EXPECT_TRUE(files.YesBtn->isDefault());
+    EXPECT_EQ(files.QuestionLbl->text(),
+              "Do you want to add *.*, i.e. all files, to the list of files to be compared?");
+    dirs.DirectoryLbl->setText("\\A & <b>B</b>\\");
+    if (const QByteArray dir = qgetenv("NEROLT_SCREENSHOTS"); !dir.isEmpty()) {
+        dirs.grab().save(QString::fromLocal8Bit(dir) + "/EmptyDirectoriesDlg.png");
+        files.grab().save(QString::fromLocal8Bit(dir) + "/EmptyFilesDlg.png");
+    }
+}
+} // namespace

@@ -1,0 +1,193 @@
+#include "model/Global.h"
+#include "preview/ListCommands.h"
+#include "preview/ui/CompareNames.h"
+#include "preview/ui/FileNameInput.h"
+#include "preview/ui/ListRemove.h"
+#include "preview/ui/MultiRename.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+// Saves what a window looks like, for a person to look at (NEROLT_SHOTS names the folder).
+void Shot(QWidget& w, const char* name)
+{
+    const QByteArray dir = qgetenv("NEROLT_SHOTS");
+    if (!dir.isEmpty())
+        w.grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QLatin1String(name) + ".png"));
+}
+
+class FileCommandDlgs : public testing::Test
+{
+protected:
+    void SetUp() override { Parameters.ProfileName = QStringLiteral("C:\\Profiles\\Daily.nrp"); }
+    void TearDown() override { Parameters.ProfileName.clear(); }
+};
+
+TEST_F(FileCommandDlgs, NameInputCountsThePathsAndNeedsAName)
+{
+    TFileNameInputDlg dlg;
+    dlg.n1 = 10;
+    dlg.n2 = 20;
+    dlg.SetName(QStringLiteral("abcde.txt"));
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    Shot(dlg, "FileNameInput");
+    EXPECT_EQ(dlg.windowTitle(), "Rename - Daily.nrp - Nerolt 7");
+    EXPECT_EQ(dlg.InputEdt->cursorPosition(), 5);
+    EXPECT_FALSE(dlg.InputEdt->hasSelectedText());
+    EXPECT_EQ(dlg.Count1bLbl->text(), "19");
+    EXPECT_EQ(dlg.Count2bLbl->text(), "29");
+    EXPECT_TRUE(dlg.OKBtn->isEnabled());
+    dlg.InputEdt->clear();
+    EXPECT_FALSE(dlg.OKBtn->isEnabled());
+    EXPECT_EQ(dlg.Count1bLbl->text(), "10");
+    EXPECT_TRUE(dlg.Count2aLbl->isVisible());
+}
+
+TEST_F(FileCommandDlgs, CompareNamesDrawsTheCommonPartsBlack)
+{
+    TCompareNamesDlg dlg;
+    dlg.Name1Lbl->setText(QStringLiteral("\\Data\\Photos 2024\\Summer\\"));
+    dlg.Name2Lbl->setText(QStringLiteral("\\Data\\Photos 2025\\Summer\\"));
+    dlg.Type1Lbl->setText(QStringLiteral("Source directory 1:"));
+    dlg.Type2Lbl->setText(QStringLiteral("Source directory 2:"));
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    Shot(dlg, "CompareNames");
+    EXPECT_EQ(dlg.Name1aLbl->text(), "\\Data\\Photos 202");
+    EXPECT_EQ(dlg.Name2bLbl->text(), "\\Summer\\");
+    EXPECT_EQ(dlg.Count1Lbl->text(), "Characters: 25");
+    EXPECT_TRUE(dlg.Name1aLbl->isVisible());
+    EXPECT_FALSE(dlg.Name1bLbl->isVisible());
+    dlg.RightChk->setChecked(true);
+    EXPECT_TRUE(dlg.Name1bLbl->isVisible());
+    EXPECT_FALSE(dlg.Name1aLbl->isVisible());
+    EXPECT_TRUE(dlg.Name1Lbl->alignment() & Qt::AlignRight);
+    EXPECT_FALSE(dlg.Arrow1aLbl->isVisible());
+
+    // Equal names are black all through; without ShowDiff the full names and the path lengths.
+    TCompareNamesDlg same;
+    same.ShowDiff = false;
+    same.n3 = 40;
+    same.Name1Lbl->setText(QStringLiteral("a.txt"));
+    same.Name2Lbl->setText(QStringLiteral("a.txt"));
+    same.show();
+    EXPECT_EQ(same.Name1aLbl->text(), "a.txt");
+    EXPECT_EQ(same.Name2bLbl->text(), "a.txt");
+    EXPECT_EQ(same.Count3Lbl->text(), "Characters in the source: 40");
+}
+
+TEST_F(FileCommandDlgs, CompareNamesShowsAnArrowWhereALongNameIsCut)
+{
+    TCompareNamesDlg dlg;
+    dlg.Name1Lbl->setText(QString(400, u'x'));
+    dlg.Name2Lbl->setText(QStringLiteral("y"));
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    EXPECT_TRUE(dlg.Arrow1bLbl->isVisible());
+    EXPECT_FALSE(dlg.Arrow1aLbl->isVisible());
+    EXPECT_FALSE(dlg.Arrow2bLbl->isVisible());
+    dlg.RightChk->setChecked(true);
+    EXPECT_TRUE(dlg.Arrow1aLbl->isVisible());
+}
+
+TEST_F(FileCommandDlgs, MultiRenameKeepsThePairsNotRemoved)
+{
+    cMultiRenameData data;
+    data.SourceGetsNames = true;
+    data.Mismatches = {{"", "lonely.doc", nullptr, nullptr}};
+    data.Matches = {{"IMG_0001.JPG", "holiday 1.jpg", nullptr, nullptr},
+                    {"IMG_0002.JPG", "holiday 2.jpg", nullptr, nullptr},
+                    {"IMG_0003.JPG", "holiday 3.jpg", nullptr, nullptr}};
+    TMultiRenameDlg dlg;
+    dlg.Fill(data);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    Shot(dlg, "MultiRename");
+    EXPECT_EQ(dlg.MismatchLbl->text(), "This file doesn't match unambiguously:");
+    EXPECT_EQ(dlg.MatchLbl->text(), "These 3 pairs match unambiguously:");
+    EXPECT_TRUE(dlg.If2Lbl->isVisible());
+    EXPECT_FALSE(dlg.If3Lbl->isVisible());
+    EXPECT_FALSE(dlg.RemoveBtn->isEnabled());
+    dlg.MatchLvw->topLevelItem(0)->setSelected(true);
+    dlg.MatchLvw->topLevelItem(2)->setSelected(true);
+    EXPECT_TRUE(dlg.RemoveBtn->isEnabled());
+    dlg.MatchLvw->setFocus();
+    QTest::keyClick(dlg.MatchLvw, Qt::Key_Delete);
+    EXPECT_EQ(dlg.MatchLbl->text(), "This pair matches unambiguously:");
+    EXPECT_FALSE(dlg.RemoveBtn->isEnabled());
+    const std::vector<cMultiRenameRow> kept = dlg.KeptMatches();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].Source, "IMG_0002.JPG");
+    EXPECT_EQ(dlg.MatchLvw->columnWidth(0), dlg.MatchLvw->columnWidth(1));
+}
+
+TEST_F(FileCommandDlgs, RemoveAndUncopyTakeTheCompareItemsAndRunThem)
+{
+    QAction internal(QStringLiteral("Compare &internally")), external(QStringLiteral("Compare e&xternally"));
+    external.setEnabled(false);
+    TListRemoveDlg remove(nullptr, &internal, &external);
+    remove.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&remove));
+    Shot(remove, "ListRemove");
+    EXPECT_EQ(remove.Compare1Btn->text(), "Compare internally");
+    EXPECT_TRUE(remove.Compare1Btn->isEnabled());
+    EXPECT_FALSE(remove.Compare2Btn->isEnabled());
+    int runs = 0;
+    bool disabledMeanwhile = false;
+    remove.OnCompareInternally = [&] { ++runs, disabledMeanwhile = !remove.Compare1Btn->isEnabled(); };
+    remove.Compare1Btn->click();
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(disabledMeanwhile);
+    EXPECT_TRUE(remove.Compare1Btn->isEnabled());
+    TListUncopyDlg uncopy(nullptr, &internal, &external);
+    uncopy.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&uncopy));
+    Shot(uncopy, "ListUncopy");
+    EXPECT_TRUE(uncopy.QuestionLbl->text().startsWith("Do you want to mark this file pair"));
+    EXPECT_EQ(uncopy.windowTitle(), "Rename - Daily.nrp - Nerolt 7");
+}
+
+} // namespace
+
+#include "preview/PreviewFilesFixture.h"
+#include "preview/ui/List.h"
+#include "preview/ui/ListCommandsUi.h"
+
+namespace {
+using previewtest::PreviewFilesTest;
+
+// The window's menu items reach the commands: a rename through the list with scripted dialogs.
+TEST_F(PreviewFilesTest, TheListWindowRenamesAndCopiesNames)
+{
+    cCandidate* a = Add("a.txt", previewtest::Pair);
+    Add("b.txt", previewtest::SrcOnly);
+    Host.FillList(true);
+    Dialogs.NewName = QStringLiteral("c.txt");
+    SetListDialogs(&Dialogs);
+    {
+        TListDlg dlg;
+        dlg.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+        dlg.SelectRows({dlg.RowOfObject(a)});
+        ASSERT_TRUE(dlg.Rename1Itm->isEnabled());
+        dlg.Rename1Itm->trigger();
+        EXPECT_EQ(Files("src"), QStringList({"b.txt", "c.txt"}));
+        EXPECT_EQ(Files("dst"), QStringList{"c.txt"});
+        EXPECT_EQ(a->Filen, "c");
+        dlg.Copy3Itm->trigger();
+        EXPECT_EQ(ui.Clipboard, "c.txt");
+    }
+    SetListDialogs(nullptr);
+}
+} // namespace
