@@ -2,12 +2,15 @@
 
 #include "config/ui/DirectoryTree.h"
 #include "config/ui/DriveList.h"
+#include "config/ui/SourceQuestions.h"
 #include "model/ExternalPrograms.h"
 #include "model/Global.h"
 #include "model/MessageBox.h"
 #include "model/Messages.h"
 #include "model/Variables.h"
 #include "model/ui/DialogButtons.h"
+#include "model/ui/ModalRun.h"
+#include "model/ui/TextFit.h"
 #include "model/ui/VariableMenu.h"
 #include "model/ui/WindowPos.h"
 
@@ -25,23 +28,6 @@
 namespace {
 const QString CommandsHint = QStringLiteral("Right-click for commands");
 constexpr int MaskLength = 255;
-
-cEmptyDirectoriesQuestion DirectoriesQuestion;
-cEmptyFilesQuestion FilesQuestion;
-
-int AskEmptyDirectories(QWidget* owner, const QString& directory);
-int AskEmptyFiles(QWidget* owner);
-
-// The question windows themselves, shared with the source dialog.
-int ShowEmptyDirectoriesQuestion(QWidget* /*owner*/, const QString& /*directory*/)
-{
-    return mrNo;
-}
-
-int ShowEmptyFilesQuestion(QWidget* /*owner*/)
-{
-    return mrNo;
-}
 
 int Scaled(const QWidget* w, int pixels)
 {
@@ -386,7 +372,9 @@ void TExpressSetupDlg::Finish(cExpressButton button)
     if (sd.IsEmpty()) {
         const QString directory = SrcDirectoryTvw->currentIndex().isValid() ? SrcDirectoryTvw->Selection()
                                                                             : QStringLiteral("\\");
-        const int answer = AskEmptyDirectories(this, directory);
+        TEmptyDirectoriesDlg question(this);
+        question.DirectoryLbl->setText(FitTextToWidth(question.DirectoryLbl, directory));
+        const int answer = RunModal(question);
         if (answer == mrYes || answer == mrAll) {
             const QString entry = answer == mrAll ? directory + u'*' : directory;
             sd.Add(entry);
@@ -399,7 +387,8 @@ void TExpressSetupDlg::Finish(cExpressButton button)
     cf.Clear();
     ParseMasks(CompareEdt->text(), cf);
     if (AsksForFiles(cf, SetDefaultsChk->isChecked(), Parameters)) {
-        if (AskEmptyFiles(this) != mrYes) {
+        TEmptyFilesDlg question(this);
+        if (RunModal(question) != mrYes) {
             CompareEdt->setFocus();
             return;
         }
@@ -443,25 +432,3 @@ void TExpressSetupDlg::StoreFields()
     if (SetDefaultsChk->isChecked())
         SetOtherSettingsAutomatically(p);
 }
-
-void SetExpressQuestions(cEmptyDirectoriesQuestion directories, cEmptyFilesQuestion files)
-{
-    DirectoriesQuestion = std::move(directories);
-    FilesQuestion = std::move(files);
-}
-
-namespace {
-int AskEmptyDirectories(QWidget* owner, const QString& directory)
-{
-    if (DirectoriesQuestion)
-        return DirectoriesQuestion(owner, directory);
-    return ShowEmptyDirectoriesQuestion(owner, directory);
-}
-
-int AskEmptyFiles(QWidget* owner)
-{
-    if (FilesQuestion)
-        return FilesQuestion(owner);
-    return ShowEmptyFilesQuestion(owner);
-}
-} // namespace

@@ -4,8 +4,6 @@
 #include "model/MyStringList.h"
 #include "model/ui/DialogFrame.h"
 
-#include <functional>
-
 class QAction;
 class QCheckBox;
 class QLabel;
@@ -96,10 +94,3 @@ private:
     QString DestDirectoryText, DestDirectoryShown;
     QLineEdit* DriveScratch; // receives the variable menus' insertions
 };
-
-// The two questions finishing may ask, as the source dialog asks them: for a directory when no
-// search directory is given (mrYes, mrAll or anything else for No), and for "*.*" when no compare mask
-// is (mrYes or anything else). Tests answer them instead of the windows; empty functions restore them.
-using cEmptyDirectoriesQuestion = std::function<int(QWidget* owner, const QString& directory)>;
-using cEmptyFilesQuestion = std::function<int(QWidget* owner)>;
-void SetExpressQuestions(cEmptyDirectoriesQuestion directories, cEmptyFilesQuestion files);

@@ -2,10 +2,12 @@
 
 #include "config/ui/DirectoryTree.h"
 #include "config/ui/DriveList.h"
+#include "config/ui/SourceQuestions.h"
 #include "model/Global.h"
 #include "model/MessageBox.h"
 #include "model/SettingsTestSupport.h"
 #include "model/Variables.h"
+#include "model/ui/ModalRun.h"
 #include "platform/NativePath.h"
 #include "support/ScriptedUi.h"
 #include "support/TempDrives.h"
@@ -43,17 +45,17 @@ protected:
         Parameters.CompareFiles.Add(QStringLiteral("my file.txt"));
         Parameters.DestDrive = QStringLiteral("E:");
         Parameters.DestDirectory = QStringLiteral("\\Backup\\");
-        SetExpressQuestions(
-            [this](QWidget*, const QString& directory) {
-                AskedDirectories << directory;
+        SetModalRunner([this](QDialog& question) {
+            if (auto* directories = qobject_cast<TEmptyDirectoriesDlg*>(&question)) {
+                AskedDirectories << directories->DirectoryLbl->text();
                 return DirectoriesAnswer;
-            },
-            [this](QWidget*) {
-                ++AskedFiles;
-                return FilesAnswer;
-            });
+            }
+            EXPECT_TRUE(qobject_cast<TEmptyFilesDlg*>(&question));
+            ++AskedFiles;
+            return FilesAnswer;
+        });
     }
-    void TearDown() override { SetExpressQuestions({}, {}); }
+    void TearDown() override { SetModalRunner({}); }
 
     TempTree Source;
     TempTree Target;
