@@ -251,14 +251,18 @@ void TExpressSetupDlg::AttachDriveVariables(TDriveCombo* combo, bool source, con
 {
     combo->Popup->addSeparator();
     AddVariableSubmenus(combo->Popup, DriveVariableItems, [this] { return DriveScratch; }, prefix);
-    connect(combo->Popup, &QMenu::aboutToShow, DriveScratch, &QLineEdit::clear);
-    // The item has inserted its text into the scratch field by the time the menu reports it.
-    connect(combo->Popup, &QMenu::triggered, this, [this, source](QAction* item) {
-        if (item->data().toInt() < 100 || DriveScratch->text().isEmpty())
-            return;
-        ChooseDriveText(source, DriveScratch->text());
-        DriveScratch->clear();
-    });
+    // Each item first inserts its text into the scratch field; the combo box then takes it as a drive.
+    for (QAction* entry : combo->Popup->actions()) {
+        if (!entry->menu())
+            continue;
+        for (QAction* item : entry->menu()->actions())
+            connect(item, &QAction::triggered, this, [this, source] {
+                const QString text = DriveScratch->text();
+                DriveScratch->clear();
+                if (!text.isEmpty())
+                    ChooseDriveText(source, text);
+            });
+    }
 }
 
 void TExpressSetupDlg::ChooseDriveText(bool source, const QString& text)

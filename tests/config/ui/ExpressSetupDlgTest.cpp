@@ -282,4 +282,22 @@ TEST_F(ExpressSetupDlgTest, ADriveTheUserChoseIsStored)
     EXPECT_EQ(Parameters.DestDirectory, "\\Work\\");
 }
 
+TEST_F(ExpressSetupDlgTest, ADriveVariableFromTheMenuIsStoredAsTyped)
+{
+    TExpressSetupDlg d;
+    d.show();
+    auto* variables = d.DestDriveCbo->Popup->findChild<QMenu*>("DestVariablesMnu");
+    ASSERT_NE(variables, nullptr);
+    QAction* nerolt = nullptr;
+    for (QAction* item : variables->actions())
+        if (item->text() == "NEROLT_DRIVE")
+            nerolt = item;
+    ASSERT_NE(nerolt, nullptr);
+    nerolt->trigger();
+    EXPECT_EQ(d.DestDriveCbo->Selection(), ExpandVariables("%NEROLT_DRIVE%"));
+    d.BackupBtn->click();
+    ASSERT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(Parameters.DestDrive, "%NEROLT_DRIVE%");
+}
+
 } // namespace
