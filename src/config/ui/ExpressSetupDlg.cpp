@@ -271,11 +271,18 @@ void TExpressSetupDlg::ChooseDriveText(bool source, const QString& text)
     const QString drive = ExpandVariables(text);
     if (drive.isEmpty())
         return;
+    // A drive the list does not show (a share, a medium not plugged in) is added rather than silently
+    // replaced by another drive. The change is handled once, for the drive finally selected, so that
+    // the passing fallback neither reads its tree nor asks about the remembered directories.
+    int changes = 0;
+    const std::function<void()> handler = combo->OnChange;
+    combo->OnChange = [&changes] { ++changes; };
     combo->SetSelection(drive);
-    // A drive the list does not show (a share, a medium not plugged in) is added rather than
-    // silently replaced by another drive.
     if (combo->Selection().compare(drive, Qt::CaseInsensitive) != 0)
         combo->AddDrive(drive);
+    combo->OnChange = handler;
+    if (changes > 0 && handler)
+        handler();
     const QString shown = combo->Selection();
     if (source) {
         SrcDriveText = text;

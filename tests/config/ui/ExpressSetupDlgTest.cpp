@@ -262,6 +262,8 @@ TEST_F(ExpressSetupDlgTest, DrivesTheUserLeftAloneKeepTheProfilesText)
     TExpressSetupDlg d;
     d.show();
     EXPECT_EQ(d.SrcDriveCbo->Selection(), "\\\\NAS\\PHOTOS");
+    // The share's tree cannot be read here: the question names the profile's directory once.
+    EXPECT_EQ(Script.Boxes.size(), 1u);
     d.SyncBtn->click();
     ASSERT_EQ(d.result(), QDialog::Accepted);
     EXPECT_EQ(Parameters.SrcDrive, "\\\\NAS\\PHOTOS");
