@@ -3,6 +3,7 @@
 #include "config/ui/DirectoryTree.h"
 #include "config/ui/DriveList.h"
 #include "config/ui/SourceQuestions.h"
+#include "engine/ui/Controls.h"
 #include "model/ExternalPrograms.h"
 #include "model/Global.h"
 #include "model/MessageBox.h"
@@ -34,13 +35,6 @@ int Scaled(const QWidget* w, int pixels)
     return pixels * w->logicalDpiX() / 96;
 }
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    return label;
-}
-
 QLabel* MakeHeading(QWidget* parent, const char* name, const QString& text)
 {
     QLabel* label = MakeLabel(parent, name, text);
@@ -54,13 +48,6 @@ QLabel* MakeHeading(QWidget* parent, const char* name, const QString& text)
     font.setBold(true);
     label->setFont(font);
     return label;
-}
-
-QCheckBox* MakeCheck(QWidget* parent, const char* name, const QString& text)
-{
-    auto* check = new QCheckBox(text, parent);
-    check->setObjectName(QLatin1String(name));
-    return check;
 }
 
 QAction* MakeItem(QMenu* menu, const char* name, const QString& caption)
@@ -122,9 +109,9 @@ TExpressSetupDlg::TExpressSetupDlg(QWidget* parent)
     ExcludeLbl->setBuddy(ExcludeEdt);
     ExcludeExampleLbl = MakeLabel(this, "ExcludeExampleLbl", QStringLiteral("(e.g. *.tmp *.bak)"));
 
-    ShowPreviewChk = MakeCheck(this, "ShowPreviewChk", QStringLiteral("Show preview"));
-    SetDefaultsChk = MakeCheck(this, "SetDefaultsChk", QStringLiteral("Set other settings automatically"));
-    DontRunChk = MakeCheck(this, "DontRunChk", QStringLiteral("Do not run immediately"));
+    ShowPreviewChk = MakeCheck(this, "ShowPreviewChk", QStringLiteral("Show preview"), Parameters.ShowPreview);
+    SetDefaultsChk = MakeCheck(this, "SetDefaultsChk", QStringLiteral("Set other settings automatically"), true);
+    DontRunChk = MakeCheck(this, "DontRunChk", QStringLiteral("Do not run immediately"), false);
 
     BackupBtn = MakeButton(this, "BackupBtn", QStringLiteral("Backup"));
     SyncBtn = MakeButton(this, "SyncBtn", QStringLiteral("Sync"));
@@ -239,9 +226,6 @@ TExpressSetupDlg::TExpressSetupDlg(QWidget* parent)
     Keepers.AddStrings(p.SearchDirectories);
     CompareEdt->setText(MaskText(p.CompareFiles));
     ExcludeEdt->setText(MaskText(p.ExcludeFiles));
-    ShowPreviewChk->setChecked(p.ShowPreview);
-    SetDefaultsChk->setChecked(true);
-    DontRunChk->setChecked(false);
     SetDefaultsChk->setFocus();
 }
 

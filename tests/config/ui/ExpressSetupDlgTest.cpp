@@ -302,4 +302,24 @@ TEST_F(ExpressSetupDlgTest, ADriveVariableFromTheMenuIsStoredAsTyped)
     EXPECT_EQ(Parameters.DestDrive, "%NEROLT_DRIVE%");
 }
 
+TEST_F(ExpressSetupDlgTest, TreeMenusOfferLocationsAndShowOnlyWithADirectoryProgram)
+{
+    TExpressSetupDlg d;
+    d.show();
+    QStringList items;
+    for (QAction* item : d.SrcDirectoryPop->actions())
+        items << (item->isSeparator() ? QStringLiteral("-") : item->text());
+    EXPECT_EQ(items, QStringList({"Select Desktop", "Select My Documents", "-", "Show directory in file manager", "-",
+                                  "Forget remembered directories"}));
+    EXPECT_EQ(d.DestDirectoryPop->actions().size(), 4);
+    const QString showProgram = Parameters.Programm.pShowA;
+    Parameters.Programm.pShowA = QString();
+    emit d.DestDirectoryPop->aboutToShow();
+    EXPECT_FALSE(d.DestShowItm->isEnabled());
+    Parameters.Programm.pShowA = QStringLiteral("xdg-open");
+    emit d.DestDirectoryPop->aboutToShow();
+    EXPECT_TRUE(d.DestShowItm->isEnabled());
+    Parameters.Programm.pShowA = showProgram;
+}
+
 } // namespace
