@@ -22,7 +22,12 @@ QString MaskText(const TMyStringList& list);
 QString CannotShowList(const QStringList& entries);
 
 // Which sides a finishing button lets the run change.
-enum class cExpressButton { Backup, Sync, Restore };
+enum class cExpressButton
+{
+    Backup,
+    Sync,
+    Restore
+};
 void ApplyTouchMode(cParameters& p, cExpressButton button);
 
 // Whether finishing asks the "empty files" question: no compare masks, and (unless the other settings

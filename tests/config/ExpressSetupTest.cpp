@@ -88,8 +88,9 @@ TEST(ExpressSetupRules, FilesQuestionTable)
         bool CompareEmpty, SetDefaults, HasEnforce, HasDelete, Asks;
     };
     const cCase cases[] = {
-        {false, true, false, false, false}, {true, true, false, false, true},  {true, true, true, false, true},
-        {true, false, false, false, true},  {true, false, true, false, false}, {true, false, false, true, false},
+        {false, true, false, false, false}, {true, true, false, false, true},
+        {true, true, true, false, true},    {true, false, false, false, true},
+        {true, false, true, false, false},  {true, false, false, true, false},
     };
     for (const cCase& c : cases) {
         cParameters p;
@@ -196,8 +197,8 @@ TEST(ExpressSetupRules, FixedValuesSetEverythingButKeys)
     EXPECT_EQ(p.IgnoreDST, 1);
     EXPECT_FALSE(p.UseUTC);
     EXPECT_TRUE(p.SafeCopy && p.Recycle);
-    EXPECT_FALSE(p.TransferPermissions || p.TransferOwner || p.ClearArchiveBit || p.TrayIcon1 || p.TrayIcon2 ||
-                 p.SyncSounds);
+    EXPECT_FALSE(p.TransferPermissions || p.TransferOwner || p.ClearArchiveBit || p.TrayIcon1 ||
+                 p.TrayIcon2 || p.SyncSounds);
 
     EXPECT_TRUE(p.DirZlib);
     EXPECT_TRUE(p.DirAes);

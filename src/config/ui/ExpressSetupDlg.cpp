@@ -73,7 +73,8 @@ void SetUpDriveCombo(TDriveCombo* combo, const char* name, const QString& prefix
 
 TExpressSetupDlg::TExpressSetupDlg(QWidget* parent)
     : TDialogFrame(parent, QStringLiteral("Express Setup"), QStringLiteral("Express")),
-      Keepers(true, cDuplicates::dupIgnore), sd(true, cDuplicates::dupIgnore), cf(true, cDuplicates::dupIgnore)
+      Keepers(true, cDuplicates::dupIgnore), sd(true, cDuplicates::dupIgnore),
+      cf(true, cDuplicates::dupIgnore)
 {
     setObjectName(QStringLiteral("ExpressSetupDlg"));
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
@@ -109,8 +110,10 @@ TExpressSetupDlg::TExpressSetupDlg(QWidget* parent)
     ExcludeLbl->setBuddy(ExcludeEdt);
     ExcludeExampleLbl = MakeLabel(this, "ExcludeExampleLbl", QStringLiteral("(e.g. *.tmp *.bak)"));
 
-    ShowPreviewChk = MakeCheck(this, "ShowPreviewChk", QStringLiteral("Show preview"), Parameters.ShowPreview);
-    SetDefaultsChk = MakeCheck(this, "SetDefaultsChk", QStringLiteral("Set other settings automatically"), true);
+    ShowPreviewChk =
+        MakeCheck(this, "ShowPreviewChk", QStringLiteral("Show preview"), Parameters.ShowPreview);
+    SetDefaultsChk =
+        MakeCheck(this, "SetDefaultsChk", QStringLiteral("Set other settings automatically"), true);
     DontRunChk = MakeCheck(this, "DontRunChk", QStringLiteral("Do not run immediately"), false);
 
     BackupBtn = MakeButton(this, "BackupBtn", QStringLiteral("Backup"));
@@ -186,22 +189,28 @@ TExpressSetupDlg::TExpressSetupDlg(QWidget* parent)
     DestDirectoryPop = new QMenu(DestDirectoryTvw);
     DestDirectoryPop->setObjectName(QStringLiteral("DestDirectoryPop"));
     DestDesktopItm = MakeItem(DestDirectoryPop, "DestDesktopItm", QStringLiteral("Select Desktop"));
-    DestMyDocumentsItm = MakeItem(DestDirectoryPop, "DestMyDocumentsItm", QStringLiteral("Select My Documents"));
+    DestMyDocumentsItm =
+        MakeItem(DestDirectoryPop, "DestMyDocumentsItm", QStringLiteral("Select My Documents"));
     DestDirectoryPop->addSeparator();
     DestShowItm = MakeItem(DestDirectoryPop, "DestShowItm", QStringLiteral("Show directory in file manager"));
 
-    connect(SrcDesktopItm, &QAction::triggered, this, [this] { SelectLocation(true, QStringLiteral("DESKTOP")); });
-    connect(SrcMyDocumentsItm, &QAction::triggered, this, [this] { SelectLocation(true, QStringLiteral("MYDOCS")); });
-    connect(DestDesktopItm, &QAction::triggered, this, [this] { SelectLocation(false, QStringLiteral("DESKTOP")); });
+    connect(SrcDesktopItm, &QAction::triggered, this,
+            [this] { SelectLocation(true, QStringLiteral("DESKTOP")); });
+    connect(SrcMyDocumentsItm, &QAction::triggered, this,
+            [this] { SelectLocation(true, QStringLiteral("MYDOCS")); });
+    connect(DestDesktopItm, &QAction::triggered, this,
+            [this] { SelectLocation(false, QStringLiteral("DESKTOP")); });
     connect(DestMyDocumentsItm, &QAction::triggered, this,
             [this] { SelectLocation(false, QStringLiteral("MYDOCS")); });
     connect(SrcShowItm, &QAction::triggered, this, [this] { ShowDirectoryOf(SrcDriveCbo, SrcDirectoryTvw); });
-    connect(DestShowItm, &QAction::triggered, this, [this] { ShowDirectoryOf(DestDriveCbo, DestDirectoryTvw); });
+    connect(DestShowItm, &QAction::triggered, this,
+            [this] { ShowDirectoryOf(DestDriveCbo, DestDirectoryTvw); });
     connect(ForgetItm, &QAction::triggered, this, [this] { ForgetItmClick(); });
     const auto showEnabled = [](QAction* item, TDirectoryTree* tree) {
         item->setEnabled(tree->currentIndex().isValid() && !Parameters.Programm.pShowA.isEmpty());
     };
-    connect(SrcDirectoryPop, &QMenu::aboutToShow, this, [this, showEnabled] { showEnabled(SrcShowItm, SrcDirectoryTvw); });
+    connect(SrcDirectoryPop, &QMenu::aboutToShow, this,
+            [this, showEnabled] { showEnabled(SrcShowItm, SrcDirectoryTvw); });
     connect(DestDirectoryPop, &QMenu::aboutToShow, this,
             [this, showEnabled] { showEnabled(DestShowItm, DestDirectoryTvw); });
     for (auto [tree, menu] : {std::pair<TDirectoryTree*, QMenu*>{SrcDirectoryTvw, SrcDirectoryPop},
@@ -234,7 +243,8 @@ TExpressSetupDlg::~TExpressSetupDlg() = default;
 void TExpressSetupDlg::AttachDriveVariables(TDriveCombo* combo, bool source, const QString& prefix)
 {
     combo->Popup->addSeparator();
-    AddVariableSubmenus(combo->Popup, DriveVariableItems, [this] { return DriveScratch; }, prefix);
+    AddVariableSubmenus(
+        combo->Popup, DriveVariableItems, [this] { return DriveScratch; }, prefix);
     // Each item first inserts its text into the scratch field; the combo box then takes it as a drive.
     for (QAction* entry : combo->Popup->actions()) {
         if (!entry->menu())
@@ -365,8 +375,8 @@ void TExpressSetupDlg::Finish(cExpressButton button)
     sd.AddStrings(checked);
     sd.AddStrings(Keepers);
     if (sd.IsEmpty()) {
-        const QString directory = SrcDirectoryTvw->currentIndex().isValid() ? SrcDirectoryTvw->Selection()
-                                                                            : QStringLiteral("\\");
+        const QString directory =
+            SrcDirectoryTvw->currentIndex().isValid() ? SrcDirectoryTvw->Selection() : QStringLiteral("\\");
         TEmptyDirectoriesDlg question(this);
         question.DirectoryLbl->setText(FitTextToWidth(question.DirectoryLbl, directory));
         const int answer = RunModal(question);
@@ -420,8 +430,8 @@ void TExpressSetupDlg::StoreFields()
     const bool sameDestDrive = destDrive.compare(DestDriveShown, Qt::CaseInsensitive) == 0;
     p.DestDrive = KeptOrChosen(DestDriveText, DestDriveShown, destDrive);
     const QString destDirectory = DestDirectoryTvw->Selection();
-    p.DestDirectory = sameDestDrive ? KeptOrChosen(DestDirectoryText, DestDirectoryShown, destDirectory)
-                                    : destDirectory;
+    p.DestDirectory =
+        sameDestDrive ? KeptOrChosen(DestDirectoryText, DestDirectoryShown, destDirectory) : destDirectory;
     p.ShowPreview = ShowPreviewChk->isChecked();
     p.IsDirty = true;
     if (SetDefaultsChk->isChecked())

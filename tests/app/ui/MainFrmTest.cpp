@@ -7,6 +7,7 @@
 #include "app/ui/NoviceDlg.h"
 #include "app/ui/SimpleImageButton.h"
 #include "app/ui/Timed2Dlg.h"
+#include "config/ui/ExpressSetupDlg.h"
 #include "engine/Run.h"
 #include "model/Global.h"
 #include "model/RunModel.h"
@@ -20,7 +21,6 @@
 #include "support/TempDrives.h"
 #include "support/TempTree.h"
 #include "support/WhenModalOpen.h"
-#include "config/ui/ExpressSetupDlg.h"
 
 #include <QApplication>
 #include <QCheckBox>

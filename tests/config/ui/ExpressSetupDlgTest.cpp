@@ -88,7 +88,8 @@ TEST_F(ExpressSetupDlgTest, OpensWithTheProfileAndItsWindowPlace)
     EXPECT_EQ(d.SrcDirectoryTvw->Selection(), "\\");
     EXPECT_EQ(d.DestDirectoryTvw->Selection(), "\\Backup\\");
     EXPECT_TRUE(d.Keepers.IsEmpty());
-    EXPECT_EQ(d.SrcDirectoryTvw->toolTip(), "Press Shift to not propagate to subdirectories\nRight-click for commands");
+    EXPECT_EQ(d.SrcDirectoryTvw->toolTip(),
+              "Press Shift to not propagate to subdirectories\nRight-click for commands");
     EXPECT_EQ(d.SrcDriveCbo->toolTip(), "Right-click for commands");
     EXPECT_GE(d.minimumWidth(), 800);
     EXPECT_EQ(d.size(), QSize(900, 680));
@@ -309,8 +310,8 @@ TEST_F(ExpressSetupDlgTest, TreeMenusOfferLocationsAndShowOnlyWithADirectoryProg
     QStringList items;
     for (QAction* item : d.SrcDirectoryPop->actions())
         items << (item->isSeparator() ? QStringLiteral("-") : item->text());
-    EXPECT_EQ(items, QStringList({"Select Desktop", "Select My Documents", "-", "Show directory in file manager", "-",
-                                  "Forget remembered directories"}));
+    EXPECT_EQ(items, QStringList({"Select Desktop", "Select My Documents", "-",
+                                  "Show directory in file manager", "-", "Forget remembered directories"}));
     EXPECT_EQ(d.DestDirectoryPop->actions().size(), 4);
     const QString showProgram = Parameters.Programm.pShowA;
     Parameters.Programm.pShowA = QString();
