@@ -73,6 +73,8 @@ bool AsksForFiles(const TMyStringList& compareFiles, bool setDefaults, const cPa
 
 QString KeptOrChosen(const QString& ownText, const QString& shownOnOpening, const QString& shownNow)
 {
+    if (ownText.isEmpty())
+        return shownNow;
     return shownNow.compare(shownOnOpening, Qt::CaseInsensitive) == 0 ? ownText : shownNow;
 }
 

@@ -35,7 +35,7 @@ void ApplyTouchMode(cParameters& p, cExpressButton button);
 bool AsksForFiles(const TMyStringList& compareFiles, bool setDefaults, const cParameters& p);
 
 // The text to store for a drive or directory: the profile's own text (variables included) when the
-// wizard still shows what it showed for it on opening, else what it shows now.
+// wizard still shows what it showed for it on opening, else (and for an empty text) what it shows now.
 QString KeptOrChosen(const QString& ownText, const QString& shownOnOpening, const QString& shownNow);
 
 // The fixed values of "Set other settings automatically". Compression, encryption and the key stay as

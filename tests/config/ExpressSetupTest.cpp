@@ -110,6 +110,7 @@ TEST(ExpressSetupRules, UnchangedShowingKeepsTheOwnText)
 {
     EXPECT_EQ(KeptOrChosen("%NEROLT_DRIVE%", "E:", "e:"), QStringLiteral("%NEROLT_DRIVE%"));
     EXPECT_EQ(KeptOrChosen("%NEROLT_DRIVE%", "E:", "F:"), QStringLiteral("F:"));
+    EXPECT_EQ(KeptOrChosen("", "C:", "C:"), QStringLiteral("C:"));
 }
 
 TEST(ExpressSetupRules, FixedValuesSetEverythingButKeys)

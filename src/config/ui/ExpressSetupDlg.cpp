@@ -253,7 +253,7 @@ void TExpressSetupDlg::AttachDriveVariables(TDriveCombo* combo, bool source, con
             connect(item, &QAction::triggered, this, [this, source] {
                 const QString text = DriveScratch->text();
                 DriveScratch->clear();
-                if (!text.isEmpty())
+                if (!ExpandVariables(text).isEmpty())
                     ChooseDriveText(source, text);
             });
     }
@@ -262,9 +262,11 @@ void TExpressSetupDlg::AttachDriveVariables(TDriveCombo* combo, bool source, con
 void TExpressSetupDlg::ChooseDriveText(bool source, const QString& text)
 {
     TDriveCombo* combo = source ? SrcDriveCbo : DestDriveCbo;
-    const QString drive = ExpandVariables(text);
+    // A drive that is not given, or a variable that finds no drive now, shows the first fixed disk, as
+    // the combo box falls back to it; the profile's own text is kept unless the user picks another.
+    QString drive = ExpandVariables(text);
     if (drive.isEmpty())
-        return;
+        drive = QStringLiteral("C:");
     // A drive the list does not show (a share, a medium not plugged in) is added rather than silently
     // replaced by another drive. The change is handled once, for the drive finally selected, so that
     // the passing fallback neither reads its tree nor asks about the remembered directories.

@@ -273,6 +273,17 @@ TEST_F(ExpressSetupDlgTest, DrivesTheUserLeftAloneKeepTheProfilesText)
     EXPECT_EQ(Parameters.SearchDirectories.ToStringList(), QStringList({"\\Music\\Rock\\"}));
 }
 
+TEST_F(ExpressSetupDlgTest, ADriveVariableThatFindsNoDriveNowIsKept)
+{
+    Parameters.DestDrive = QStringLiteral("%NO_SUCH_VARIABLE%");
+    TExpressSetupDlg d;
+    d.show();
+    EXPECT_EQ(d.DestDriveCbo->Selection(), "C:");
+    d.BackupBtn->click();
+    ASSERT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(Parameters.DestDrive, "%NO_SUCH_VARIABLE%");
+}
+
 TEST_F(ExpressSetupDlgTest, ADriveTheUserChoseIsStored)
 {
     TExpressSetupDlg d;
