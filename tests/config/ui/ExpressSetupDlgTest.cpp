@@ -254,34 +254,33 @@ TEST_F(ExpressSetupDlgTest, CancelAfterChoosingRestoreLeavesTheProfile)
     EXPECT_EQ(Parameters.CompareFiles.Count(), 2);
 }
 
+// A share the list does not show, a variable, and a variable that finds no drive now (shown as "C:").
 TEST_F(ExpressSetupDlgTest, DrivesTheUserLeftAloneKeepTheProfilesText)
 {
-    Parameters.SrcDrive = QStringLiteral("\\\\NAS\\PHOTOS");
-    Parameters.DestDrive = QStringLiteral("%NEROLT_DRIVE%");
-    Parameters.DestDirectory = QStringLiteral("\\No\\Such\\Folder\\");
-    Script.Answer("CANNOTSHOW", mrYes);
-    TExpressSetupDlg d;
-    d.show();
-    EXPECT_EQ(d.SrcDriveCbo->Selection(), "\\\\NAS\\PHOTOS");
-    // The share's tree cannot be read here: the question names the profile's directory once.
-    EXPECT_EQ(Script.Boxes.size(), 1u);
-    d.SyncBtn->click();
-    ASSERT_EQ(d.result(), QDialog::Accepted);
-    EXPECT_EQ(Parameters.SrcDrive, "\\\\NAS\\PHOTOS");
-    EXPECT_EQ(Parameters.DestDrive, "%NEROLT_DRIVE%");
-    EXPECT_EQ(Parameters.DestDirectory, "\\No\\Such\\Folder\\");
-    EXPECT_EQ(Parameters.SearchDirectories.ToStringList(), QStringList({"\\Music\\Rock\\"}));
-}
-
-TEST_F(ExpressSetupDlgTest, ADriveVariableThatFindsNoDriveNowIsKept)
-{
-    Parameters.DestDrive = QStringLiteral("%NO_SUCH_VARIABLE%");
-    TExpressSetupDlg d;
-    d.show();
-    EXPECT_EQ(d.DestDriveCbo->Selection(), "C:");
-    d.BackupBtn->click();
-    ASSERT_EQ(d.result(), QDialog::Accepted);
-    EXPECT_EQ(Parameters.DestDrive, "%NO_SUCH_VARIABLE%");
+    for (const char* destDrive : {"%NEROLT_DRIVE%", "%NO_SUCH_VARIABLE%"}) {
+        Parameters.InitProfile();
+        Parameters.SrcDrive = QStringLiteral("\\\\NAS\\PHOTOS");
+        Parameters.SearchDirectories.Add(QStringLiteral("\\Music\\Rock\\"));
+        Parameters.CompareFiles.Add(QStringLiteral("*.*"));
+        Parameters.DestDrive = QString::fromUtf8(destDrive);
+        Parameters.DestDirectory = QStringLiteral("\\No\\Such\\Folder\\");
+        Script.Boxes.clear();
+        Script.Answer("CANNOTSHOW", mrYes);
+        TExpressSetupDlg d;
+        d.show();
+        EXPECT_EQ(d.SrcDriveCbo->Selection(), "\\\\NAS\\PHOTOS");
+        EXPECT_EQ(d.DestDriveCbo->Selection(), ExpandVariables(Parameters.DestDrive).isEmpty()
+                                                   ? QStringLiteral("C:")
+                                                   : ExpandVariables(Parameters.DestDrive));
+        // The share's tree cannot be read here: the question names the profile's directory once.
+        EXPECT_EQ(Script.Boxes.size(), 1u);
+        d.SyncBtn->click();
+        ASSERT_EQ(d.result(), QDialog::Accepted);
+        EXPECT_EQ(Parameters.SrcDrive, "\\\\NAS\\PHOTOS");
+        EXPECT_EQ(Parameters.DestDrive, destDrive);
+        EXPECT_EQ(Parameters.DestDirectory, "\\No\\Such\\Folder\\");
+        EXPECT_EQ(Parameters.SearchDirectories.ToStringList(), QStringList({"\\Music\\Rock\\"}));
+    }
 }
 
 TEST_F(ExpressSetupDlgTest, ADriveTheUserChoseIsStored)
