@@ -195,6 +195,21 @@ cErrorCode cFileStream::Truncate()
     return ::ftruncate(FFd, 0) == 0 ? ec::Success : ErrnoToErrorCode(errno);
 }
 
+cErrorCode cFileStream::CopyTimesFrom(const cFileStream& source)
+{
+    if (const cErrorCode fault = CheckPathFault(cPathAccess::Write, FPath))
+        return fault;
+    if (const cErrorCode fault = CheckFault(cFaultOp::SetTimes))
+        return fault;
+    struct stat st
+    {
+    };
+    if (::fstat(source.FFd, &st) != 0)
+        return ErrnoToErrorCode(errno);
+    const timespec times[2] = {st.st_atim, st.st_mtim};
+    return ::futimens(FFd, times) == 0 ? ec::Success : ErrnoToErrorCode(errno);
+}
+
 bool cFileStream::SameFileAs(const cFileStream& other) const
 {
     // A descriptor stays with the file it was opened on: what Open saw is still true.

@@ -61,6 +61,9 @@ public:
     cErrorCode Truncate();
     // Both handles stand for the same file (a second name of a hard link included).
     bool SameFileAs(const cFileStream& other) const;
+    // Gives this file Source's last-access and last-write times, on the open handle (no second open by
+    // name). Asks the fault seam as a time-stamp step. Done after the last write, which would change them.
+    cErrorCode CopyTimesFrom(const cFileStream& source);
 
     // Copies up to Count bytes from Source's position to this file's position inside the kernel,
     // until Count bytes are done or Source ends. Unsupported is set (with nothing copied) when the
