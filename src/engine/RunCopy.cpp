@@ -6,6 +6,7 @@
 #include "model/RunModel.h"
 #include "platform/DirectoryListing.h"
 #include "platform/FileProperties.h"
+#include "platform/FileStream.h"
 #include "platform/FileTime.h"
 #include "platform/Privileges.h"
 
@@ -362,6 +363,7 @@ void CopyPhase(cRunState& state)
     p.DoneSize = 0;
     Ui().OpenCopyWindow(wmCopy, !Ui().Mute());
     Ui().ProcessMessages();
+    const cFolderHandleScope folders;
     for (int i = 0; i < Candidates->Count() && !Canceled;) {
         Ui().EnableInterrupt();
         Ui().ProcessMessages();

@@ -86,6 +86,20 @@ private:
     bool FCopyRangeFailed = false;
 };
 
+// While one lives, files are opened and renamed relative to their folders, each folder opened once
+// (by its path, refused when it is itself a link) and kept open until the last scope ends. The kernel
+// then looks up one name per file instead of the whole path, and a folder renamed or replaced by a link
+// while the copy works in it is never written through: the handle stays with the folder it was opened
+// on. For the span of one copy phase, in which the run does not remove or replace folders itself.
+class cFolderHandleScope
+{
+public:
+    cFolderHandleScope();
+    ~cFolderHandleScope();
+    cFolderHandleScope(const cFolderHandleScope&) = delete;
+    cFolderHandleScope& operator=(const cFolderHandleScope&) = delete;
+};
+
 // --- Names around a copy ----------------------------------------------------------------------------
 
 // Creates a new empty file named Prefix + 8 hexadecimal digits + Suffix in the folder (native, no
