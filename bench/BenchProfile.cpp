@@ -5,6 +5,7 @@
 // Usage: nerolt_bench_profile PROFILE SRC DEST [--two-way] [--safe-copy] [--log FILE]
 //   (PROFILE, SRC, DEST and FILE are absolute native paths)
 
+#include "BenchOptions.h"
 #include "model/Global.h"
 #include "platform/NativePath.h"
 
@@ -41,37 +42,14 @@ int main(int argc, char** argv)
     p.SrcDrive = QStringLiteral("C:");
     p.DestDrive = QStringLiteral("C:");
     p.DestDirectory = Row(args[3]);
-    p.VariationMode = vmFixed;
-    p.CheckLabel.clear();
+    SetBenchOptions(p, twoWay, args.contains(QStringLiteral("--safe-copy")));
     // The tree under SRC maps onto DEST: SRC is cut off every source folder.
     p.ShortenPaths = 2;
     p.PathOffset = Row(args[2]);
-    p.SearchDirectories.Clear();
     p.SearchDirectories.Add(Row(args[2]) + QStringLiteral("*"));
-    for (TMyStringList* l : {&p.ExcludeDirectories, &p.CompareFiles, &p.EnforceFiles, &p.DeleteFiles, &p.ExcludeFiles})
-        l->Clear();
-    p.CompareFiles.Add(QStringLiteral("*.*"));
-    p.TouchSrc = twoWay;
-    p.TouchDest = true;
-    p.OrphanModeD1 = omForward;
-    p.OrphanModeD2 = omDelete; // a mirror, as rsync --delete
-    p.OrphanModeB = omLookup;
-    p.SizeDifferencesCompare = false;
-    p.ShowPreview = false;
-    p.Verify = false;
-    p.SafeCopy = args.contains(QStringLiteral("--safe-copy"));
-    p.Recycle = false;
-    p.CreateDestDirs = p.CreateSrcDirs = true;
-    p.Percentage = false;
-    p.DoubleModificationsWarn = p.SizeDifferencesWarn = false;
-    p.Problem1Message = p.Problem2Message = p.Problem3Message = p.Problem4Message = false;
-    p.Problem1Sound = p.Problem2Sound = p.Problem3Sound = p.Problem4Sound = false;
     p.Log.lActive = logAt > 0;
     if (logAt > 0)
         p.Log.lFileName = FromNativePath(args.value(logAt + 1));
-    p.Log.lAppend = false;
-    p.Log.lNormal = false;
-    p.Log.lLimit = false;
     p.ShowSummary = 2; // never: an unattended run
     p.AutoRun = true;  // run after opening
     p.AutoExit = true; // end the program after the run
