@@ -170,6 +170,8 @@ cErrorCode cFileStream::Open(const QString& nativePath, int flags, std::unique_p
     file.reset(new cFileStream(fd, nativePath));
     file->FDevice = st.st_dev;
     file->FInode = st.st_ino;
+    file->FTimes[0] = st.st_atim;
+    file->FTimes[1] = st.st_mtim;
     file->FEmptyAtOpen = st.st_size == 0;
     return ec::Success;
 }
@@ -298,13 +300,7 @@ cErrorCode cFileStream::CopyTimesFrom(const cFileStream& source)
         return fault;
     if (const cErrorCode fault = CheckFault(cFaultOp::SetTimes))
         return fault;
-    struct stat st
-    {
-    };
-    if (::fstat(source.FFd, &st) != 0)
-        return ErrnoToErrorCode(errno);
-    const timespec times[2] = {st.st_atim, st.st_mtim};
-    return ::futimens(FFd, times) == 0 ? ec::Success : ErrnoToErrorCode(errno);
+    return ::futimens(FFd, source.FTimes) == 0 ? ec::Success : ErrnoToErrorCode(errno);
 }
 
 bool cFileStream::SameFileAs(const cFileStream& other) const

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <ctime>
 #include <memory>
 
 // A file opened for copying or comparing, and the few operations on names around a copy (temporary
@@ -61,8 +62,10 @@ public:
     cErrorCode Truncate();
     // Both handles stand for the same file (a second name of a hard link included).
     bool SameFileAs(const cFileStream& other) const;
-    // Gives this file Source's last-access and last-write times, on the open handle (no second open by
-    // name). Asks the fault seam as a time-stamp step. Done after the last write, which would change them.
+    // Gives this file the last-access and last-write times that Source had when it was opened, on the
+    // open handle (no second open by name). A source changed while it was copied thus stays newer than
+    // its copy. Asks the fault seam as a time-stamp step. Done after the last write, which would change
+    // them.
     cErrorCode CopyTimesFrom(const cFileStream& source);
 
     // Copies up to Count bytes from Source's position to this file's position inside the kernel,
@@ -81,6 +84,7 @@ private:
     // The file the handle stands for, as seen when it was opened.
     quint64 FDevice = 0;
     quint64 FInode = 0;
+    timespec FTimes[2] = {}; // last access and last write
     // Empty when opened, and neither written nor moved in since.
     bool FEmptyAtOpen = false;
     bool FCopyRangeFailed = false;

@@ -310,3 +310,15 @@ TEST_F(RunTest, AFolderSwappedForALinkMidCopyIsNeverWrittenThrough)
         }
     }
 }
+
+// The copy takes the source's time stamps as they were when it was opened: a source changed while it
+// was copied stays newer than its copy, so the next run copies it again.
+TEST_F(RunTest, ASourceChangedDuringItsCopyStaysNewer)
+{
+    Src.File("a.txt", "new");
+    Src.SetTime("a.txt", Day(5));
+    Ui.At(
+        "ShowCopyProgress", [this] { Src.SetTime("a.txt", Day(6)); }, 1);
+    EXPECT_EQ(Run(), rsSuccess);
+    EXPECT_EQ(QFileInfo(Dest.Path("a.txt")).lastModified(), Day(5));
+}
