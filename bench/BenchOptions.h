@@ -11,7 +11,8 @@ inline void SetBenchOptions(cParameters& p, bool twoWay, bool safeCopy)
     p.VariationMode = vmFixed;
     p.CheckLabel.clear();
     p.SearchDirectories.Clear();
-    for (TMyStringList* l : {&p.ExcludeDirectories, &p.CompareFiles, &p.EnforceFiles, &p.DeleteFiles, &p.ExcludeFiles})
+    for (TMyStringList* l :
+         {&p.ExcludeDirectories, &p.CompareFiles, &p.EnforceFiles, &p.DeleteFiles, &p.ExcludeFiles})
         l->Clear();
     p.CompareFiles.Add(QStringLiteral("*.*"));
     p.TouchSrc = twoWay;

@@ -43,9 +43,9 @@ protected:
 struct cPacingCase
 {
     const char* Phase;
-    std::function<void(cWidgetUi&)> Open;           // what the phase opens first
-    std::function<void(cWidgetUi&, int)> Set;       // the run shows item i
-    std::function<QString()> Shown;                 // what the user sees
+    std::function<void(cWidgetUi&)> Open;     // what the phase opens first
+    std::function<void(cWidgetUi&, int)> Set; // the run shows item i
+    std::function<QString()> Shown;           // what the user sees
 };
 
 QString Folder(int i)
@@ -65,7 +65,9 @@ cPairTexts Pair(int i)
 TEST_F(WidgetUiPacing, AHundredThousandChangesShowFewTimesAndTheLastAlways)
 {
     const cPacingCase cases[] = {
-        {"scan", {}, [](cWidgetUi& ui, int i) { ui.SetInfoText(cInfoLabel::Info2Lbl, Folder(i)); },
+        {"scan",
+         {},
+         [](cWidgetUi& ui, int i) { ui.SetInfoText(cInfoLabel::Info2Lbl, Folder(i)); },
          [this] { return Info2.text(); }},
         {"copy", [](cWidgetUi& ui) { ui.OpenCopyWindow(wmCopy, true); },
          [](cWidgetUi& ui, int i) { ui.SetCopyPair(Pair(i)); }, [] { return CopyWnd->FromFileLbl->text(); }},
