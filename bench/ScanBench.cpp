@@ -39,6 +39,8 @@ public:
     void DirectoryNotListed(const QString&, cErrorCode) override { ++Failures; }
     void CaseTwin(const QString&, const QString&) override { ++Failures; }
     void LeftOut(const QString&, cLeftOut) override { ++LeftOutCount; }
+    void RootMissing(const QString&) override { ++Failures; }
+    void DeletionsHeldBack(const QString&, int) override { ++Failures; }
     void CheckDrivesAlive() override {}
     std::int64_t ReadCompressedSize(const QString&) override { return -1; }
     void AskInvalidStamp(const QString&, const QString&, std::uint64_t) override { ++Failures; }
@@ -49,7 +51,7 @@ class NoServices : public cDecisionServices
 public:
     bool FwExistedBefore(const QString&, const QString&) override { return false; }
     bool BwExistedBefore(const QString&, const QString&) override { return false; }
-    bool SecurityDiffers(const QString&, const QString&, const QString&) override { return false; }
+    bool SecurityDiffers(const QString&, const QString&, const QString&, const QString&) override { return false; }
 };
 
 // CPU seconds (user and system) of this thread or of the finished child processes.

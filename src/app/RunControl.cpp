@@ -135,7 +135,12 @@ int cRunControl::ExecuteProfile(std::uint8_t continueMode, std::uint8_t reason, 
     auto heartbeat = std::make_unique<cHeartbeatThread>();
     ProcessMessages();
 
+    // The run's log works out its own file name when it opens; a name left from before is not it.
+    p.Log.lThisFileName.clear();
+    RunLogFileName.clear();
     int result = Driver(continueMode, reason, askSave);
+    if (p.Log.lActive)
+        RunLogFileName = p.Log.lThisFileName;
 
     Ui().SetInfo3Visible(false);
     ProcessMessages();
@@ -205,6 +210,9 @@ void cRunControl::RunBatch(std::uint8_t reason, bool askSave)
     const QString batchName = p.BatchName;
 
     for (int i = 0; i < batch.bProfiles.Count(); ++i) {
+        // A request to end the program ends the batch too, without asking.
+        if (QuitPending)
+            break;
         if (Canceled) {
             Ui().SetInfo3Visible(false);
             if (ShowMessageById(MessageOptionsOf(p), QStringLiteral("BATCHCANCELED")) == mrYes)
@@ -249,7 +257,7 @@ void cRunControl::RunBatch(std::uint8_t reason, bool askSave)
 void cRunControl::Go(std::uint8_t reason)
 {
     cParameters& p = Parameters;
-    if (Window.Configuring() > 0)
+    if (Window.Configuring() > 0 || QuitPending)
         return;
     // With no file open (a failed read leaves the previous profile's settings behind) there is
     // nothing to run; the tray's Go is reachable even then.
@@ -307,9 +315,16 @@ void cRunControl::Go(std::uint8_t reason)
     if (Mute)
         Window.SetTrayAnimated(false);
     Running = false;
+    if (BlockedForRun) {
+        BlockedForRun = false;
+        Window.UnblockShutdown();
+    }
 
     const bool shift = Ui().ShiftHeld();
-    if (!shift) {
+    if (QuitPending) {
+        // The program ends with the result of the run it stopped; no shutdown or log-off follows.
+        Window.Terminate(LastExitCode);
+    } else if (!shift) {
         const int flags = ShutdownFlags(shutdown);
         if (flags >= 0)
             Window.EndSession(flags);
@@ -331,6 +346,7 @@ bool cRunControl::CanClose(bool runOnShutdown)
     bool answer = true;
     if (Running) {
         Window.BlockShutdown(BlockRunning);
+        BlockedForRun = true;
         answer = false;
     } else if (Window.Configuring() > 0) {
         Window.BlockShutdown(BlockConfiguring);
@@ -348,7 +364,7 @@ bool cRunControl::CanClose(bool runOnShutdown)
             answer = false;
         }
     }
-    if (answer)
+    if (!Running)
         Window.UnblockShutdown();
     IsExiting = false;
     return answer;

@@ -46,9 +46,9 @@ public:
     virtual void UpdateTopTwelve() = 0;
     // Offers to save a changed file; False when the changes are still unsaved and the caller must stop.
     virtual bool HandleDirty() = 0;
-    // The "View Log" command.
+    // Shows the log of the run that just ended (cRunControl::RunLogFileName) in the chosen viewer.
     virtual void ShowLogAfterRun() = 0;
-    // Sends the run log by e-mail.
+    // Sends the log of the run that just ended (cRunControl::RunLogFileName) by e-mail.
     virtual void SendLogByEmail() = 0;
     // The main window's caption (the caption of the Before and After commands' error boxes).
     virtual QString Caption() const = 0;
@@ -83,7 +83,10 @@ public:
     // One run of the profile in Parameters with everything around it; returns the run's cRunResult
     // after the summary's override.
     int ExecuteProfile(std::uint8_t continueMode, std::uint8_t reason, bool askSave);
-    // Whether the main window may close; tells the system why not.
+    // Whether the main window may close; tells the system why not. The system's shutdown is blocked
+    // only while the reason lasts: while the question about unsaved changes is open, and, when a run
+    // refused the close, until that run has ended. Any other refusal releases the block at once, so
+    // that a refused close does not keep the system from shutting down later.
     bool CanClose(bool runOnShutdown);
 
     // CanClose is deciding.
@@ -93,8 +96,15 @@ public:
     // The exit code the program ends with after a run that ends it: the run's result, for a batch the
     // worst result of its entries (an entry that could not be read counts as errors).
     int LastExitCode = 0;
+    // The log file the last run wrote to, expanded, as the run opened it; empty when that run kept no
+    // log. What is shown and mailed after a run is this file: working the name out again could already
+    // give the next day's file of a daily log.
+    QString RunLogFileName;
 
 private:
+    // A close refused because of the run keeps the system's shutdown blocked until the run ends.
+    bool BlockedForRun = false;
+
     void RunBatch(std::uint8_t reason, bool askSave);
     void RunCommands(const TMyStringList& commands, const QString& what);
 

@@ -72,7 +72,5 @@ void ShutDownSettings()
     WriteDriveLetters();
     IniFile.Close();
 
-    const QString temp = GetTempDirectory(false);
-    if (!temp.isEmpty())
-        DeleteDirectoryTree(temp);
+    DeleteTempDirectory();
 }

@@ -152,7 +152,7 @@ bool cDecider::PropertiesDiffer(const cDecisionEntry& entry) const
 {
     // The security is read even when the attributes already differ: a failure to read it is reported.
     const bool attributes = entry.Src.Attributes != entry.Dest.Attributes;
-    const bool security = FServices.SecurityDiffers(entry.SrcDir, entry.DestDir, entry.Name);
+    const bool security = FServices.SecurityDiffers(entry.SrcDir, entry.DestDir, entry.Name, entry.DestNameOrName());
     return attributes || security;
 }
 

@@ -45,9 +45,11 @@ public:
     // file) or in the source directory row (for a destination-only file).
     virtual bool FwExistedBefore(const QString& destDir, const QString& name) = 0;
     virtual bool BwExistedBefore(const QString& srcDir, const QString& name) = 0;
-    // Whether owner or permissions of the two sides of a pair differ. A side whose security cannot be
+    // Whether owner or permissions of the two sides of a pair differ; each side is read under its own
+    // spelling of the name. A side whose security cannot be
     // read is reported (logged, counted as an error) by the service, and the answer is then false.
-    virtual bool SecurityDiffers(const QString& srcDir, const QString& destDir, const QString& name) = 0;
+    virtual bool SecurityDiffers(const QString& srcDir, const QString& destDir, const QString& srcName,
+                                 const QString& destName) = 0;
 };
 
 // One entry to decide on: its directory rows, its name (with the scan's dot) and its two sides.
@@ -58,6 +60,9 @@ struct cDecisionEntry
     const QString& Name;
     const cFileInfo& Src;
     const cFileInfo& Dest;
+    const QString* DestName = nullptr; // the destination's spelling of Name, when a pair has one
+
+    const QString& DestNameOrName() const { return DestName ? *DestName : Name; }
 };
 
 // The decisions of one run. No action ever changes a side the run may not change: where the orphan

@@ -70,7 +70,7 @@ void ReadSnapshotAndSearch(cRunState& state)
     if (!Canceled) {
         SetPhase(QStringLiteral("Searching"));
         SearchFiles();
-        state.ListingFailed = ScanListingFailures() > 0;
+        state.ListingFailed = ScanListingFailures() > 0 || ScanMissingRoots() > 0;
         Snapshot->Clear();
         SortCandidates();
         SetPhase(QString());
@@ -155,9 +155,7 @@ void EndRun()
         RunLog.reset();
     }
     WipeKey();
-    const QString temp = GetTempDirectory(false);
-    if (!temp.isEmpty())
-        DeleteDirectoryTree(temp);
+    DeleteTempDirectory();
 }
 } // namespace
 
@@ -182,7 +180,8 @@ int RunProfile(std::uint8_t continueMode, std::uint8_t reason, bool askSave)
     Ui().SetInfo3Visible(true);
     Ui().ProcessMessages();
     WipeKey();
-    Canceled = false;
+    // A request to end the program that came before the run began stops it at once.
+    Canceled = QuitPending.load();
 
     int result = rsSuccess;
     RunLog = std::make_unique<cLog>();

@@ -23,7 +23,14 @@ void CheckIdentity()
 // One side of the storage check: asks when the side lacks room; Yes reads the free space again.
 void CheckSpace(qint64 final, qint64& free, const QString& drive)
 {
-    if (final >= 0 || free == -1)
+    // Any negative figure means the drive's free space could not be read (an unreachable drive gives
+    // -2): it is neither a shortage nor enough. When the run adds to that side, the log says so.
+    if (free < 0) {
+        if (final - free < 0)
+            LogRun(QStringLiteral("SPACEUNKNOWN"), {drive});
+        return;
+    }
+    if (final >= 0)
         return;
     const double lacking = double(-final) / 1024.0 / 1024.0;
     const QString text = QLocale().toString(lacking, 'f', 3);

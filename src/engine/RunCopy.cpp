@@ -241,12 +241,12 @@ void MakeDirectories(cRunState& state, const cCandidate& c, bool forward)
     if (forward && p.CreateDestDirs) {
         const QString dir = p.DestDrive0 + p.DestDirectories.Strings(c.Index);
         if (!DirectoryExistsAt(dir))
-            CreateDirectoriesLogged(dir);
+            CreateDirectoriesLogged(dir, p.SrcDrive0 + p.SrcDirectories.Strings(c.Index));
         state.LastCreatedRow = c.Index;
     } else if (!forward && p.CreateSrcDirs) {
         const QString dir = p.SrcDrive0 + p.SrcDirectories.Strings(c.Index);
         if (!DirectoryExistsAt(dir))
-            CreateDirectoriesLogged(dir);
+            CreateDirectoriesLogged(dir, p.DestDrive0 + p.DestDirectories.Strings(c.Index));
         state.LastCreatedRow = c.Index;
     }
 }
@@ -281,6 +281,16 @@ cNext CopyOne(cRunState& state, int i)
                forward ? SourcePath(c) : DestinationPath(c),
                forward ? DestinationPath(c) : SourcePath(c)};
     const std::uint32_t toAttributes = copy.To.Attributes;
+
+    // An action set by hand or by a later dialog can point at a side this run may not change.
+    if (forward ? !p.ThisTouchDest : !p.ThisTouchSrc) {
+        LogRun(QStringLiteral("COPYREFUSED"), {copy.ToPath});
+        ++RunCounters.Errors;
+        if (c.Flags & cfContents)
+            ReduceTransferSize(OriginSize(c));
+        c.Flags |= cfDone;
+        return cNext::Next;
+    }
 
     Ui().SetCopyPair(copy.Pair);
     Ui().ProcessMessages();

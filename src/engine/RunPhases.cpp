@@ -153,7 +153,7 @@ void CreateDirectoriesPhase()
             return;
         if (!DirectoryExistsAt(toDrive + to) && DirectoryExistsAt(fromDrive + from)) {
             ShowExtraText(toDrive + to);
-            CreateDirectoriesLogged(toDrive + to);
+            CreateDirectoriesLogged(toDrive + to, fromDrive + from);
         }
     };
     for (int k = 0; k < p.SrcDeepestDirectories.Count(); ++k) {

@@ -18,7 +18,7 @@ struct cRunState
     bool SnapshotNotRead = true; // until a snapshot was read successfully
     int RetriesLeft = 0;         // automatic retries left for the current candidate
     int LastCreatedRow = -1;     // the directory row whose directories were made last
-    bool ListingFailed = false;  // the scan could not list a directory: no snapshot is written
+    bool ListingFailed = false;  // a directory could not be listed or a search root was missing: no snapshot
     bool PrivilegesTouched = false;
     int PrivilegesSaved = 0; // how many of SavedPrivileges hold a state to restore
     std::array<std::uint32_t, 3> SavedPrivileges{};

@@ -141,12 +141,18 @@ void cScanner::ScanPair(const QString& dir, const QString& givenDestDir, bool sn
         FOutput.DestDirectories.Add(destDir);
     }
 
+    // A search entry's own directory that is not there on one side was renamed, moved or not mounted:
+    // below it, what the other side has is not known to be deleted, so nothing there is deleted.
+    const bool root = givenDestDir.isEmpty();
+    const int heldBefore = FHeldDeletions;
     cSide src;
     cSide dest;
     if (sides & SideSrc)
-        src.Known = List(FSettings.SrcDrive, dir, src, excluded, snapshotMode) == 0;
+        src.Known = Listed(List(FSettings.SrcDrive, dir, src, excluded, snapshotMode), root,
+                           FSettings.SrcDrive + dir, SideSrc);
     if (sides & SideDest)
-        dest.Known = List(FSettings.DestDrive, destDir, dest, excluded, snapshotMode) == 0;
+        dest.Known = Listed(List(FSettings.DestDrive, destDir, dest, excluded, snapshotMode), root,
+                            FSettings.DestDrive + destDir, SideDest);
 
     if (!excluded && row >= 0) {
         if (FSettings.MonitorPulse)
@@ -162,6 +168,30 @@ void cScanner::ScanPair(const QString& dir, const QString& givenDestDir, bool sn
     }
     if (recursive && !Canceled)
         ScanSubdirectories(dir, destDir, src, dest, snapshotMode, includeTest);
+    if (root && FMissingRootSides != 0) {
+        if (FHeldDeletions > heldBefore) {
+            const bool srcMissing = FMissingRootSides & SideSrc;
+            FHooks.DeletionsHeldBack(srcMissing ? FSettings.SrcDrive + dir : FSettings.DestDrive + destDir,
+                                     FHeldDeletions - heldBefore);
+            ++RunCounters.Errors;
+        }
+        FMissingRootSides = 0;
+    }
+}
+
+// Whether a side's listing is known to be whole. A folder that is not there holds nothing, but when it
+// is a search entry's own directory this is remembered, so that the other side loses nothing for it.
+bool cScanner::Listed(cErrorCode code, bool root, const QString& path, int side)
+{
+    if (IsNotThere(code)) {
+        if (root) {
+            FMissingRootSides |= side;
+            ++FMissingRoots;
+            FHooks.RootMissing(path);
+        }
+        return true;
+    }
+    return code == 0;
 }
 
 // --- Listing -------------------------------------------------------------------------------------------
@@ -172,7 +202,7 @@ cErrorCode cScanner::List(const QString& drive, const QString& dir, cSide& side,
     std::vector<cDirEntry> entries;
     const cErrorCode code = FHooks.ListDirectory(drive, dir, entries);
     if (IsNotThere(code))
-        return 0; // a folder that is not there holds nothing
+        return code; // holds nothing; the caller decides what that means
     if (code != 0) {
         // A listing that failed half-way is no listing: what it missed would read as deleted.
         CountListingFailure(drive + dir, code);
@@ -343,8 +373,13 @@ bool cScanner::DecideEntry(int row, const QString& dir, const QString& destDir, 
     const int cmp = CompareStamps(src.LastWriteTime, dest.LastWriteTime, FSettings.Tolerance);
     const QString& name = pair.Src ? pair.Src->Name : pair.Dest->Name;
     std::uint16_t flags = 0;
-    if (!FDecider.Decide(category, {dir, destDir, name, src, dest}, cmp, snapshotMode, flags))
+    if (!FDecider.Decide(category, {dir, destDir, name, src, dest, pair.Dest ? &pair.Dest->Name : nullptr}, cmp,
+                         snapshotMode, flags))
         return false;
+    if ((flags & cfDelete) && FMissingRootSides != 0) {
+        ++FHeldDeletions;
+        return false;
+    }
     QString filen;
     QString ext;
     SplitFileExt(name, filen, ext);

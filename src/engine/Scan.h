@@ -35,6 +35,10 @@
 // - A folder that cannot be listed (anything but "not there") is reported as an error; the files and
 //   folders of the other side of that pair are then not known to be orphans, so they get no action at
 //   all, and the listing failure is remembered so that the run writes no snapshot.
+// - A search entry's own directory that is not there on one side (renamed, moved, not mounted) is
+//   reported; below it nothing on the other side is deleted (orphans whose mode copies are still
+//   copied, which is how a first backup creates its destination), a deletion held back counts as an
+//   error, and the run writes no snapshot.
 
 // Everything the scan reads of the run's settings, expanded.
 struct cScanSettings
@@ -88,6 +92,10 @@ public:
     virtual void DirectoryCountNotMatched(int srcCount, int destCount) = 0;
     virtual void DirectoryNotListed(const QString& path, cErrorCode code) = 0;
     virtual void CaseTwin(const QString& path, const QString& keptName) = 0;
+    // A search entry's own directory is not there on one side; and, after its pair, how many deletions
+    // on the other side were held back for it (the scan counts that as one error).
+    virtual void RootMissing(const QString& path) = 0;
+    virtual void DeletionsHeldBack(const QString& missingPath, int count) = 0;
     // Left out without counting an error.
     virtual void LeftOut(const QString& path, cLeftOut why) = 0;
     // Services that report (and count, and cancel) on their own.
@@ -124,6 +132,8 @@ public:
     // Directories that could not be listed in this scan, and the code of the first.
     int ListingFailures() const { return FListingFailures; }
     cErrorCode FirstListingFailure() const { return FFirstListingFailure; }
+    // Search entries whose own directory was not there on a side (each side counts).
+    int MissingRoots() const { return FMissingRoots; }
 
 private:
     struct cName;
@@ -134,6 +144,7 @@ private:
                   bool recursive, int sides);
     bool IsExcluded(const QString& dir, bool includeTest) const;
     cErrorCode List(const QString& drive, const QString& dir, cSide& side, bool excluded, bool snapshotMode);
+    bool Listed(cErrorCode code, bool root, const QString& path, int side);
     void TakeEntry(const QString& drive, const QString& dir, cDirEntry& entry, cSide& side, bool excluded,
                    bool snapshotMode);
     void KeepFirstOfTwins(const QString& drive, const QString& dir, std::vector<cName>& names);
@@ -161,4 +172,7 @@ private:
     int FUtcOffset = 0; // seconds, taken once per scan
     int FListingFailures = 0;
     cErrorCode FFirstListingFailure = 0;
+    int FMissingRoots = 0;
+    int FMissingRootSides = 0; // sides whose search entry directory is missing, while its pair is scanned
+    int FHeldDeletions = 0;
 };

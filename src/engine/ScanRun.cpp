@@ -20,9 +20,11 @@ namespace {
 
 int ListingFailures = 0;
 cErrorCode FirstListingFailure = 0;
+int MissingRoots = 0;
 
 void NoteListingFailures(const cScanner& scanner)
 {
+    MissingRoots += scanner.MissingRoots();
     if (scanner.ListingFailures() > 0 && ListingFailures == 0)
         FirstListingFailure = scanner.FirstListingFailure();
     ListingFailures += scanner.ListingFailures();
@@ -187,6 +189,16 @@ void cRunScanHooks::CaseTwin(const QString& path, const QString& keptName)
     LogEntry(QStringLiteral("CASETWIN"), {path, keptName});
 }
 
+void cRunScanHooks::RootMissing(const QString& path)
+{
+    LogEntry(QStringLiteral("ROOTMISSING"), {path});
+}
+
+void cRunScanHooks::DeletionsHeldBack(const QString& missingPath, int count)
+{
+    LogEntry(QStringLiteral("DELETIONSHELDBACK"), {missingPath, std::int32_t(count)});
+}
+
 void cRunScanHooks::LeftOut(const QString& path, cLeftOut why)
 {
     switch (why) {
@@ -241,10 +253,11 @@ bool cRunDecisionServices::BwExistedBefore(const QString& srcDir, const QString&
     return Snapshot && Snapshot->BwExistedBefore(srcDir, name);
 }
 
-bool cRunDecisionServices::SecurityDiffers(const QString& srcDir, const QString& destDir, const QString& name)
+bool cRunDecisionServices::SecurityDiffers(const QString& srcDir, const QString& destDir,
+                                           const QString& srcName, const QString& destName)
 {
-    const QString src = Parameters.SrcDrive0 + srcDir + name;
-    const QString dest = Parameters.DestDrive0 + destDir + name;
+    const QString src = Parameters.SrcDrive0 + srcDir + srcName;
+    const QString dest = Parameters.DestDrive0 + destDir + destName;
     bool equal = false;
     cErrorCode srcError = 0;
     cErrorCode destError = 0;
@@ -271,6 +284,7 @@ void SearchFiles()
     p.CommonDirectory = settings.CommonDirectory;
     ListingFailures = 0;
     FirstListingFailure = 0;
+    MissingRoots = 0;
     cRunScanHooks hooks;
     cRunDecisionServices services;
     cScanner scanner(settings, hooks, services,
@@ -287,6 +301,11 @@ void SearchFiles()
 int ScanListingFailures()
 {
     return ListingFailures;
+}
+
+int ScanMissingRoots()
+{
+    return MissingRoots;
 }
 
 cErrorCode ScanFirstListingFailure()
@@ -309,6 +328,24 @@ void BuildFolders()
 
 // --- The snapshot's own scan ---------------------------------------------------------------------------
 
+namespace {
+
+// The snapshot's scan walks the trees the search phase already reported on: what it finds again is
+// neither logged nor asked about a second time. Its listing failures still keep the snapshot unwritten.
+class cSnapshotScanHooks : public cRunScanHooks
+{
+public:
+    void Searching(const QString&, const QString&) override { Ui().ProcessMessages(); }
+    void DirectoryNotListed(const QString&, cErrorCode) override {}
+    void CaseTwin(const QString&, const QString&) override {}
+    void RootMissing(const QString&) override {}
+    void DeletionsHeldBack(const QString&, int) override {}
+    void LeftOut(const QString&, cLeftOut) override {}
+    void AskInvalidStamp(const QString&, const QString&, std::uint64_t) override {}
+};
+
+} // namespace
+
 cErrorCode cSnapshot::Write(const QString& fileName)
 {
     cParameters& p = Parameters;
@@ -317,6 +354,7 @@ cErrorCode cSnapshot::Write(const QString& fileName)
     if (!Canceled) {
         const int dirsSearched = RunCounters.DirsSearched;
         const int filesExamined = RunCounters.FilesExamined;
+        const int errors = RunCounters.Errors;
         p.SrcDirectories.Clear();
         p.DestDirectories.Clear();
         if (!Candidates)
@@ -324,7 +362,7 @@ cErrorCode cSnapshot::Write(const QString& fileName)
         Candidates->Clear();
         TMyStringList transferDirs; // the run's list is not the snapshot's business
         const cScanSettings settings = ScanSettingsFromParameters();
-        cRunScanHooks hooks;
+        cSnapshotScanHooks hooks;
         cRunDecisionServices services;
         cScanner scanner(settings, hooks, services,
                          {p.SrcDirectories, p.DestDirectories, transferDirs, *Candidates});
@@ -332,6 +370,7 @@ cErrorCode cSnapshot::Write(const QString& fileName)
         NoteListingFailures(scanner);
         RunCounters.DirsSearched = dirsSearched;
         RunCounters.FilesExamined = filesExamined;
+        RunCounters.Errors = errors; // a failure here shows in the snapshot line's code
         if (!Canceled)
             lines = BuildLines(*Candidates, p.SrcDirectories, p.DestDirectories);
     }
@@ -340,6 +379,8 @@ cErrorCode cSnapshot::Write(const QString& fileName)
         code = ec::RequestAborted;
     else if (ListingFailures > 0)
         code = FirstListingFailure; // a snapshot that misses a folder would delete its files next time
+    else if (MissingRoots > 0)
+        code = ec::PathNotFound;
     else
         code = Save(fileName, lines);
     Ui().SetInfoText(cInfoLabel::Info1Lbl, QString());

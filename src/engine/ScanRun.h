@@ -23,6 +23,8 @@ public:
     void DirectoryCountNotMatched(int srcCount, int destCount) override;
     void DirectoryNotListed(const QString& path, cErrorCode code) override;
     void CaseTwin(const QString& path, const QString& keptName) override;
+    void RootMissing(const QString& path) override;
+    void DeletionsHeldBack(const QString& missingPath, int count) override;
     void LeftOut(const QString& path, cLeftOut why) override;
     void CheckDrivesAlive() override;
     std::int64_t ReadCompressedSize(const QString& path) override;
@@ -35,7 +37,8 @@ class cRunDecisionServices : public cDecisionServices
 public:
     bool FwExistedBefore(const QString& destDir, const QString& name) override;
     bool BwExistedBefore(const QString& srcDir, const QString& name) override;
-    bool SecurityDiffers(const QString& srcDir, const QString& destDir, const QString& name) override;
+    bool SecurityDiffers(const QString& srcDir, const QString& destDir, const QString& srcName,
+                         const QString& destName) override;
 };
 
 // The search phase: fills Parameters' SrcDirectories, DestDirectories, TransferDirs and CommonDirectory,
@@ -46,6 +49,8 @@ void SearchFiles();
 void BuildFolders();
 
 // Directories that could not be listed by the scans of this run, and the code of the first; a run
-// with such a failure writes no snapshot.
+// with such a failure writes no snapshot. Nor does a run in which a search entry's own directory was
+// missing on a side.
 int ScanListingFailures();
+int ScanMissingRoots();
 cErrorCode ScanFirstListingFailure();

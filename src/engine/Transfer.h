@@ -53,8 +53,10 @@ void RetrieveFile(const QString& Drive, const QString& Directory, const QString&
 cErrorCode DeleteCandidateFile(const cCandidate& Candidate, bool DestinationSide, bool WithDetails);
 
 // Creates every missing level of Path (drive + "\dir\dir\"), logging each ("DIRECTORYCREATED" or
-// "DIRECTORYNOTCREATED") and counting; returns the number of directories created.
-int CreateDirectoriesLogged(const QString& Path);
+// "DIRECTORYNOTCREATED") and counting; returns the number of directories created. Like, when given,
+// is the folder on the other side that Path copies: each level created gets the permission bits of
+// its counterpart there (counted from the deepest level), less the umask.
+int CreateDirectoriesLogged(const QString& Path, const QString& Like = QString());
 
 // Removes the directory when it exists and is empty, logging ("DIRECTORYDELETED" or
 // "DIRECTORYNOTDELETED") and counting; True when it was removed.

@@ -260,12 +260,14 @@ cErrorCode ReplaceTarget(const QString& temp, const QString& target, const cTran
     return ec::Success;
 }
 
-cErrorCode OpenWriteFile(const QString& target, bool safeCopy, const cFileStream* source, cWriteFile& write,
-                         std::unique_ptr<cFileStream>& file)
+// Permissions: the source's bits; the target gets them less the umask, as a copy made by cp does, so
+// it is never readable by more users than the source.
+cErrorCode OpenWriteFile(const QString& target, bool safeCopy, const cFileStream* source, unsigned permissions,
+                         cWriteFile& write, std::unique_ptr<cFileStream>& file)
 {
     if (!safeCopy) {
         write.Path = target;
-        cErrorCode code = cFileStream::Create(target, cCreateMode::CreateOrOpen, file);
+        cErrorCode code = cFileStream::Create(target, cCreateMode::CreateOrOpen, file, permissions);
         if (code != ec::Success)
             return code;
         // A target that is the source under another name (a hard link) would be emptied before a
@@ -278,6 +280,8 @@ cErrorCode OpenWriteFile(const QString& target, bool safeCopy, const cFileStream
             file.reset();
             return code;
         }
+        // A target of another owner keeps its bits, as with cp.
+        file->SetPermissions(permissions);
         write.Created = true;
         return ec::Success;
     }
@@ -289,7 +293,7 @@ cErrorCode OpenWriteFile(const QString& target, bool safeCopy, const cFileStream
         const bool missing = seen == ec::Success || seen == ec::FileNotFound || seen == ec::PathNotFound;
         return ecSafeCopyTemp | (missing ? ec::BadPathName : seen);
     }
-    const cErrorCode code = CreateUniqueFile(dir, SafeCopyPrefix, SafeCopySuffix, write.Path, file);
+    const cErrorCode code = CreateUniqueFile(dir, SafeCopyPrefix, SafeCopySuffix, write.Path, file, permissions);
     if (code != ec::Success)
         return ecSafeCopyTemp | code;
     write.Created = write.Temporary = true;
@@ -337,12 +341,15 @@ cErrorCode TransferNativeFile(const QString& Source, const QString& Target, std:
     std::unique_ptr<cFileStream> outFile;
     std::unique_ptr<cFileStream> inFile;
     cErrorCode result = ec::Success;
+    // A source whose bits cannot be read gives a private copy (its opening fails anyway, as a rule).
+    const int permissions = PermissionsOf(Source);
+    const unsigned targetPermissions = permissions >= 0 ? unsigned(permissions) & 0777 : 0600;
     if (SafeCopy)
-        result = OpenWriteFile(Target, true, nullptr, write, outFile);
+        result = OpenWriteFile(Target, true, nullptr, targetPermissions, write, outFile);
     if (result == ec::Success)
         result = cFileStream::OpenRead(Source, inFile);
     if (result == ec::Success && !SafeCopy)
-        result = OpenWriteFile(Target, false, inFile.get(), write, outFile);
+        result = OpenWriteFile(Target, false, inFile.get(), targetPermissions, write, outFile);
 
     if (result == ec::Success) {
         cChain chain;

@@ -10,6 +10,8 @@
 
 #include <QThread>
 
+#include <sys/stat.h>
+
 #include <vector>
 
 namespace {
@@ -56,23 +58,37 @@ void ShowRemoved(const QString& directory)
 
 } // namespace
 
-int CreateDirectoriesLogged(const QString& Path)
+int CreateDirectoriesLogged(const QString& Path, const QString& Like)
 {
     const QString drive = DrivePart(Path);
-    QString rest = Path.mid(drive.size()).left(MaxPathLength);
-    if (rest.startsWith(QLatin1Char('\\')))
-        rest.remove(0, 1);
+    const QStringList names = Path.mid(drive.size()).left(MaxPathLength).split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+    const QString likeDrive = DrivePart(Like);
+    const QStringList likeNames = Like.mid(likeDrive.size()).split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+    // Level i of Path is the copy of level i - offset of Like, counted from the deepest level.
+    const qsizetype offset = names.size() - likeNames.size();
     int created = 0;
     QString current = QStringLiteral("\\");
-    for (const QString& name : rest.split(QLatin1Char('\\'), Qt::SkipEmptyParts)) {
-        current += name + QLatin1Char('\\');
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        current += names[i] + QLatin1Char('\\');
         const QString directory = drive + current;
         cErrorCode code = ec::Success;
         const QString native = NativeFilePath(directory, code);
         if (code == ec::Success) {
             if (PathKind(native) == cPathKind::Directory)
                 continue;
-            code = MakeDirectory(native);
+            int permissions = -1;
+            if (!Like.isEmpty() && i - offset >= 0) {
+                cErrorCode likeCode = ec::Success;
+                const QString likeNative = NativeFilePath(
+                    likeDrive + QLatin1Char('\\') + likeNames.mid(0, i - offset + 1).join(QLatin1Char('\\')) +
+                        QLatin1Char('\\'),
+                    likeCode);
+                if (likeCode == ec::Success && PathKind(likeNative) == cPathKind::Directory)
+                    permissions = PermissionsOf(likeNative);
+            }
+            // A set-user-ID bit means nothing on a folder and is not passed on.
+            code = permissions >= 0 ? MakeDirectoryLike(native, unsigned(permissions) & ~unsigned(S_ISUID))
+                                    : MakeDirectory(native);
         }
         if (code == ec::Success) {
             WriteLog("DIRECTORYCREATED", directory);

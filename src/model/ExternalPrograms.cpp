@@ -4,9 +4,11 @@
 #include "model/Names.h"
 #include "model/Strings.h"
 #include "model/Ui.h"
+#include "platform/DBus.h"
 #include "platform/Launch.h"
 
 #include <QFileInfo>
+#include <QUrl>
 
 namespace {
 
@@ -62,14 +64,48 @@ void ShowError(const QString& id, const QString& caption, const QString& text, c
     Ui().ShowMessageBox(box);
 }
 
+// The directory program as shipped names the file manager of another system: here it stands for the
+// desktop's own file manager.
+bool IsShippedDirectoryProgram(const QString& program)
+{
+    return Unquoted(program.trimmed()).compare(QLatin1String("Explorer.exe"), Qt::CaseInsensitive) == 0;
+}
+
+// Shows the folders in the desktop's file manager (the freedesktop FileManager1 service), or, when no
+// such service answers, opens each with the default application for folders.
+void ShowFoldersOnDesktop(const QString& caption, const QStringList& dirs)
+{
+    QStringList uris;
+    for (const QString& dir : dirs)
+        uris << QUrl::fromLocalFile(NativeFileName(dir)).toString(QUrl::FullyEncoded);
+    const cDBusCall call{cBus::Session,
+                         QStringLiteral("org.freedesktop.FileManager1"),
+                         QStringLiteral("/org/freedesktop/FileManager1"),
+                         QStringLiteral("org.freedesktop.FileManager1"),
+                         QStringLiteral("ShowFolders"),
+                         {uris, QString()}};
+    if (DBus().Call(call).Ok)
+        return;
+    for (const QString& dir : dirs)
+        OpenDocument(caption, QString(), dir, QString(), false);
+}
+
 // Runs the directory program with the directories put into pShowB's placeholders.
 void RunDirectoryProgram(const cMessageOptions& o, const QString& caption, const QString& dir1,
                          const QString& dir2)
 {
+    const QString program = o.Expand(o.pShowA);
+    if (IsShippedDirectoryProgram(program)) {
+        QStringList dirs;
+        for (const QString& dir : {dir1, dir2})
+            if (!dir.isEmpty())
+                dirs << dir;
+        ShowFoldersOnDesktop(caption, dirs);
+        return;
+    }
     const QStringList values{dir1.isEmpty() ? QString() : NativeFileName(dir1),
                              dir2.isEmpty() ? QString() : NativeFileName(dir2)};
-    ExecuteProgram(caption, QString(), o.Expand(o.pShowA), BuildArguments(o.pShowB, values), QString(),
-                   false);
+    ExecuteProgram(caption, QString(), program, BuildArguments(o.pShowB, values), QString(), false);
 }
 
 } // namespace

@@ -195,15 +195,8 @@ cErrorCode CopyFileSecurity(const QString& Source, const QString& Dest, bool Cop
 
 qint64 GetFreeSpace(const QString& Drive, cErrorCode& Error)
 {
-    // Look at the root first, within the time limit: a dead network mount must not hang the program.
-    const QString root = DriveTable().Root(Drive, &Error);
-    if (root.isEmpty()) {
-        return -2;
-    }
-    Error = ProbePath(root);
-    if (Error != ec::Success) {
-        return -2;
-    }
+    // The whole query runs within the probe's time limit: a dead network mount must not hang the
+    // program. -2 when the root cannot be reached, -1 when only its free space cannot be read.
     return DriveTable().FreeSpace(Drive, Error);
 }
 

@@ -1,5 +1,6 @@
 #include "model/Global.h"
 
+#include "model/FileServices.h"
 #include "model/Names.h"
 #include "model/Strings.h"
 #include "platform/Folders.h"
@@ -232,7 +233,23 @@ void InitTempDirectory()
 
 QString GetTempDirectory(bool create)
 {
-    if (create && !TempDirectory.isEmpty())
-        MakePrivateFolders(NativeOf(TempDirectory));
+    if (!create || (!TempDirectory.isEmpty() && IsOwnClosedFolder(NativeOf(TempDirectory))))
+        return TempDirectory;
+    // Gone (the last run deleted it) or not ours alone: a folder is never made again under a name known
+    // in advance, which another user could have taken meanwhile to receive the decoded copies.
+    QString root = TempRoot.isEmpty() ? QString() : NativeOf(TempRoot);
+    if (root.isEmpty() || !IsOwnPrivateFolder(root))
+        root = StandardFolders().Temp;
+    const QString folder = MakePrivateTempFolder(root, QStringLiteral("Dir"));
+    TempDirectory = folder.isEmpty() ? QString() : FromNativePath(folder);
+    if (!TempDirectory.isEmpty() && !TempDirectory.endsWith(u'\\'))
+        TempDirectory += u'\\';
     return TempDirectory;
+}
+
+void DeleteTempDirectory()
+{
+    // What stands under the name now may not be the folder this process made: only that one goes.
+    if (!TempDirectory.isEmpty() && IsOwnClosedFolder(NativeOf(TempDirectory)))
+        DeleteDirectoryTree(TempDirectory);
 }

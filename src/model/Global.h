@@ -164,7 +164,6 @@ public:
     QString pShowC = QStringLiteral("/e, %2");
     QString pCompareA;
     QString pCompareB = QStringLiteral("%1 %2");
-    // Kept only while the program runs.
     QString pOpenA;
     QString pOpenB;
     bool pShowInfo = true;
@@ -495,8 +494,12 @@ void LocateIniFile();
 
 // The process's own private temporary folder (mode 0700) below TempRoot.
 void InitTempDirectory();
-// TempDirectory; with create, the folder is made (with missing parents) first.
+// TempDirectory; with create, a folder that is no longer there, or is not a folder of this user that
+// only the user may enter (mode 0700, not a link), is replaced by a new one with a fresh name below
+// TempRoot. Empty when none can be made.
 QString GetTempDirectory(bool create);
+// Deletes the temporary folder with its contents, when it is still this user's private folder.
+void DeleteTempDirectory();
 
 // True when a command-line argument, its variables expanded and lower-cased, equals the (lower-case)
 // switch.

@@ -48,15 +48,32 @@ void cIniFile::Close()
     Open(QString());
 }
 
-bool cIniFile::IsStorableName(const QString& name)
+namespace {
+// A name without the blanks around it that is not empty and holds neither a line break, a NUL nor
+// the one character that ends it on its line.
+bool IsStorableLineName(const QString& t, char16_t end)
 {
-    const QString t = TrimBlanks(name);
     if (t.isEmpty())
         return false;
     for (const QChar c : t)
-        if (c == u'=' || c == u'[' || c == u']' || c == u'\r' || c == u'\n' || c == QChar(0))
+        if (c == end || c == u'\r' || c == u'\n' || c == QChar(0))
             return false;
-    return !t.startsWith(u';');
+    return true;
+}
+} // namespace
+
+bool cIniFile::IsStorableKey(const QString& key)
+{
+    // A line that starts with "[" is a section header and one with ";" a comment; the first "=" ends
+    // the key. Brackets anywhere else are plain characters (a profile named "Photos [USB].nrp").
+    const QString t = TrimBlanks(key);
+    return IsStorableLineName(t, u'=') && !t.startsWith(u'[') && !t.startsWith(u';');
+}
+
+bool cIniFile::IsStorableSection(const QString& section)
+{
+    // The header's name ends at the first "]".
+    return IsStorableLineName(TrimBlanks(section), u']');
 }
 
 bool cIniFile::IsStorableValue(const QString& value)
@@ -229,7 +246,7 @@ cErrorCode cIniFile::WriteString(const QString& section, const QString& key, con
 {
     if (FPath.isEmpty())
         return ec::FileNotFound;
-    if (!IsStorableName(section) || !IsStorableName(key) || !IsStorableValue(value))
+    if (!IsStorableSection(section) || !IsStorableKey(key) || !IsStorableValue(value))
         return ec::InvalidParameter;
     Refresh();
     if (Sections.empty())

@@ -49,9 +49,11 @@ public:
     void BeginUpdate();
     cErrorCode EndUpdate();
 
-    // A key or a section name holding "=", "[", "]" or a line break cannot be stored; nor can a value
-    // with a line break or a NUL.
-    static bool IsStorableName(const QString& name);
+    // What a line of the file can hold: a key without "=", a line break or a NUL that does not begin
+    // with "[" or ";"; a section name without "]", a line break or a NUL; a value without a line break
+    // or a NUL. Names are taken without the blanks around them.
+    static bool IsStorableKey(const QString& key);
+    static bool IsStorableSection(const QString& section);
     static bool IsStorableValue(const QString& value);
 
 private:

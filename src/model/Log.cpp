@@ -16,6 +16,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 #include <stdexcept>
 
 std::unique_ptr<cLog> RunLog;
@@ -61,7 +63,7 @@ QString FileSuffix(const QString& fileName)
 cLogEntryContext EntryContext()
 {
     cLogEntryContext context;
-    context.Abridge = Parameters.Log.lAbridge;
+    context.Abridge = LogAbridgeWidth();
     context.UseUTC = Parameters.UseUTC;
     context.SortMode = Parameters.ThisSortMode;
     context.ReverseOrder = Parameters.ThisReverseOrder;
@@ -78,11 +80,16 @@ cLogEntryContext EntryContext()
 
 QString ThisLogFileName(bool expand)
 {
+    return LogFileNameOf(Parameters.Log.lFileName, Parameters.Log.lDaily, expand);
+}
+
+QString LogFileNameOf(const QString& fileName, bool daily, bool expand)
+{
     // Removing the log's own variable first keeps the expansion from coming back here.
-    QString name = RemoveAll(Parameters.Log.lFileName, QStringLiteral("%LOGFILE%"));
+    QString name = RemoveAll(fileName, QStringLiteral("%LOGFILE%"));
     if (expand)
         name = ExpandVariables(name);
-    if (Parameters.Log.lDaily)
+    if (daily)
         name = AppendDailyToFileName(name);
     return name;
 }
@@ -121,9 +128,14 @@ void AbridgeMiddle(int maxLen, QString& s)
     s.replace(start, int(s.size()) - maxLen + 3, QStringLiteral("..."));
 }
 
+int LogAbridgeWidth()
+{
+    return std::max(MinLogAbridge, int(Parameters.Log.lAbridge));
+}
+
 void AbridgeForLog(QString& s)
 {
-    AbridgeMiddle(Parameters.Log.lAbridge, s);
+    AbridgeMiddle(LogAbridgeWidth(), s);
 }
 
 void SetSystemVersionSource(cSystemVersionSource source)

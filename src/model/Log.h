@@ -133,6 +133,8 @@ extern std::unique_ptr<cLog> RunLog;
 // The run log file name as the log settings give it: "%LOGFILE%" removed, variables expanded when
 // expand is set, and the date added when a file per day is wanted.
 QString ThisLogFileName(bool expand);
+// The same for a name and daily choice not stored yet (the log settings dialog).
+QString LogFileNameOf(const QString& fileName, bool daily, bool expand);
 // Sets Parameters.Log.lThisFileName to ThisLogFileName(expand).
 void MakeThisFileName(bool expand);
 // The name with " of " and today's long date inserted before the extension (at the end when there is
@@ -142,6 +144,10 @@ QString AppendDailyToFileName(const QString& fileName);
 // When s is longer than maxLen, replaces its middle by "..." so that it is exactly maxLen characters
 // long: "abcdefghijklmnopqrst" with 10 becomes "abc...qrst".
 void AbridgeMiddle(int maxLen, QString& s);
+// The file-name width of the log settings; a stored width below 30 counts as 30, so that a profile
+// holding 0 or a negative number never makes the log write names cut to nothing.
+int LogAbridgeWidth();
+constexpr int MinLogAbridge = 30;
 // AbridgeMiddle with the file-name width of the log settings.
 void AbridgeForLog(QString& s);
 

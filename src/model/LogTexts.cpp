@@ -98,6 +98,7 @@ const cLogEntry LogEntries[] = {
     {"NOFILESFOUND", false, Text, "%.0n directory pair%s searched, %.0n file pair%s examined, no differences found", nullptr, false, NoArgs, {{V::Dirs}, {V::DirsS}, {V::Files}, {V::FilesS}}},
     {"PERCENTAGE", false, Text, "%d percent of %d files found are to be deleted", nullptr, false, I2, {In(1), In(2)}},
     {"NOTENOUGHSPACE", false, Text, "Drive %s lacks %s MB of storage space", nullptr, false, T2, {Tx(1), Tx(2)}},
+    {"SPACEUNKNOWN", false, Text, "The free space of drive %s could not be read; it was not checked", nullptr, false, T1, {Tx(1)}},
     {"SORT", false, Text, "Sorting by %s", nullptr, false, NoArgs, {{V::Sort}}},
     {"NOPRIVILEGES", false, Text, "You don't have the necessary privileges to set arbitrary owners", nullptr, false, NoArgs, {}},
     {"CURRENTFOLDERNOTFOUND", false, Text, "  ERROR: Cannot find the current folder, continuing with the next file", nullptr, false, NoArgs, {}},
@@ -120,6 +121,9 @@ const cLogEntry LogEntries[] = {
     {"GENERALERROR", false, Text, "ERROR: %s", nullptr, false, T1, {Tx(1)}},
     // What the scan leaves out of the file system's listings.
     {"DIRECTORYNOTLISTED", false, Directory, "ERROR listing directory:", nullptr, true, T1, {}},
+    {"COPYREFUSED", false, Text, "ERROR: %s not written; this run may not change its side", nullptr, false, T1, {Tx(1)}},
+    {"ROOTMISSING", false, Directory, "Directory not found:", nullptr, false, T1, {}},
+    {"DELETIONSHELDBACK", false, Text, "ERROR: %s was not found; %d file%s on the other side not deleted", nullptr, false, {A::Text, A::Int32}, {Tx(1), In(2), {V::PluralS, 2}}},
     {"CASETWIN", false, Text, "ERROR: \"%s\" is ignored; its name differs from \"%s\" only in case", nullptr, false, T2, {Tx(1), Tx(2)}},
     {"LINKIGNORED", false, Directory, "Symbolic link ignored:", nullptr, false, T1, {}},
     {"SPECIALFILEIGNORED", false, Directory, "Special file ignored:", nullptr, false, T1, {}},

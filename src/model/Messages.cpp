@@ -115,13 +115,17 @@ void SetApplicationTitle(const QString& title)
     Title() = title;
 }
 
-QString ProfileCaption(const QString& profileName)
+QString ProfileFilePart(const QString& profileName)
 {
-    // The file-name part: everything after the last folder separator or drive colon.
     qsizetype cut = -1;
     for (QChar c : {QChar('\\'), QChar('/'), QChar(':')})
         cut = std::max(cut, profileName.lastIndexOf(c));
-    return "Nerolt 7 - " + profileName.mid(cut + 1);
+    return profileName.mid(cut + 1);
+}
+
+QString ProfileCaption(const QString& profileName)
+{
+    return "Nerolt 7 - " + ProfileFilePart(profileName);
 }
 
 // --- The catalogue messages ------------------------------------------------------------------------

@@ -114,6 +114,8 @@ void SetApplicationTitle(const QString& title);
 
 // The caption of a run's boxes: "Nerolt 7 - " and the file-name part of the profile's name.
 QString ProfileCaption(const QString& profileName);
+// The file-name part of a profile's name: the text after the last folder separator or drive colon.
+QString ProfileFilePart(const QString& profileName);
 
 // Plays the problem sound of the message, shows its box when its problem group says so and returns the
 // answer, or its preset answer when no box is shown. An unknown identifier returns 0, silently.

@@ -47,7 +47,8 @@ void cParameters::MakeDestination()
 {
     const QDateTime now = Clock().NowLocal();
     // A run that belongs to the previous day takes that day's name.
-    const QDate today = now.addMSecs(-static_cast<qint64>(Midnight * 86400000.0)).date();
+    // Calendar days: on the night of a clock change a day is not 24 hours.
+    const QDate today = now.date().addDays(-qRound(Midnight));
     QString name;
     switch (VariationMode) {
     case vmFixed:

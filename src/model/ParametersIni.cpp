@@ -260,6 +260,9 @@ const cProgramKey ProgramKeys[] = {
     PBOOL(Tooltips, true),       PTEXT(ShowA, u"Explorer.exe"), PBOOL(ShowTwo, true),   PTEXT(ShowB, u"/e, %1"),
     PTEXT(ShowC, u"/e, %2"),     PTEXT(CompareA, u""),       PTEXT(CompareB, u"%1 %2"), PBOOL(ShowInfo, true),
     PBOOL(ShowTop12, false),     PBOOL(ShowRecents, false),  PBOOL(ShowAutomation, false),
+    // The default program that opens a file without an associated application; older programs
+    // ignore these keys.
+    PTEXT(OpenA, u""),           PTEXT(OpenB, u""),
 };
 // clang-format on
 

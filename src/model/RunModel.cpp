@@ -10,6 +10,7 @@
 cRunCounters RunCounters;
 std::atomic<bool> Running{false};
 std::atomic<bool> Canceled{false};
+std::atomic<bool> QuitPending{false};
 std::atomic<bool> Interrupted{false};
 std::unique_ptr<cEraseList<cCandidate>> Candidates;
 std::unique_ptr<cEraseList<cFolder>> Folders;

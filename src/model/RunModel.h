@@ -194,6 +194,9 @@ extern cRunCounters RunCounters;
 extern std::atomic<bool> Running;
 // The current run is to stop; cleared at the start of each run.
 extern std::atomic<bool> Canceled;
+// The program was asked to end (the end of the session, SIGTERM): the current run stops, and no other
+// run, batch entry or shutdown follows. Never cleared.
+extern std::atomic<bool> QuitPending;
 // The Interrupt button of the progress window was pressed; the copy and verify loops clear it.
 extern std::atomic<bool> Interrupted;
 

@@ -72,23 +72,36 @@ int GetFileAssociation(const QString& Ext, QString& Description, QString& Comman
 QString CreateShellLink(const QString& Target, const QString& WorkingDir, const QString& Arguments,
                         const QString& LinkFile, const QString& Description, int IconIndex)
 {
+    return CreateShellLink(Target, WorkingDir, SplitParameters(Arguments), LinkFile, Description, IconIndex);
+}
+
+QString CreateShellLink(const QString& Target, const QString& WorkingDir, const QStringList& Arguments,
+                        const QString& LinkFile, const QString& Description, int IconIndex, cErrorCode* Error)
+{
     Q_UNUSED(IconIndex);
+    cErrorCode error = ec::Success;
     QString linkFile = LinkFile;
     if (linkFile.endsWith(QStringLiteral(".lnk"), Qt::CaseInsensitive)) {
         linkFile.chop(4);
         linkFile += QStringLiteral(".desktop");
     }
-    const QString nativeLink = ToNativePath(linkFile);
+    const bool native = linkFile.startsWith(u'/');
+    const QString nativeLink = native ? linkFile : ToNativePath(linkFile, &error);
     if (nativeLink.isEmpty()) {
+        if (Error)
+            *Error = error != ec::Success ? error : ec::BadPathName;
         return {};
     }
     cDesktopLink link;
     // The shown name: the link's file name without ".desktop" ("Daily.nrp").
     link.Name = QFileInfo(nativeLink).completeBaseName();
     link.Comment = Description;
-    link.Command = QStringList{NativeProgram(Target)} + SplitParameters(Arguments);
+    link.Command = QStringList{NativeProgram(Target)} + Arguments;
     link.WorkingDirectory = WorkingDir.isEmpty() ? QString() : NativeProgram(WorkingDir);
     // The target's icon: by the desktop's convention, the icon named like the program.
     link.Icon = QFileInfo(NativeProgram(Target)).fileName();
-    return WriteDesktopLink(nativeLink, link) == ec::Success ? linkFile : QString();
+    error = WriteDesktopLink(nativeLink, link);
+    if (Error)
+        *Error = error;
+    return error == ec::Success ? linkFile : QString();
 }

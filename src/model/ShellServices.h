@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/ErrorCodes.h"
+
 #include <QString>
+#include <QStringList>
 
 // The shell's services on the model's paths: file types, their programs, the program's own file
 // types, and shortcuts. File types and programs come from shared-mime-info and the XDG default
@@ -25,3 +28,8 @@ int GetFileAssociation(const QString& Ext, QString& Description, QString& Comman
 // The icon is the one named like the target program: IconIndex has no counterpart here.
 QString CreateShellLink(const QString& Target, const QString& WorkingDir, const QString& Arguments,
                         const QString& LinkFile, const QString& Description, int IconIndex);
+// The same with the arguments as a list, each reaching the program as it is whatever it holds. LinkFile
+// may be in the model's form or native (absolute); on failure the result is empty and *Error says why.
+QString CreateShellLink(const QString& Target, const QString& WorkingDir, const QStringList& Arguments,
+                        const QString& LinkFile, const QString& Description, int IconIndex,
+                        cErrorCode* Error = nullptr);

@@ -1,5 +1,6 @@
 #include "platform/DriveTable.h"
 
+#include "platform/PathProbe.h"
 #include "platform/ProcMounts.h"
 
 #include <QDir>
@@ -11,7 +12,6 @@
 #include <atomic>
 #include <cerrno>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 
 namespace {
 
@@ -491,19 +491,13 @@ qint64 cDriveTable::FreeSpace(const QString& drive, cErrorCode& error)
     }
     if (root.isEmpty())
         return -2;
-    const QByteArray path = QFile::encodeName(root);
-    struct stat st;
-    if (stat(path.constData(), &st) != 0) {
-        error = ErrnoToErrorCode(errno);
-        return -2;
-    }
-    struct statvfs vfs;
-    if (statvfs(path.constData(), &vfs) != 0) {
-        error = ErrnoToErrorCode(errno);
-        return -1;
-    }
-    error = ec::Success;
-    return qint64(vfs.f_bavail) * qint64(vfs.f_frsize);
+    // A dead network mount can hang statvfs as well as stat: both run within the probe's time limit.
+    qint64 bytes = -1;
+    bool reached = false;
+    error = ProbeFreeSpace(root, bytes, reached);
+    if (error != ec::Success)
+        return reached ? -1 : -2;
+    return bytes;
 }
 
 cDriveRoot cDriveTable::DriveOf(const QString& nativePath)

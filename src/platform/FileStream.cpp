@@ -92,15 +92,15 @@ bool SplitFolder(const QString& nativePath, QString& folder, QString& name)
 }
 
 // Opens a file by its path, or within a copy relative to its open folder.
-int OpenFile(const QString& nativePath, int flags)
+int OpenFile(const QString& nativePath, int flags, mode_t mode)
 {
     QString folder, name;
     if (FolderHandles.Scopes == 0 || !SplitFolder(nativePath, folder, name))
-        return ::open(Encoded(nativePath).constData(), flags, 0666);
+        return ::open(Encoded(nativePath).constData(), flags, mode);
     const int dir = FolderHandles.Folder(folder);
     if (dir < 0)
         return -1;
-    return ::openat(dir, Encoded(name).constData(), flags, 0666);
+    return ::openat(dir, Encoded(name).constData(), flags, mode);
 }
 
 // Renames by path, or within a copy relative to the open folders.
@@ -143,13 +143,14 @@ cFileStream::~cFileStream()
     Close();
 }
 
-cErrorCode cFileStream::Open(const QString& nativePath, int flags, std::unique_ptr<cFileStream>& file)
+cErrorCode cFileStream::Open(const QString& nativePath, int flags, std::unique_ptr<cFileStream>& file,
+                             unsigned permissions)
 {
     file.reset();
     if (const cErrorCode fault = OpenFault(nativePath, flags))
         return fault;
     // Non-blocking, so that opening a FIFO or a device cannot hang; the check below refuses them.
-    const int fd = OpenFile(nativePath, flags | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = OpenFile(nativePath, flags | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, permissions & 0777);
     if (fd < 0)
         return ErrnoToErrorCodeForPath(errno, nativePath);
     struct stat st
@@ -192,16 +193,23 @@ cErrorCode cFileStream::OpenRead(const QString& nativePath, std::unique_ptr<cFil
     return ec::Success;
 }
 
-cErrorCode cFileStream::Create(const QString& nativePath, cCreateMode mode,
-                               std::unique_ptr<cFileStream>& file)
+cErrorCode cFileStream::Create(const QString& nativePath, cCreateMode mode, std::unique_ptr<cFileStream>& file,
+                               unsigned permissions)
 {
     // The file is emptied only after it has been seen to be a regular file.
     const int flags = O_WRONLY | O_CREAT | (mode == cCreateMode::CreateNew ? O_EXCL : 0);
-    cErrorCode code = Open(nativePath, flags, file);
+    cErrorCode code = Open(nativePath, flags, file, permissions);
     if (code == ec::Success && mode == cCreateMode::CreateOrTruncate &&
         (code = file->Truncate()) != ec::Success)
         file.reset();
     return code;
+}
+
+cErrorCode cFileStream::SetPermissions(unsigned permissions)
+{
+    if (::fchmod(FFd, permissions & ~ProcessUmask() & 0777) != 0)
+        return ErrnoToErrorCodeForPath(errno, FPath);
+    return ec::Success;
 }
 
 cErrorCode cFileStream::Read(void* buffer, std::int64_t count, std::int64_t& done)
@@ -365,7 +373,7 @@ cErrorCode cFileStream::CopyFrom(cFileStream& source, std::int64_t count, std::i
 // --- Names around a copy ----------------------------------------------------------------------------
 
 cErrorCode CreateUniqueFile(const QString& nativeDir, const QString& prefix, const QString& suffix,
-                            QString& path, std::unique_ptr<cFileStream>& file)
+                            QString& path, std::unique_ptr<cFileStream>& file, unsigned permissions)
 {
     path.clear();
     cErrorCode code = ec::FileExists;
@@ -375,7 +383,7 @@ cErrorCode CreateUniqueFile(const QString& nativeDir, const QString& prefix, con
                                       .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))
                                       .toUpper() +
                                   suffix;
-        code = cFileStream::Create(candidate, cCreateMode::CreateNew, file);
+        code = cFileStream::Create(candidate, cCreateMode::CreateNew, file, permissions);
         if (code == ec::Success)
             path = candidate;
     }
@@ -424,6 +432,50 @@ cErrorCode MakeDirectory(const QString& nativePath, bool privateFolder)
     if (::mkdir(Encoded(nativePath).constData(), privateFolder ? 0700 : 0777) != 0)
         return ErrnoToErrorCodeForPath(errno, nativePath);
     return ec::Success;
+}
+
+cErrorCode MakeDirectoryLike(const QString& nativePath, unsigned permissions)
+{
+    if (const cErrorCode fault = CheckPathFault(cPathAccess::Entry, nativePath))
+        return fault;
+    const QByteArray name = Encoded(nativePath);
+    if (::mkdir(name.constData(), permissions & 01777) != 0)
+        return ErrnoToErrorCodeForPath(errno, nativePath);
+    // mkdir leaves the set-group-ID bit to the parent folder; a folder that had it keeps it.
+    if (permissions & S_ISGID)
+        ::chmod(name.constData(), (permissions & 01777 & ~ProcessUmask()) | S_ISGID);
+    return ec::Success;
+}
+
+int PermissionsOf(const QString& nativePath)
+{
+    struct stat st
+    {
+    };
+    if (::lstat(Encoded(nativePath).constData(), &st) != 0 || S_ISLNK(st.st_mode))
+        return -1;
+    return int(st.st_mode & 07777);
+}
+
+unsigned ProcessUmask()
+{
+    // The status file tells the mask without changing it; umask(2) itself can only set it, and setting
+    // it back leaves a moment in which another thread would create files with the wrong mask.
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        while (!status.atEnd()) {
+            const QByteArray line = status.readLine(256);
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const unsigned mask = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    return mask & 0777;
+            }
+        }
+    }
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask & 0777;
 }
 
 cErrorCode RemoveDirectory(const QString& nativePath)

@@ -42,8 +42,12 @@ public:
     // Opens a regular file for reading.
     static cErrorCode OpenRead(const QString& nativePath, std::unique_ptr<cFileStream>& file,
                                cReadMode mode = cReadMode::Sequential);
-    // Opens a file for writing, created with the default permissions (0666 less the umask).
-    static cErrorCode Create(const QString& nativePath, cCreateMode mode, std::unique_ptr<cFileStream>& file);
+    // Opens a file for writing; a new file is created with Permissions less the umask (an existing
+    // file keeps its own: see SetPermissions).
+    static cErrorCode Create(const QString& nativePath, cCreateMode mode, std::unique_ptr<cFileStream>& file,
+                             unsigned permissions = 0666);
+    // Gives the open file the permission bits (0777 at most) less the umask.
+    cErrorCode SetPermissions(unsigned permissions);
 
     // Reads until Count bytes are in or the file ends (Done < Count only at its end).
     cErrorCode Read(void* buffer, std::int64_t count, std::int64_t& done);
@@ -77,7 +81,8 @@ public:
 
 private:
     cFileStream(int fd, const QString& path) : FFd(fd), FPath(path) {}
-    static cErrorCode Open(const QString& nativePath, int flags, std::unique_ptr<cFileStream>& file);
+    static cErrorCode Open(const QString& nativePath, int flags, std::unique_ptr<cFileStream>& file,
+                           unsigned permissions = 0666);
 
     int FFd = -1;
     QString FPath;
@@ -107,9 +112,10 @@ public:
 // --- Names around a copy ----------------------------------------------------------------------------
 
 // Creates a new empty file named Prefix + 8 hexadecimal digits + Suffix in the folder (native, no
-// trailing slash), never taking the name of an existing entry; Path receives its native path.
+// trailing slash), never taking the name of an existing entry, with Permissions less the umask from
+// its creation on; Path receives its native path.
 cErrorCode CreateUniqueFile(const QString& nativeDir, const QString& prefix, const QString& suffix,
-                            QString& path, std::unique_ptr<cFileStream>& file);
+                            QString& path, std::unique_ptr<cFileStream>& file, unsigned permissions = 0666);
 // Renames From to To in one step, replacing a file To (rename(2); never a copy between volumes).
 cErrorCode RenameFile(const QString& from, const QString& to);
 // A second name for a file (a hard link); fails on file systems without links.
@@ -118,6 +124,14 @@ cErrorCode LinkFile(const QString& existing, const QString& newName);
 cErrorCode RemoveFile(const QString& nativePath);
 // Creates one folder; PrivateFolder: only the owner may enter it (0700), else the default permissions.
 cErrorCode MakeDirectory(const QString& nativePath, bool privateFolder = false);
+// Creates one folder with the permission bits of another (less the umask), as a copy does; a
+// set-group-ID bit is kept.
+cErrorCode MakeDirectoryLike(const QString& nativePath, unsigned permissions);
+// The permission bits (with set-ID and sticky bits) of a file or folder; -1 for a link or what cannot
+// be read.
+int PermissionsOf(const QString& nativePath);
+// The process's umask, read without changing it.
+unsigned ProcessUmask();
 // Removes an empty folder.
 cErrorCode RemoveDirectory(const QString& nativePath);
 

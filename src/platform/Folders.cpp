@@ -98,12 +98,31 @@ bool MakePrivateFolders(const QString& path)
     return ::mkdir(native.constData(), 0700) == 0 || (errno == EEXIST && QFileInfo(clean).isDir());
 }
 
+namespace {
+// lstat of the path itself: a trailing slash would make it look through a link.
+bool LookAt(const QString& path, struct stat& st)
+{
+    QString clean = path;
+    while (clean.size() > 1 && clean.endsWith(u'/'))
+        clean.chop(1);
+    return ::lstat(QFile::encodeName(clean).constData(), &st) == 0;
+}
+} // namespace
+
 bool IsOwnPrivateFolder(const QString& path)
 {
     struct stat st;
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+    if (!LookAt(path, st))
         return false;
     return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+bool IsOwnClosedFolder(const QString& path)
+{
+    struct stat st;
+    if (!LookAt(path, st))
+        return false;
+    return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 07777) == 0700;
 }
 
 QString MakePrivateTempFolder(const QString& root, const QString& prefix)

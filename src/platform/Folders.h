@@ -32,6 +32,8 @@ bool MakeFolders(const QString& path);
 bool MakePrivateFolders(const QString& path);
 // True when the path is a folder (not a link) of this user that nobody else may write.
 bool IsOwnPrivateFolder(const QString& path);
+// True when the path is a folder (not a link) of this user with mode 0700: nobody else may even look in.
+bool IsOwnClosedFolder(const QString& path);
 // Creates a new private folder (mode 0700) with the given name prefix inside root; returns its path
 // with a trailing "/", or an empty text on failure.
 QString MakePrivateTempFolder(const QString& root, const QString& prefix);

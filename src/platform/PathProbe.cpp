@@ -1,7 +1,8 @@
 #include "platform/PathProbe.h"
 
+#include "platform/HangingPaths.h"
+
 #include <QFile>
-#include <QSet>
 
 #include <atomic>
 #include <cerrno>
@@ -9,7 +10,9 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <functional>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <thread>
 
 namespace {
@@ -22,7 +25,19 @@ int RealStat(const char* path)
     return ::stat(path, &st) == 0 ? 0 : errno;
 }
 
+int RealFreeSpace(const char* path, qint64* bytes)
+{
+    struct statvfs vfs
+    {
+    };
+    if (::statvfs(path, &vfs) != 0)
+        return errno;
+    *bytes = qint64(vfs.f_bavail) * qint64(vfs.f_frsize);
+    return 0;
+}
+
 std::atomic<cStatFunction> StatFunction{&RealStat};
+std::atomic<cFreeSpaceFunction> FreeSpaceFunction{&RealFreeSpace};
 
 // The result of one probe, shared by the caller and its worker (which may outlive the caller).
 struct cProbe
@@ -33,20 +48,6 @@ struct cProbe
     int Errno = 0;
 };
 
-// Paths whose worker still hangs. A worker can come back while the program ends, after the static
-// objects are gone, so this is made once and never destroyed.
-struct cHangingPaths
-{
-    std::mutex Lock;
-    QSet<QString> Paths;
-};
-
-cHangingPaths& Hanging()
-{
-    static auto* const paths = new cHangingPaths;
-    return *paths;
-}
-
 } // namespace
 
 void SetProbeStatFunction(cStatFunction function)
@@ -54,35 +55,73 @@ void SetProbeStatFunction(cStatFunction function)
     StatFunction = function ? function : &RealStat;
 }
 
-cErrorCode ProbePath(const QString& nativePath, int timeoutMs)
+void SetProbeFreeSpaceFunction(cFreeSpaceFunction function)
 {
-    cHangingPaths& hanging = Hanging();
-    {
-        const std::lock_guard guard(hanging.Lock);
-        if (hanging.Paths.contains(nativePath)) {
-            return ec::Timeout;
-        }
-    }
+    FreeSpaceFunction = function ? function : &RealFreeSpace;
+}
+
+namespace {
+
+// Runs Work (which returns 0 or an errno) in a worker thread within the time limit; see ProbePath.
+cErrorCode RunProbe(const QString& nativePath, const std::function<int()>& work, int timeoutMs)
+{
+    cHangingPaths& hanging = HangingProbes();
+    if (hanging.Contains(nativePath))
+        return ec::Timeout;
     auto probe = std::make_shared<cProbe>();
-    const QByteArray path = QFile::encodeName(nativePath);
-    const cStatFunction stat = StatFunction;
-    std::thread([probe, path, nativePath, stat, &hanging] {
-        const int err = stat(path.constData());
+    std::thread([probe, work, nativePath, &hanging] {
+        const int err = work();
         {
             const std::lock_guard guard(probe->Lock);
             probe->Finished = true;
             probe->Errno = err;
         }
         probe->Done.notify_all();
-        const std::lock_guard guard(hanging.Lock);
-        hanging.Paths.remove(nativePath);
+        hanging.Remove(nativePath);
     }).detach();
 
     std::unique_lock lock(probe->Lock);
     if (!probe->Done.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return probe->Finished; })) {
-        const std::lock_guard guard(hanging.Lock);
-        hanging.Paths.insert(nativePath);
+        hanging.Insert(nativePath);
         return ec::Timeout;
     }
     return ErrnoToErrorCode(probe->Errno);
+}
+
+} // namespace
+
+cErrorCode ProbePath(const QString& nativePath, int timeoutMs)
+{
+    const QByteArray path = QFile::encodeName(nativePath);
+    const cStatFunction stat = StatFunction;
+    return RunProbe(nativePath, [path, stat] { return stat(path.constData()); }, timeoutMs);
+}
+
+cErrorCode ProbeFreeSpace(const QString& nativePath, qint64& bytes, bool& reached, int timeoutMs)
+{
+    // The worker may outlive this call: what it finds goes into an object it shares.
+    struct cResult
+    {
+        std::atomic<bool> Reached{false};
+        std::atomic<qint64> Bytes{-1};
+    };
+    auto result = std::make_shared<cResult>();
+    const QByteArray path = QFile::encodeName(nativePath);
+    const cStatFunction stat = StatFunction;
+    const cFreeSpaceFunction freeSpace = FreeSpaceFunction;
+    const cErrorCode code = RunProbe(
+        nativePath,
+        [result, path, stat, freeSpace] {
+            if (const int err = stat(path.constData()))
+                return err;
+            result->Reached = true;
+            qint64 free = -1;
+            const int err = freeSpace(path.constData(), &free);
+            result->Bytes = free;
+            return err;
+        },
+        timeoutMs);
+    reached = code == ec::Success || (code != ec::Timeout && result->Reached);
+    bytes = code == ec::Success ? result->Bytes.load() : -1;
+    return code;
 }

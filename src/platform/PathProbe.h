@@ -3,6 +3,7 @@
 #include "platform/ErrorCodes.h"
 
 #include <QString>
+#include <QtGlobal>
 
 // Whether a native path can be looked at, without hanging the program on a dead network mount: the
 // stat runs in a worker thread and is given up after a time limit. A worker that hangs is left to
@@ -15,6 +16,15 @@ constexpr int DefaultProbeTimeoutMs = 10'000;
 // did not answer in time.
 cErrorCode ProbePath(const QString& nativePath, int timeoutMs = DefaultProbeTimeoutMs);
 
+// The free space of the file system holding the path (bytes available to unprivileged users), the
+// whole query within the time limit, as ProbePath. Reached: the path itself could be looked at (a
+// failure then lies with the free-space query alone). Bytes is -1 unless the result is 0.
+cErrorCode ProbeFreeSpace(const QString& nativePath, qint64& bytes, bool& reached,
+                          int timeoutMs = DefaultProbeTimeoutMs);
+
 // The stat that ProbePath runs, replaceable by tests (nullptr restores the real one).
 using cStatFunction = int (*)(const char* path);
 void SetProbeStatFunction(cStatFunction function);
+// The statvfs that ProbeFreeSpace runs after the stat: 0 and the bytes, or an errno.
+using cFreeSpaceFunction = int (*)(const char* path, qint64* bytes);
+void SetProbeFreeSpaceFunction(cFreeSpaceFunction function);

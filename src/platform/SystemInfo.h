@@ -16,5 +16,5 @@ cSystemVersion ReadSystemVersion();
 // The same from a given os-release file and kernel text (tests).
 cSystemVersion ReadSystemVersion(const QString& osReleaseFile, const QString& kernel);
 
-// The spec-level routine: Product, Version and Build as the log header shows them.
+// Product, Version and Build of the running system, as the run log's header shows them.
 void GetWindowsVersion(QString& Product, QString& Version, QString& Build);

@@ -181,6 +181,66 @@ TEST(Program, TheEndOfTheSessionStillWritesTheSettings)
     EXPECT_TRUE(home.TempFolders().isEmpty());
 }
 
+// The end of the session during the first of two batch entries: that run stops and cleans up, the
+// second never runs, nothing shuts the system down, the settings are written and the program ends
+// with the stopped run's result.
+TEST(Program, QuitSignalDuringABatchEndsItAfterTheCurrentEntry)
+{
+    cProgramHome home;
+    // Whatever the batch asks for at its end goes nowhere: no bus answers.
+    home.Env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent/system"));
+    home.Env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent/session"));
+    for (int i = 0; i < 200; ++i)
+        home.Tree.File(QStringLiteral("Source/Dir%1/f.txt").arg(i), "a");
+    const QString logA = home.Tree.Path(QStringLiteral("A.log"));
+    const QString logB = home.Tree.Path(QStringLiteral("B.log"));
+    const auto logTo = [](const QString& native) {
+        return [native](cParameters& p) {
+            p.Log.lActive = true;
+            p.Log.lFileName = FromNativePath(native);
+            p.Log.lDaily = false;
+            p.Log.lViewer1 = p.Log.lViewer2 = false;
+            p.Log.lEmail1 = p.Log.lEmail2 = false;
+        };
+    };
+    // The first entry shows each folder it searches for a while: it is still searching when the
+    // signal comes.
+    WriteUnattendedProfile(home, QStringLiteral("A.nrp"), [&](cParameters& p) {
+        logTo(logA)(p);
+        p.ShowExtra = true;
+        p.SlowDown = 250;
+    });
+    WriteUnattendedProfile(home, QStringLiteral("B.nrp"), logTo(logB));
+    cParameters& p = Parameters;
+    p.InitBatch();
+    const QString jobs = FromNativePath(home.Tree.Path(QStringLiteral("Jobs"))) + u'\\';
+    for (const char* name : {"A.nrp", "B.nrp"}) {
+        p.Batch.bDrives.Add(jobs.left(2));
+        p.Batch.bDirectories.Add(jobs.mid(2));
+        p.Batch.bProfiles.AddObject(QLatin1String(name), cmAlways);
+    }
+    p.Batch.bAutoRun = true;
+    p.Batch.bAutoExit = true;
+    p.Batch.bAutoShutdown = 2; // log off
+    const QString batch = FromNativePath(home.Tree.Path(QStringLiteral("Jobs/Both.nrb")));
+    ASSERT_TRUE(p.Write(batch));
+
+    home.Start({QStringLiteral("/mute"), ToNativePath(batch)});
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFileInfo::exists(logA) && clock.elapsed() < 30000)
+        QThread::msleep(20);
+    ASSERT_TRUE(QFileInfo::exists(logA)) << qPrintable(home.Output());
+    home.Process.terminate();
+
+    EXPECT_EQ(home.Wait(30000), rsCanceled) << qPrintable(home.Output());
+    EXPECT_FALSE(QFileInfo::exists(logB)) << "the second entry ran";
+    EXPECT_TRUE(QDir(home.Tree.Path(QStringLiteral("Destination"))).isEmpty());
+    cIniFile ini(home.Ini());
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("Use"), QStringLiteral("Runs"), 0), 1);
+    EXPECT_TRUE(home.TempFolders().isEmpty());
+}
+
 TEST(Demo, ExampleProfileIsUnattended)
 {
     const QString examples = ExamplesFolder();

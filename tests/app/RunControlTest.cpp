@@ -93,6 +93,7 @@ protected:
     {
         Mute = false;
         Canceled = false;
+        QuitPending = false;
         Running = false;
         p.Runs = 0;
         p.InitProfile();
@@ -269,6 +270,39 @@ TEST_F(RunControl, CancelledEntryAsksWhetherToCancelTheBatch)
     EXPECT_TRUE(Ui.BoxIds().isEmpty());
 }
 
+// The end of the session during the first entry: that entry ends, nothing else runs, nobody is asked,
+// the system is not shut down, and the program ends with the stopped run's result.
+TEST_F(RunControl, QuitRequestEndsTheBatchAndTheProgram)
+{
+    for (const char* name : {"A.nrp", "B.nrp"})
+        WriteProfile(QLatin1String(name));
+    MakeBatch({{"A.nrp", cmAlways}, {"B.nrp", cmAlways}});
+    p.Batch.bAutoShutdown = 1;
+    p.Batch.bAutoExit = false;
+    Runs.During = [] {
+        QuitPending = true;
+        Canceled = true;
+    };
+    Runs.Results[QStringLiteral("A.nrp")] = rsCanceled;
+    cRunControl control(Host, Runs.Driver());
+
+    control.Go(rrManual);
+
+    EXPECT_EQ(Runs.Ran, QStringList{QStringLiteral("A.nrp")});
+    EXPECT_TRUE(Ui.BoxIds().isEmpty()) << Ui.BoxIds().join(' ').toStdString();
+    EXPECT_FALSE(Host.Calls.filter(QStringLiteral("EndSession")).size() > 0) << Host.Calls.join('|').toStdString();
+    EXPECT_TRUE(Host.Called(QStringLiteral("Terminate 1"))) << Host.Calls.join('|').toStdString();
+    EXPECT_TRUE(Canceled);
+    EXPECT_FALSE(Running);
+
+    // No run starts any more.
+    Runs.Ran.clear();
+    Runs.During = {};
+    control.Go(rrManual);
+    EXPECT_TRUE(Runs.Ran.isEmpty());
+    QuitPending = false;
+}
+
 TEST_F(RunControl, BatchOverridesApplyToEachProfile)
 {
     WriteProfile(QStringLiteral("A.nrp"), [](cParameters& q) {
@@ -403,6 +437,28 @@ TEST_F(RunControl, LogIsShownAndSentByResult)
     EXPECT_FALSE(Host.Called(QStringLiteral("SendLog")));
 }
 
+TEST_F(RunControl, TheLogToSendIsTheOneTheRunOpened)
+{
+    WriteProfile(QStringLiteral("A.nrp"), [](cParameters& q) {
+        q.Log.lActive = true;
+        q.Log.lViewer1 = true;
+        q.Log.lEmail1 = true;
+    });
+    Runs.During = [] { Parameters.Log.lThisFileName = QStringLiteral("C:\\Logs\\Run of Monday.log"); };
+    // Showing the log works the name out afresh, as after midnight for a daily log.
+    struct cViewingHost : cFakeHost
+    {
+        cRunControl* Control = nullptr;
+        QString Sent;
+        void ShowLogAfterRun() override { Parameters.Log.lThisFileName = QStringLiteral("C:\\Logs\\Run of Tuesday.log"); }
+        void SendLogByEmail() override { Sent = Control->RunLogFileName; }
+    } host;
+    cRunControl viewing(host, Runs.Driver());
+    host.Control = &viewing;
+    viewing.Go(rrManual);
+    EXPECT_EQ(host.Sent, QStringLiteral("C:\\Logs\\Run of Monday.log"));
+}
+
 TEST_F(RunControl, ExitAndShutdownAfterTheRunUnlessShiftIsHeld)
 {
     WriteProfile(QStringLiteral("A.nrp"), [](cParameters& q) {
@@ -454,25 +510,36 @@ TEST_F(RunControl, BeforeAndAfterCommandsGetTheirArgumentsApart)
     EXPECT_TRUE(SplitCommand(QStringLiteral("notify"), expand).Arguments.isEmpty());
 }
 
+// The block is held while its reason lasts: the run that refused the close, the question about
+// unsaved changes. A refusal never leaves it behind to stop a later shutdown.
 TEST_F(RunControl, CanCloseTellsTheSystemWhyNot)
 {
+    WriteProfile(QStringLiteral("A.nrp"));
     cRunControl control(Host, Runs.Driver());
-    Running = true;
-    EXPECT_FALSE(control.CanClose(false));
-    EXPECT_TRUE(Host.Called(QStringLiteral("Block A run is being executed.")));
-    Running = false;
+    Runs.During = [&] {
+        EXPECT_FALSE(control.CanClose(false));
+        EXPECT_TRUE(Host.Called(QStringLiteral("Block A run is being executed.")));
+        EXPECT_FALSE(Host.Called(QStringLiteral("Unblock"))) << "held while the run lasts";
+    };
+    control.Go(rrManual);
+    ASSERT_EQ(Runs.Ran.size(), 1);
+    EXPECT_EQ(Host.Calls.filter(QStringLiteral("Unblock")).size(), 1);
+    EXPECT_LT(Host.Calls.indexOf(QStringLiteral("Block A run is being executed.")),
+              Host.Calls.indexOf(QStringLiteral("Unblock")));
+    Runs.During = {};
 
     Host.Calls.clear();
     Host.ConfiguringCount = 1;
     EXPECT_FALSE(control.CanClose(false));
-    EXPECT_TRUE(Host.Called(QStringLiteral("Block A configuration window is open.")));
+    EXPECT_EQ(Host.Calls, QStringList({QStringLiteral("Block A configuration window is open."),
+                                       QStringLiteral("Unblock")}));
     Host.ConfiguringCount = 0;
 
     Host.Calls.clear();
     Host.DirtyAnswer = false;
     EXPECT_FALSE(control.CanClose(false));
-    EXPECT_TRUE(Host.Called(QStringLiteral("Block Wants to know if changes are to be saved.")));
-    EXPECT_FALSE(Host.Called(QStringLiteral("Unblock")));
+    EXPECT_EQ(Host.Calls, QStringList({QStringLiteral("Block Wants to know if changes are to be saved."),
+                                       QStringLiteral("Unblock")}));
 
     Host.Calls.clear();
     Host.DirtyAnswer = true;
@@ -482,8 +549,10 @@ TEST_F(RunControl, CanCloseTellsTheSystemWhyNot)
 
     // A file that hooks into the shutdown announces its run once.
     p.AutoHook = true;
+    Host.Calls.clear();
     EXPECT_FALSE(control.CanClose(true));
     EXPECT_TRUE(Host.Called(QStringLiteral("Block An automatic run on shutdown wants to start.")));
+    EXPECT_EQ(Host.Calls.last(), QStringLiteral("Unblock"));
     EXPECT_TRUE(control.CanClose(true));
     p.AutoHook = false;
 }

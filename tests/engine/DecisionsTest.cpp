@@ -30,7 +30,7 @@ public:
         EXPECT_EQ(name, QStringLiteral("f.txt"));
         return SnapshotHit;
     }
-    bool SecurityDiffers(const QString&, const QString&, const QString&) override
+    bool SecurityDiffers(const QString&, const QString&, const QString&, const QString&) override
     {
         ++SecurityReads;
         return SecurityDiffer;

@@ -2,6 +2,8 @@
 
 #include <QDir>
 
+#include <sys/stat.h>
+
 // Names pair ignoring case, but the file system keeps "Photo.JPG" and "photo.jpg" apart: every step of
 // a run must reach each side's file by the name it has there, so that a copy replaces the file it
 // pairs with instead of writing a second one beside it.
@@ -87,4 +89,41 @@ TEST_F(RunCaseNames, LookupSnapshotRecordsEachSidesSpelling)
     EXPECT_EQ(RunCounters.FilesForward + RunCounters.FilesBackward + RunCounters.FilesDeleted, 0);
     EXPECT_EQ(Files(Dest), QStringList({"photo.jpg"}));
     EXPECT_EQ(Files(Src), QStringList({"Photo.JPG"}));
+}
+
+// With properties compared, each side's permissions are read under its own spelling: no "not found"
+// error on a pair that only differs in case, and a difference is still seen and transferred.
+TEST_F(RunCaseNames, PropertiesArePairedUnderEachSidesName)
+{
+    Parameters.TouchSrc = false;
+    Parameters.CompareProperties = true;
+    Parameters.TransferPermissions = true;
+    Src.File("Photo.JPG", "same");
+    Dest.File("photo.jpg", "same");
+    Src.SetTime("Photo.JPG", Older);
+    Dest.SetTime("photo.jpg", Older);
+    ::chmod(QFile::encodeName(Src.Path("Photo.JPG")).constData(), 0600);
+    ::chmod(QFile::encodeName(Dest.Path("photo.jpg")).constData(), 0644);
+
+    EXPECT_EQ(Run(), rsSuccess) << LogText().toStdString();
+
+    EXPECT_EQ(RunCounters.Errors, 0);
+    EXPECT_FALSE(LogText().contains("ERROR")) << LogText().toStdString();
+    EXPECT_EQ(ModeOf(Dest.Path("photo.jpg")), 0600u);
+    EXPECT_EQ(Files(Dest), QStringList({"photo.jpg"}));
+}
+
+// The snapshot's own scan walks the trees again after the run: what the search already reported
+// (here a name twin) is neither logged nor counted a second time.
+TEST_F(RunCaseNames, SnapshotScanRepeatsNoError)
+{
+    Parameters.OrphanModeB = omLookup;
+    Src.File("Notes.txt", "first");
+    Src.File("notes.txt", "second");
+
+    EXPECT_EQ(Run(), rsErrors) << LogText().toStdString();
+
+    EXPECT_EQ(RunCounters.Errors, 1);
+    EXPECT_EQ(LogText().count("only in case"), 1) << LogText().toStdString();
+    EXPECT_TRUE(LogText().contains("Snapshot written:")) << LogText().toStdString();
 }

@@ -178,20 +178,37 @@ TEST_F(RunChecksTest, SameDriveTestsOnlyTheSourceForSpace)
     Parameters.SrcFree = 10;
     Parameters.DestFree = 10;
     Add("big", cfForward | cfContents, Side(5 * 1024 * 1024), cFileInfo());
+    // No stops the run; the question is asked once, for the source side only.
+    Ui.Answer("NOTENOUGHSPACE", mrNo);
     RunChecks(State);
     EXPECT_EQ(Ui.BoxIds().count("NOTENOUGHSPACE"), 1);
-    EXPECT_TRUE(Canceled == (Ui.Boxes.back().Preset != mrYes));
+    EXPECT_TRUE(Ui.Boxes.back().Text.contains("D:")) << Ui.Boxes.back().Text.toStdString();
+    EXPECT_TRUE(Canceled);
     EXPECT_EQ(RunCounters.Errors, 0);
 }
 
+// -1 (not worked out) and -2 (the drive did not answer) alike: neither lacking nor silently enough;
+// the log says the space was not checked on the side that grows.
 TEST_F(RunChecksTest, UnknownFreeSpaceIsNeverReportedAsLacking)
 {
-    Parameters.SrcFree = -1;
-    Parameters.DestFree = -1;
-    Add("big", cfForward | cfContents, Side(5 * 1024 * 1024), cFileInfo());
-    Add("big2", cfBackward | cfContents, cFileInfo(), Side(5 * 1024 * 1024));
-    RunChecks(State);
-    EXPECT_FALSE(Ui.BoxIds().contains("NOTENOUGHSPACE"));
+    for (const qint64 unknown : {qint64(-1), qint64(-2)}) {
+        SetUp();
+        Parameters.SrcFree = unknown;
+        Parameters.DestFree = unknown;
+        Add("big", cfForward | cfContents, Side(5 * 1024 * 1024), cFileInfo());
+        Parameters.Log.lAppend = false;
+        RunLog = std::make_unique<cLog>();
+        RunLog->Open();
+        RunChecks(State);
+        RunLog->Close();
+        RunLog.reset();
+        EXPECT_FALSE(Ui.BoxIds().contains("NOTENOUGHSPACE"));
+        EXPECT_FALSE(Canceled);
+        const QString log = LogText();
+        EXPECT_EQ(log.count("The free space of drive E: could not be read; it was not checked"), 1)
+            << log.toStdString();
+        EXPECT_FALSE(log.contains("drive D: could not be read")) << "nothing is added to the source";
+    }
 }
 
 TEST_F(RunChecksTest, LackingSpaceWithItsMessageOffRereadsAndGoesOn)

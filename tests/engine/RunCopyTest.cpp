@@ -1,5 +1,7 @@
 #include "engine/RunTestFixture.h"
+#include "model/ErrorText.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -84,7 +86,10 @@ TEST_P(RunCopyAnswers, InTheCopyPhase)
         break;
     }
     EXPECT_GE(Parameters.TransferSize, 0);
-    EXPECT_FALSE(Dest.Exists("f/Cpy.tmp"));
+    // Nothing is left beside the targets: no temporary file of a safe copy, whatever its name.
+    const QStringList left = QDir(Dest.Path("f")).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : left)
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^[1-5]\\.txt$")).match(name).hasMatch()) << name.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, RunCopyAnswers,
@@ -200,8 +205,14 @@ TEST_F(RunTest, ReadOnlyTargetFailsWithoutBeingTouched)
     Parameters.Problem4Message = false;
     EXPECT_EQ(Run(), rsErrors);
     EXPECT_EQ(Dest.Read("a.txt"), "old");
-    EXPECT_TRUE(LogText().contains("read-only") || LogText().contains("Read-only") ||
-                LogIds().contains("ERROR"));
+    // The copy's error line carries the read-only code's text, and nothing else failed.
+    const QStringList lines = LogText().split(QStringLiteral("\r\n"));
+    const qsizetype error = lines.indexOf(QRegularExpression(QStringLiteral("\\s*ERROR copying:.*")));
+    ASSERT_GE(error, 0) << LogText().toStdString();
+    ASSERT_LT(error + 2, lines.size());
+    EXPECT_EQ(lines[error + 2].trimmed(), QStringLiteral("! ") + ErrorCodeToText(ecReadOnly)) << LogText().toStdString();
+    EXPECT_EQ(ErrorCodeToText(ecReadOnly), QStringLiteral("File read-only."));
+    EXPECT_EQ(RunCounters.Errors, 1);
 }
 
 // Verify: the second file's comparison reads wrong.

@@ -1,5 +1,7 @@
 #include "engine/RunTestFixture.h"
 
+#include <sys/stat.h>
+
 #include <utility>
 #include <vector>
 
@@ -64,6 +66,14 @@ const std::vector<std::pair<QRegularExpression, QString>>& LineIds()
     return table;
 }
 } // namespace
+
+unsigned RunTest::ModeOf(const QString& path)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return ~0u;
+    return st.st_mode & 07777;
+}
 
 QStringList RunTest::LogIds() const
 {

@@ -35,7 +35,8 @@ protected:
     {
         Ui.At(QStringLiteral("ProcessMessages"), [this] { Clock.AdvanceSecs(1); });
         SetProgramInvocation(QStringLiteral("/usr/bin/nerolt7"), {});
-        Home.Folder(QStringLiteral("tmp"));
+        // The program's temporary folder is used only as a folder that nobody else may enter.
+        QFile::setPermissions(Home.Folder(QStringLiteral("tmp")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         TempDirectory = QStringLiteral("F:\\tmp\\");
         cParameters& p = Parameters;
         p.InitProfile();
@@ -122,6 +123,9 @@ protected:
     QStringList LogIds() const;
     // The identifiers of Ids that are among Wanted, in order.
     static QStringList Only(const QStringList& ids, const QStringList& wanted);
+
+    // The permission bits (with set-id and sticky) of a native path, without following a link.
+    static unsigned ModeOf(const QString& path);
 
     QByteArray SrcFile(const QString& rel) const { return Src.Read(rel); }
     QByteArray DestFile(const QString& rel) const { return Dest.Read(rel); }

@@ -57,6 +57,11 @@ public:
     {
         Events << "TWIN " + path + " " + keptName;
     }
+    void RootMissing(const QString& path) override { Events << "ROOTMISSING " + path; }
+    void DeletionsHeldBack(const QString& path, int count) override
+    {
+        Events << QStringLiteral("HELDBACK %1 %2").arg(path).arg(count);
+    }
     void LeftOut(const QString& path, cLeftOut why) override
     {
         static const char* const Why[] = {"LINK", "SPECIAL", "BADNAME"};
@@ -92,7 +97,7 @@ class NoDecisionServices : public cDecisionServices
 public:
     bool FwExistedBefore(const QString&, const QString&) override { return false; }
     bool BwExistedBefore(const QString&, const QString&) override { return false; }
-    bool SecurityDiffers(const QString&, const QString&, const QString&) override { return false; }
+    bool SecurityDiffers(const QString&, const QString&, const QString&, const QString&) override { return false; }
 };
 
 // The lists a scan fills.

@@ -275,6 +275,8 @@ TEST_F(TransferRun, RetrieveFileDecodesIntoThePrivateTemporaryFolder)
                            KeyTextToBytes(Key32), 256, false, false, true),
               0u);
 
+    // The process's private folder, as start-up makes it.
+    chmod(QFile::encodeName(Tree.Folder("temp/Dir1")).constData(), 0700);
     bool canceled = true;
     cErrorCode code = 99;
     QString path;

@@ -188,6 +188,8 @@ void Vary(cParameters& p)
     p.Programm.pLastFile = "C:\\x.nrp";
     p.Programm.pShowA = "nautilus";
     p.Programm.pCompareB = "%2 %1";
+    p.Programm.pOpenA = "C:\\usr\\bin\\mousepad";
+    p.Programm.pOpenB = "--new %1";
     p.Programm.pShowAutomation = true;
     p.TouchSrc = false;
     p.Attributes = 4;
@@ -230,6 +232,8 @@ TEST_F(IniModeTest, EveryModeRoundTrips)
     EXPECT_EQ(b.Programm.pLastFile, "C:\\x.nrp");
     EXPECT_EQ(b.Programm.pShowA, "nautilus");
     EXPECT_EQ(b.Programm.pCompareB, "%2 %1");
+    EXPECT_EQ(b.Programm.pOpenA, "C:\\usr\\bin\\mousepad");
+    EXPECT_EQ(b.Programm.pOpenB, "--new %1");
     EXPECT_TRUE(b.Programm.pShowAutomation);
     EXPECT_FALSE(b.TouchSrc);
     EXPECT_EQ(b.Attributes, 4);
@@ -260,9 +264,22 @@ TEST_F(IniModeTest, EveryModeRoundTrips)
               (QStringList{"Left", "Top", "Right", "Bottom", "Maximized", "FontName", "FontSize", "FontStyle",
                            "LastSearch"}));
     EXPECT_EQ(IniFile.ReadSection("Options").size(), 125);
-    EXPECT_EQ(IniFile.ReadSection("Program Options").size(), 15);
+    EXPECT_EQ(IniFile.ReadSection("Program Options").size(), 17);
     EXPECT_EQ(IniFile.ReadString("Top Twelve", "Description1", ""), "Top 0");
     EXPECT_EQ(IniFile.ReadString("Old Files", "File9", ""), "C:\\o8.nrp");
+}
+
+// A settings file of an older program has no open program: it reads empty, whatever the object held.
+TEST_F(IniModeTest, OpenProgramMissingFromTheFileReadsEmpty)
+{
+    IniFile.WriteString("Program Options", "ShowA", "thunar");
+    cParameters p;
+    p.Programm.pOpenA = "x";
+    p.Programm.pOpenB = "y";
+    p.ReadIni(imProgramm);
+    EXPECT_EQ(p.Programm.pShowA, "thunar");
+    EXPECT_EQ(p.Programm.pOpenA, "");
+    EXPECT_EQ(p.Programm.pOpenB, "");
 }
 
 TEST_F(IniModeTest, WindowDefaultsAndSixteenBitPositions)
@@ -319,3 +336,36 @@ TEST(DriveLettersTest, LettersAreKeptInTheSettingsFile)
     EXPECT_EQ(ToNativePath("F:\\x.txt"), tree.Path("f") + "/x.txt");
 }
 } // namespace
+
+// Profile names that a file system holds: the last run of each comes back under its own name, and
+// none disturbs the file's other lines. Only what a line cannot carry is refused.
+TEST_F(IniModeTest, LastRunOfHostileFileNamesRoundTrips)
+{
+    const QStringList names = {"Photos [USB].nrp", "[Backup].nrp", "]x[.nrp", ";semi.nrp", "a;b.nrp",
+                               "#hash.nrp",        "Ünïcødé 写真.nrp", "tab\there.nrp", "x ] = y.nrp"};
+    const QStringList refused = {"[Backup].nrp", ";semi.nrp", "x ] = y.nrp"};
+    cParameters p;
+    std::uint64_t stamp = 0x01DC'0000'0000'0001ULL;
+    for (const QString& name : names) {
+        p.LastRun = FileTime(stamp++);
+        p.WriteLastRun("D:\\Profiles\\" + name);
+    }
+    IniFile.WriteString("Use", "Runs", "7");
+    stamp = 0x01DC'0000'0000'0001ULL;
+    for (const QString& name : names) {
+        cParameters q;
+        q.ReadLastRun("E:\\Else\\" + name);
+        const std::uint64_t written = stamp++;
+        if (refused.contains(name))
+            EXPECT_TRUE(q.LastRun.IsZero()) << name.toStdString();
+        else
+            EXPECT_EQ(q.LastRun, FileTime(written)) << name.toStdString();
+    }
+    EXPECT_EQ(IniFile.ReadString("Use", "Runs", ""), "7");
+    EXPECT_EQ(IniFile.ReadSection("Last Successful Run").size(), 2 * (names.size() - refused.size()));
+
+    EXPECT_FALSE(cIniFile::IsStorableKey("a\nb"));
+    EXPECT_FALSE(cIniFile::IsStorableKey(QString("a") + QChar(0)));
+    EXPECT_FALSE(cIniFile::IsStorableSection("a]b"));
+    EXPECT_TRUE(cIniFile::IsStorableSection("a[b"));
+}

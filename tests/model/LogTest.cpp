@@ -234,4 +234,22 @@ TEST_F(LogTest, AbridgeMiddle)
     }
 }
 
+// A profile may hold any width; one below 30 must not cut the names to nothing.
+TEST_F(LogTest, AFileNameWidthBelowThirtyCountsAsThirty)
+{
+    const QString name = QStringLiteral("\\Photos\\2025\\December\\holiday-at-the-sea.jpg");
+    for (const int stored : {0, -5, 29}) {
+        Parameters.Log.lAbridge = stored;
+        OpenLog();
+        RunLog->Write("FILEDELETED", {name, "1,000", "12/12/25", "6:30:00 PM"});
+        RunLog->Close();
+        QString expected = name;
+        AbridgeMiddle(30, expected);
+        EXPECT_TRUE(LogLines().filter(QStringLiteral("File deleted:")).value(0).contains(expected)) << stored;
+        QString s = name;
+        AbridgeForLog(s);
+        EXPECT_EQ(s, expected) << stored;
+    }
+}
+
 } // namespace

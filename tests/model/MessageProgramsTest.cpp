@@ -1,6 +1,8 @@
 #include "model/ExternalPrograms.h"
+#include "model/Global.h"
 #include "model/Help.h"
 
+#include "support/FakeDBus.h"
 #include "support/RecordingLauncher.h"
 #include "support/ScriptedUi.h"
 #include "support/TempDrives.h"
@@ -9,6 +11,7 @@
 #include "support/QtPrinters.h"
 
 #include <QFile>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -199,6 +202,55 @@ TEST(ShowTwoDirectories, FillsBothPlaceholders)
     ShowTwoDirectories(o, "c", "Q:\\Src\\", "R:\\Dst\\", false);
     EXPECT_EQ(ui.BoxIds(), QStringList{"ShowTwoDirectories"});
     EXPECT_EQ(ui.Boxes[0].Text, "The directories\r\r  Q:\\Src\\\r\rand\r\r  R:\\Dst\\\r\rdo not exist.");
+}
+
+// The directory program as shipped ("Explorer.exe" with "/e, %1") means the desktop's file manager:
+// asked over D-Bus to show the folders, or, when it does not answer, each folder opened with the
+// default application. A program the user chose is started as before.
+TEST(ShowDirectory, ShippedDefaultShowsTheFoldersOnTheDesktop)
+{
+    TreeDrive d;
+    d.Tree.Folder("Src/A b");
+    d.Tree.Folder("Dst");
+    RecordingLauncher launcher;
+    ScriptedUi ui;
+    cMessageOptions o = Options();
+    const cProgrammParameters shipped;
+    o.pShowA = shipped.pShowA;
+    o.pShowB = shipped.pShowB;
+    const QString srcUri = QUrl::fromLocalFile(d.Tree.Path("Src/A b")).toString(QUrl::FullyEncoded);
+    const QString dstUri = QUrl::fromLocalFile(d.Tree.Path("Dst")).toString(QUrl::FullyEncoded);
+    {
+        FakeDBus bus;
+        bus.Reply("org.freedesktop.FileManager1.ShowFolders");
+        ShowDirectory(o, "c", "D:\\Src\\A b\\Gone\\", false);
+        ShowTwoDirectories(o, "c", "D:\\Src\\A b\\", "D:\\Dst\\", false);
+        ASSERT_EQ(bus.Calls.size(), 2u);
+        EXPECT_EQ(bus.Calls[0].Bus, cBus::Session);
+        EXPECT_EQ(bus.Calls[0].Service, "org.freedesktop.FileManager1");
+        EXPECT_EQ(bus.Calls[0].Path, "/org/freedesktop/FileManager1");
+        EXPECT_EQ(bus.Calls[0].Args, (QVariantList{QStringList{srcUri}, QString()}));
+        EXPECT_EQ(bus.Calls[1].Args, (QVariantList{QStringList{srcUri, dstUri}, QString()}));
+        EXPECT_TRUE(launcher.Starts.empty());
+        EXPECT_TRUE(launcher.Opens.isEmpty());
+    }
+    {
+        FakeDBus bus; // no file manager on the bus
+        o.pShowA = QStringLiteral("\"EXPLORER.EXE\"");
+        ShowTwoDirectories(o, "c", "D:\\Src\\A b\\", "D:\\Dst\\", false);
+        EXPECT_EQ(launcher.Opens, (QStringList{d.Tree.Path("Src/A b"), d.Tree.Path("Dst")}));
+        EXPECT_TRUE(launcher.Starts.empty());
+    }
+    EXPECT_TRUE(ui.Boxes.empty());
+
+    // A program of that name in a folder of its own is the user's choice.
+    FakeDBus bus;
+    o.pShowA = QStringLiteral("/opt/tools/Explorer.exe");
+    ShowDirectory(o, "c", "D:\\Dst\\", false);
+    EXPECT_TRUE(bus.Calls.empty());
+    ASSERT_EQ(launcher.Starts.size(), 1u);
+    EXPECT_EQ(launcher.Starts[0].Program, "/opt/tools/Explorer.exe");
+    EXPECT_EQ(launcher.Starts[0].Arguments, (QStringList{"/e,", d.Tree.Path("Dst")}));
 }
 
 TEST(ClimbToExistingDirectory, StopsAtTheRoot)

@@ -2,10 +2,13 @@
 
 #include "model/RunModel.h"
 #include "support/FakeClock.h"
+#include "support/ScopedEnv.h"
 
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
+
+#include <ctime>
 
 namespace {
 QDateTime Local(int y, int m, int d, int h = 10)
@@ -102,6 +105,19 @@ TEST_F(DestinationTest, NamesByMode)
         SCOPED_TRACE(c.Expected.toStdString());
         EXPECT_EQ(Make(c.Mode, c.Now, c.Midnight), c.Expected);
     }
+}
+
+// The day after a 23-hour day: shortly after midnight, "yesterday" is that short day, not the one before.
+TEST_F(DestinationTest, YesterdayIsACalendarDayAcrossAClockChange)
+{
+    {
+        const ScopedEnv tz("TZ", "CET-1CEST,M3.5.0,M10.5.0/3"); // clocks go forward on Sunday 29 March 2026
+        tzset();
+        const QDateTime mondayNight(QDate(2026, 3, 29), QTime(22, 30), Qt::UTC); // 00:30 on Monday, local
+        EXPECT_EQ(Make(vmDayOfWeek, mondayNight, 1.0), "\\Backup\\Sunday\\");
+        EXPECT_EQ(Make(vmEvenOdd, mondayNight, 1.0), "\\Backup\\Odd\\");
+    }
+    tzset();
 }
 
 TEST_F(DestinationTest, UserName)

@@ -180,9 +180,56 @@ TEST_F(SettingsEnvironmentTest, EachProcessGetsItsOwnPrivateTemporaryFolder)
     struct stat st;
     ASSERT_EQ(::stat(QFile::encodeName(native).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0700u);
-    ASSERT_TRUE(QDir(native).removeRecursively());
     EXPECT_EQ(GetTempDirectory(true), second);
-    EXPECT_TRUE(QFileInfo(native).isDir());
+
+    // Deleted at the end of a run: the next run gets a new folder, never the old name made again.
+    DeleteTempDirectory();
+    EXPECT_FALSE(QFileInfo::exists(native));
+    const QString third = GetTempDirectory(true);
+    EXPECT_NE(third, second);
+    EXPECT_TRUE(third.startsWith(TempRoot));
+    ASSERT_EQ(::stat(QFile::encodeName(ToNativePath(third)).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+}
+
+// Someone put something under the folder's name between two runs: a link to a folder of theirs, or a
+// folder that others may enter. Neither is used nor deleted; a new private folder takes its place.
+TEST_F(SettingsEnvironmentTest, TemporaryFolderTakenOverByNameIsNeverUsed)
+{
+    InitTempDirectory();
+    for (const bool asLink : {true, false}) {
+        const QString name = TempDirectory;
+        const QString native = ToNativePath(name);
+        ASSERT_TRUE(QDir(native).removeRecursively());
+        const QString elsewhere = asLink ? Tree.Folder("elsewhere") : QString();
+        if (asLink) {
+            QString link = native;
+            link.chop(1);
+            ASSERT_TRUE(QFile::link(elsewhere, link));
+        } else {
+            ASSERT_TRUE(QDir().mkdir(native));
+            ASSERT_EQ(::chmod(QFile::encodeName(native).constData(), 0755), 0);
+        }
+        const QString taken = GetTempDirectory(true);
+        EXPECT_NE(taken, name) << (asLink ? "link" : "mode 0755");
+        EXPECT_FALSE(taken.isEmpty());
+        struct stat st;
+        ASSERT_EQ(::lstat(QFile::encodeName(ToNativePath(taken)).constData(), &st), 0);
+        EXPECT_TRUE(S_ISDIR(st.st_mode));
+        EXPECT_EQ(st.st_mode & 07777, 0700u);
+        // The run's end deletes its own folder only.
+        TempDirectory = name;
+        DeleteTempDirectory();
+        EXPECT_TRUE(QFileInfo(asLink ? elsewhere : native).isDir());
+        TempDirectory = taken;
+        if (asLink) {
+            QString link = native;
+            link.chop(1);
+            QFile::remove(link);
+        } else {
+            QDir(native).removeRecursively();
+        }
+    }
 }
 
 TEST_F(SettingsEnvironmentTest, SwitchesAndTheFileOnTheCommandLine)

@@ -114,3 +114,21 @@ TEST(FileStream, ReadOnlyAttribute)
     EXPECT_EQ(PathKind(tree.Fifo("f")), cPathKind::Other);
     EXPECT_EQ(PathKind(tree.Path("none")), cPathKind::Missing);
 }
+
+// The temporary file of a safe copy has the copy's bits from the moment it exists, and the umask is
+// read without being changed.
+TEST(FileStream, UniqueFileHasItsPermissionsFromCreation)
+{
+    const mode_t saved = ::umask(027);
+    EXPECT_EQ(ProcessUmask(), 027u);
+    TempTree tree;
+    QString path;
+    std::unique_ptr<cFileStream> file;
+    ASSERT_EQ(CreateUniqueFile(tree.Root(), "Cpy", ".tmp", path, file, 0755), 0u);
+    EXPECT_EQ(PermissionsOf(path), 0750);
+    EXPECT_EQ(ProcessUmask(), 027u);
+    ASSERT_EQ(file->SetPermissions(0600), 0u);
+    EXPECT_EQ(PermissionsOf(path), 0600);
+    EXPECT_EQ(PermissionsOf(tree.Symlink("link", path)), -1);
+    ::umask(saved);
+}

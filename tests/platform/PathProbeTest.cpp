@@ -23,6 +23,17 @@ int HangingStat(const char*)
     return 0;
 }
 
+// A statvfs that hangs in the same way, after the stat of the path itself answered.
+int HangingFreeSpace(const char*, qint64* bytes)
+{
+    ++Calls;
+    while (!Release) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    *bytes = 4096;
+    return 0;
+}
+
 } // namespace
 
 TEST(PathProbe, ExistingAndMissingPaths)
@@ -58,4 +69,44 @@ TEST(PathProbe, HangingFileSystemTimesOutAndIsNotProbedAgainWhileItHangs)
     }
     EXPECT_EQ(code, ec::Success);
     SetProbeStatFunction(nullptr);
+}
+
+TEST(PathProbe, FreeSpaceOfAReachablePathAndOfAMissingOne)
+{
+    TempTree tree;
+    qint64 bytes = -5;
+    bool reached = false;
+    EXPECT_EQ(ProbeFreeSpace(tree.Root(), bytes, reached), ec::Success);
+    EXPECT_GE(bytes, 0);
+    EXPECT_TRUE(reached);
+    EXPECT_EQ(ProbeFreeSpace(tree.Path("missing"), bytes, reached), ec::FileNotFound);
+    EXPECT_EQ(bytes, -1);
+    EXPECT_FALSE(reached);
+}
+
+// The mount answers stat from its cache, but the free-space query goes to the dead server.
+TEST(PathProbe, HangingFreeSpaceQueryTimesOut)
+{
+    Release = false;
+    Calls = 0;
+    SetProbeFreeSpaceFunction(&HangingFreeSpace);
+    TempTree tree;
+    qint64 bytes = -5;
+    bool reached = true;
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(ProbeFreeSpace(tree.Root(), bytes, reached, 100), ec::Timeout);
+    EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_EQ(bytes, -1);
+    EXPECT_FALSE(reached) << "a drive that does not answer is unreachable";
+    EXPECT_EQ(Calls, 1);
+    Release = true;
+    cErrorCode code = ec::Timeout;
+    for (int i = 0; i < 200 && code == ec::Timeout; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        code = ProbeFreeSpace(tree.Root(), bytes, reached, 1000);
+    }
+    EXPECT_EQ(code, ec::Success);
+    EXPECT_EQ(bytes, 4096);
+    SetProbeFreeSpaceFunction(nullptr);
 }

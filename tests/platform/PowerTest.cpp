@@ -202,7 +202,7 @@ TEST(Power, OwnBlockIsLiftedForOwnShutdownAndRestoredWhenRefused)
     EXPECT_EQ(power.BlockReason(), QStringLiteral("A run is being executed."));
 }
 
-TEST(Power, SpecRoutinesUseTheInstalledBus)
+TEST(Power, ShutdownWindowsGoesThroughTheInstalledBus)
 {
     FakeDBus bus;
     bus.Reply(Manager + ".Reboot");

@@ -5,8 +5,9 @@
 
 #include <QFile>
 
-// XDG folders of a user made up for the test; the system's data folders stay visible for the MIME
-// database, but nothing else of the real user is looked at.
+// XDG folders of a user made up for the test. Of the system only the MIME database (shared-mime-info,
+// which the set-up installs) is seen, through a link in the test's own data folder: the applications,
+// their associations and the defaults that other packages install stay out of every test.
 class XdgHome
 {
 public:
@@ -14,11 +15,13 @@ public:
         : Config("XDG_CONFIG_HOME", QFile::encodeName(Tree.Path("config"))),
           ConfigDirs("XDG_CONFIG_DIRS", QFile::encodeName(Tree.Path("etc-xdg"))),
           Data("XDG_DATA_HOME", QFile::encodeName(Tree.Path("data"))),
-          DataDirs("XDG_DATA_DIRS", QFile::encodeName(Tree.Path("share")) + ":/usr/share"),
+          DataDirs("XDG_DATA_DIRS", QFile::encodeName(Tree.Path("share"))),
           Desktop("XDG_CURRENT_DESKTOP", "TEST")
     {
         Tree.Folder("config");
         Tree.Folder("data/applications");
+        Tree.Folder("share");
+        Tree.Symlink("share/mime", "/usr/share/mime");
     }
 
     // An executable program and a desktop entry that runs it.

@@ -24,6 +24,8 @@ struct cConfigurationDialogs
     cOpener Programm;
     cOpener TopTwelve;
     cOpener Shortcut;
+    // The shortcut dialog as the options dialogs open it: its automation controls disabled.
+    cOpener ShortcutWithoutAutomation;
     // The built-in log viewer on the given log file (a path in the program's form); shows nothing when
     // it cannot load the file.
     std::function<void(QWidget* parent, const QString& logFileName)> ViewLog;

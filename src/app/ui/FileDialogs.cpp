@@ -4,10 +4,42 @@
 #include "platform/NativePath.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QSortFilterProxyModel>
 
 namespace {
 cOpenFileChooser OpenChooser;
 cSaveFileChooser SaveChooser;
+cFileChooser BrowseChooser;
+
+// Shows folders and executable files while the executable filter is chosen, everything else otherwise.
+class cExecutableProxy : public QSortFilterProxyModel
+{
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+    void SetActive(bool active)
+    {
+        if (Active == active)
+            return;
+        Active = active;
+        invalidateFilter();
+    }
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override
+    {
+        if (!Active)
+            return true;
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (!files)
+            return true;
+        return ExecutableFilterAccepts(files->fileInfo(files->index(row, 0, parent)));
+    }
+
+private:
+    bool Active = false;
+};
 
 QString NativeFolder(const QString& folder)
 {
@@ -51,11 +83,11 @@ QString ChooseOpenFile(QWidget* parent, const QString& folder, const QString& na
 }
 
 QString ChooseSaveFile(QWidget* parent, const QString& filter, const QString& defaultSuffix,
-                       const QString& folder, const QString& name)
+                       const QString& folder, const QString& name, const QString& title)
 {
     if (SaveChooser)
         return SaveChooser(filter, folder, name);
-    QFileDialog dialog(parent, QStringLiteral("Save File"));
+    QFileDialog dialog(parent, title);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(defaultSuffix);
@@ -67,4 +99,54 @@ void SetFileChoosers(cOpenFileChooser open, cSaveFileChooser save)
 {
     OpenChooser = std::move(open);
     SaveChooser = std::move(save);
+}
+
+bool ExecutableFilterAccepts(const QFileInfo& info)
+{
+    return info.isDir() || (info.isFile() && info.isExecutable());
+}
+
+bool IsExecutableFilter(const QString& patterns)
+{
+    return patterns.trimmed().compare(QStringLiteral("*.exe"), Qt::CaseInsensitive) == 0;
+}
+
+QString ChooseFile(QWidget* parent, const cFileChoice& choice, bool mustExist)
+{
+    if (BrowseChooser)
+        return BrowseChooser(choice);
+    QFileDialog dialog(parent, choice.Title);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (choice.DefaultExt.compare(QStringLiteral("exe"), Qt::CaseInsensitive) != 0)
+        dialog.setDefaultSuffix(choice.DefaultExt);
+    // Programs here carry no extension: the executable filter lists every name and the proxy keeps the
+    // folders and the files that may be executed.
+    const QStringList parts = choice.Filter.split(u'|');
+    QStringList filters;
+    QStringList executableFilters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const bool executable = IsExecutableFilter(parts[i + 1]);
+        const QString filter = DialogFilters(parts[i] + u'|' + (executable ? QStringLiteral("*") : parts[i + 1]))
+                                   .value(0);
+        filters << filter;
+        if (executable)
+            executableFilters << filter;
+    }
+    auto* proxy = new cExecutableProxy(&dialog);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setProxyModel(proxy);
+    dialog.setNameFilters(filters);
+    const auto follow = [proxy, executableFilters](const QString& filter) {
+        proxy->SetActive(executableFilters.contains(filter));
+    };
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, follow);
+    if (!filters.isEmpty())
+        follow(filters.constFirst());
+    return Run(dialog, choice.Folder, choice.Name);
+}
+
+void SetFileChooser(cFileChooser chooser)
+{
+    BrowseChooser = std::move(chooser);
 }

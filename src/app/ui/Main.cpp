@@ -2,6 +2,7 @@
 
 #include "app/Drop.h"
 #include "app/MainTexts.h"
+#include "app/NotifyThread.h"
 #include "app/Startup.h"
 #include "app/ui/Artwork.h"
 #include "app/ui/ClickLabel.h"
@@ -20,12 +21,15 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
 #include <QScreen>
 #include <QUrl>
+
+#include <algorithm>
 
 QPointer<TMainFrm> MainFrm;
 
@@ -122,23 +126,7 @@ TMainFrm::TMainFrm(cRunDriver driver, QWidget* parent)
     CreateMenus();
     CreateTray();
 
-    Delay1Tmr = new QTimer(this);
-    Delay1Tmr->setObjectName(QStringLiteral("Delay1Tmr"));
-    Delay1Tmr->setInterval(333);
-    connect(Delay1Tmr, &QTimer::timeout, this, [this] {
-        Delay1Tmr->stop();
-        showMinimized();
-    });
-    Delay2Tmr = new QTimer(this);
-    Delay2Tmr->setObjectName(QStringLiteral("Delay2Tmr"));
-    Delay2Tmr->setInterval(500);
-    connect(Delay2Tmr, &QTimer::timeout, this, [this] {
-        // The run after opening waits until no dialog is open and no run is in progress.
-        if (IsConfiguring > 0 || Running)
-            return;
-        Delay2Tmr->stop();
-        RunControl.Go(rrAfterOpening);
-    });
+    CreateAutomationTimers();
     TrayAnimationTmr = new QTimer(this);
     TrayAnimationTmr->setObjectName(QStringLiteral("TrayAnimationTmr"));
     TrayAnimationTmr->setInterval(500);
@@ -149,11 +137,16 @@ TMainFrm::TMainFrm(cRunDriver driver, QWidget* parent)
 
     LayoutSections();
     FormCreate();
+    SetMainCommands(this);
 }
 
 TMainFrm::~TMainFrm()
 {
+    if (MainCommands() == this)
+        SetMainCommands(nullptr);
     ClickWnd.reset();
+    // The source watchers end with the window.
+    NotifyThreads.Clear();
 }
 
 // --- Building ------------------------------------------------------------------------------------------
@@ -341,18 +334,28 @@ void TMainFrm::CreateAutomationPanel(QWidget* panel)
         {"Scheduleds", "Scheduler"},
     };
     // The table's order alternates the columns: Run, Sense, Hook and Shutdown on the left, App,
-    // Monitor, Exit and Scheduleds on the right.
+    // Monitor, Exit and Scheduleds on the right. Each column is as wide as its longest text in the
+    // desktop's font, at least as wide as planned; the right one starts after the left one.
+    const QFontMetrics metrics(panel->font());
+    int leftWidth = 262;
+    int rightWidth = 0;
+    for (int i = 0; i < 8; ++i) {
+        int& width = i % 2 == 1 ? rightWidth : leftWidth;
+        width = std::max(width, metrics.horizontalAdvance(QLatin1String(switches[i].Caption)) + 4);
+    }
+    const int rightColumn = std::max(290, 8 + 20 + leftWidth + 8);
+    rightWidth = std::max(rightWidth, PanelWidth - rightColumn - 20);
     for (int i = 0; i < 8; ++i) {
         const bool right = i % 2 == 1;
         const int top = 8 + (i / 2) * 20;
-        const int left = right ? 290 : 8;
+        const int left = right ? rightColumn : 8;
         const QString prefix = QLatin1String(switches[i].Prefix);
         cSwitchParts& s = Switches[std::size_t(i)];
         s.OnImg = MakeImage(panel, prefix + QStringLiteral("OnImg"), SwitchPicture(true), {left, top + 2});
         s.OffImg = MakeImage(panel, prefix + QStringLiteral("OffImg"), SwitchPicture(false), {left, top + 2});
         s.OnImg->hide();
         s.Lbl = MakeClickLabel(panel, prefix + QStringLiteral("Lbl"), QLatin1String(switches[i].Caption),
-                               {left + 20, top, right ? 239 : 262, 18}, 0);
+                               {left + 20, top, right ? rightWidth : leftWidth, 18}, 0);
         const auto which = cSwitch(i);
         for (TClickLabel* label : {s.OnImg, s.OffImg, s.Lbl})
             connect(label, &TClickLabel::clicked, this, [this, which] { AutomationClick(which); });

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "app/Automation.h"
 #include "app/Keys.h"
+#include "app/MainCommands.h"
 #include "app/RunControl.h"
 
 #include <QAction>
@@ -19,13 +21,14 @@
 class TClickLabel;
 class TClickWnd;
 class TSimpleImageButton;
+class TSecureMailMdl;
 class cHeartbeatThread;
 
 // The program's main window: five image buttons (File, Configure, Go, Help, Exit), four collapsible
 // sections (Info, Top 12, Recently used, Automation) and an icon in the notification area. It opens and
 // saves the file in Parameters, opens the configuration dialogs, takes dropped folders and files,
 // starts runs through the run control and carries the status texts a run writes.
-class TMainFrm : public QWidget, public cRunHost
+class TMainFrm : public QWidget, public cRunHost, public cMainCommands
 {
     Q_OBJECT
 public:
@@ -143,14 +146,23 @@ public:
     QString SaveDlgFilter;
 
     // --- Timers ----------------------------------------------------------------------------------
-    QTimer* Delay1Tmr; // minimises to the notification area after opening
-    QTimer* Delay2Tmr; // the run after opening
+    // The automation's timers; what their ticks do is the automation's.
+    cQtAutomationTimer* Delay1Tmr;    // minimises to the notification area after opening
+    cQtAutomationTimer* Delay2Tmr;    // the run after opening
+    cQtAutomationTimer* App1Tmr;      // waits for the application to be seen
+    cQtAutomationTimer* App2Tmr;      // waits for its end
+    cQtAutomationTimer* Sense1Tmr;    // waits for source and destination
+    cQtAutomationTimer* Sense2Tmr;    // waits for one of them to go away
+    cQtAutomationTimer* MonitorTmr;   // looks at SourceChanged
+    cQtAutomationTimer* SchedulerTmr; // the schedule check, just after every minute
     QTimer* TrayAnimationTmr;
 
     // --- State -----------------------------------------------------------------------------------
     bool FirstShow = true;
     int IsConfiguring = 0;
     cRunControl RunControl;
+    // The log e-mail's module, made on the first send; a child of the window, freed with it.
+    QPointer<TSecureMailMdl> SecureMailMdl;
 
     // --- Commands --------------------------------------------------------------------------------
     // The first-show step: sections, the file of the command line or the last file, the run after
@@ -164,6 +176,8 @@ public:
     bool SaveItmClick();
     bool SaveAsItmClick();
     void ViewItmClick();
+    // Shows the given log file (expanded, in the program's path form) in the chosen viewer.
+    void ViewLogFile(const QString& logFile);
     void OptionsItmClick();
     void PreviewItmClick();
     void LogItmClick();
@@ -185,8 +199,16 @@ public:
     void UpdateInfo() override;
     void UpdateRecents();
     void UpdateTopTwelve() override;
-    // The switch images and the shutdown label; the automation timers are not armed here.
+    // Arms the automation timers and the source watchers for the open file and shows the switch images
+    // and the shutdown label.
     void ApplyAutomation();
+    void Delay1TmrTimer();
+    void Delay2TmrTimer();
+    void AppTmrTimer(cAutomationTimer* sender);
+    void Sense1TmrTimer();
+    void Sense2TmrTimer();
+    void MonitorTmrTimer();
+    void SchedulerTmrTimer();
 
     // The state the keys depend on.
     cKeyContext KeyContext() const;
@@ -217,6 +239,10 @@ public:
     void Terminate(int exitCode) override;
     void BlockShutdown(const QString& reason) override;
     void UnblockShutdown() override;
+
+    // --- cMainCommands: the commands configuration dialogs run ---------------------------------
+    bool HasCommand(cMainCommand command) const override;
+    void RunCommand(cMainCommand command) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -258,7 +284,12 @@ private:
     void MailItmClick();
     void IniItmClick();
 
+    void CreateAutomationTimers();
+
     std::unique_ptr<TClickWnd> ClickWnd;
+    // The automation's view of the window, and the automation.
+    std::unique_ptr<cAutomationHost> AutomationLink;
+    std::unique_ptr<cAutomation> Automation;
     bool TrayNegative = false;
     // Closing is allowed without asking once the program is told to end.
     bool Terminating = false;

@@ -2,14 +2,18 @@
 // switches, the tray menu and the listed files.
 
 #include "app/Dirty.h"
+#include "app/LogSettings.h"
 #include "app/MainTexts.h"
+#include "app/SecureMail.h"
 #include "app/Startup.h"
 #include "app/ui/ConfigurationDialogs.h"
 #include "app/ui/FileDialogs.h"
+#include "app/ui/MailCommWnd.h"
 #include "app/ui/Main.h"
 #include "app/ui/NewDlg.h"
 #include "app/ui/NoviceDlg.h"
 #include "engine/Run.h"
+#include "engine/ui/RunWindow.h"
 #include "model/ExternalPrograms.h"
 #include "model/Global.h"
 #include "model/Help.h"
@@ -23,6 +27,7 @@
 #include "platform/NativePath.h"
 
 #include <exception>
+#include <stdexcept>
 
 namespace {
 // Raises IsConfiguring for the life of a command, so that it is lowered on every path.
@@ -281,11 +286,21 @@ bool TMainFrm::SaveAsItmClick()
 
 void TMainFrm::ViewItmClick()
 {
-    cConfiguringScope scope(IsConfiguring);
+    // The command shows today's log; after a run the run's own file is shown (ShowLogAfterRun).
     try {
         MakeThisFileName(true);
+    } catch (const std::exception& e) {
+        ReportRoutineError(e, QStringLiteral("VIEWLOG"));
+        return;
+    }
+    ViewLogFile(Parameters.Log.lThisFileName);
+}
+
+void TMainFrm::ViewLogFile(const QString& logFile)
+{
+    cConfiguringScope scope(IsConfiguring);
+    try {
         const cLogParameters& log = Parameters.Log;
-        const QString logFile = log.lThisFileName;
         switch (log.lViewer) {
         case 0:
             if (ConfigurationDialogs().ViewLog) {
@@ -306,10 +321,8 @@ void TMainFrm::ViewItmClick()
                     mtError, mbOKOnly, QStringLiteral("VIEWERNOTFOUND"), mrOk);
                 break;
             }
-            QStringList arguments{NativeFileName(logFile)};
-            for (const QString& argument : SplitParameters(log.lSwitches))
-                arguments << ExpandVariables(argument);
-            ExecuteProgram(Caption(), QStringLiteral("Viewer"), ExpandVariables(log.lOther), arguments,
+            const cCommandLine viewer = ViewerCommand(log.lOther, logFile, log.lSwitches);
+            ExecuteProgram(Caption(), QStringLiteral("Viewer"), viewer.Program, viewer.Arguments,
                            QStringLiteral("VIEWERNOTFOUND"), false);
             break;
         }
@@ -323,12 +336,47 @@ void TMainFrm::ViewItmClick()
 
 void TMainFrm::ShowLogAfterRun()
 {
-    ViewItmClick();
+    Parameters.Log.lThisFileName = RunControl.RunLogFileName;
+    ViewLogFile(RunControl.RunLogFileName);
 }
 
 void TMainFrm::SendLogByEmail()
 {
-    // The log e-mail joins the program with its own module; until then a run sends nothing.
+    QString toHeader;
+    try {
+        Ui().SetInfoText(cInfoLabel::Info1Lbl, QStringLiteral("Sending log to ..."));
+        Ui().ProcessMessages();
+        // The log of the run itself, not a name worked out again now.
+        const QString logFile = RunControl.RunLogFileName;
+        delete MailCommWnd.data();
+        MailCommWnd = new TMailCommWnd(Parameters.ProfileName, logFile, this);
+        if (!Ui().Mute())
+            MailCommWnd->show();
+        // The module lives as long as the main window; each send reuses it.
+        if (!SecureMailMdl)
+            SecureMailMdl = new TSecureMailMdl(this);
+        SecureMailMdl->LogMmo = [wnd = QPointer<TMailCommWnd>(MailCommWnd)](const QString& line) {
+            if (wnd)
+                wnd->AddLine(line);
+        };
+        const QString fault = FillMailClient(*SecureMailMdl, Parameters, logFile, &toHeader);
+        if (!fault.isEmpty())
+            throw std::runtime_error(fault.toStdString());
+        Ui().SetInfoText(cInfoLabel::Info2Lbl, toHeader);
+        SecureMailMdl->AllInOne();
+        WaitForExchange(*SecureMailMdl, 8);
+    } catch (const std::exception& e) {
+        cCountdownBox box;
+        box.Caption = RunWindowTitle(QString(), Parameters.ProfileName);
+        box.Line1 = QStringLiteral("Error sending log to ...");
+        box.Line2 = toHeader;
+        box.Line3 = QString::fromStdString(e.what());
+        Ui().ShowCountdownBox(box);
+        Ui().SetInfo3Visible(true);
+        Ui().ProcessMessages();
+    }
+    Ui().SetInfoText(cInfoLabel::Info2Lbl, QString());
+    Ui().ProcessMessages();
 }
 
 // --- Help menu ---------------------------------------------------------------------------------------

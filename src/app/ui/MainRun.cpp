@@ -13,10 +13,9 @@ void TMainFrm::SetGoPressed(bool pressed)
     GoBtn->ShowPressed(pressed);
 }
 
-void TMainFrm::StopWatchers(bool)
+void TMainFrm::StopWatchers(bool armSense2)
 {
-    // The application and drive watchers join the window with the automation; until then nothing
-    // watches.
+    Automation->StopWatchers(armSense2);
 }
 
 void TMainFrm::SetTrayAnimated(bool animated)

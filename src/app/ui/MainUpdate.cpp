@@ -153,10 +153,9 @@ void TMainFrm::UpdateTopTwelve()
 
 void TMainFrm::ApplyAutomation()
 {
-    Delay1Tmr->stop();
-    Delay2Tmr->stop();
+    Automation->Apply(Parameters);
     const cAutomationSwitches s = AutomationSwitchesOf(Parameters);
-    const bool on[8] = {s.Run, s.App, s.Sense, s.Monitor, s.Hook, s.Exit, s.Shutdown, false};
+    const bool on[8] = {s.Run, s.App, s.Sense, s.Monitor, s.Hook, s.Exit, s.Shutdown, SchedulerTmr->isActive()};
     for (int i = 0; i < 8; ++i) {
         Switches[std::size_t(i)].OnImg->setVisible(on[i]);
         Switches[std::size_t(i)].OffImg->setVisible(!on[i]);

@@ -9,7 +9,7 @@
 #include "engine/ui/RunWindow.h"
 #include "model/Global.h"
 #include "model/RunModel.h"
-#include "model/ui/WidgetUi.h"
+#include "app/ui/WidgetUi.h"
 #include "model/ui/WindowPos.h"
 #include "platform/QuitSignals.h"
 
@@ -59,6 +59,8 @@ private:
 void ShowMainBlockError(const QString& message)
 {
     std::fprintf(stderr, "%s %s\n", qPrintable(MainBlockErrorTitle), qPrintable(message));
+    if (QuitPending)
+        return; // the program is to end now: the error went to the standard error
     TTimed2Dlg dlg(MainBlockErrorSeconds);
     dlg.Line1Lbl->setText(MainBlockErrorTitle);
     dlg.Line2Lbl->setText(message);
@@ -89,7 +91,7 @@ void InstallRunWindowHooks(TMainFrm& main)
     cRunWindowHooks hooks;
     hooks.ViewLog = [window = QPointer<TMainFrm>(&main)] {
         if (window)
-            window->ViewItmClick();
+            window->ShowLogAfterRun();
     };
     SetRunWindowHooks(hooks);
 }
@@ -118,7 +120,16 @@ int RunProgram(int& argc, char** argv)
 
     cWidgetUi ui;
     SetUi(&ui);
+    // The end of a session: stop a run at its next test and end the program normally, so the settings
+    // are written. The request is kept from the first moment on: one that comes during start-up (before
+    // the main window exists, or while a start-up error is shown) must not be lost. During a run the
+    // run control ends the program with the run's result once the run has cleaned up.
     cQuitSignals quitSignals;
+    QObject::connect(&quitSignals, &cQuitSignals::QuitRequested, &quitSignals, [] {
+        QuitPending = true;
+        Canceled = true;
+        QCoreApplication::exit(0);
+    });
     int exitCode = 0;
     try {
         StartUpSettings();
@@ -133,16 +144,6 @@ int RunProgram(int& argc, char** argv)
         SetHandleDirty(
             [window = QPointer<TMainFrm>(main.get())] { return !window || window->HandleDirty(); });
         main->OnEnd = [](int code) { QCoreApplication::exit(code); };
-        // The end of a session: stop a run at its next test and end the program normally, so the
-        // settings are written.
-        // A request read while start-up still serves events comes before the main loop runs, and an
-        // exit asked for then would be lost: remember it, and skip the loop.
-        bool quitRequested = false;
-        QObject::connect(&quitSignals, &cQuitSignals::QuitRequested, main.get(), [&quitRequested] {
-            quitRequested = true;
-            Canceled = true;
-            QCoreApplication::exit(0);
-        });
 
         ReadWindowPositions();
         if (Mute) {
@@ -153,7 +154,8 @@ int RunProgram(int& argc, char** argv)
             main->show();
         }
 
-        exitCode = quitRequested ? 0 : app.exec();
+        // An exit asked for before the main loop runs would be lost: the loop is skipped instead.
+        exitCode = QuitPending ? 0 : app.exec();
         if (app.Error)
             throw std::runtime_error(app.Error->toStdString());
 

@@ -1,8 +1,6 @@
 #include "engine/ui/Controls.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text)
 {
@@ -19,27 +17,4 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QRect& geometry, cons
     label->setGeometry(geometry);
     label->setAlignment(alignment);
     return label;
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, bool autoDefault)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setAutoDefault(autoDefault);
-    return button;
-}
-
-cOkCancelHelp MakeOkCancelHelp(QWidget* parent, bool autoDefault)
-{
-    cOkCancelHelp buttons;
-    buttons.OKBtn = MakeButton(parent, "OKBtn", QStringLiteral("OK"), autoDefault);
-    buttons.CancelBtn = MakeButton(parent, "CancelBtn", QStringLiteral("Cancel"), autoDefault);
-    buttons.HelpBtn = MakeButton(parent, "HelpBtn", QStringLiteral("Help"), autoDefault);
-    buttons.OKBtn->setDefault(true);
-    buttons.Row = new QHBoxLayout;
-    buttons.Row->addStretch(1);
-    buttons.Row->addWidget(buttons.OKBtn);
-    buttons.Row->addWidget(buttons.CancelBtn);
-    buttons.Row->addWidget(buttons.HelpBtn);
-    return buttons;
 }

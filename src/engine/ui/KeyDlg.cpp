@@ -1,6 +1,8 @@
 #include "engine/ui/KeyDlg.h"
 
 #include "engine/Key.h"
+#include "engine/KeyDisplay.h"
+#include "engine/ui/KeyDisplayUi.h"
 #include "engine/Transfer.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/RunWindow.h"
@@ -27,19 +29,6 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-namespace {
-
-constexpr int KeyEdtMaxLength = 124;
-
-void SetColor(QLabel* label, const QColor& color)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-}
-
-} // namespace
-
 TKeyDlg::TKeyDlg(cParameters& theseParameters, int keySize, QWidget* parent)
     : QDialog(parent), TheseParameters(theseParameters), KeySize(keySize)
 {
@@ -54,7 +43,7 @@ TKeyDlg::TKeyDlg(cParameters& theseParameters, int keySize, QWidget* parent)
     Key1Lbl->setTextFormat(Qt::AutoText);
     KeyEdt = new QLineEdit(this);
     KeyEdt->setObjectName(QStringLiteral("KeyEdt"));
-    KeyEdt->setMaxLength(KeyEdtMaxLength);
+    KeyEdt->setMaxLength(KeyTextMaxLength);
     KeyEdt->setEchoMode(QLineEdit::Password);
     Key1Lbl->setBuddy(KeyEdt);
     Key2Lbl = MakeLabel(this, "Key2Lbl");
@@ -169,8 +158,7 @@ void TKeyDlg::BuildLayout()
 
 int TKeyDlg::KeyBits() const
 {
-    const QString text = KeyEdt->text();
-    return static_cast<int>(text.size()) * (HasWideChars(text) ? 16 : 8);
+    return KeyTextBits(KeyEdt->text());
 }
 
 void TKeyDlg::KeyEdtChange()
@@ -178,10 +166,9 @@ void TKeyDlg::KeyEdtChange()
     const QString text = KeyEdt->text();
     const int bits = KeyBits();
     const bool enough = bits >= KeySize;
-    Key2Lbl->setText(QString::number(bits) + QLatin1Char(' '));
-    SetColor(Key2Lbl, enough ? QColor(0x32, 0xCD, 0x32) : QColor(Qt::red));
+    ShowKeyBits(Key2Lbl, bits);
     const std::int64_t hash = enough ? KeyHash(text) : 0;
-    Hash3Lbl->setText(enough ? HashToText(hash) : QString());
+    Hash3Lbl->setText(enough ? KeyHashDisplay(text) : QString());
     const std::int64_t stored = TheseParameters.DirAesHash;
     OKBtn->setEnabled(enough && (stored == 0 || hash == stored));
     UpdateTestButton();
@@ -210,10 +197,8 @@ void TKeyDlg::UpdateCapsLock(const QString& typed, bool shift)
 
 QString TKeyDlg::TestFileStart() const
 {
-    const QString file = ExpandVariables(TestFileEdt->text());
-    if (IsValidPathAndFileName(file))
-        return ToNativePath(file);
-    return ToNativePath(ExpandVariables(TheseParameters.DestDrive + TheseParameters.DestDirectory));
+    return ToNativePath(
+        ::TestFileStart(TestFileEdt->text(), TheseParameters.DestDrive, TheseParameters.DestDirectory));
 }
 
 void TKeyDlg::TestFile1BtnClick()
@@ -238,17 +223,8 @@ void TKeyDlg::TestFile2BtnClick()
     if (!TestFile2Btn->isEnabled())
         return;
     TheseParameters.TAK = KeyTextToBytes(KeyEdt->text());
-    const QString file = ExpandVariables(TestFileEdt->text());
-    const qsizetype cut = file.lastIndexOf(QLatin1Char('\\'));
-    std::int64_t size = 0;
-    bool canceled = false;
-    cErrorCode code = 1;
-    QString path;
-    RetrieveFile(file.left(std::max<qsizetype>(cut, 0)), QStringLiteral("\\"), file.mid(cut + 1), QString(),
-                 size, TheseParameters, true, canceled, code, path);
-    if (!path.isEmpty())
-        OpenWithAssociation(MessageOptionsOf(TheseParameters),
-                            RunWindowTitle({}, TheseParameters.ProfileName), path, false, MyHelpContext);
+    DecryptTestFile(TheseParameters, TestFileEdt->text(), RunWindowTitle({}, TheseParameters.ProfileName),
+                    MyHelpContext);
 }
 
 void TKeyDlg::WipeKey()

@@ -34,6 +34,16 @@ std::optional<bool> CapsLockFromKey(const QKeyEvent& event)
     return text[0].isUpper() != shift;
 }
 
+void FollowCapsLock(const QKeyEvent& event, std::optional<bool>& state)
+{
+    if (event.key() == Qt::Key_CapsLock) {
+        if (state)
+            state = !*state;
+    } else if (const auto known = CapsLockFromKey(event)) {
+        state = known;
+    }
+}
+
 TPasswordDlg::TPasswordDlg(cLoginData& data, const QString& profileName, const cVariableRoutines& variables,
                            QWidget* parent)
     : QDialog(parent), Data(data), ProfileName(profileName), Variables(variables)
@@ -112,13 +122,7 @@ void TPasswordDlg::showEvent(QShowEvent* event)
 bool TPasswordDlg::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
-        const auto& key = static_cast<const QKeyEvent&>(*event);
-        if (key.key() == Qt::Key_CapsLock) {
-            if (CapsLock)
-                CapsLock = !*CapsLock;
-        } else if (const auto state = CapsLockFromKey(key)) {
-            CapsLock = state;
-        }
+        FollowCapsLock(static_cast<const QKeyEvent&>(*event), CapsLock);
         CapsLockLbl->setVisible(CapsLock.value_or(false));
     }
     return QDialog::eventFilter(watched, event);

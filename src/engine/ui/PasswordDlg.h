@@ -17,6 +17,8 @@ class QPushButton;
 // off when it comes in the same case; nothing for other keys. No window system lets a program ask for
 // the lock's state in a portable way, so the dialog learns it from what is typed.
 std::optional<bool> CapsLockFromKey(const QKeyEvent& event);
+// Follows the state from the keys pressed: the lock key turns a known state over, a letter tells it.
+void FollowCapsLock(const QKeyEvent& event, std::optional<bool>& state);
 
 // The login for a network path that refused access: user name and password (variables allowed). OK only
 // when both give a value after expansion; the texts typed go back into the data, unexpanded.

@@ -3,9 +3,9 @@
 #include "engine/ui/RtfText.h"
 #include "model/Help.h"
 #include "model/Messages.h"
+#include "platform/SecureFile.h"
 #include "platform/TextFile.h"
 
-#include <QFile>
 #include <QKeyEvent>
 #include <QShowEvent>
 #include <QTextEdit>
@@ -62,14 +62,20 @@ void TRunEventWnd::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
 }
 
+namespace {
+// A message is a page of text or a formatted letter; anything larger is not one.
+constexpr qint64 MaxMessageFileSize = 4 * 1024 * 1024;
+} // namespace
+
 void TRunEventWnd::LoadMessage()
 {
     // A file that cannot be read leaves the box empty; a run is no place for a message about it.
+    // Only a regular file of a sensible size: a FIFO or a device named in a profile must neither
+    // hang the program nor fill its memory.
     MessageMmo->clear();
-    QFile file(FileName);
-    if (FileName.isEmpty() || !file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (FileName.isEmpty() || ReadWholeFile(FileName, bytes, MaxMessageFileSize) != ec::Success)
         return;
-    const QByteArray bytes = file.readAll();
     if (IsRichText(bytes))
         MessageMmo->setHtml(RtfToHtml(bytes));
     else

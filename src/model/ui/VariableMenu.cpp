@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QEvent>
 #include <QMenu>
 
 namespace {
@@ -54,6 +55,12 @@ const cVariableMenuItems AllVariableItems{
     Join({Range(1, 8), {33, 34, 31, 32, 9, 35}, Range(10, 14), {0}, DateItems}), {29, 30, 36, 37}};
 const cVariableMenuItems DriveVariableItems{{1, 3, 5, 7, 33, 31, 9, 35, 10, 11, 12, 13, 14}, {29}};
 const cVariableMenuItems DirectoryVariableItems{Join({{2, 4, 6, 8, 34, 32, 0}, DateItems}), {30}};
+const cVariableMenuItems FileNameVariableItems{Join({Range(1, 8), {33, 34, 31, 32, 9, 35}, Range(10, 14)}),
+                                               {29, 30, 36, 37}};
+const cVariableMenuItems CommandVariableItems{
+    Join({{1, 2, 38, 39}, Range(3, 8), {33, 34, 31, 32, 9, 35}, Range(10, 14), {0}, DateItems}), {29, 30, 36, 37}};
+const cVariableMenuItems LabelVariableItems{Join({{1, 2, 38, 0}, DateItems}), {29, 30, 36, 37}};
+const cVariableMenuItems ProfileVariableItems{Join({{2}, DateItems}), {36, 37}};
 
 void InsertVariable(int tag, QLineEdit* edit)
 {
@@ -79,6 +86,60 @@ void AddVariableSubmenus(QMenu* menu, const cVariableMenuItems& items,
     if (!items.Functions.empty())
         AddSubmenu(menu, QStringLiteral("Insert auxiliary function"),
                    namePrefix + QStringLiteral("FunctionsMnu"), items.Functions, 300, target);
+}
+
+namespace {
+// Remembers a field when one of its row's controls is entered.
+class cEnterWatcher : public QObject
+{
+public:
+    cEnterWatcher(QObject* parent, QLineEdit* field, cRememberedEdit& memory)
+        : QObject(parent), Field(field), Memory(memory)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonPress)
+            Memory.Remember(Field);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QLineEdit> Field;
+    cRememberedEdit& Memory;
+};
+} // namespace
+
+std::function<QLineEdit*()> cRememberedEdit::Target() const
+{
+    return [this] { return Edit(); };
+}
+
+QMenu* MakeSharedVariableMenu(QWidget* owner, const cVariableMenuItems& items, const cRememberedEdit& memory,
+                              const QString& namePrefix)
+{
+    auto* menu = new QMenu(owner);
+    menu->setObjectName(namePrefix + QStringLiteral("Pop"));
+    AddVariableSubmenus(menu, items, memory.Target(), namePrefix);
+    return menu;
+}
+
+void AttachSharedMenu(QLineEdit* edit, QMenu* menu, cRememberedEdit& memory)
+{
+    edit->setToolTip(QStringLiteral("Right-click for commands"));
+    edit->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(edit, &QWidget::customContextMenuRequested, menu, [edit, menu, &memory](const QPoint& pos) {
+        memory.Remember(edit);
+        FocusForInsertion(edit);
+        menu->popup(edit->mapToGlobal(pos));
+    });
+}
+
+void RememberOnEnter(QWidget* control, QLineEdit* field, cRememberedEdit& memory)
+{
+    control->installEventFilter(new cEnterWatcher(control, field, memory));
 }
 
 void FocusForInsertion(QLineEdit* edit)

@@ -13,10 +13,15 @@
 #include "model/SettingsTestSupport.h"
 #include "platform/Folders.h"
 #include "platform/NativePath.h"
+#include "model/Log.h"
+#include "model/Variables.h"
+#include "support/FakeClock.h"
 #include "support/ScriptedUi.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -129,6 +134,27 @@ TEST_F(MainWindow, SectionsGrowTheWindowAndAreRemembered)
     Window = std::make_unique<TMainFrm>();
     Window->DoFirstShow();
     EXPECT_EQ(Window->height(), 231 + 164 + 160 + 92);
+}
+
+// Every text of the window fits its control in the desktop's font: no label or button cuts its text.
+TEST_F(MainWindow, TextsAreNotCutOff)
+{
+    for (int s = 0; s < 4; ++s)
+        Window->ExpandSection(TMainFrm::cSection(s));
+    Window->show();
+    for (QLabel* label : Window->findChildren<QLabel*>()) {
+        if (label->text().isEmpty() || label->wordWrap() || !label->pixmap().isNull())
+            continue;
+        const int needed = label->fontMetrics().horizontalAdvance(label->text());
+        EXPECT_GE(label->contentsRect().width(), needed)
+            << label->objectName().toStdString() << ": " << label->text().toStdString();
+    }
+    for (QAbstractButton* button : Window->findChildren<QAbstractButton*>()) {
+        if (button->text().isEmpty())
+            continue;
+        EXPECT_GE(button->width(), button->sizeHint().width())
+            << button->objectName().toStdString() << ": " << button->text().toStdString();
+    }
 }
 
 TEST_F(MainWindow, MenusAndTextsOfAnUntitledProfile)
@@ -306,6 +332,66 @@ TEST_F(MainWindow, ClosingDuringARunIsRefused)
     EXPECT_EQ(Ends, QList<int>{0});
 }
 
+// A run with a daily log that passes midnight: the log shown after it is the one it wrote, while the
+// menu command afterwards works the name out for the new day.
+TEST_F(MainWindow, TheLogShownAfterARunIsTheRunsOwn)
+{
+    FakeClock clock(QDateTime(QDate(2026, 3, 9), QTime(23, 59, 30)));
+    const QString logName = ModelPath(Ini.Tree, QStringLiteral("Jobs/Run.log"));
+    SaveProfile(QStringLiteral("Late.nrp"), [&](cParameters& q) {
+        q.ShowSummary = 2;
+        q.Log.lActive = true;
+        q.Log.lDaily = true;
+        q.Log.lFileName = logName;
+        q.Log.lViewer = 0;
+        q.Log.lViewer1 = true;
+    });
+    Window.reset();
+    Window = std::make_unique<TMainFrm>([&](std::uint8_t, std::uint8_t, bool) {
+        cLog log;
+        log.Open();
+        clock.AdvanceSecs(60);
+        log.Close();
+        return 0;
+    });
+    QStringList shown;
+    const auto saved = ConfigurationDialogs().ViewLog;
+    ConfigurationDialogs().ViewLog = [&](QWidget*, const QString& file) { shown << file; };
+    Window->UpdateMenus();
+
+    Window->GoBtn->click();
+    Window->ViewItmClick();
+    ConfigurationDialogs().ViewLog = saved;
+
+    const auto daily = [&](int day) {
+        return logName.left(logName.size() - 4) + QStringLiteral(" of ") + LongDateText(QDate(2026, 3, day)) +
+               QStringLiteral(".log");
+    };
+    EXPECT_EQ(shown, (QStringList{daily(9), daily(10)}));
+}
+
+TEST_F(MainWindow, LogSettingsAndTheBuiltInViewerAreOffered)
+{
+    const cConfigurationDialogs saved = ConfigurationDialogs();
+    RegisterConfigurationDialogs();
+    p.Log.lViewer = 0;
+    Window->UpdateMenus();
+    EXPECT_TRUE(Window->LogItm->isEnabled());
+    EXPECT_TRUE(Window->ViewItm->isEnabled());
+    QTimer::singleShot(0, [] {
+        auto* dlg = QApplication::activeModalWidget();
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(dlg->objectName(), QStringLiteral("LogDlg"));
+        dlg->findChild<QCheckBox*>(QStringLiteral("StampChk"))->click();
+        dlg->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+    });
+    Window->LogItmClick();
+    ConfigurationDialogs() = saved;
+    EXPECT_TRUE(p.Log.lStamp);
+    EXPECT_TRUE(p.IsDirty);
+    EXPECT_EQ(Window->IsConfiguring, 0);
+}
+
 TEST_F(MainWindow, NewAsksForTheKindOfFile)
 {
     QTimer::singleShot(0, [] {
@@ -347,3 +433,59 @@ TEST(Timed2Dlg, CountsDownInMinutesAndClosesItself)
     EXPECT_EQ(dlg.Count, 0);
 }
 } // namespace
+
+TEST_F(MainWindow, SchedulerTopTwelveAndShortcutAreOffered)
+{
+    const cConfigurationDialogs saved = ConfigurationDialogs();
+    RegisterConfigurationDialogs();
+    p.FileType = ftProfile;
+    p.IsNew = false;
+    p.IsDirty = false;
+    Window->UpdateMenus();
+    EXPECT_TRUE(Window->SchedulerItm->isEnabled());
+    EXPECT_TRUE(Window->TopTwelveItm->isEnabled());
+    EXPECT_TRUE(Window->ConfigureTop12Itm->isEnabled());
+    EXPECT_TRUE(Window->ShortcutItm->isEnabled());
+
+    // The Scheduler switch opens the scheduler; an entry added there arms the schedule check.
+    QTimer::singleShot(0, [] {
+        auto* dlg = QApplication::activeModalWidget();
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(dlg->objectName(), QStringLiteral("SchedulerDlg"));
+        QMetaObject::invokeMethod(dlg->findChild<QWidget*>(QStringLiteral("PlusBtn")), "click");
+        dlg->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+    });
+    Window->AutomationClick(TMainFrm::swScheduleds);
+    EXPECT_EQ(p.Scheduleds.Count(), 1);
+    EXPECT_TRUE(p.IsDirty);
+    EXPECT_TRUE(Window->SchedulerTmr->isActive());
+
+    QTimer::singleShot(0, [] {
+        auto* dlg = QApplication::activeModalWidget();
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(dlg->objectName(), QStringLiteral("TopTwelveDlg"));
+        dlg->findChild<QLineEdit*>(QStringLiteral("File1Edt"))->setText(QStringLiteral("C:\\Jobs\\Daily.nrp"));
+        dlg->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+    });
+    Window->TopTwelveItm->trigger();
+    ConfigurationDialogs() = saved;
+    EXPECT_EQ(p.TopFile[0], QStringLiteral("C:\\Jobs\\Daily.nrp"));
+    EXPECT_EQ(Window->IsConfiguring, 0);
+}
+
+TEST_F(MainWindow, PreviewCommandOpensThePreviewSettings)
+{
+    RegisterConfigurationDialogs();
+    Window->UpdateMenus();
+    EXPECT_TRUE(Window->PreviewItm->isVisible());
+    EXPECT_TRUE(Window->PreviewItm->isEnabled());
+    p.IsDirty = false;
+    QTimer::singleShot(0, [] {
+        QWidget* dlg = QApplication::activeModalWidget();
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(dlg->objectName(), QStringLiteral("PreviewDlg"));
+        dlg->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+    });
+    Window->PreviewItm->trigger();
+    EXPECT_TRUE(p.IsDirty);
+}

@@ -176,6 +176,7 @@ TEST_F(KeyDlgTest, TestDecryptionOpensTheDecodedCopy)
     RecordingLauncher launcher;
     const QString savedTemp = TempDirectory;
     TempDirectory = "D:\\temp\\";
+    QFile::setPermissions(tree.Folder("temp"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     P.DirAes = true;
     P.DirZlib = true;
     tree.File("plain.txt", "hello, key");

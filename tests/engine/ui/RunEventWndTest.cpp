@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QTextEdit>
 
+#include <sys/stat.h>
+
 namespace {
 class RunEventWndTest : public testing::Test
 {
@@ -75,6 +77,24 @@ TEST_F(RunEventWndTest, AMissingFileOpensAnEmptyWindow)
     ASSERT_TRUE(RunStartedWnd);
     EXPECT_TRUE(RunStartedWnd->isVisible());
     EXPECT_TRUE(RunStartedWnd->MessageMmo->toPlainText().isEmpty());
+}
+
+// A FIFO (nobody writes to it: reading would wait for ever), a device without end and a file too big
+// for a message all leave the window empty, at once.
+TEST_F(RunEventWndTest, OnlyARegularFileOfAMessagesSizeIsRead)
+{
+    const QString fifo = Dir.filePath("pipe.txt");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QFile big(Dir.filePath("big.txt"));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(64 * 1024 * 1024));
+    big.close();
+    for (const QString& path : {fifo, QStringLiteral("/dev/zero"), big.fileName()}) {
+        ShowRunEventWindow(false, path, nullptr, RunStartedWnd, Setup());
+        ASSERT_TRUE(RunStartedWnd) << path.toStdString();
+        EXPECT_TRUE(RunStartedWnd->isVisible());
+        EXPECT_TRUE(RunStartedWnd->MessageMmo->toPlainText().isEmpty()) << path.toStdString();
+    }
 }
 
 TEST_F(RunEventWndTest, TheNextRunReleasesTheFinishedWindowBeforeItsStartedWindowShows)

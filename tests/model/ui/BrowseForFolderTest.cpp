@@ -1,6 +1,7 @@
 #include "model/ui/BrowseForFolder.h"
 #include "platform/NativePath.h"
 #include "support/TempTree.h"
+#include "support/WhenModalOpen.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -15,11 +16,7 @@ namespace {
 // Acts on the picker once it is open.
 void WhenOpen(std::function<void(QFileDialog&)> act)
 {
-    QTimer::singleShot(0, [act] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        act(*dialog);
-    });
+    WhenModalOpen<QFileDialog>(std::move(act));
 }
 
 } // namespace

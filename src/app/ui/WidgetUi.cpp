@@ -1,4 +1,4 @@
-#include "model/ui/WidgetUi.h"
+#include "app/ui/WidgetUi.h"
 
 #include "engine/ui/CheckDlg.h"
 #include "engine/ui/CopyWnd.h"
@@ -8,6 +8,7 @@
 #include "engine/ui/RunEventWnd.h"
 #include "engine/ui/SummaryDlg.h"
 #include "model/Help.h"
+#include "preview/ui/List.h"
 #include "model/ui/MyMessageDialogs.h"
 #include "model/ui/TextFit.h"
 #include "model/ui/TimedDlg.h"
@@ -283,7 +284,9 @@ bool cWidgetUi::ShowLoginDialog(cLoginData& data)
 
 bool cWidgetUi::ShowPreview()
 {
-    return true;
+    TListDlg dlg(Parts.MainForm);
+    dlg.setWindowModality(Qt::ApplicationModal);
+    return dlg.exec() == 1;
 }
 
 void cWidgetUi::ShowRunEventWindow(cRunEvent event, bool centered, const QString& nativeFileName)

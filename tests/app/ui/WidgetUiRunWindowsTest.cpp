@@ -1,4 +1,4 @@
-#include "model/ui/WidgetUi.h"
+#include "app/ui/WidgetUi.h"
 
 #include "engine/ui/CopyWnd.h"
 #include "engine/ui/RunEventWnd.h"

@@ -1,4 +1,4 @@
-#include "model/ui/WidgetUi.h"
+#include "app/ui/WidgetUi.h"
 
 #include "support/QtPrinters.h"
 

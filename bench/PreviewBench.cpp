@@ -1,0 +1,249 @@
+// The preview list on a large run: 200,000 candidates in 8,000 directory pairs, built in memory. Times
+// what a user waits for: opening the window (fill, totals, first paint), each sort button, opening and
+// closing all folders, Ctrl+A then Forward, one folder toggle and one category change, in one-line and
+// two-line display; the candidate sort alone, the comparison per pair against collation keys; and the
+// list commands on everything (Ctrl+A, "Exclude directories, Add", All at the first question) without
+// their dialogs.
+//
+//   QT_QPA_PLATFORM=offscreen nerolt_preview_bench [candidates] [directories]
+
+#include "engine/RunPrepare.h"
+#include "engine/ScanRun.h"
+#include "model/Global.h"
+#include "model/RunModel.h"
+#include "model/SilentUi.h"
+#include "model/Ui.h"
+#include "preview/CandidateSort.h"
+#include "preview/ListEdit.h"
+#include "preview/ui/List.h"
+#include "support/KeepListUi.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+
+namespace {
+constexpr std::uint64_t Jan1 = 133'485'768'000'000'000ULL;
+
+void MakeRun(int candidates, int directories)
+{
+    cParameters& p = Parameters;
+    p.SrcDirectories.Clear();
+    p.DestDirectories.Clear();
+    for (int d = 0; d < directories; ++d) {
+        const QString row =
+            QStringLiteral("\\Projekte %1\\Teil %2\\Ordner %3\\").arg(d / 400).arg((d / 20) % 20).arg(d);
+        p.SrcDirectories.Add(row);
+        p.DestDirectories.Add(row);
+    }
+    Candidates = std::make_unique<cEraseList<cCandidate>>();
+    Folders = std::make_unique<cEraseList<cFolder>>();
+    Candidates->SetCapacity(candidates);
+    QRandomGenerator random(42);
+    const QString exts[] = {QStringLiteral(".txt"), QStringLiteral(".JPG"), QStringLiteral(".docx"),
+                            QStringLiteral(".cpp"), QStringLiteral("."),    QStringLiteral(".Übersicht")};
+    const QString stems[] = {QStringLiteral("Bericht"), QStringLiteral("bild"), QStringLiteral("Änderung"),
+                             QStringLiteral("notes"),   QStringLiteral("Zeta"), QStringLiteral("älter")};
+    for (int i = 0; i < candidates; ++i) {
+        cFileInfo src;
+        cFileInfo dest;
+        const int sides = random.bounded(4); // 0, 1 pair; 2 source only; 3 destination only
+        if (sides != 3) {
+            src.LastWriteTime = Jan1 + random.bounded(1'000'000) * 10'000'000ULL;
+            src.Size = random.bounded(10'000'000);
+        }
+        if (sides != 2) {
+            dest.LastWriteTime = Jan1 + random.bounded(1'000'000) * 10'000'000ULL;
+            dest.Size = random.bounded(10'000'000);
+        }
+        const std::uint16_t category = sides == 2   ? cfForward
+                                       : sides == 3 ? cfSkip
+                                                    : std::uint16_t(1u << random.bounded(4));
+        const QString name = stems[random.bounded(6)] + QStringLiteral(" %1").arg(random.bounded(100000));
+        Candidates->Add(std::make_unique<cCandidate>(int(i % directories), name, exts[random.bounded(6)], src,
+                                                     dest, std::uint16_t(category | cfContents)));
+    }
+}
+
+// Milliseconds of this thread's processor time: on a shared machine the wall clock says more about the
+// neighbours than about the program.
+double ThreadMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+double Ms(const std::function<void()>& step)
+{
+    const double start = ThreadMs();
+    step();
+    return ThreadMs() - start;
+}
+
+void Paint(TListDlg& dlg)
+{
+    dlg.List->viewport()->repaint();
+    QApplication::processEvents();
+}
+
+// Answers every question with All (Yes where All is not offered).
+class cAllUi : public cSilentUi
+{
+public:
+    int ShowMessageBox(const cMessageBox& box) override
+    {
+        return HasButton(box.Buttons, mbAll) ? mrAll : mrYes;
+    }
+};
+
+void Row(const char* what, double ms, double goal)
+{
+    std::printf("%-44s %9.1f ms   goal %6.0f ms  %s\n", what, ms, goal, ms <= goal ? "" : "MISSED");
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const int candidates = argc > 1 ? std::atoi(argv[1]) : 200'000;
+    const int directories = argc > 2 ? std::atoi(argv[2]) : 8'000;
+    cParameters& p = Parameters;
+    p.ThisTouchSrc = p.ThisTouchDest = true;
+    p.SrcFree = p.DestFree = -1;
+    p.Preview.pOpenFolders = true;
+    p.ProfileName = QStringLiteral("C:\\Bench.nrp");
+    std::printf("%d candidates in %d directory pairs\n\n", candidates, directories);
+
+    // The sort alone, per mode: the comparison of the run driver against the keys.
+    // The machine may be shared: the best of three.
+    for (cSortMode mode : {smPath, smName, smType, smSize}) {
+        double compare = 1e9;
+        double keys = 1e9;
+        for (int i = 0; i < 3; ++i) {
+            MakeRun(candidates, directories);
+            compare = std::min(compare, Ms([&] {
+                                   const cCandidateOrder order(mode, false, p.SrcDirectories);
+                                   Candidates->Sort([&order](const cCandidate& a, const cCandidate& b) {
+                                       return CompareCandidates(&a, &b, order);
+                                   });
+                               }));
+            MakeRun(candidates, directories);
+            keys =
+                std::min(keys, Ms([&] { SortCandidatesByKeys(*Candidates, mode, false, p.SrcDirectories); }));
+        }
+        std::printf("sort mode %d: comparisons %8.1f ms, collation keys %8.1f ms (%.1fx)\n", int(mode),
+                    compare, keys, compare / keys);
+    }
+    std::printf("\n");
+
+    // The list commands on every row; the best of three.
+    {
+        cAllUi answers;
+        SetUi(&answers);
+        p.ThisSortMode = smPath;
+        for (const char* item :
+             {"ExpandExcludeDirectoriesItm", "ExpandExcludeDirectoriesSubsItm",
+              "ExpandSearchDirectoriesSubsItm", "ExpandExcludeFilesTypeItm", "ExpandCompareFilesItm"}) {
+            double best = 1e9;
+            for (int i = 0; i < 3; ++i) {
+                MakeRun(candidates, directories);
+                SortCandidates();
+                BuildFolders();
+                cPreviewList rows;
+                rows.FillList(false);
+                std::vector<int> all(size_t(rows.Count()));
+                for (int r = 0; r < rows.Count(); ++r)
+                    all[size_t(r)] = r;
+                for (auto l : {cProfileList::SearchDirectories, cProfileList::ExcludeDirectories,
+                               cProfileList::CompareFiles, cProfileList::ExcludeFiles})
+                    ProfileListOf(p, l).Clear();
+                KeepListUi dialogs;
+                best =
+                    std::min(best, Ms([&] {
+                                 RunListCommand(*FindListCommand(QLatin1String(item)), rows, all, p, dialogs);
+                             }));
+            }
+            // Adding every name makes about 170,000 new entries: the sort of the list is most of it.
+            Row(item, best, QLatin1String(item) == QLatin1String("ExpandCompareFilesItm") ? 3000 : 1000);
+        }
+        SetUi(nullptr);
+        std::printf("\n");
+    }
+
+    for (bool oneLine : {true, false}) {
+        std::printf("%s display\n", oneLine ? "One-line" : "Two-line");
+        p.ThisOneLineFiles = oneLine;
+        p.ThisSortMode = smPath;
+        p.ThisReverseOrder = false;
+        MakeRun(candidates, directories);
+        SortCandidates();
+        BuildFolders();
+        std::unique_ptr<TListDlg> dlg;
+        Row("open (fill, totals, first paint)", Ms([&] {
+                dlg = std::make_unique<TListDlg>();
+                dlg->show();
+                Paint(*dlg);
+            }),
+            1000);
+        QToolButton* sorts[] = {dlg->Sort2Btn, dlg->Sort3Btn, dlg->Sort4Btn,
+                                dlg->Sort5Btn, dlg->Sort6Btn, dlg->Sort1Btn};
+        const char* names[] = {"sort by name",      "sort by type",     "sort by size",
+                               "sort by date/time", "sort by category", "sort by path"};
+        for (int i = 0; i < 6; ++i)
+            Row(names[i], Ms([&] {
+                    sorts[i]->click();
+                    Paint(*dlg);
+                }),
+                1000);
+        Row("reverse order", Ms([&] {
+                dlg->ReverseBtn->click();
+                Paint(*dlg);
+            }),
+            1000);
+        dlg->ReverseBtn->click();
+        Row("close all folders", Ms([&] {
+                dlg->CloseAllItm->trigger();
+                Paint(*dlg);
+            }),
+            1000);
+        Row("open all folders", Ms([&] {
+                dlg->OpenAllItm->trigger();
+                Paint(*dlg);
+            }),
+            1000);
+        Row("Ctrl+A, then Forward", Ms([&] {
+                dlg->List->setFocus();
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
+                QApplication::sendEvent(dlg->List, &press);
+                dlg->ForwardBtn->click();
+                Paint(*dlg);
+            }),
+            1000);
+        const int middle = dlg->FolderRowOf(dlg->Rows().Count() / 2);
+        Row("one folder toggle", Ms([&] {
+                dlg->ToggleFolder(*dlg->Rows().FolderAt(middle), middle);
+                Paint(*dlg);
+            }),
+            50);
+        dlg->SelectRows({middle + 1});
+        Row("one category change", Ms([&] {
+                dlg->SkipBtn->click();
+                Paint(*dlg);
+            }),
+            50);
+        dlg.reset();
+        std::printf("\n");
+    }
+    Candidates.reset();
+    Folders.reset();
+    return 0;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QAbstractSpinBox>
+
+// A number field: an edit with up and down arrows. The arrows move the number within Min..Max by
+// Step; typing is limited to MaxLength digits (a leading minus only when Min is negative); a text that
+// is not a number reads as 0. Neither typing nor reading forces the number into the range: the
+// dialog's own checks decide what is allowed.
+class TNumberEdit : public QAbstractSpinBox
+{
+    Q_OBJECT
+public:
+    explicit TNumberEdit(QWidget* parent = nullptr, int min = 0, int max = 100, int step = 1,
+                         int maxLength = 3);
+
+    void SetRange(int min, int max);
+    void SetStep(int step) { Step = step; }
+    void SetMaxLength(int maxLength);
+    int Min() const { return MinValue; }
+    int Max() const { return MaxValue; }
+
+    // The number shown, 0 for a text that is not a number.
+    int Value() const;
+    void SetValue(int value);
+    QString Text() const;
+    void SetText(const QString& text);
+
+    void stepBy(int steps) override;
+
+signals:
+    // The text changed, by typing, the arrows or the program.
+    void Changed();
+
+protected:
+    StepEnabled stepEnabled() const override;
+    QValidator::State validate(QString& input, int& pos) const override;
+
+private:
+    int MinValue;
+    int MaxValue;
+    int Step;
+};

@@ -1,0 +1,1033 @@
+#include "preview/ui/Hardcopy.h"
+
+#include "app/ui/FileDialogs.h"
+#include "engine/ui/RunWindow.h"
+#include "model/Global.h"
+#include "model/Help.h"
+#include "model/MessageBox.h"
+#include "model/RunModel.h"
+#include "model/Ui.h"
+#include "model/ui/WindowPos.h"
+#include "platform/NativePath.h"
+#include "preview/ui/List.h"
+#include "preview/ui/Symbols.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+double ScreenScale(const QWidget* w)
+{
+    const QScreen* s = w->screen();
+    return s ? s->logicalDotsPerInch() / 96.0 : 1.0;
+}
+
+QFont FontOf(const cFontChoice& c)
+{
+    QFont f(c.Name);
+    f.setPointSize(c.Size);
+    f.setBold(c.Bold);
+    f.setItalic(c.Italic);
+    return f;
+}
+
+cFontChoice ChoiceOf(const QFont& f)
+{
+    return {f.family(), std::clamp(f.pointSize() > 0 ? f.pointSize() : 10, 1, 200), f.bold(), f.italic()};
+}
+
+QColor ShadeColour(int percent)
+{
+    const int g = static_cast<int>(std::lround(255.0 * percent / 100.0));
+    return QColor(g, g, g);
+}
+
+void ShowPrintError(QWidget* dlg, const QString& text)
+{
+    cMessageBox box;
+    box.Id = QStringLiteral("Hardcopy");
+    box.Caption = dlg->windowTitle();
+    box.Text = text;
+    box.Type = mtError;
+    Ui().ShowMessageBox(box);
+}
+} // namespace
+
+// --- cCanvasPanel -------------------------------------------------------------------------------------
+
+cCanvasPanel::cCanvasPanel(QWidget* parent, const QColor& colour) : QWidget(parent), Colour(colour)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void cCanvasPanel::SetCanvasSize(const QSize& size)
+{
+    resize(size);
+    if (Canvas.size() != size) {
+        Canvas = QImage(size, QImage::Format_RGB32);
+        Canvas.fill(Colour);
+    }
+}
+
+void cCanvasPanel::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    if (Canvas.isNull())
+        p.fillRect(rect(), Colour);
+    else
+        p.drawImage(0, 0, Canvas);
+}
+
+// --- cUpDown -----------------------------------------------------------------------------------------
+
+cUpDown::cUpDown(QWidget* parent, const char* name, Qt::Orientation orientation, int min, int max, int step,
+                 int increment)
+    : QWidget(parent), MinValue(min), MaxValue(max), Pos(min), Step(step), Increment(increment)
+{
+    setObjectName(QLatin1String(name));
+    const bool vertical = orientation == Qt::Vertical;
+    QBoxLayout* l = vertical ? static_cast<QBoxLayout*>(new QVBoxLayout(this)) : new QHBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    UpperBtn = new QToolButton(this);
+    LowerBtn = new QToolButton(this);
+    UpperBtn->setArrowType(vertical ? Qt::UpArrow : Qt::RightArrow);
+    LowerBtn->setArrowType(vertical ? Qt::DownArrow : Qt::LeftArrow);
+    for (QToolButton* b : {UpperBtn, LowerBtn}) {
+        b->setAutoRepeat(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setFixedSize(vertical ? QSize(17, 11) : QSize(13, 22));
+    }
+    if (vertical) {
+        l->addWidget(UpperBtn);
+        l->addWidget(LowerBtn);
+    } else {
+        l->addWidget(LowerBtn);
+        l->addWidget(UpperBtn);
+    }
+    connect(UpperBtn, &QToolButton::clicked, this, [this] { Click(true); });
+    connect(LowerBtn, &QToolButton::clicked, this, [this] { Click(false); });
+}
+
+void cUpDown::SetRange(int min, int max)
+{
+    MinValue = min;
+    MaxValue = std::max(min, max);
+    Pos = std::clamp(Pos, MinValue, MaxValue);
+}
+
+void cUpDown::SetPosition(int position)
+{
+    Pos = std::clamp(position, MinValue, MaxValue);
+    emit Changed();
+}
+
+void cUpDown::Click(bool upper)
+{
+    const int next = std::clamp(Pos + (upper ? Increment : -Increment) * Step, MinValue, MaxValue);
+    if (next != Pos)
+        SetPosition(next);
+}
+
+// --- THardcopyDlg ---------------------------------------------------------------------------------------
+
+QString THardcopyDlg::PdfPrinterName()
+{
+    return QStringLiteral("PDF file");
+}
+
+THardcopyDlg::THardcopyDlg(TListDlg* listDlg, QWidget* parent)
+    : QDialog(parent), ListDlg(listDlg), ThePrinter(std::make_unique<QPrinter>(QPrinter::HighResolution))
+{
+    setObjectName(QStringLiteral("HardcopyDlg"));
+    setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
+    setSizeGripEnabled(true);
+    const double scale = ScreenScale(this);
+    setMinimumSize(static_cast<int>(680 * scale), static_cast<int>(600 * scale));
+    setWindowTitle(RunWindowTitle(QStringLiteral("Print"), Parameters.ProfileName));
+    InstallHelpKey(this, [this] { ShowHelpTopic(MyHelpContext); });
+    ThePrinter->setFullPage(true);
+
+    CreateControls();
+    MarginsGrp->setTitle(MarginsCaption(Parameters.MetricSystem));
+    kOld = 1;
+    LoadSettings();
+    oldremark = !RemarkEdt->text().isEmpty();
+    const int rows = ListDlg ? ListDlg->Rows().Count() : 0;
+    const int selected = ListDlg ? static_cast<int>(ListDlg->SelectedRows().size()) : 0;
+    AllRdo->setText(QStringLiteral("All (%1)").arg(rows));
+    SelectionRdo->setText(QStringLiteral("Selection (%1)").arg(selected));
+    SelectionRdo->setEnabled(selected > 0);
+    if (SelectionRdo->isChecked() && !SelectionRdo->isEnabled())
+        AllRdo->setChecked(true);
+    UpdatePrinterInfo();
+    BlockUpdClick(Block1Upd);
+    BlockUpdClick(Block2Upd);
+    MarginUpdClick();
+    Block1Upd->setEnabled(!InColorChk->isChecked());
+    Block2Upd->setEnabled(!InColorChk->isChecked());
+    PaintCount = 0;
+
+    PaintTimer.setInterval(100);
+    connect(&PaintTimer, &QTimer::timeout, this, &THardcopyDlg::PaintTimerTimer);
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
+}
+
+THardcopyDlg::~THardcopyDlg() = default;
+
+void THardcopyDlg::CreateControls()
+{
+    auto label = [this](const char* name, const QString& text) {
+        auto* l = new QLabel(text, this);
+        l->setObjectName(QLatin1String(name));
+        return l;
+    };
+    auto edit = [this](const char* name, int maxLength, bool readOnly) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QLatin1String(name));
+        e->setMaxLength(maxLength);
+        e->setReadOnly(readOnly);
+        e->setFixedWidth(54);
+        e->setAlignment(Qt::AlignRight);
+        return e;
+    };
+    auto button = [this](const char* name, const QString& text) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(QLatin1String(name));
+        return b;
+    };
+
+    auto* left = new QVBoxLayout;
+    HeaderBtn = button("HeaderBtn", QStringLiteral("Header"));
+    DataBtn = button("DataBtn", QStringLiteral("Data"));
+    for (QPushButton* b : {HeaderBtn, DataBtn}) {
+        b->setMinimumHeight(40);
+        b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        left->addWidget(b);
+    }
+    AllRdo = new QRadioButton(this);
+    AllRdo->setObjectName(QStringLiteral("AllRdo"));
+    SelectionRdo = new QRadioButton(this);
+    SelectionRdo->setObjectName(QStringLiteral("SelectionRdo"));
+    DividingLineChk = new QCheckBox(QStringLiteral("Dividing line"), this);
+    DividingLineChk->setObjectName(QStringLiteral("DividingLineChk"));
+    InColorChk = new QCheckBox(QStringLiteral("In color"), this);
+    InColorChk->setObjectName(QStringLiteral("InColorChk"));
+    for (QWidget* w : std::initializer_list<QWidget*>{AllRdo, SelectionRdo, DividingLineChk, InColorChk})
+        left->addWidget(w);
+
+    auto* grid = new QGridLayout;
+    CopiesLbl = label("CopiesLbl", QStringLiteral("Copies:"));
+    CopiesEdt = edit("CopiesEdt", 3, false);
+    CopiesUpd = new cUpDown(this, "CopiesUpd", Qt::Vertical, 1, 999, 1, 1);
+    Block1Lbl = label("Block1Lbl", QStringLiteral("Block 1:"));
+    Block2Lbl = label("Block2Lbl", QStringLiteral("Block 2:"));
+    Block1Pnl = label("Block1Pnl", QString());
+    Block2Pnl = label("Block2Pnl", QString());
+    for (QLabel* pnl : {Block1Pnl, Block2Pnl}) {
+        pnl->setAutoFillBackground(true);
+        pnl->setAlignment(Qt::AlignCenter);
+        pnl->setFixedSize(54, 22);
+        pnl->setFrameShape(QFrame::Panel);
+        pnl->setFrameShadow(QFrame::Sunken);
+    }
+    Block1Upd = new cUpDown(this, "Block1Upd", Qt::Vertical, 0, 100, 2, 1);
+    Block2Upd = new cUpDown(this, "Block2Upd", Qt::Vertical, 0, 100, 2, 1);
+    grid->addWidget(CopiesLbl, 0, 0);
+    grid->addWidget(CopiesEdt, 0, 1);
+    grid->addWidget(CopiesUpd, 0, 2);
+    grid->addWidget(Block1Lbl, 1, 0);
+    grid->addWidget(Block1Pnl, 1, 1);
+    grid->addWidget(Block1Upd, 1, 2);
+    grid->addWidget(Block2Lbl, 2, 0);
+    grid->addWidget(Block2Pnl, 2, 1);
+    grid->addWidget(Block2Upd, 2, 2);
+    grid->setColumnStretch(3, 1);
+    left->addLayout(grid);
+
+    MarginsGrp = new QGroupBox(this);
+    MarginsGrp->setObjectName(QStringLiteral("MarginsGrp"));
+    auto* mg = new QGridLayout(MarginsGrp);
+    TopEdt = edit("TopEdt", 5, true);
+    LeftEdt = edit("LeftEdt", 5, true);
+    RightEdt = edit("RightEdt", 5, true);
+    BottomEdt = edit("BottomEdt", 5, true);
+    SpacingEdt = edit("SpacingEdt", 5, true);
+    TopUpd = new cUpDown(MarginsGrp, "TopUpd", Qt::Vertical, 0, 1000, 1, -1);
+    LeftUpd = new cUpDown(MarginsGrp, "LeftUpd", Qt::Horizontal, 0, 1000, 1, 1);
+    RightUpd = new cUpDown(MarginsGrp, "RightUpd", Qt::Horizontal, 0, 1000, 1, -1);
+    BottomUpd = new cUpDown(MarginsGrp, "BottomUpd", Qt::Vertical, 0, 1000, 1, 1);
+    SpacingUpd = new cUpDown(MarginsGrp, "SpacingUpd", Qt::Vertical, 0, MaxSpacing(Parameters.MetricSystem), 1, 1);
+    const struct
+    {
+        const char* Name;
+        const char* Text;
+        QLineEdit* Edit;
+        cUpDown* Upd;
+    } margins[] = {{"TopLbl", "Top", TopEdt, TopUpd},
+                   {"LeftLbl", "Left", LeftEdt, LeftUpd},
+                   {"RightLbl", "Right", RightEdt, RightUpd},
+                   {"BottomLbl", "Bottom", BottomEdt, BottomUpd},
+                   {"SpacingLbl", "Spacing", SpacingEdt, SpacingUpd}};
+    int r = 0;
+    for (const auto& m : margins) {
+        auto* l = new QLabel(QLatin1String(m.Text), MarginsGrp);
+        l->setObjectName(QLatin1String(m.Name));
+        m.Edit->setParent(MarginsGrp);
+        mg->addWidget(l, r, 0);
+        mg->addWidget(m.Edit, r, 1);
+        mg->addWidget(m.Upd, r, 2, Qt::AlignLeft);
+        connect(m.Upd, &cUpDown::Changed, this, &THardcopyDlg::MarginUpdClick);
+        ++r;
+    }
+    mg->setColumnStretch(3, 1);
+    left->addWidget(MarginsGrp);
+    RemarkLbl = label("RemarkLbl", QStringLiteral("Remark:"));
+    RemarkEdt = new QLineEdit(this);
+    RemarkEdt->setObjectName(QStringLiteral("RemarkEdt"));
+    left->addWidget(RemarkLbl);
+    left->addWidget(RemarkEdt);
+    left->addStretch(1);
+
+    auto* right = new QVBoxLayout;
+    auto* info = new QGridLayout;
+    PrinterName1Lbl = label("PrinterName1Lbl", QStringLiteral("Printer name:"));
+    PaperFormat1Lbl = label("PaperFormat1Lbl", QStringLiteral("Paper format:"));
+    PrinterMargin1Lbl = label("PrinterMargin1Lbl", QStringLiteral("Printer margin:"));
+    PrinterName2Lbl = label("PrinterName2Lbl", QString());
+    PaperFormat2Lbl = label("PaperFormat2Lbl", QString());
+    PrinterMargin2Lbl = label("PrinterMargin2Lbl", QString());
+    info->addWidget(PrinterName1Lbl, 0, 0);
+    info->addWidget(PrinterName2Lbl, 0, 1);
+    info->addWidget(PaperFormat1Lbl, 1, 0);
+    info->addWidget(PaperFormat2Lbl, 1, 1);
+    info->addWidget(PrinterMargin1Lbl, 2, 0);
+    info->addWidget(PrinterMargin2Lbl, 2, 1);
+    info->setColumnStretch(1, 1);
+    right->addLayout(info);
+    auto* pageRow = new QHBoxLayout;
+    PageLbl = label("PageLbl", QStringLiteral("Page:"));
+    PageEdt = edit("PageEdt", 3, false);
+    PageEdt->setText(QStringLiteral("1"));
+    PageUpd = new cUpDown(this, "PageUpd", Qt::Vertical, 1, 1, 1, -1);
+    PagesLbl = label("PagesLbl", QStringLiteral("of X"));
+    pageRow->addWidget(PageLbl);
+    pageRow->addWidget(PageEdt);
+    pageRow->addWidget(PageUpd);
+    pageRow->addWidget(PagesLbl);
+    pageRow->addStretch(1);
+    right->addLayout(pageRow);
+    ImageArea = new QWidget(this);
+    ImageArea->setObjectName(QStringLiteral("ImageArea"));
+    ImageArea->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    GrayPnl = new cCanvasPanel(ImageArea, Qt::gray);
+    GrayPnl->setObjectName(QStringLiteral("GrayPnl"));
+    WhitePnl = new cCanvasPanel(ImageArea, ColorFromBgr(0xE0FFFF));
+    WhitePnl->setObjectName(QStringLiteral("WhitePnl"));
+    GrayPnl->move(8, 8);
+    right->addWidget(ImageArea, 1);
+
+    auto* columns = new QHBoxLayout;
+    auto* leftBox = new QWidget(this);
+    leftBox->setLayout(left);
+    leftBox->setFixedWidth(static_cast<int>(230 * ScreenScale(this)));
+    columns->addWidget(leftBox);
+    columns->addLayout(right, 1);
+
+    auto* buttons = new QHBoxLayout;
+    SetupBtn = button("SetupBtn", QStringLiteral("Setup ..."));
+    ApplyBtn = button("ApplyBtn", QStringLiteral("Apply"));
+    OkBtn = button("OkBtn", QStringLiteral("OK"));
+    CancelBtn = button("CancelBtn", QStringLiteral("Cancel"));
+    HelpBtn = button("HelpBtn", QStringLiteral("Help"));
+    buttons->addWidget(SetupBtn);
+    buttons->addStretch(1);
+    for (QPushButton* b : {ApplyBtn, OkBtn, CancelBtn, HelpBtn})
+        buttons->addWidget(b);
+    OkBtn->setDefault(true);
+
+    auto* root = new QVBoxLayout(this);
+    root->addLayout(columns, 1);
+    root->addLayout(buttons);
+
+    connect(HeaderBtn, &QPushButton::clicked, this, &THardcopyDlg::HeaderBtnClick);
+    connect(DataBtn, &QPushButton::clicked, this, &THardcopyDlg::DataBtnClick);
+    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{AllRdo, SelectionRdo, DividingLineChk, InColorChk})
+        connect(b, &QAbstractButton::clicked, this, &THardcopyDlg::ModifierClick);
+    connect(Block1Upd, &cUpDown::Changed, this, [this] { BlockUpdClick(Block1Upd); });
+    connect(Block2Upd, &cUpDown::Changed, this, [this] { BlockUpdClick(Block2Upd); });
+    connect(CopiesUpd, &cUpDown::Changed, this, [this] { CopiesEdt->setText(QString::number(CopiesUpd->Position())); });
+    connect(CopiesEdt, &QLineEdit::textEdited, this, [this] {
+        bool ok = false;
+        const int n = CopiesEdt->text().toInt(&ok);
+        const QSignalBlocker block(CopiesUpd);
+        CopiesUpd->SetPosition(ok ? n : 1);
+    });
+    connect(PageUpd, &cUpDown::Changed, this, [this] { PageEdt->setText(QString::number(PageUpd->Position())); });
+    connect(PageEdt, &QLineEdit::textChanged, this, &THardcopyDlg::PageEdtChange);
+    connect(RemarkEdt, &QLineEdit::textChanged, this, &THardcopyDlg::RemarkEdtChange);
+    connect(SetupBtn, &QPushButton::clicked, this, &THardcopyDlg::SetupBtnClick);
+    connect(ApplyBtn, &QPushButton::clicked, this, &THardcopyDlg::SaveSettings);
+    connect(OkBtn, &QPushButton::clicked, this, &THardcopyDlg::OkBtnClick);
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    connect(HelpBtn, &QPushButton::clicked, this, [this] { ShowHelpTopic(MyHelpContext); });
+}
+
+// --- Settings ---------------------------------------------------------------------------------------------
+
+void THardcopyDlg::SelectPrinter(const QString& name)
+{
+    if (name == PdfPrinterName()) {
+        ThePrinter->setOutputFormat(QPrinter::PdfFormat);
+        IsPdf = true;
+        return;
+    }
+    const QPrinterInfo info = name.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(name);
+    if (!info.isNull()) {
+        ThePrinter->setOutputFormat(QPrinter::NativeFormat);
+        ThePrinter->setPrinterName(info.printerName());
+        IsPdf = ThePrinter->outputFormat() == QPrinter::PdfFormat;
+    } else if (name.isEmpty() || QPrinterInfo::availablePrinterNames().isEmpty()) {
+        // Without an installed printer the PDF file is the printer.
+        ThePrinter->setOutputFormat(QPrinter::PdfFormat);
+        IsPdf = true;
+    }
+}
+
+void THardcopyDlg::LoadSettings()
+{
+    const bool metric = Parameters.MetricSystem;
+    const cPrintFormat f = LoadPrintFormat(IniFile, metric);
+    SelectPrinter(QString());
+    if (!f.PrinterName.isEmpty())
+        SelectPrinter(f.PrinterName);
+    ThePrinter->setPageOrientation(f.Orientation == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    HeaderBtn->setFont(FontOf(f.HeaderFont));
+    DataBtn->setFont(FontOf(f.DataFont));
+    (f.Selection ? SelectionRdo : AllRdo)->setChecked(true);
+    DividingLineChk->setChecked(f.DividingLine);
+    InColorChk->setChecked(f.InColor);
+    CopiesEdt->setText(QString::number(f.Copies));
+    CopiesUpd->SetPosition(f.Copies);
+    Block1Upd->SetPosition(f.BlockShade1);
+    Block2Upd->SetPosition(f.BlockShade2);
+    const QSignalBlocker b1(TopUpd), b2(LeftUpd), b3(RightUpd), b4(BottomUpd), b5(SpacingUpd);
+    for (cUpDown* u : {TopUpd, LeftUpd, RightUpd, BottomUpd})
+        u->SetRange(0, 100000);
+    TopUpd->SetPosition(f.Margins.Top);
+    LeftUpd->SetPosition(f.Margins.Left);
+    RightUpd->SetPosition(f.Margins.Right);
+    BottomUpd->SetPosition(f.Margins.Bottom);
+    SpacingUpd->SetPosition(f.Margins.Spacing);
+    const QSignalBlocker b6(RemarkEdt);
+    RemarkEdt->setText(f.Remark);
+    PenWidth = f.PenWidth;
+}
+
+void THardcopyDlg::SaveSettings()
+{
+    cPrintFormat f;
+    f.PrinterName = IsPdf ? PdfPrinterName() : ThePrinter->printerName();
+    f.Orientation = ThePrinter->pageLayout().orientation() == QPageLayout::Landscape ? 1 : 0;
+    f.HeaderFont = ChoiceOf(HeaderBtn->font());
+    f.DataFont = ChoiceOf(DataBtn->font());
+    f.Selection = SelectionRdo->isChecked();
+    f.DividingLine = DividingLineChk->isChecked();
+    f.InColor = InColorChk->isChecked();
+    bool ok = false;
+    const int copies = CopiesEdt->text().toInt(&ok);
+    f.Copies = ok && copies >= 1 && copies <= 999 ? copies : 1;
+    f.BlockShade1 = Block1Upd->Position();
+    f.BlockShade2 = Block2Upd->Position();
+    f.Margins = {TopUpd->Position(), LeftUpd->Position(), RightUpd->Position(), BottomUpd->Position(),
+                 SpacingUpd->Position()};
+    f.Remark = RemarkEdt->text();
+    f.PenWidth = PenWidth;
+    SavePrintFormat(IniFile, f);
+}
+
+// --- Printer and geometry -----------------------------------------------------------------------------------
+
+void THardcopyDlg::GetPrinterMetrics()
+{
+    const int res = ThePrinter->resolution();
+    const QPageLayout layout = ThePrinter->pageLayout();
+    const QRect paper = layout.fullRectPixels(res);
+    QPageLayout least = layout;
+    least.setMinimumMargins(layout.minimumMargins());
+    least.setMargins(layout.minimumMargins());
+    const QMargins strips = least.marginsPixels(res);
+    Metrics = MakePrinterMetrics(paper.width(), paper.height(), res, res, strips.left(), strips.top(),
+                                 paper.width() - strips.left() - strips.right(),
+                                 paper.height() - strips.top() - strips.bottom());
+}
+
+void THardcopyDlg::UpdatePrinterInfo()
+{
+    GetPrinterMetrics();
+    PrinterName2Lbl->setText(IsPdf ? PdfPrinterName() : ThePrinter->printerName());
+    PaperFormat2Lbl->setText(PaperFormatText(Metrics, Parameters.MetricSystem));
+    PrinterMargin2Lbl->setText(PrinterMarginText(Metrics, Parameters.MetricSystem));
+    LayoutPreview();
+    MeasureLayout();
+    UpdateMarginLimits();
+}
+
+void THardcopyDlg::UpdateMarginLimits()
+{
+    const bool metric = Parameters.MetricSystem;
+    cMarginUnits mu{TopUpd->Position(), LeftUpd->Position(), RightUpd->Position(), BottomUpd->Position(),
+                    SpacingUpd->Position()};
+    cPageLayout l = Page.PageLayout();
+    l.Spacing = ::CalcMargins(Metrics, mu, metric, true).Spacing;
+    const int minWidth = Metrics.ResX; // one inch
+    ClampMargins(Metrics, metric, mu, l.MinimumHeight(), minWidth);
+    Limits = MarginLimits(Metrics, metric, mu, l.MinimumHeight(), minWidth);
+    const QSignalBlocker b1(TopUpd), b2(LeftUpd), b3(RightUpd), b4(BottomUpd), b5(SpacingUpd);
+    const std::pair<cUpDown*, std::pair<cRange, int>> set[] = {{TopUpd, {Limits.Top, mu.Top}},
+                                                               {LeftUpd, {Limits.Left, mu.Left}},
+                                                               {RightUpd, {Limits.Right, mu.Right}},
+                                                               {BottomUpd, {Limits.Bottom, mu.Bottom}},
+                                                               {SpacingUpd, {Limits.Spacing, mu.Spacing}}};
+    for (const auto& [upd, v] : set) {
+        upd->SetRange(v.first.Min, v.first.Max);
+        upd->SetPosition(v.second);
+    }
+    TopEdt->setText(MarginText(mu.Top, metric));
+    LeftEdt->setText(MarginText(mu.Left, metric));
+    RightEdt->setText(MarginText(mu.Right, metric));
+    BottomEdt->setText(MarginText(mu.Bottom, metric));
+    SpacingEdt->setText(MarginText(mu.Spacing, metric));
+}
+
+void THardcopyDlg::CalcMargins(bool ForScreen)
+{
+    // The printer draws with its origin at the paper's corner (full page), as the page image does.
+    const cRealMargins r = ::CalcMargins(Metrics,
+                                         {TopUpd->Position(), LeftUpd->Position(), RightUpd->Position(),
+                                          BottomUpd->Position(), SpacingUpd->Position()},
+                                         Parameters.MetricSystem, ForScreen, 0, 0);
+    Page.Real = r.Real;
+    Page.Spacing = r.Spacing;
+}
+
+void THardcopyDlg::TakeLook()
+{
+    cPageLook& look = Page.Look;
+    look.HeaderFont = HeaderBtn->font();
+    look.DataFont = DataBtn->font();
+    look.DividingLine = DividingLineChk->isChecked();
+    look.InColor = InColorChk->isChecked();
+    look.Shade1 = ShadeColour(Block1Upd->Position());
+    look.Shade2 = ShadeColour(Block2Upd->Position());
+    if (ListDlg) {
+        look.Block1Clr = ListDlg->Block1Clr;
+        look.Block2Clr = ListDlg->Block2Clr;
+        look.Category[0] = ListDlg->ForwardClr;
+        look.Category[1] = ListDlg->SkipClr;
+        look.Category[2] = ListDlg->DeleteClr;
+        look.Category[3] = ListDlg->BackwardClr;
+    }
+    look.WindowText = palette().color(QPalette::Active, QPalette::WindowText);
+    look.Remark = RemarkEdt->text();
+    Page.PenWidth = PenWidth;
+}
+
+void THardcopyDlg::MeasureLayout()
+{
+    TakeLook();
+    Page.Metrics = Metrics;
+    Page.MeasureLayout(ThePrinter.get());
+}
+
+void THardcopyDlg::LayoutPreview()
+{
+    const int pad = static_cast<int>(24 * ScreenScale(this));
+    const int freeW = std::max(1, ImageArea->width() - pad);
+    const int freeH = std::max(1, ImageArea->height() - pad);
+    const double scale = std::max(static_cast<double>(Metrics.Width) / freeW,
+                                  static_cast<double>(Metrics.Height) / freeH);
+    const QSize size(std::max(1, static_cast<int>(std::lround(Metrics.Width / scale))),
+                     std::max(1, static_cast<int>(std::lround(Metrics.Height / scale))));
+    if (size != Page.scrSize) {
+        Page.scrSize = size;
+        GrayPnl->SetCanvasSize(size);
+        WhitePnl->SetCanvasSize(size);
+        RequestRepaint();
+    }
+}
+
+std::vector<int> THardcopyDlg::PrintedRows() const
+{
+    if (!ListDlg)
+        return {};
+    if (SelectionRdo->isChecked() && SelectionRdo->isEnabled())
+        return ListDlg->SelectedRows();
+    std::vector<int> rows(ListDlg->Rows().Count());
+    for (int i = 0; i < static_cast<int>(rows.size()); ++i)
+        rows[i] = i;
+    return rows;
+}
+
+cBigRow THardcopyDlg::BigRow() const
+{
+    const cPreviewList* rows = ListDlg ? &ListDlg->Rows() : nullptr;
+    const bool twoLines = !Parameters.ThisOneLineFiles;
+    return [rows, twoLines](int row) { return twoLines && rows && !rows->IsFolderRow(row); };
+}
+
+void THardcopyDlg::Paginate()
+{
+    CalcMargins(true);
+    Pages = ::Paginate(Page.PageLayout(), PrintedRows(), BigRow());
+    Page.PagesTotal = Pages.PagesTotal;
+    const QSignalBlocker block(PageUpd);
+    PageUpd->SetRange(1, Pages.PagesTotal);
+    bool ok = false;
+    const int n = PageEdt->text().toInt(&ok);
+    if (ok && n > Pages.PagesTotal) {
+        const QSignalBlocker blockEdit(PageEdt);
+        PageEdt->setText(QString::number(Pages.PagesTotal));
+    }
+    PagesLbl->setText(QStringLiteral("of %1").arg(Pages.PagesTotal));
+}
+
+int THardcopyDlg::GetTopMargin() const
+{
+    return Page.PageLayout().GetTopMargin();
+}
+
+int THardcopyDlg::GetHeaderBottom(int page) const
+{
+    return Page.PageLayout().GetHeaderBottom(page);
+}
+
+int THardcopyDlg::GetBodyTop(int page) const
+{
+    return Page.PageLayout().GetBodyTop(page);
+}
+
+int THardcopyDlg::GetBodyBottom() const
+{
+    return Page.PageLayout().GetBodyBottom();
+}
+
+void THardcopyDlg::RequestRepaint()
+{
+    ++PaintCount;
+}
+
+void THardcopyDlg::DrawPage(QPainter& canvas, int page, bool forScreen, QPaintDevice* device, bool processEvents,
+                            bool* stopped)
+{
+    if (page == 1)
+        Page.DrawFirstPageHeader(1, GetTopMargin(), false, canvas, forScreen);
+    else
+        Page.DrawPageHeader(page, GetTopMargin(), canvas, forScreen);
+    Page.DrawColumnHeader(GetHeaderBottom(page), canvas, forScreen);
+    const cPreviewList* rows = ListDlg ? &ListDlg->Rows() : nullptr;
+    if (!rows)
+        return;
+    for (const cPlacedRow& r : PageRows(Page.PageLayout(), Pages, page, PrintedRows(), BigRow())) {
+        Page.DrawItem(rows->FolderAt(r.Row), rows->CandidateAt(r.Row), r.Row % 2 == 1, r.Top, r.Bottom, canvas,
+                      forScreen, device);
+        if (processEvents) {
+            QCoreApplication::processEvents();
+            if (Stop || Canceled) {
+                *stopped = true;
+                return;
+            }
+        }
+    }
+}
+
+void THardcopyDlg::PaintTimerTimer()
+{
+    if (PaintCount <= 0)
+        return;
+    MeasureLayout();
+    Paginate();
+    QImage& image = WhitePnl->Canvas;
+    image.fill(WhitePnl->Colour);
+    QPainter canvas(&image);
+    Page.SetMapping(canvas, true);
+    const cEdges& a = Metrics.MarginsAbs;
+    canvas.fillRect(QRect(QPoint(a.Left, a.Top), QPoint(a.Right - 1, a.Bottom - 1)), Qt::white);
+    canvas.setPen(Qt::black);
+    Page.Look.Printed = QDateTime::currentDateTime();
+    const int page = PageNumber(PageEdt->text(), Pages.PagesTotal);
+    if (Limits.Fits)
+        DrawPage(canvas, page, true, ThePrinter.get(), false, nullptr);
+    canvas.end();
+    PaintCount = 0;
+    WhitePnl->update();
+}
+
+// --- Handlers -----------------------------------------------------------------------------------------------
+
+void THardcopyDlg::HeaderBtnClick()
+{
+    bool ok = false;
+    const QFont f = QFontDialog::getFont(&ok, HeaderBtn->font(), this);
+    if (ok) {
+        HeaderBtn->setFont(f);
+        MeasureLayout();
+        UpdateMarginLimits();
+        RequestRepaint();
+    }
+}
+
+void THardcopyDlg::DataBtnClick()
+{
+    bool ok = false;
+    const QFont f = QFontDialog::getFont(&ok, DataBtn->font(), this);
+    if (ok) {
+        DataBtn->setFont(f);
+        MeasureLayout();
+        UpdateMarginLimits();
+        RequestRepaint();
+    }
+}
+
+void THardcopyDlg::ModifierClick()
+{
+    RequestRepaint();
+    Block1Upd->setEnabled(!InColorChk->isChecked());
+    Block2Upd->setEnabled(!InColorChk->isChecked());
+}
+
+void THardcopyDlg::BlockUpdClick(cUpDown* upd)
+{
+    QLabel* pnl = upd == Block1Upd ? Block1Pnl : Block2Pnl;
+    const int position = upd->Position();
+    QPalette pal = pnl->palette();
+    pal.setColor(QPalette::Window, ShadeColour(position));
+    pal.setColor(QPalette::WindowText, position < 50 ? Qt::white : Qt::black);
+    pnl->setPalette(pal);
+    pnl->setText(QStringLiteral("%1%").arg(position));
+    RequestRepaint();
+}
+
+void THardcopyDlg::MarginUpdClick()
+{
+    UpdateMarginLimits();
+    RequestRepaint();
+}
+
+void THardcopyDlg::RemarkEdtChange()
+{
+    const bool remark = !RemarkEdt->text().isEmpty();
+    if (remark != oldremark) {
+        oldremark = remark;
+        RequestRepaint();
+        return;
+    }
+    if (PageNumber(PageEdt->text(), Pages.PagesTotal) != 1 || PaintCount > 0 || WhitePnl->Canvas.isNull())
+        return;
+    Page.Look.Remark = RemarkEdt->text();
+    QPainter canvas(&WhitePnl->Canvas);
+    Page.DrawFirstPageHeader(1, GetTopMargin(), true, canvas, true);
+    canvas.end();
+    WhitePnl->update();
+}
+
+void THardcopyDlg::SetupBtnClick()
+{
+    QPrintDialog dlg(ThePrinter.get(), this);
+    if (dlg.exec() == QDialog::Accepted) {
+        IsPdf = ThePrinter->outputFormat() == QPrinter::PdfFormat;
+        ThePrinter->setFullPage(true);
+        UpdatePrinterInfo();
+        RequestRepaint();
+    }
+}
+
+void THardcopyDlg::PageEdtChange()
+{
+    const int n = PageNumber(PageEdt->text(), std::max(1, Pages.PagesTotal));
+    if (n != kOld) {
+        kOld = n;
+        const QSignalBlocker block(PageUpd);
+        PageUpd->SetPosition(n);
+        RequestRepaint();
+    }
+}
+
+void THardcopyDlg::ShowPage(int page)
+{
+    page = std::clamp(page, 1, std::max(1, Pages.PagesTotal));
+    if (page != PageNumber(PageEdt->text(), Pages.PagesTotal))
+        PageEdt->setText(QString::number(page));
+}
+
+void THardcopyDlg::keyPressEvent(QKeyEvent* event)
+{
+    const int current = PageNumber(PageEdt->text(), Pages.PagesTotal);
+    switch (event->key()) {
+    case Qt::Key_PageUp:
+        ShowPage(current - 1);
+        return;
+    case Qt::Key_PageDown:
+        ShowPage(current + 1);
+        return;
+    case Qt::Key_Home:
+        ShowPage(1);
+        return;
+    case Qt::Key_End:
+        ShowPage(Pages.PagesTotal);
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+bool THardcopyDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_PageUp || key == Qt::Key_PageDown || key == Qt::Key_Home || key == Qt::Key_End) {
+            keyPressEvent(static_cast<QKeyEvent*>(event));
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void THardcopyDlg::paintEvent(QPaintEvent* event)
+{
+    QDialog::paintEvent(event);
+    if (WhitePnl->isVisible())
+        RequestRepaint();
+}
+
+void THardcopyDlg::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    RestoreWindowPos(this, Parameters.HardcopyPos, true);
+    LayoutPreview();
+    RequestRepaint();
+    PaintTimer.start();
+}
+
+void THardcopyDlg::hideEvent(QHideEvent* event)
+{
+    PaintTimer.stop();
+    SaveWindowPos(this, Parameters.HardcopyPos, true);
+    QDialog::hideEvent(event);
+}
+
+void THardcopyDlg::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    LayoutPreview();
+}
+
+// --- Printing -------------------------------------------------------------------------------------------------
+
+void THardcopyDlg::OkBtnClick()
+{
+    if (Print())
+        accept();
+}
+
+bool THardcopyDlg::Print()
+{
+    if (!Limits.Fits) {
+        ShowPrintError(this, QStringLiteral("The paper is too small for the printout with these fonts and "
+                                            "margins. Nothing was printed."));
+        return false;
+    }
+    QString target;
+    if (IsPdf) {
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        QString name = ProfileFileName(Parameters.ProfileName);
+        name = QFileInfo(name).completeBaseName();
+        if (name.isEmpty())
+            name = QStringLiteral("Preview");
+        const QString chosen = ChooseSaveFile(this, QStringLiteral("PDF files (*.pdf)|*.pdf"), QStringLiteral("pdf"),
+                                              FromNativePath(documents), name + QStringLiteral(".pdf"),
+                                              QStringLiteral("Print"));
+        if (chosen.isEmpty())
+            return false;
+        target = ToNativePath(chosen);
+        if (target.isEmpty())
+            target = chosen;
+    }
+    const bool oldExtra = Parameters.ShowExtra;
+    Parameters.ShowExtra = false;
+    SaveSettings();
+    const bool done = PrintTo(target);
+    Parameters.ShowExtra = oldExtra;
+    return done;
+}
+
+bool THardcopyDlg::PrintTo(const QString& pdfTarget)
+{
+    Stop = false;
+    MeasureLayout();
+    Paginate();
+    CalcMargins(false);
+    Page.Look.Printed = QDateTime::currentDateTime();
+
+    // A PDF file is written beside its target under another name and takes the target's place only when
+    // it is whole, so a failed printout leaves no partial file and keeps an older file of that name.
+    std::unique_ptr<QTemporaryFile> part;
+    if (!pdfTarget.isEmpty()) {
+        const QFileInfo info(pdfTarget);
+        part = std::make_unique<QTemporaryFile>(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
+                                                QStringLiteral(".XXXXXX"));
+        if (!part->open()) {
+            ShowPrintError(this, QStringLiteral("The file \"%1\" could not be written: %2")
+                                     .arg(QDir::toNativeSeparators(pdfTarget), part->errorString()));
+            return false;
+        }
+        part->close();
+        ThePrinter->setOutputFileName(part->fileName());
+    }
+    ThePrinter->setDocName(QStringLiteral("Nerolt 7 - ") + ProfileFileName(Parameters.ProfileName));
+    bool ok = false;
+    const int copies = CopiesEdt->text().toInt(&ok);
+    ThePrinter->setCopyCount(ok && copies >= 1 ? std::min(copies, 999) : 1);
+
+    setEnabled(false);
+    auto info = std::make_unique<TInfoWnd>(this, Stop);
+    InfoWnd = info.get();
+    info->TextLbl->setText(QStringLiteral("Printing preview on ") +
+                           (IsPdf ? PdfPrinterName() : ThePrinter->printerName()));
+    info->ProgressGge->setRange(0, Pages.PagesTotal);
+    info->ProgressGge->setValue(0);
+    info->show();
+    QCoreApplication::processEvents();
+
+    QPainter painter;
+    bool began = painter.begin(ThePrinter.get());
+    if (began) {
+        bool stopped = false;
+        for (int page = 1; page <= Pages.PagesTotal && !stopped; ++page) {
+            if (page > 1) {
+                info->ProgressGge->setValue(page - 1);
+                QCoreApplication::processEvents();
+                if (Stop || Canceled)
+                    break;
+                ThePrinter->newPage();
+            }
+            DrawPage(painter, page, false, ThePrinter.get(), true, &stopped);
+        }
+        began = painter.end();
+    }
+    info->ProgressGge->setValue(Pages.PagesTotal);
+    InfoWnd = nullptr;
+    info.reset();
+    QCoreApplication::processEvents();
+    setEnabled(true);
+    CalcMargins(true);
+
+    if (!part) {
+        if (!began)
+            ShowPrintError(this, QStringLiteral("The printer \"%1\" could not print.").arg(ThePrinter->printerName()));
+        return began;
+    }
+    ThePrinter->setOutputFileName(QString());
+    const QByteArray from = QFile::encodeName(part->fileName());
+    const QByteArray to = QFile::encodeName(pdfTarget);
+    QString reason;
+    if (!began || QFileInfo(part->fileName()).size() == 0)
+        reason = QStringLiteral("the PDF file could not be written");
+    else if (std::rename(from.constData(), to.constData()) != 0)
+        reason = QString::fromLocal8Bit(std::strerror(errno));
+    if (!reason.isEmpty()) {
+        ShowPrintError(this, QStringLiteral("The file \"%1\" could not be written: %2")
+                                 .arg(QDir::toNativeSeparators(pdfTarget), reason));
+        return false;
+    }
+    part->setAutoRemove(false);
+    return true;
+}
+
+// --- TInfoWnd ------------------------------------------------------------------------------------------------
+
+TInfoWnd::TInfoWnd(QWidget* parent, std::atomic<bool>& stop)
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), StopFlag(stop)
+{
+    setObjectName(QStringLiteral("InfoWnd"));
+    setWindowTitle(RunWindowTitle(QString(), Parameters.ProfileName));
+    setWindowModality(Qt::NonModal);
+    TextLbl = new QLabel(this);
+    TextLbl->setObjectName(QStringLiteral("TextLbl"));
+    ExtraLbl = new QLabel(this);
+    ExtraLbl->setObjectName(QStringLiteral("ExtraLbl"));
+    ProgressGge = new QProgressBar(this);
+    ProgressGge->setObjectName(QStringLiteral("ProgressGge"));
+    ProgressGge->setTextVisible(false);
+    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
+    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+    TextLbl->setGeometry(12, 10, 477, 20);
+    ExtraLbl->setGeometry(12, 32, 477, 20);
+    ProgressGge->setGeometry(12, 58, 477, 18);
+    CancelBtn->setGeometry(208, 88, 85, 28);
+    int height = 128;
+    if (!Parameters.ShowExtra) {
+        ExtraLbl->hide();
+        ProgressGge->move(12, 58 - 14);
+        CancelBtn->move(208, 88 - 16);
+        height -= 16;
+    }
+    setFixedSize(501, height);
+    connect(CancelBtn, &QPushButton::clicked, this, &TInfoWnd::CancelBtnClick);
+}
+
+TInfoWnd::~TInfoWnd() = default;
+
+void TInfoWnd::CancelBtnClick()
+{
+    CancelBtn->setEnabled(false);
+    QCoreApplication::processEvents();
+    StopFlag = true;
+}
+
+void TInfoWnd::closeEvent(QCloseEvent* event)
+{
+    CancelBtnClick();
+    event->ignore();
+}
+
+void TInfoWnd::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    RestoreWindowPos(this, Parameters.InfoPos, false);
+}
+
+void TInfoWnd::hideEvent(QHideEvent* event)
+{
+    SaveWindowPos(this, Parameters.InfoPos, false);
+    QWidget::hideEvent(event);
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "model/RunModel.h"
+
+#include <QDialog>
+#include <QString>
+
+class QLabel;
+class QPushButton;
+
+// Shows the type of a file and the application that opens it, and asks whether the file's name
+// ("Yes", result 6) or its type ("Yes, as type", result 8) shall be excluded. With InfoOnly it only
+// informs (OK and Open), and it needs no preview window then.
+class TShowLinkDlg : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TShowLinkDlg(QWidget* parent = nullptr);
+
+    // Set by the caller before showing.
+    cCandidate* pc = nullptr;
+    bool InfoOnly = false;
+    // The file looked at, in the program's path form; empty: the candidate's source path when its
+    // source side exists, else its destination path, from the running run's directories.
+    QString FileName;
+
+    QLabel* Image;
+    QLabel* Info1Lbl;
+    QLabel* FriendlyNameLbl;
+    QLabel* Info2Lbl;
+    QLabel* ApplicationLbl;
+    QLabel* QuestionLbl;
+    QPushButton *AllBtn, *YesBtn, *NoBtn, *OKBtn, *OpenBtn;
+
+    void OpenBtnClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QString FileLookedAt() const;
+    bool Prepared = false;
+};
+
+// The candidate's source path ("C:\dir\name.ext") when its source side exists, else its destination
+// path, both from the running run's directories.
+QString CandidatePathOf(const cCandidate& c);

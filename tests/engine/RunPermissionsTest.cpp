@@ -1,0 +1,128 @@
+#include "engine/RunTestFixture.h"
+
+#include <sys/stat.h>
+
+// A copy is never readable by more users than its source: like cp, a new or replaced file gets the
+// source's permission bits less the umask, and a new folder its source folder's.
+namespace {
+
+const QDateTime Older(QDate(2026, 3, 1), QTime(9, 0), Qt::UTC);
+const QDateTime Newer(QDate(2026, 3, 2), QTime(9, 0), Qt::UTC);
+
+enum class cHow
+{
+    NewFile,
+    UpdatedFile,
+    UpdatedInPlace, // without a safe copy, the old file is overwritten
+    Backward,
+    NewFolder,
+};
+
+struct cModeCase
+{
+    cHow How;
+    unsigned Mode;
+    unsigned Umask;
+};
+
+void ChangeMode(const QString& path, unsigned mode)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+}
+
+} // namespace
+
+class RunPermissions : public RunTest, public ::testing::WithParamInterface<cModeCase>
+{
+protected:
+    mode_t SavedUmask = 0;
+
+    void SetUp() override
+    {
+        RunTest::SetUp();
+        SavedUmask = ::umask(GetParam().Umask);
+    }
+    void TearDown() override
+    {
+        ::umask(SavedUmask);
+        RunTest::TearDown();
+    }
+};
+
+TEST_P(RunPermissions, CopyTakesTheSourcesBitsLessTheUmask)
+{
+    const cModeCase& c = GetParam();
+    const unsigned expected = c.Mode & ~c.Umask;
+    switch (c.How) {
+    case cHow::NewFile:
+        ChangeMode(Src.File("a.bin", "new"), c.Mode);
+        break;
+    case cHow::UpdatedFile:
+    case cHow::UpdatedInPlace:
+        Parameters.SafeCopy = c.How == cHow::UpdatedFile;
+        ChangeMode(Src.File("a.bin", "new"), c.Mode);
+        ChangeMode(Dest.File("a.bin", "old"), 0666);
+        Src.SetTime("a.bin", Newer);
+        Dest.SetTime("a.bin", Older);
+        break;
+    case cHow::Backward:
+        Parameters.TouchSrc = true;
+        ChangeMode(Dest.File("a.bin", "new"), c.Mode);
+        break;
+    case cHow::NewFolder:
+        Src.File("Dir/Sub/a.bin", "new");
+        ChangeMode(Src.Path("Dir"), c.Mode);
+        ChangeMode(Src.Path("Dir/Sub"), c.Mode);
+        break;
+    }
+
+    EXPECT_EQ(Run(), rsSuccess) << LogText().toStdString();
+
+    switch (c.How) {
+    case cHow::Backward:
+        EXPECT_EQ(Src.Read("a.bin"), "new");
+        EXPECT_EQ(ModeOf(Src.Path("a.bin")), expected);
+        break;
+    case cHow::NewFolder:
+        EXPECT_EQ(Dest.Read("Dir/Sub/a.bin"), "new");
+        EXPECT_EQ(ModeOf(Dest.Path("Dir")), expected);
+        EXPECT_EQ(ModeOf(Dest.Path("Dir/Sub")), expected);
+        break;
+    default:
+        EXPECT_EQ(Dest.Read("a.bin"), "new");
+        EXPECT_EQ(ModeOf(Dest.Path("a.bin")), expected);
+    }
+    // The source is left as it was.
+    if (c.How != cHow::Backward && c.How != cHow::NewFolder) {
+        EXPECT_EQ(ModeOf(Src.Path("a.bin")), c.Mode);
+    }
+}
+
+namespace {
+
+std::vector<cModeCase> Cases()
+{
+    std::vector<cModeCase> cases;
+    for (unsigned mask : {022u, 077u}) {
+        for (cHow how : {cHow::NewFile, cHow::UpdatedFile, cHow::UpdatedInPlace, cHow::Backward})
+            for (unsigned mode : {0600u, 0640u, 0755u})
+                cases.push_back({how, mode, mask});
+        for (unsigned mode : {0700u, 0750u, 0755u, 02775u})
+            cases.push_back({cHow::NewFolder, mode, mask});
+    }
+    return cases;
+}
+
+std::string CaseName(const ::testing::TestParamInfo<cModeCase>& info)
+{
+    static const char* const names[] = {"NewFile", "UpdatedFile", "UpdatedInPlace", "Backward", "NewFolder"};
+    return QStringLiteral("%1_%2_Umask%3")
+        .arg(QString::fromLatin1(names[int(info.param.How)]))
+        .arg(info.param.Mode, 4, 8, QLatin1Char('0'))
+        .arg(info.param.Umask, 3, 8, QLatin1Char('0'))
+        .toStdString();
+}
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Modes, RunPermissions, ::testing::ValuesIn(Cases()), CaseName);

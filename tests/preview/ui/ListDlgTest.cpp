@@ -1,0 +1,294 @@
+#include "preview/ui/List.h"
+
+#include "app/ui/WidgetUi.h"
+#include "engine/RunPrepare.h"
+#include "engine/RunTestFixture.h"
+#include "engine/ScanRun.h"
+#include "model/UiInstallation.h"
+#include "preview/ui/PreviewRunFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+const auto Side = PreviewSide;
+
+// Two directory pairs, \A\ with three files and \A\B\ with two, grouped by path and open.
+class ListDlgTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetPreviewRun(QStringLiteral("C:\\Profiles\\Backup.nrp"));
+        auto add = [](int index, const char* name, bool src, bool dest, std::uint16_t flags) {
+            Candidates->Add(std::make_unique<cCandidate>(index, QLatin1String(name), QStringLiteral(".txt"),
+                                                         src ? Side(100) : cFileInfo(),
+                                                         dest ? Side(90) : cFileInfo(), flags));
+        };
+        add(0, "zeta", true, true, cfForward | cfContents);
+        add(0, "alpha", true, false, cfForward | cfContents);
+        add(0, "mid", false, true, cfDelete);
+        add(1, "beta", true, true, cfSkip);
+        add(1, "gamma", true, true, cfBackward | cfContents);
+        SortCandidates();
+        BuildFolders();
+        Dlg = std::make_unique<TListDlg>();
+        Dlg->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Dlg.get()));
+    }
+    void TearDown() override
+    {
+        Dlg.reset();
+        Candidates.reset();
+        Folders.reset();
+        Parameters.SrcDirectories.Clear();
+        Parameters.DestDirectories.Clear();
+        Parameters.ProfileName.clear();
+    }
+    cCandidate* Named(const char* name) const
+    {
+        for (const auto& c : *Candidates)
+            if (c->Filen == QLatin1String(name))
+                return c.get();
+        return nullptr;
+    }
+    QRect RowRect(int row) const { return Dlg->List->visualRect(Dlg->List->model()->index(row, 0)); }
+    void Mouse(QEvent::Type type, Qt::MouseButton button, QPoint pos)
+    {
+        QWidget* vp = Dlg->List->viewport();
+        QMouseEvent e(type, pos, vp->mapToGlobal(pos), button,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : button, Qt::NoModifier);
+        QApplication::sendEvent(vp, &e);
+    }
+    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        Dlg->List->setFocus();
+        QTest::keyClick(Dlg->List, Qt::Key(key), modifiers);
+    }
+    std::unique_ptr<TListDlg> Dlg;
+};
+} // namespace
+
+// Rows: 0 F \A\, 1 alpha, 2 mid, 3 zeta, 4 F \A\B\, 5 beta, 6 gamma
+
+TEST_F(ListDlgTest, WindowShowsTheRunAndItsTotals)
+{
+    EXPECT_EQ(Dlg->windowTitle(), QStringLiteral("Preview - Backup.nrp - Nerolt 7"));
+    EXPECT_EQ(Dlg->Rows().Count(), 7);
+    EXPECT_TRUE(Dlg->Sort1Btn->isChecked());
+    EXPECT_TRUE(Dlg->Lines2Btn->isChecked());
+    EXPECT_EQ(Dlg->ForwardTotalLbl->text(), QStringLiteral("2"));
+    EXPECT_EQ(Dlg->ForwardDetailsLbl->text().endsWith(QStringLiteral("=")), true);
+    EXPECT_EQ(Dlg->TransferLbl->text(),
+              QStringLiteral("0.000 MB transfer")
+                  .replace(QStringLiteral("0.000"), QLocale().toString(290 / 1048576.0, 'f', 3)));
+    // Later commands are there, but off.
+    EXPECT_TRUE(Dlg->PrintBtn->isEnabled());
+    EXPECT_EQ(Dlg->Rename2Itm->text(), QStringLiteral("Rename source like destination"));
+    EXPECT_EQ(Dlg->CloseAllItm->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F12));
+    EXPECT_NE(Dlg->findChild<QAction*>(QStringLiteral("ExpandExcludeFilesTypeItm")), nullptr);
+    EXPECT_EQ(Dlg->findChild<QAction*>(QStringLiteral("ExpandExcludeFilesTypeItm"))->shortcut(),
+              QKeySequence(Qt::ALT | Qt::Key_Delete));
+}
+
+TEST_F(ListDlgTest, TheCurrentSortButtonDoesNothingAnotherResortsAndReopens)
+{
+    Dlg->ToggleFolder(*Folders->Items(0), 0);
+    ASSERT_EQ(Dlg->Rows().Count(), 4);
+    Dlg->Sort1Btn->click();
+    EXPECT_EQ(Dlg->Rows().Count(), 4);
+    EXPECT_FALSE(Folders->Items(0)->Open);
+    Dlg->Sort2Btn->click();
+    EXPECT_EQ(Parameters.ThisSortMode, smName);
+    EXPECT_TRUE(Dlg->Sort2Btn->isChecked());
+    for (const auto& f : *Folders)
+        EXPECT_TRUE(f->Open);
+    EXPECT_EQ(Dlg->Rows().CandidateAt(1)->Filen, QStringLiteral("alpha"));
+    EXPECT_EQ(Dlg->Rows().Count(), Folders->Count() + 5);
+}
+
+TEST_F(ListDlgTest, KeysChangeCategoriesSelectAndFold)
+{
+    Dlg->SelectRows({6}); // gamma, a pair
+    Key(Qt::Key_Insert);
+    EXPECT_EQ(Named("gamma")->Category(), cfSkip);
+    Key(Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(Named("gamma")->Category(), cfForward);
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(Named("gamma")->Category(), cfDelete);
+    Key(Qt::Key_Delete, Qt::ShiftModifier);
+    EXPECT_EQ(Named("gamma")->Category(), cfBackward);
+    EXPECT_EQ(Dlg->BackwardTotalLbl->text(), QStringLiteral("1"));
+
+    Key(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(Dlg->SelectedRows().size(), 7u);
+    Key(Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(Dlg->SelectedRows().empty());
+    EXPECT_FALSE(Dlg->SkipBtn->isEnabled());
+
+    Dlg->SelectRows({5});
+    Key(Qt::Key_F12);
+    EXPECT_FALSE(Folders->Items(1)->Open);
+    EXPECT_EQ(Dlg->SelectedRows(), std::vector<int>{4});
+    Key(Qt::Key_F11);
+    EXPECT_TRUE(Folders->Items(1)->Open);
+    // Close with subdirectories from \A\ reaches \A\B\.
+    Dlg->SelectRows({1});
+    Key(Qt::Key_F12, Qt::ShiftModifier);
+    EXPECT_EQ(Dlg->Rows().Count(), 2);
+    // Open path from \A\B\: \A\B\ and \A\.
+    Dlg->SelectRows({1});
+    Key(Qt::Key_F11, Qt::ControlModifier);
+    EXPECT_EQ(Dlg->Rows().Count(), 7);
+    EXPECT_EQ(Dlg->SelectedRows(), std::vector<int>{4});
+    Key(Qt::Key_F12, Qt::AltModifier);
+    EXPECT_EQ(Dlg->Rows().Count(), 2);
+    Key(Qt::Key_F11, Qt::AltModifier);
+    EXPECT_EQ(Dlg->Rows().Count(), 7);
+}
+
+TEST_F(ListDlgTest, MarginAndArrowActOncePerPressDoubleClickElsewhereOnce)
+{
+    const QRect r = RowRect(3); // zeta, Forward
+    const QPoint margin(r.left() + 4, r.center().y());
+    Mouse(QEvent::MouseButtonPress, Qt::LeftButton, margin);
+    Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, margin);
+    EXPECT_EQ(Named("zeta")->Category(), cfSkip);
+    // A double-click on the margin: its second press acts, the double-click adds nothing.
+    Mouse(QEvent::MouseButtonDblClick, Qt::LeftButton, margin);
+    Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, margin);
+    EXPECT_EQ(Named("zeta")->Category(), cfDelete);
+    // The arrow.
+    const QPoint arrow(Dlg->colArrow + 5, r.center().y());
+    Mouse(QEvent::MouseButtonPress, Qt::LeftButton, arrow);
+    Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, arrow);
+    EXPECT_EQ(Named("zeta")->Category(), cfBackward);
+    // Elsewhere a press only selects; the double-click cycles once.
+    const QPoint name(r.left() + 60, r.center().y());
+    Mouse(QEvent::MouseButtonPress, Qt::LeftButton, name);
+    Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, name);
+    EXPECT_EQ(Named("zeta")->Category(), cfBackward);
+    Mouse(QEvent::MouseButtonDblClick, Qt::LeftButton, name);
+    Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, name);
+    EXPECT_EQ(Named("zeta")->Category(), cfForward);
+    // The margin of a folder row toggles it.
+    const QRect f = RowRect(0);
+    Mouse(QEvent::MouseButtonPress, Qt::LeftButton, QPoint(f.left() + 4, f.center().y()));
+    Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(f.left() + 4, f.center().y()));
+    EXPECT_FALSE(Folders->Items(0)->Open);
+    EXPECT_EQ(Dlg->Rows().Count(), 4);
+}
+
+TEST_F(ListDlgTest, RightClickBelowTheLastRowOffersTheFolderCommands)
+{
+    Dlg->SelectRows({1, 2});
+    const QPoint below(50, RowRect(6).bottom() + 20);
+    Mouse(QEvent::MouseButtonPress, Qt::RightButton, below);
+    EXPECT_TRUE(Dlg->SelectedRows().empty());
+    EXPECT_TRUE(Dlg->List2Pop->isVisible());
+    EXPECT_FALSE(Dlg->List1Pop->isVisible());
+    Dlg->List2Pop->hide();
+    // On a row that is not selected: it alone is selected and the full menu opens.
+    Mouse(QEvent::MouseButtonPress, Qt::RightButton, RowRect(5).center());
+    EXPECT_EQ(Dlg->SelectedRows(), std::vector<int>{5});
+    EXPECT_TRUE(Dlg->List1Pop->isVisible());
+    EXPECT_TRUE(Dlg->ForwardItm->isEnabled());
+    EXPECT_FALSE(Dlg->Rename1Itm->isEnabled()); // computed, but its work comes later
+    EXPECT_EQ(Dlg->SelectionState, ssOneFile | ssBothSides);
+    Dlg->List1Pop->hide();
+}
+
+TEST_F(ListDlgTest, RowsAlternateTheirColoursAndTheSelectionIsHighlighted)
+{
+    Parameters.Preview.pBlock1Color = 0x0000FF; // red
+    Parameters.Preview.pBlock2Color = 0x00FF00; // green
+    Parameters.Preview.pBlock1Default = Parameters.Preview.pBlock2Default = false;
+    Dlg = std::make_unique<TListDlg>();
+    Dlg->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Dlg.get()));
+    Dlg->SelectRows({2});
+    QApplication::processEvents();
+    const QImage image = Dlg->List->viewport()->grab().toImage();
+    auto at = [&](int row) {
+        const QRect r = RowRect(row);
+        return image.pixelColor(r.center().x() - 30, r.top());
+    };
+    EXPECT_EQ(at(0), QColor(255, 0, 0));
+    EXPECT_EQ(at(1), QColor(0, 255, 0));
+    EXPECT_EQ(at(3), QColor(0, 255, 0));
+    EXPECT_EQ(at(4), QColor(255, 0, 0));
+    EXPECT_EQ(at(2), Dlg->palette().color(QPalette::Active, QPalette::Highlight));
+    // In two-line display a file row is higher than a folder row.
+    EXPECT_GT(RowRect(1).height(), RowRect(0).height());
+}
+
+// --- A whole run through the real port ------------------------------------------------------------------
+
+namespace {
+class PreviewRun : public RunTest
+{
+protected:
+    void SetUp() override
+    {
+        RunTest::SetUp();
+        Parameters.ShowPreview = true;
+        Src.File(QStringLiteral("keep.txt"), "keep");
+        Src.File(QStringLiteral("skip.txt"), "skip");
+        Main.show();
+        WidgetUi.Attach({&Main, {}, {}, {}, {}, {}, {}, {}});
+    }
+    // Runs Steps in the preview once it is open (the run processes events before it, too).
+    void InPreview(std::function<void(TListDlg*)> steps)
+    {
+        Poll.setInterval(5);
+        QObject::connect(&Poll, &QTimer::timeout, [this, steps] {
+            if (auto* dlg = qobject_cast<TListDlg*>(QApplication::activeModalWidget())) {
+                Poll.stop();
+                steps(dlg);
+            }
+        });
+        Poll.start();
+    }
+    QTimer Poll;
+    QWidget Main;
+    cWidgetUi WidgetUi;
+    cUiInstallation Installed{&WidgetUi};
+};
+} // namespace
+
+TEST_F(PreviewRun, SkipChosenInThePreviewIsNotCopied)
+{
+    InPreview([](TListDlg* dlg) {
+        const int row = [&] {
+            for (int i = 0; i < dlg->Rows().Count(); ++i)
+                if (const cCandidate* c = dlg->Rows().CandidateAt(i); c && c->Filen == QStringLiteral("skip"))
+                    return i;
+            return -1;
+        }();
+        ASSERT_GE(row, 0);
+        dlg->SelectRows({row});
+        dlg->SkipBtn->click();
+        dlg->OkBtn->click();
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(Dest.Exists(QStringLiteral("keep.txt")));
+    EXPECT_FALSE(Dest.Exists(QStringLiteral("skip.txt")));
+}
+
+TEST_F(PreviewRun, CancelEndsTheRunWithNothingCopied)
+{
+    InPreview([](TListDlg* dlg) { dlg->CancelBtn->click(); });
+    EXPECT_EQ(Run(), 1);
+    EXPECT_FALSE(Dest.Exists(QStringLiteral("keep.txt")));
+    EXPECT_FALSE(Dest.Exists(QStringLiteral("skip.txt")));
+    EXPECT_TRUE(LogText().contains(QStringLiteral("Canceled")));
+}
