@@ -10,6 +10,7 @@
 // folder. Before each timed run the cache is written out (sync, untimed), so that no tool pays for
 // the writes of the one before.
 
+#include "BenchOptions.h"
 #include "engine/Run.h"
 #include "model/Global.h"
 #include "model/RunModel.h"
@@ -111,34 +112,10 @@ double Nerolt(const QString& src, const QString& dest, bool twoWay, bool safeCop
     p.SrcDrive = QStringLiteral("D:");
     p.DestDrive = QStringLiteral("E:");
     p.DestDirectory = QStringLiteral("\\");
-    p.VariationMode = vmFixed;
-    p.CheckLabel.clear();
-    p.SearchDirectories.Clear();
+    SetBenchOptions(p, twoWay, safeCopy);
     p.SearchDirectories.Add(QStringLiteral("\\*"));
-    for (TMyStringList* l : {&p.ExcludeDirectories, &p.CompareFiles, &p.EnforceFiles, &p.DeleteFiles, &p.ExcludeFiles})
-        l->Clear();
-    p.CompareFiles.Add(QStringLiteral("*.*"));
-    p.TouchSrc = twoWay;
-    p.TouchDest = true;
-    p.OrphanModeD1 = omForward;
-    p.OrphanModeD2 = omDelete; // a mirror, as rsync --delete
-    p.OrphanModeB = omLookup;
-    // Copy what differs, as the other tools do, however the sizes compare.
-    p.SizeDifferencesCompare = false;
-    p.ShowPreview = false;
-    p.Verify = false;
-    p.SafeCopy = safeCopy;
-    p.Recycle = false; // deleted files go, as with rsync --delete
-    p.CreateDestDirs = p.CreateSrcDirs = true;
-    p.Percentage = false;
-    p.DoubleModificationsWarn = p.SizeDifferencesWarn = false;
-    p.Problem1Message = p.Problem2Message = p.Problem3Message = p.Problem4Message = false;
-    p.Problem1Sound = p.Problem2Sound = p.Problem3Sound = p.Problem4Sound = false;
     p.Log.lActive = true;
     p.Log.lFileName = QStringLiteral("F:\\bench-log.txt");
-    p.Log.lAppend = false;
-    p.Log.lNormal = false;
-    p.Log.lLimit = false;
 
     Settle();
     Running = true;

@@ -6,6 +6,7 @@
 #include "model/RunModel.h"
 #include "platform/DirectoryListing.h"
 #include "platform/FileProperties.h"
+#include "platform/FileStream.h"
 #include "platform/FileTime.h"
 #include "platform/Privileges.h"
 
@@ -196,7 +197,8 @@ cNext PropertiesOnly(const cCopy& copy)
     return cNext::Next;
 }
 
-cNext Succeeded(cRunState& state, cCopy& copy, qint64 read)
+// StampsCopied: the copy already gave the target the From file's time stamps on its open handle.
+cNext Succeeded(cRunState& state, cCopy& copy, qint64 read, bool stampsCopied)
 {
     cParameters& p = Parameters;
     TakeActualSize(copy, read);
@@ -210,7 +212,8 @@ cNext Succeeded(cRunState& state, cCopy& copy, qint64 read)
     WritePathAttributes(copy.ToPath, 0);
     Ui().ProcessMessages();
 
-    CopyStamps(copy);
+    if (!stampsCopied)
+        CopyStamps(copy);
     if (Canceled || !CopyProperties(copy))
         return cNext::Leave;
     if (p.ClearArchiveBit) {
@@ -308,11 +311,12 @@ cNext CopyOne(cRunState& state, int i)
 
     cErrorCode code = ecReadOnly;
     std::int64_t size = copy.From.Size;
+    bool stampsCopied = false;
     if (!(target & fa::ReadOnly)) {
         const int zlib = p.DirZlib ? (forward ? 1 : 2) : 0;
         const int aes = p.DirAes ? (forward ? 1 : 2) : 0;
         code = TransferFile(copy.FromPath, copy.ToPath, size, zlib, aes, p.TAK, 8 * int(p.TAK.size()),
-                            p.SafeCopy, true, true);
+                            p.SafeCopy, true, true, &stampsCopied);
     }
     Ui().ProcessMessages();
 
@@ -325,13 +329,14 @@ cNext CopyOne(cRunState& state, int i)
             ++RunCounters.ErrorsNotConfirmed;
             code = 0;
             size = copy.From.Size;
+            stampsCopied = false; // the copy failed after them: the stamp step sees to them
         }
         Ui().SetCopyWarning(QString());
         Ui().SetCopyTimerBlocked(false);
     }
     if (code != 0)
         return Failed(state, i, copy, code, toAttributes);
-    return Succeeded(state, copy, size);
+    return Succeeded(state, copy, size, stampsCopied);
 }
 
 void EnablePrivileges(cRunState& state)
@@ -368,6 +373,7 @@ void CopyPhase(cRunState& state)
     p.DoneSize = 0;
     Ui().OpenCopyWindow(wmCopy, !Ui().Mute());
     Ui().ProcessMessages();
+    const cFolderHandleScope folders;
     for (int i = 0; i < Candidates->Count() && !Canceled;) {
         Ui().EnableInterrupt();
         Ui().ProcessMessages();

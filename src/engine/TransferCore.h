@@ -48,6 +48,10 @@ struct cTransferHooks
     // With a safe copy over an existing target: moves the old target to the Recycle Bin instead of
     // letting the rename replace it; 0 or the failure's code. Empty: the old target is simply replaced.
     std::function<cErrorCode()> RecycleTarget;
+    // When set: the target gets the source's time stamps on its open handle before it is closed, and
+    // this tells whether that worked (a failure there fails nothing; the caller's own stamp step, with
+    // its retries and question, is still there for it).
+    bool* StampsCopied = nullptr;
 };
 
 // Copies Source to Target through the chain the modes select (see TransferFile in Transfer.h for the

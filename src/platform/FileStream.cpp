@@ -6,9 +6,11 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -33,6 +35,90 @@ cErrorCode OpenFault(const QString& nativePath, int flags)
     return code && ((flags & O_EXCL) || PathKind(nativePath) == cPathKind::Missing) ? code : 0;
 }
 
+// The folders a copy works in, each opened once (see cFolderHandleScope). Most recent last.
+class cFolderHandles
+{
+public:
+    ~cFolderHandles() { Forget(); }
+
+    void Forget()
+    {
+        for (const cEntry& e : Entries)
+            ::close(e.Fd);
+        Entries.clear();
+    }
+
+    // The open folder, or -1 with errno set. A folder that is a link is refused (ELOOP).
+    int Folder(const QString& nativeDir)
+    {
+        for (auto e = Entries.rbegin(); e != Entries.rend(); ++e)
+            if (e->Path == nativeDir)
+                return e->Fd;
+        const int fd = ::open(Encoded(nativeDir).constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            return -1;
+        if (Entries.size() >= Most) {
+            ::close(Entries.front().Fd);
+            Entries.erase(Entries.begin());
+        }
+        Entries.push_back({nativeDir, fd});
+        return fd;
+    }
+
+    int Scopes = 0;
+
+private:
+    // A copy goes back and forth between a source and a target folder, with a few more around them.
+    static constexpr std::size_t Most = 8;
+    struct cEntry
+    {
+        QString Path;
+        int Fd;
+    };
+    std::vector<cEntry> Entries;
+};
+
+thread_local cFolderHandles FolderHandles;
+
+// Splits a native path into its folder and its name; false when it has no folder part.
+bool SplitFolder(const QString& nativePath, QString& folder, QString& name)
+{
+    const qsizetype slash = nativePath.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0 || slash + 1 == nativePath.size())
+        return false;
+    folder = slash == 0 ? QStringLiteral("/") : nativePath.left(slash);
+    name = nativePath.mid(slash + 1);
+    return true;
+}
+
+// Opens a file by its path, or within a copy relative to its open folder.
+int OpenFile(const QString& nativePath, int flags, mode_t mode)
+{
+    QString folder, name;
+    if (FolderHandles.Scopes == 0 || !SplitFolder(nativePath, folder, name))
+        return ::open(Encoded(nativePath).constData(), flags, mode);
+    const int dir = FolderHandles.Folder(folder);
+    if (dir < 0)
+        return -1;
+    return ::openat(dir, Encoded(name).constData(), flags, mode);
+}
+
+// Renames by path, or within a copy relative to the open folders.
+int RenamePath(const QString& from, const QString& to)
+{
+    QString fromFolder, fromName, toFolder, toName;
+    if (FolderHandles.Scopes == 0 || !SplitFolder(from, fromFolder, fromName) ||
+        !SplitFolder(to, toFolder, toName))
+        return ::rename(Encoded(from).constData(), Encoded(to).constData());
+    const int fromDir = FolderHandles.Folder(fromFolder);
+    if (fromDir < 0)
+        return -1;
+    const int toDir = FolderHandles.Folder(toFolder);
+    if (toDir < 0)
+        return -1;
+    return ::renameat(fromDir, Encoded(fromName).constData(), toDir, Encoded(toName).constData());
+}
+
 bool IsCopyRangeUnsupported(int err)
 {
     return err == EXDEV || err == EINVAL || err == ENOSYS || err == EOPNOTSUPP || err == ENOTSUP ||
@@ -40,6 +126,17 @@ bool IsCopyRangeUnsupported(int err)
 }
 
 } // namespace
+
+cFolderHandleScope::cFolderHandleScope()
+{
+    ++FolderHandles.Scopes;
+}
+
+cFolderHandleScope::~cFolderHandleScope()
+{
+    if (--FolderHandles.Scopes == 0)
+        FolderHandles.Forget();
+}
 
 cFileStream::~cFileStream()
 {
@@ -53,8 +150,7 @@ cErrorCode cFileStream::Open(const QString& nativePath, int flags, std::unique_p
     if (const cErrorCode fault = OpenFault(nativePath, flags))
         return fault;
     // Non-blocking, so that opening a FIFO or a device cannot hang; the check below refuses them.
-    const int fd = ::open(Encoded(nativePath).constData(), flags | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC,
-                          permissions & 0777);
+    const int fd = OpenFile(nativePath, flags | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, permissions & 0777);
     if (fd < 0)
         return ErrnoToErrorCodeForPath(errno, nativePath);
     struct stat st
@@ -75,6 +171,8 @@ cErrorCode cFileStream::Open(const QString& nativePath, int flags, std::unique_p
     file.reset(new cFileStream(fd, nativePath));
     file->FDevice = st.st_dev;
     file->FInode = st.st_ino;
+    file->FTimes[0] = st.st_atim;
+    file->FTimes[1] = st.st_mtim;
     file->FEmptyAtOpen = st.st_size == 0;
     return ec::Success;
 }
@@ -204,6 +302,15 @@ cErrorCode cFileStream::Truncate()
     return ::ftruncate(FFd, 0) == 0 ? ec::Success : ErrnoToErrorCode(errno);
 }
 
+cErrorCode cFileStream::CopyTimesFrom(const cFileStream& source)
+{
+    if (const cErrorCode fault = CheckPathFault(cPathAccess::Write, FPath))
+        return fault;
+    if (const cErrorCode fault = CheckFault(cFaultOp::SetTimes))
+        return fault;
+    return ::futimens(FFd, source.FTimes) == 0 ? ec::Success : ErrnoToErrorCode(errno);
+}
+
 bool cFileStream::SameFileAs(const cFileStream& other) const
 {
     // A descriptor stays with the file it was opened on: what Open saw is still true.
@@ -287,7 +394,7 @@ cErrorCode RenameFile(const QString& from, const QString& to)
 {
     if (const cErrorCode fault = CheckRenameFault(from, to))
         return fault;
-    if (::rename(Encoded(from).constData(), Encoded(to).constData()) != 0)
+    if (RenamePath(from, to) != 0)
         return ErrnoToErrorCodeForPath(errno, from);
     return ec::Success;
 }

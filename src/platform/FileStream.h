@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <ctime>
 #include <memory>
 
 // A file opened for copying or comparing, and the few operations on names around a copy (temporary
@@ -65,6 +66,11 @@ public:
     cErrorCode Truncate();
     // Both handles stand for the same file (a second name of a hard link included).
     bool SameFileAs(const cFileStream& other) const;
+    // Gives this file the last-access and last-write times that Source had when it was opened, on the
+    // open handle (no second open by name). A source changed while it was copied thus stays newer than
+    // its copy. Asks the fault seam as a time-stamp step. Done after the last write, which would change
+    // them.
+    cErrorCode CopyTimesFrom(const cFileStream& source);
 
     // Copies up to Count bytes from Source's position to this file's position inside the kernel,
     // until Count bytes are done or Source ends. Unsupported is set (with nothing copied) when the
@@ -83,9 +89,24 @@ private:
     // The file the handle stands for, as seen when it was opened.
     quint64 FDevice = 0;
     quint64 FInode = 0;
+    timespec FTimes[2] = {}; // last access and last write
     // Empty when opened, and neither written nor moved in since.
     bool FEmptyAtOpen = false;
     bool FCopyRangeFailed = false;
+};
+
+// While one lives, files are opened and renamed relative to their folders, each folder opened once
+// (by its path, refused when it is itself a link) and kept open until the last scope ends. The kernel
+// then looks up one name per file instead of the whole path, and a folder renamed or replaced by a link
+// while the copy works in it is never written through: the handle stays with the folder it was opened
+// on. For the span of one copy phase, in which the run does not remove or replace folders itself.
+class cFolderHandleScope
+{
+public:
+    cFolderHandleScope();
+    ~cFolderHandleScope();
+    cFolderHandleScope(const cFolderHandleScope&) = delete;
+    cFolderHandleScope& operator=(const cFolderHandleScope&) = delete;
 };
 
 // --- Names around a copy ----------------------------------------------------------------------------

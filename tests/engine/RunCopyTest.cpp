@@ -287,3 +287,49 @@ TEST_F(RunTest, InterruptWhileComparingAsksEvenWithTheMessagesOff)
     EXPECT_EQ(RunCounters.FilesVerified, 1);
     EXPECT_FALSE(Interrupted);
 }
+
+// A destination folder swapped for a link to another folder between two of its files: the second file
+// goes into the folder the copy opened (now under its new name) or nowhere, never through the link.
+TEST_F(RunTest, AFolderSwappedForALinkMidCopyIsNeverWrittenThrough)
+{
+    TempTree outside;
+    for (const bool safeCopy : {true, false}) {
+        SCOPED_TRACE(safeCopy ? "safe copy" : "in place");
+        const QString sub = safeCopy ? "safe" : "plain";
+        Src.File(sub + "/a.txt", "new a");
+        Src.File(sub + "/b.txt", "new b");
+        Src.SetTime(sub + "/a.txt", Day(5));
+        Src.SetTime(sub + "/b.txt", Day(5));
+        Dest.File(sub + "/a.txt", "old a");
+        Dest.SetTime(sub + "/a.txt", Day(1));
+        Parameters.SafeCopy = safeCopy;
+        Parameters.Problem4Message = false;
+        Ui.At(
+            "SetCopyPair",
+            [&] {
+                ASSERT_TRUE(QDir(Dest.Root()).rename(sub, sub + ".moved"));
+                Dest.Symlink(sub, outside.Root());
+            },
+            Ui.Count("SetCopyPair") + 2);
+        Run();
+        EXPECT_TRUE(
+            QDir(outside.Root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+        EXPECT_TRUE(QFileInfo(Dest.Path(sub)).isSymLink());
+        EXPECT_EQ(Dest.Read(sub + ".moved/a.txt"), "new a");
+        if (Dest.Exists(sub + ".moved/b.txt")) {
+            EXPECT_EQ(Dest.Read(sub + ".moved/b.txt"), "new b");
+        }
+    }
+}
+
+// The copy takes the source's time stamps as they were when it was opened: a source changed while it
+// was copied stays newer than its copy, so the next run copies it again.
+TEST_F(RunTest, ASourceChangedDuringItsCopyStaysNewer)
+{
+    Src.File("a.txt", "new");
+    Src.SetTime("a.txt", Day(5));
+    Ui.At(
+        "ShowCopyProgress", [this] { Src.SetTime("a.txt", Day(6)); }, 1);
+    EXPECT_EQ(Run(), rsSuccess);
+    EXPECT_EQ(QFileInfo(Dest.Path("a.txt")).lastModified(), Day(5));
+}

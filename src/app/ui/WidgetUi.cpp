@@ -12,11 +12,13 @@
 #include "model/ui/MyMessageDialogs.h"
 #include "model/ui/TextFit.h"
 #include "model/ui/TimedDlg.h"
+#include "platform/Clock.h"
 #include "platform/Launch.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QScreen>
+#include <QTimer>
 
 #include <limits>
 
@@ -29,10 +31,83 @@ int Scaled(qint64 value, qint64 maximum)
         return int(value);
     return int(value / (maximum / Limit + 1));
 }
+
+qint64 NowMs()
+{
+    return Clock().NowUtc().toMSecsSinceEpoch();
+}
+
+// At least Interval since Last; a clock set back counts as due.
+bool Due(qint64 last, qint64 now, qint64 interval)
+{
+    return now < last || now - last >= interval;
+}
 } // namespace
+
+cWidgetUi::cWidgetUi() = default;
+cWidgetUi::~cWidgetUi() = default;
+
+void cWidgetUi::Show(unsigned what)
+{
+    Pending |= what;
+    if (!Pending)
+        return;
+    const qint64 now = NowMs();
+    if (!Running || Due(LastShownMs, now, DisplayIntervalMs)) {
+        ShowPending(now);
+        return;
+    }
+    if (!ShowTimer) {
+        ShowTimer = std::make_unique<QTimer>();
+        ShowTimer->setSingleShot(true);
+        QObject::connect(ShowTimer.get(), &QTimer::timeout, [this] { Show(0); });
+    }
+    if (!ShowTimer->isActive())
+        ShowTimer->start(int(DisplayIntervalMs - (now - LastShownMs)));
+}
+
+void cWidgetUi::ShowPending(qint64 nowMs)
+{
+    const unsigned what = Pending;
+    Pending = 0;
+    LastShownMs = nowMs;
+    for (const cInfoLabel label : {cInfoLabel::Info1Lbl, cInfoLabel::Info2Lbl, cInfoLabel::Info3Lbl}) {
+        QLabel* l = Label(label);
+        if (!(what & InfoBit(label)) || !l)
+            continue;
+        const QString& text = InfoTexts[int(label)];
+        // The current file or directory is usually a long path: its middle gives way so both ends show.
+        if (label == cInfoLabel::Info2Lbl)
+            SetFittedText(l, text);
+        else
+            l->setText(text);
+    }
+    if ((what & shProgress) && Parts.InfoProgressBar)
+        Parts.InfoProgressBar->setValue(Scaled(ProgressPosition, ProgressMaximum));
+    if ((what & shCopyPair) && CopyWnd)
+        CopyWnd->ShowPair(CopyPair, true);
+    if ((what & shCopyBar) && CopyWnd)
+        CopyWnd->ShowBar();
+}
+
+void cWidgetUi::ShowAllNow()
+{
+    if (Pending)
+        ShowPending(NowMs());
+}
 
 void cWidgetUi::ProcessMessages()
 {
+    if (Running) {
+        const qint64 now = NowMs();
+        if (Pending && Due(LastShownMs, now, DisplayIntervalMs))
+            ShowPending(now);
+        if (!Due(LastServedMs, now, EventSliceMs))
+            return;
+        LastServedMs = now;
+    } else {
+        ShowAllNow();
+    }
     QCoreApplication::processEvents();
 }
 
@@ -57,15 +132,16 @@ QLabel* cWidgetUi::Label(cInfoLabel label) const
 
 void cWidgetUi::SetInfoText(cInfoLabel label, const QString& text)
 {
-    QLabel* l = Label(label);
-    if (!l)
+    if (!Label(label))
         return;
-    // The current file or directory is usually a long path: its middle gives way so both ends show.
-    l->setText(label == cInfoLabel::Info2Lbl ? FitTextToWidth(l, text) : text);
+    InfoTexts[int(label)] = text;
+    Show(InfoBit(label));
 }
 
 QString cWidgetUi::InfoText(cInfoLabel label) const
 {
+    if (Pending & InfoBit(label))
+        return InfoTexts[int(label)];
     const QLabel* l = Label(label);
     return l ? l->text() : QString();
 }
@@ -90,8 +166,10 @@ void cWidgetUi::SetProgressMaximum(qint64 maximum)
 
 void cWidgetUi::SetProgressPosition(qint64 position)
 {
-    if (Parts.InfoProgressBar)
-        Parts.InfoProgressBar->setValue(Scaled(position, ProgressMaximum));
+    if (!Parts.InfoProgressBar)
+        return;
+    ProgressPosition = position;
+    Show(shProgress);
 }
 
 void cWidgetUi::SetProgressVisible(bool visible)
@@ -124,6 +202,7 @@ cWindowPlace PlaceOf(const cRunWindowSettings& settings, cRunWindow window)
 void cWidgetUi::OpenCopyWindow(cWorkMode mode, bool show)
 {
     CloseCopyWindow();
+    ShowAllNow();
     const cRunWindowSettings settings = RunWindowSettings();
     CopyWnd = new TCopyWnd(settings.ProfileName, {settings.TransferSize, settings.DoneSize},
                            PlaceOf(settings, cRunWindow::CopyWnd), Parts.MainForm);
@@ -136,17 +215,8 @@ void cWidgetUi::SetCopyPair(const cPairTexts& pair)
 {
     if (!CopyWnd)
         return;
-    TCopyWnd& w = *CopyWnd;
-    w.FromDirLbl->setText(FitTextToWidth(w.FromDirLbl, pair.From.Dir));
-    w.FromFileLbl->setText(FitTextToWidth(w.FromFileLbl, pair.From.File));
-    w.FromSizeLbl->setText(pair.From.Size);
-    w.FromDateLbl->setText(pair.From.Date);
-    w.FromTimeLbl->setText(pair.From.Time);
-    w.ToDirLbl->setText(FitTextToWidth(w.ToDirLbl, pair.To.Dir));
-    w.ToFileLbl->setText(FitTextToWidth(w.ToFileLbl, pair.To.File));
-    w.ToSizeLbl->setText(pair.To.Size);
-    w.ToDateLbl->setText(pair.To.Date);
-    w.ToTimeLbl->setText(pair.To.Time);
+    CopyPair = pair;
+    Show(shCopyPair);
 }
 
 void cWidgetUi::EnableInterrupt()
@@ -163,8 +233,11 @@ void cWidgetUi::SetCopyWarning(const QString& text)
 
 void cWidgetUi::ShowCopyProgress(qint64 fileWritten, qint64 block)
 {
-    if (CopyWnd)
-        CopyWnd->ShowProgress(fileWritten, block);
+    if (!CopyWnd)
+        return;
+    // Every block counts towards the rates; only the bar waits for the display.
+    CopyWnd->CountProgress(fileWritten, block);
+    Show(shCopyBar);
 }
 
 QString cWidgetUi::CopyRateText() const
@@ -174,11 +247,13 @@ QString cWidgetUi::CopyRateText() const
 
 void cWidgetUi::CloseCopyWindow()
 {
+    Pending &= ~unsigned(shCopyPair | shCopyBar);
     delete CopyWnd.data();
 }
 
 int cWidgetUi::ShowInterruption(const cInterruption& interruption)
 {
+    ShowAllNow();
     const cRunWindowSettings settings = RunWindowSettings();
     TInterruptionDlg dlg(settings.Options, settings.ShowTwo, PlaceOf(settings, cRunWindow::Interruption),
                          Parts.MainForm);
@@ -188,6 +263,7 @@ int cWidgetUi::ShowInterruption(const cInterruption& interruption)
 
 bool cWidgetUi::ShowCheckDialog(cCheckDialogData& data)
 {
+    ShowAllNow();
     const cRunWindowSettings settings = RunWindowSettings();
     cWindowPlace place;
     if (data.Kind == cCheckDialog::DoubleModifications)
@@ -200,6 +276,7 @@ bool cWidgetUi::ShowCheckDialog(cCheckDialogData& data)
 
 bool cWidgetUi::ShowLoginDialog(cLoginData& data)
 {
+    ShowAllNow();
     const cRunWindowSettings settings = RunWindowSettings();
     TPasswordDlg dlg(data, settings.ProfileName, settings.Variables, Parts.MainForm);
     return dlg.exec() == QDialog::Accepted;
@@ -234,6 +311,7 @@ void cWidgetUi::ReleaseRunEventWindows()
 
 bool cWidgetUi::ShowSummary(const cSummary& summary)
 {
+    ShowAllNow();
     const cRunWindowSettings settings = RunWindowSettings();
     TSummaryDlg dlg(summary, settings.ProfileName, settings.ViewLog, Parts.MainForm);
     dlg.exec();
@@ -242,6 +320,7 @@ bool cWidgetUi::ShowSummary(const cSummary& summary)
 
 int cWidgetUi::ShowMessageBox(const cMessageBox& box)
 {
+    ShowAllNow();
     auto form = box.DefaultButton ? CreateMessageDialogDefBtn(box.Caption, box.Text, box.Type,
                                                               box.DefaultButton, box.Buttons)
                                   : CreateMessageDialog(box.Caption, box.Text, box.Type, box.Buttons);
@@ -250,6 +329,7 @@ int cWidgetUi::ShowMessageBox(const cMessageBox& box)
 
 void cWidgetUi::ShowCountdownBox(const cCountdownBox& box)
 {
+    ShowAllNow();
     TTimedDlg dlg(Parts.MainForm);
     dlg.setWindowTitle(box.Caption);
     dlg.Line1Lbl->setText(box.Line1);
@@ -291,5 +371,6 @@ bool cWidgetUi::CtrlHeld() const
 
 std::optional<QString> cWidgetUi::AskForKey(cParameters& parameters, int keySize, const QString& display)
 {
+    ShowAllNow();
     return ShowKeyDialog(parameters, keySize, display, Parts.MainForm);
 }

@@ -9,13 +9,30 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
+
+class QTimer;
 
 // The windows' side of the UI port: the main window's status labels, progress bar and tray item, the
 // progress window's timer, the message and countdown boxes, sounds and the keyboard. The main window
 // attaches its controls when it exists; until then the status calls do nothing.
+//
+// While a run executes, what it shows changes far faster than anyone can read, and every change of a
+// label costs text shaping. The status labels, the progress bar and the progress window's pair and bar
+// are then shown at most every DisplayIntervalMs: the latest value wins and waits for the next chance
+// (a later change, the run serving events, a question, or a timer once the run pauses), so the last
+// value is always shown. Events are served at most every EventSliceMs instead of after every file.
 class cWidgetUi : public cUi
 {
 public:
+    static constexpr qint64 DisplayIntervalMs = 40;
+    static constexpr qint64 EventSliceMs = 25;
+
+    cWidgetUi();
+    ~cWidgetUi() override;
+    cWidgetUi(const cWidgetUi&) = delete;
+    cWidgetUi& operator=(const cWidgetUi&) = delete;
+
     // The controls of the main window and the progress window that the port reaches.
     struct cParts
     {
@@ -72,9 +89,34 @@ public:
     std::optional<QString> AskForKey(cParameters& parameters, int keySize, const QString& display) override;
 
 private:
+    // What waits to be shown, one bit each.
+    enum cShown : unsigned
+    {
+        shInfo1 = 1,
+        shInfo2 = 2,
+        shInfo3 = 4,
+        shProgress = 8,
+        shCopyPair = 16,
+        shCopyBar = 32,
+    };
+
     QLabel* Label(cInfoLabel label) const;
+    static unsigned InfoBit(cInfoLabel label) { return 1u << int(label); }
+    // Something new to show: at once when the display is due (or no run executes), else later.
+    void Show(unsigned what);
+    void ShowPending(qint64 nowMs);
+    // A question or dialog is about to open: the user sees the run's latest state behind it.
+    void ShowAllNow();
 
     cParts Parts;
     bool Muted = false;
     qint64 ProgressMaximum = 0;
+
+    unsigned Pending = 0;
+    QString InfoTexts[3];
+    qint64 ProgressPosition = 0;
+    cPairTexts CopyPair;
+    qint64 LastShownMs = 0;
+    qint64 LastServedMs = 0;
+    std::unique_ptr<QTimer> ShowTimer; // shows what waits when the run pauses
 };

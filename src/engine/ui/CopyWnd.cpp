@@ -131,9 +131,14 @@ void TCopyWnd::hideEvent(QHideEvent* event)
 
 void TCopyWnd::ShowProgress(qint64 fileWritten, qint64 block)
 {
-    Progress.ShowProgress(fileWritten, block);
+    CountProgress(fileWritten, block);
+    ShowBar();
+}
+
+void TCopyWnd::ShowBar()
+{
     if (TransferSize() != 0)
-        Image->resize(BarWidth(w, DoneSize(), fileWritten, TransferSize()), h);
+        Image->resize(BarWidth(w, DoneSize(), Progress.FileWritten(), TransferSize()), h);
 }
 
 void TCopyWnd::CopyTmrTimer()

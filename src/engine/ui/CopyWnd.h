@@ -55,6 +55,10 @@ public:
 
     // After every block: the bytes of the current file so far and the size of the block.
     void ShowProgress(qint64 fileWritten, qint64 block);
+    // The two halves of ShowProgress: counting every block (the rates depend on it) and drawing the bar,
+    // which a caller may do less often.
+    void CountProgress(qint64 fileWritten, qint64 block) { Progress.ShowProgress(fileWritten, block); }
+    void ShowBar();
     // One tick of CopyTmr.
     void CopyTmrTimer();
     // Sets `Interrupted`; the button stays disabled until the run goes on (ActivateInterrupt).

@@ -25,15 +25,21 @@ void cPairLabels::MakePairLabels(QWidget* window)
     }
 }
 
-void cPairLabels::ShowPair(const cPairTexts& pair)
+void cPairLabels::ShowPair(const cPairTexts& pair, bool lazily)
 {
-    FromDirLbl->setText(FitTextToWidth(FromDirLbl, pair.From.Dir));
-    FromFileLbl->setText(FitTextToWidth(FromFileLbl, pair.From.File));
+    const auto fit = [lazily](QLabel* label, const QString& text) {
+        if (lazily)
+            SetFittedText(label, text);
+        else
+            label->setText(FitTextToWidth(label, text));
+    };
+    fit(FromDirLbl, pair.From.Dir);
+    fit(FromFileLbl, pair.From.File);
     FromSizeLbl->setText(pair.From.Size);
     FromDateLbl->setText(pair.From.Date);
     FromTimeLbl->setText(pair.From.Time);
-    ToDirLbl->setText(FitTextToWidth(ToDirLbl, pair.To.Dir));
-    ToFileLbl->setText(FitTextToWidth(ToFileLbl, pair.To.File));
+    fit(ToDirLbl, pair.To.Dir);
+    fit(ToFileLbl, pair.To.File);
     ToSizeLbl->setText(pair.To.Size);
     ToDateLbl->setText(pair.To.Date);
     ToTimeLbl->setText(pair.To.Time);

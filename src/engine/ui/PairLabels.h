@@ -21,8 +21,9 @@ public:
     QLabel* ToDateLbl = nullptr;
     QLabel* ToTimeLbl = nullptr;
 
-    // Shows a pair; folders and names are shortened to the labels' widths.
-    void ShowPair(const cPairTexts& pair);
+    // Shows a pair; folders and names are shortened to the labels' widths. Lazily, they are shortened
+    // only while the labels can be seen and only when their text or width changed (SetFittedText).
+    void ShowPair(const cPairTexts& pair, bool lazily = false);
 
 protected:
     // Creates the labels on the window, in their places.

@@ -1,5 +1,7 @@
 #include "model/ui/TextFit.h"
 
+#include <QEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QWidget>
 
@@ -38,6 +40,60 @@ QString FitTextToWidth(const QWidget* control, const QString& text)
     if (position >= 0)
         result.insert(position, Ellipsis);
     return result;
+}
+
+namespace {
+// Shaping a text to measure it is the dearest thing a label does: a fitter remembers what it last
+// fitted and to which width, and fits again only when either changed and the label can be seen.
+class cLabelFitter : public QObject
+{
+public:
+    explicit cLabelFitter(QLabel* label) : QObject(label), Label(label) { label->installEventFilter(this); }
+
+    void Set(const QString& text)
+    {
+        Full = text;
+        Fit();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show || event->type() == QEvent::Resize)
+            Fit();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void Fit()
+    {
+        if (!Label->isVisible()) {
+            Label->setText(Full);
+            FittedWidth = -1;
+            return;
+        }
+        if (FittedWidth == Label->width() && Fitted == Full)
+            return;
+        FittedWidth = Label->width();
+        Fitted = Full;
+        Label->setText(FitTextToWidth(Label, Full));
+    }
+
+    QLabel* Label;
+    QString Full;
+    QString Fitted;       // the full text that the label shows fitted
+    int FittedWidth = -1; // the width it was fitted to; -1 while the label shows the full text
+};
+} // namespace
+
+void SetFittedText(QLabel* label, const QString& text)
+{
+    cLabelFitter* fitter = nullptr;
+    for (QObject* child : label->children())
+        if ((fitter = dynamic_cast<cLabelFitter*>(child)))
+            break;
+    if (!fitter)
+        fitter = new cLabelFitter(label);
+    fitter->Set(text);
 }
 
 int SetListBoxScrollWidth(QListWidget* listBox)

@@ -5,6 +5,7 @@
 #include <QSize>
 #include <QString>
 
+class QLabel;
 class QListWidget;
 class QWidget;
 
@@ -20,6 +21,11 @@ int CanvasTextWidth(const QFont& font, const QString& s);
 // The text shortened in its middle with " ... " until it fits the control's width (in the control's
 // font). A text that fits comes back unchanged; its first and last characters always stay.
 QString FitTextToWidth(const QWidget* control, const QString& text);
+
+// Shows text in the label shortened as FitTextToWidth does. The label keeps the full text and shortens
+// it only while it is visible and only when the text or its width changed; a hidden label gets the full
+// text, shortened when it is shown or resized.
+void SetFittedText(QLabel* label, const QString& text);
 
 // Makes the list's rows as wide as its widest entry plus 5 pixels, so that the list scrolls sideways
 // over exactly that extent. Returns the extent (5 for an empty list).
