@@ -7,6 +7,7 @@
 #include "app/ui/ViewLogDlg.h"
 #include "config/ui/BatchOptionsDlg.h"
 #include "config/ui/BatchProfilesDlg.h"
+#include "config/ui/ExpressSetupDlg.h"
 #include "config/ui/DestinationDlg.h"
 #include "config/ui/OptionsDlg.h"
 #include "config/ui/ProgrammDlg.h"
@@ -31,6 +32,12 @@ void RegisterConfigurationDialogs()
     ConfigurationDialogs().Destination = [](QWidget* parent) {
         TDestinationDlg dialog(parent);
         return dialog.exec() == QDialog::Accepted;
+    };
+    ConfigurationDialogs().ExpressSetup = [](QWidget* parent, bool& runNow) {
+        TExpressSetupDlg dialog(parent);
+        const bool ok = dialog.exec() == QDialog::Accepted;
+        runNow = dialog.RunNow;
+        return ok;
     };
     ConfigurationDialogs().Options = [](QWidget* parent) { return ExecuteOptionsDlg(parent); };
     ConfigurationDialogs().Log = OpenLogSettings;

@@ -62,15 +62,18 @@ void TMainFrm::CreateCommandConnections()
 {
     connect(ExpressSetupItm, &QAction::triggered, this, [this] {
         bool runNow = false;
+        bool startRun = false;
         ConfigurationCommand(
             QStringLiteral("EXPRESS SETUP"), false,
             [this, &runNow] { return ConfigurationDialogs().ExpressSetup(this, runNow); },
-            [this] {
+            [this, &runNow, &startRun] {
                 UpdateFileMenu();
                 if (Parameters.AutoMonitor)
                     ApplyAutomation();
+                startRun = runNow;
             });
-        if (runNow)
+        // Only after the command has ended: a run is refused while a configuration dialog is open.
+        if (startRun)
             RunControl.Go(rrManual);
     });
     connect(SourceItm, &QAction::triggered, this, [this] {

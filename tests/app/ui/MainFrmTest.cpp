@@ -7,6 +7,7 @@
 #include "app/ui/NoviceDlg.h"
 #include "app/ui/SimpleImageButton.h"
 #include "app/ui/Timed2Dlg.h"
+#include "config/ui/ExpressSetupDlg.h"
 #include "engine/Run.h"
 #include "model/Global.h"
 #include "model/RunModel.h"
@@ -17,6 +18,9 @@
 #include "model/Variables.h"
 #include "support/FakeClock.h"
 #include "support/ScriptedUi.h"
+#include "support/TempDrives.h"
+#include "support/TempTree.h"
+#include "support/WhenModalOpen.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -413,6 +417,47 @@ TEST_F(MainWindow, SourceAndDestinationAreOffered)
     p.Runs = runs;
     EXPECT_FALSE(p.IsDirty);
     EXPECT_EQ(Window->IsConfiguring, 0);
+}
+
+// Express Setup starts a run only when it closes with one of its three buttons and the user did
+// not ask to wait.
+TEST_F(MainWindow, ExpressSetupRunsOnlyAfterOkWithoutWaiting)
+{
+    TempTree source;
+    source.Folder(QStringLiteral("Work"));
+    TempTree target;
+    TempDrives drives({{QChar('D'), source.Root()}, {QChar('E'), target.Root()}});
+    const cConfigurationDialogs saved = ConfigurationDialogs();
+    RegisterConfigurationDialogs();
+    Window->UpdateMenus();
+    EXPECT_TRUE(Window->ExpressSetupItm->isEnabled());
+    struct cCase
+    {
+        const char* Button;
+        bool DontRun;
+        int Runs;
+    };
+    const cCase cases[] = {{"CancelBtn", false, 0}, {"BackupBtn", true, 0}, {"BackupBtn", false, 1}};
+    for (const cCase& c : cases) {
+        Ran.clear();
+        Reasons.clear();
+        p.SrcDrive = QStringLiteral("D:");
+        p.SearchDirectories.Clear();
+        p.SearchDirectories.Add(QStringLiteral("\\Work\\"));
+        p.CompareFiles.Clear();
+        p.CompareFiles.Add(QStringLiteral("*.*"));
+        p.DestDrive = QStringLiteral("E:");
+        p.DestDirectory = QStringLiteral("\\");
+        WhenModalOpen<TExpressSetupDlg>([c](TExpressSetupDlg& d) {
+            d.DontRunChk->setChecked(c.DontRun);
+            d.findChild<QPushButton*>(QLatin1String(c.Button))->click();
+        });
+        Window->ExpressSetupItm->trigger();
+        EXPECT_EQ(Ran.size(), c.Runs) << c.Button << c.DontRun;
+        EXPECT_EQ(Reasons, c.Runs == 1 ? QList<int>{rrManual} : QList<int>{});
+        EXPECT_EQ(Window->IsConfiguring, 0);
+    }
+    ConfigurationDialogs() = saved;
 }
 
 TEST_F(MainWindow, NewAsksForTheKindOfFile)
