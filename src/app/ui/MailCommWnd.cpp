@@ -113,7 +113,8 @@ void TMailCommWnd::WriteBtnClick()
         folder = FromNativePath(folder);
     }
     const QString chosen = ChooseSaveFile(this, QStringLiteral("Text Files (*.txt)|*.txt|All files (*.*)|*.*"),
-                                          QStringLiteral("txt"), folder, QStringLiteral("Mail log.txt"));
+                                          QStringLiteral("txt"), folder, QStringLiteral("Mail log.txt"),
+                                          windowTitle());
     if (!chosen.isEmpty()) {
         QSaveFile file(ToNativePath(chosen));
         QString error;

@@ -4,6 +4,7 @@
 #include "model/FileServices.h"
 #include "model/Help.h"
 #include "model/Messages.h"
+#include "model/ui/BusyCursor.h"
 #include "model/ui/WindowPos.h"
 #include "preview/ui/Hardcopy.h"
 #include "preview/ui/ListCommandsUi.h"
@@ -27,6 +28,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace {
 constexpr int ButtonSize = 32;
@@ -36,25 +38,18 @@ constexpr int CountImgWidth = 23;
 constexpr int CountImgHeight = 25;
 constexpr int Gap = 6;
 
-// The hourglass while a long change runs.
+// The hourglass while a long change runs, only for lists long enough to make the user wait.
 class cHourglass
 {
 public:
-    explicit cHourglass(bool on) : On(on)
+    explicit cHourglass(bool on)
     {
-        if (On)
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        if (on)
+            Cursor.emplace();
     }
-    ~cHourglass()
-    {
-        if (On)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    cHourglass(const cHourglass&) = delete;
-    cHourglass& operator=(const cHourglass&) = delete;
 
 private:
-    bool On;
+    std::optional<cBusyCursor> Cursor;
 };
 
 // A widget that its owner paints.
