@@ -66,6 +66,9 @@ public:
     }
 
     int Scopes = 0;
+    // The process's umask, read once per outermost scope (see ProcessUmask).
+    unsigned Umask = 0;
+    bool UmaskKnown = false;
 
 private:
     // A copy goes back and forth between a source and a target folder, with a few more around them.
@@ -134,8 +137,10 @@ cFolderHandleScope::cFolderHandleScope()
 
 cFolderHandleScope::~cFolderHandleScope()
 {
-    if (--FolderHandles.Scopes == 0)
+    if (--FolderHandles.Scopes == 0) {
         FolderHandles.Forget();
+        FolderHandles.UmaskKnown = false;
+    }
 }
 
 cFileStream::~cFileStream()
@@ -453,25 +458,51 @@ int PermissionsOf(const QString& nativePath)
     return int(st.st_mode & 07777);
 }
 
-unsigned ProcessUmask()
+namespace {
+// The mask as the status file tells it, without changing it; umask(2) itself can only set it, and
+// setting it back leaves a moment in which another thread would create files with the wrong mask.
+// The file reports a size of 0, so it is read until it ends rather than by its size.
+unsigned ReadProcessUmask()
 {
-    // The status file tells the mask without changing it; umask(2) itself can only set it, and setting
-    // it back leaves a moment in which another thread would create files with the wrong mask.
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly)) {
-        while (!status.atEnd()) {
-            const QByteArray line = status.readLine(256);
-            if (line.startsWith("Umask:")) {
-                bool ok = false;
-                const unsigned mask = line.mid(6).trimmed().toUInt(&ok, 8);
-                if (ok)
-                    return mask & 0777;
-            }
+    const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        QByteArray status;
+        char buffer[4096];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            status.append(buffer, n);
+        }
+        ::close(fd);
+        const qsizetype at = status.indexOf("\nUmask:");
+        if (at >= 0) {
+            const qsizetype end = status.indexOf('\n', at + 1);
+            bool ok = false;
+            const unsigned mask = status.mid(at + 7, end < 0 ? -1 : end - at - 7).trimmed().toUInt(&ok, 8);
+            if (ok)
+                return mask & 0777;
         }
     }
     const mode_t mask = ::umask(022);
     ::umask(mask);
     return mask & 0777;
+}
+} // namespace
+
+unsigned ProcessUmask()
+{
+    // Within a copy phase the mask read when it began serves every file: the program never changes it.
+    if (FolderHandles.Scopes > 0) {
+        if (!FolderHandles.UmaskKnown) {
+            FolderHandles.Umask = ReadProcessUmask();
+            FolderHandles.UmaskKnown = true;
+        }
+        return FolderHandles.Umask;
+    }
+    return ReadProcessUmask();
 }
 
 cErrorCode RemoveDirectory(const QString& nativePath)

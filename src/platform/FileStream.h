@@ -99,7 +99,8 @@ private:
 // (by its path, refused when it is itself a link) and kept open until the last scope ends. The kernel
 // then looks up one name per file instead of the whole path, and a folder renamed or replaced by a link
 // while the copy works in it is never written through: the handle stays with the folder it was opened
-// on. For the span of one copy phase, in which the run does not remove or replace folders itself.
+// on. For the span of one copy phase, in which the run does not remove or replace folders itself. The
+// umask is read once for the scope as well (the copy's permission bits need it for every file).
 class cFolderHandleScope
 {
 public:
@@ -130,7 +131,7 @@ cErrorCode MakeDirectoryLike(const QString& nativePath, unsigned permissions);
 // The permission bits (with set-ID and sticky bits) of a file or folder; -1 for a link or what cannot
 // be read.
 int PermissionsOf(const QString& nativePath);
-// The process's umask, read without changing it.
+// The process's umask, read without changing it; while a cFolderHandleScope lives, read once and kept.
 unsigned ProcessUmask();
 // Removes an empty folder.
 cErrorCode RemoveDirectory(const QString& nativePath);
