@@ -178,13 +178,15 @@ cNext Failed(cRunState& state, int i, cCopy& copy, cErrorCode code, std::uint32_
     return cNext::Again;
 }
 
-// Security, then attributes (nothing logged for the attributes); false when the run was cancelled.
-bool CopyProperties(const cCopy& copy)
+// Security, then attributes (nothing logged for the attributes) unless the copy already gave them
+// (AttributesCopied); false when the run was cancelled.
+bool CopyProperties(const cCopy& copy, bool attributesCopied = false)
 {
     CopySecurity(copy);
     if (Canceled)
         return false;
-    CopyAttributes(copy, copy.From.Attributes);
+    if (!attributesCopied)
+        CopyAttributes(copy, copy.From.Attributes);
     return !Canceled;
 }
 
@@ -197,8 +199,9 @@ cNext PropertiesOnly(const cCopy& copy)
     return cNext::Next;
 }
 
-// StampsCopied: the copy already gave the target the From file's time stamps on its open handle.
-cNext Succeeded(cRunState& state, cCopy& copy, qint64 read, bool stampsCopied)
+// StampsCopied: the copy already gave the target the From file's time stamps on its open handle;
+// AttributesCopied: and its attributes after them (never without the stamps).
+cNext Succeeded(cRunState& state, cCopy& copy, qint64 read, bool stampsCopied, bool attributesCopied)
 {
     cParameters& p = Parameters;
     TakeActualSize(copy, read);
@@ -209,12 +212,14 @@ cNext Succeeded(cRunState& state, cCopy& copy, qint64 read, bool stampsCopied)
     copy.C.Flags |= cfDone;
     if (p.Verify)
         copy.C.Flags |= cfVerify;
-    WritePathAttributes(copy.ToPath, 0);
+    // Writable first: the stamp step opens the target for writing.
+    if (!attributesCopied)
+        WritePathAttributes(copy.ToPath, 0);
     Ui().ProcessMessages();
 
     if (!stampsCopied)
         CopyStamps(copy);
-    if (Canceled || !CopyProperties(copy))
+    if (Canceled || !CopyProperties(copy, attributesCopied))
         return cNext::Leave;
     if (p.ClearArchiveBit) {
         std::uint32_t attributes = 0;
@@ -312,11 +317,16 @@ cNext CopyOne(cRunState& state, int i)
     cErrorCode code = ecReadOnly;
     std::int64_t size = copy.From.Size;
     bool stampsCopied = false;
+    bool attributesCopied = false;
     if (!(target & fa::ReadOnly)) {
         const int zlib = p.DirZlib ? (forward ? 1 : 2) : 0;
         const int aes = p.DirAes ? (forward ? 1 : 2) : 0;
+        // The attributes go onto the open target only when no security step comes between: that one
+        // may set the permission bits anew, and the attributes must follow it.
+        const bool securityStep = p.TransferPermissions || p.TransferOwner;
         code = TransferFile(copy.FromPath, copy.ToPath, size, zlib, aes, p.TAK, 8 * int(p.TAK.size()),
-                            p.SafeCopy, true, true, &stampsCopied);
+                            p.SafeCopy, true, true, &stampsCopied, securityStep ? nullptr : &attributesCopied,
+                            (copy.From.Attributes & fa::ReadOnly) != 0);
     }
     Ui().ProcessMessages();
 
@@ -330,13 +340,14 @@ cNext CopyOne(cRunState& state, int i)
             code = 0;
             size = copy.From.Size;
             stampsCopied = false; // the copy failed after them: the stamp step sees to them
+            attributesCopied = false;
         }
         Ui().SetCopyWarning(QString());
         Ui().SetCopyTimerBlocked(false);
     }
     if (code != 0)
         return Failed(state, i, copy, code, toAttributes);
-    return Succeeded(state, copy, size, stampsCopied);
+    return Succeeded(state, copy, size, stampsCopied, attributesCopied);
 }
 
 void EnablePrivileges(cRunState& state)

@@ -22,7 +22,7 @@ cTransferHooks RunHooks(bool showProgress)
 
 cErrorCode TransferFile(const QString& Source, const QString& Target, std::int64_t& Size, int ZlibMode,
                         int AesMode, const QByteArray& Key, int KeyBits, bool SafeCopy, bool ShowProgress,
-                        bool FixSize, bool* StampsCopied)
+                        bool FixSize, bool* StampsCopied, bool* AttributesCopied, bool ReadOnly)
 {
     cErrorCode code = ec::Success;
     const QString source = NativeFilePath(Source, code);
@@ -33,6 +33,8 @@ cErrorCode TransferFile(const QString& Source, const QString& Target, std::int64
         return SafeCopy ? ecSafeCopyTemp | code : code;
     cTransferHooks hooks = RunHooks(ShowProgress);
     hooks.StampsCopied = StampsCopied;
+    hooks.AttributesCopied = AttributesCopied;
+    hooks.ReadOnly = ReadOnly;
     if (Parameters.Recycle)
         hooks.RecycleTarget = [&Target] { return DeleteToRecycleBin(Target); };
     return TransferNativeFile(source, target, Size, ZlibMode, AesMode, Key, KeyBits, SafeCopy, ShowProgress,

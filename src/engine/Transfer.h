@@ -28,10 +28,12 @@ class cParameters;
 // Windows code with ecSafeCopyTemp (the temporary file could not be made) or ecSafeCopyRename (the
 // old target could not make way). Never raises; a failure leaves no partly written file behind.
 // StampsCopied, when given: the target also gets Source's time stamps before it is closed, and this
-// tells whether that worked.
+// tells whether that worked. AttributesCopied, when given as well: after them the target is made
+// read-only or writable (ReadOnly) before it is closed, and this tells whether both worked.
 cErrorCode TransferFile(const QString& Source, const QString& Target, std::int64_t& Size, int ZlibMode,
                         int AesMode, const QByteArray& Key, int KeyBits, bool SafeCopy, bool ShowProgress,
-                        bool FixSize, bool* StampsCopied = nullptr);
+                        bool FixSize, bool* StampsCopied = nullptr, bool* AttributesCopied = nullptr,
+                        bool ReadOnly = false);
 
 // Compares two files byte by byte (from the medium, not the cache): 0 equal, ecSizesDiffer,
 // ecContentsDiffer, 1235 cancelled or interrupted, or the code of an open or read failure. Size: the

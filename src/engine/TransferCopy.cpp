@@ -188,7 +188,7 @@ void FixZlHeader(TStream& out, std::int64_t size)
 
 // Finishes the streams from the outside in, corrects the header, writes a safe copy to the disk and
 // closes the write file. Raises on any failure.
-void FinishChain(cChain& c, bool fixSize, std::int64_t totalRead, bool sync, bool* stampsCopied)
+void FinishChain(cChain& c, bool fixSize, std::int64_t totalRead, bool sync, const cTransferHooks& hooks)
 {
     if (c.Compress)
         c.Compress->Finish();
@@ -196,8 +196,12 @@ void FinishChain(cChain& c, bool fixSize, std::int64_t totalRead, bool sync, boo
         c.Encrypt->Finish();
     if (fixSize)
         FixZlHeader(*c.Out, totalRead);
-    if (stampsCopied)
-        *stampsCopied = c.Out->File().CopyTimesFrom(c.In->File()) == ec::Success;
+    if (hooks.StampsCopied) {
+        *hooks.StampsCopied = c.Out->File().CopyTimesFrom(c.In->File()) == ec::Success;
+        if (hooks.AttributesCopied)
+            *hooks.AttributesCopied =
+                *hooks.StampsCopied && c.Out->File().SetReadOnly(hooks.ReadOnly) == ec::Success;
+    }
     if (sync)
         if (const cErrorCode code = c.Out->File().Sync())
             throw EStreamError("Stream write error", code);
@@ -362,7 +366,7 @@ cErrorCode TransferNativeFile(const QString& Source, const QString& Target, std:
             result = CopyBlocks(chain, totalRead, ShowProgress, Hooks);
             if (result == ec::Success)
                 FinishChain(chain, chain.Compress && FixSize && size != totalRead, totalRead, SafeCopy,
-                            Hooks.StampsCopied);
+                            Hooks);
             Size = totalRead;
         } catch (...) {
             result = CodeOfCurrentException();

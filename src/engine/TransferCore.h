@@ -52,6 +52,12 @@ struct cTransferHooks
     // this tells whether that worked (a failure there fails nothing; the caller's own stamp step, with
     // its retries and question, is still there for it).
     bool* StampsCopied = nullptr;
+    // When set, with StampsCopied: once the stamps are there, the target is also made read-only or
+    // writable (ReadOnly) on its open handle, and this tells whether both worked. The caller's own
+    // attribute steps are still there for a failure; they must come after its stamp step, which opens
+    // the target for writing.
+    bool* AttributesCopied = nullptr;
+    bool ReadOnly = false;
 };
 
 // Copies Source to Target through the chain the modes select (see TransferFile in Transfer.h for the

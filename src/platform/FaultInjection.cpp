@@ -100,6 +100,15 @@ cErrorCode CheckFault(cFaultOp op)
     return 0;
 }
 
+cErrorCode ArmedFault(cFaultOp op)
+{
+    if (!AnyArmed.load(std::memory_order_relaxed))
+        return 0;
+    std::lock_guard guard(Lock);
+    const cFault& f = Faults[std::size_t(op)];
+    return f.Armed ? f.Code : 0;
+}
+
 cErrorCode CheckRenameFault(const QString& from, const QString& to)
 {
     if (const cErrorCode fault = CheckFault(cFaultOp::Rename))

@@ -41,6 +41,10 @@ void ClearFaults();
 // Called by a file routine just before an operation of the kind: 0 to go ahead, else the code to
 // fail with.
 cErrorCode CheckFault(cFaultOp op);
+// The code of a fault armed for the kind (0 when none is), without counting an operation: a routine
+// that can also be done another way leaves it to that way while a fault of its kind is armed, so that
+// the faults keep hitting the operations they were armed for.
+cErrorCode ArmedFault(cFaultOp op);
 
 // What a file routine is about to do with a path, for the folder faults.
 enum class cPathAccess : std::uint8_t

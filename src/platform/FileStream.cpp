@@ -316,6 +316,24 @@ cErrorCode cFileStream::CopyTimesFrom(const cFileStream& source)
     return ::futimens(FFd, source.FTimes) == 0 ? ec::Success : ErrnoToErrorCode(errno);
 }
 
+cErrorCode cFileStream::SetReadOnly(bool readOnly)
+{
+    if (const cErrorCode fault = CheckPathFault(cPathAccess::Write, FPath))
+        return fault;
+    if (const cErrorCode fault = ArmedFault(cFaultOp::SetAttributes))
+        return fault;
+    struct stat st
+    {
+    };
+    if (::fstat(FFd, &st) != 0)
+        return ErrnoToErrorCode(errno);
+    const mode_t old = st.st_mode & 07777;
+    const mode_t mode = readOnly ? (old & ~mode_t(S_IWUSR | S_IWGRP | S_IWOTH)) : (old | S_IWUSR);
+    if (mode != old && ::fchmod(FFd, mode) != 0)
+        return ErrnoToErrorCode(errno);
+    return ec::Success;
+}
+
 bool cFileStream::SameFileAs(const cFileStream& other) const
 {
     // A descriptor stays with the file it was opened on: what Open saw is still true.

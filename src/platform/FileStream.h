@@ -71,6 +71,10 @@ public:
     // its copy. Asks the fault seam as a time-stamp step. Done after the last write, which would change
     // them.
     cErrorCode CopyTimesFrom(const cFileStream& source);
+    // Makes the open file read-only (no write bit left) or writable by its owner, as the attribute
+    // routine does by path. While an attribute fault is armed this does nothing and returns its code
+    // (without counting it): the caller's by-path step then meets the fault as it always did.
+    cErrorCode SetReadOnly(bool readOnly);
 
     // Copies up to Count bytes from Source's position to this file's position inside the kernel,
     // until Count bytes are done or Source ends. Unsupported is set (with nothing copied) when the

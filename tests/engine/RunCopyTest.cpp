@@ -180,7 +180,8 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, RunFaults,
     ::testing::Values(cFaultCase{"Write", cFaultOp::Write, "ERROR", true},
                       cFaultCase{"Rename", cFaultOp::Rename, "ERROR", true},
-                      cFaultCase{"TimeStamp", cFaultOp::SetTimes, "STAMPSNOTCOPIED", false}),
+                      cFaultCase{"TimeStamp", cFaultOp::SetTimes, "STAMPSNOTCOPIED", false},
+                      cFaultCase{"Attributes", cFaultOp::SetAttributes, "ATTRIBUTESNOTCOPIED", false}),
     [](const ::testing::TestParamInfo<cFaultCase>& info) { return std::string(info.param.Name); });
 
 TEST_F(RunTest, ErrorRefutedByComparingIsNotCounted)

@@ -105,7 +105,7 @@ std::vector<cModeCase> Cases()
     std::vector<cModeCase> cases;
     for (unsigned mask : {022u, 077u}) {
         for (cHow how : {cHow::NewFile, cHow::UpdatedFile, cHow::UpdatedInPlace, cHow::Backward})
-            for (unsigned mode : {0600u, 0640u, 0755u})
+            for (unsigned mode : {0600u, 0640u, 0755u, 0444u})
                 cases.push_back({how, mode, mask});
         for (unsigned mode : {0700u, 0750u, 0755u, 02775u})
             cases.push_back({cHow::NewFolder, mode, mask});
