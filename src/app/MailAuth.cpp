@@ -1,5 +1,7 @@
 #include "app/MailAuth.h"
 
+#include <openssl/rand.h>
+
 #include <QCryptographicHash>
 #include <QMessageAuthenticationCode>
 #include <QtEndian>
@@ -187,4 +189,12 @@ QByteArray NtlmAuthenticate(const cNtlmChallenge& challenge, const QString& acco
     for (const QByteArray& f : fields)
         m += f;
     return m;
+}
+
+QByteArray SecureRandomBytes(int count)
+{
+    QByteArray bytes(count, '\0');
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(bytes.data()), count) != 1)
+        qFatal("No random bytes from the system");
+    return bytes;
 }

@@ -34,3 +34,6 @@ cNtlmV2Responses NtlmV2(const QByteArray& responseKey, const QByteArray& serverC
 // The authenticate message for "DOMAIN\user" or "user".
 QByteArray NtlmAuthenticate(const cNtlmChallenge& challenge, const QString& user, const QString& password,
                             const QByteArray& clientChallenge, quint64 time);
+
+// Bytes for a challenge or a verifier, from the cryptographic generator.
+QByteArray SecureRandomBytes(int count);

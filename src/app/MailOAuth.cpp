@@ -1,5 +1,7 @@
 #include "app/MailOAuth.h"
 
+#include "app/MailAuth.h"
+
 #include "platform/Launch.h"
 
 #include <QCryptographicHash>
@@ -9,7 +11,6 @@
 #include <QNetworkReply>
 #include <QOAuth2AuthorizationCodeFlow>
 #include <QOAuthHttpServerReplyHandler>
-#include <QRandomGenerator>
 
 #include <map>
 
@@ -128,9 +129,7 @@ void cRestEmail::GetNewToken()
     Flow->setClientIdentifier(ClientId);
     Flow->setClientIdentifierSharedKey(ClientSecret);
 
-    QByteArray random(32, '\0');
-    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(random.data()), 8);
-    Verifier = Base64Url(random);
+    Verifier = Base64Url(SecureRandomBytes(32));
     Flow->setModifyParametersFunction([this](QAbstractOAuth::Stage stage, QMultiMap<QString, QVariant>* p) {
         if (stage == QAbstractOAuth::Stage::RequestingAuthorization) {
             p->insert(QStringLiteral("code_challenge"),

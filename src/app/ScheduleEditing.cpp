@@ -126,7 +126,7 @@ QString EntryTimeText(std::uint32_t entry)
     if (!EntryIsSound(entry))
         return QStringLiteral("--:--");
     const int m = int(entry & scMinuteMask);
-    return QLocale::system().toString(QTime(m / 60, m % 60), QLocale::ShortFormat);
+    return QLocale().toString(QTime(m / 60, m % 60), QLocale::ShortFormat);
 }
 
 std::vector<std::uint32_t> FillEntries(int from, int until, int step, bool hours, std::uint32_t days)

@@ -5,7 +5,6 @@
 #include <QHostInfo>
 #include <QNetworkProxy>
 #include <QSslCipher>
-#include <QRandomGenerator>
 
 #include <chrono>
 #include <mutex>
@@ -417,8 +416,7 @@ void cSmtpClient::OnAuthReply(int code, const QString& text)
             Fail(errProtocol, QStringLiteral("Invalid NTLM challenge"));
             return;
         }
-        QByteArray clientChallenge(8, '\0');
-        QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(clientChallenge.data()), 2);
+        const QByteArray clientChallenge = SecureRandomBytes(8);
         // 100 ns since 1601.
         const quint64 now = quint64(QDateTime::currentMSecsSinceEpoch()) * 10000 + 116444736000000000ULL;
         Send(Base64(NtlmAuthenticate(c, UserName, Password, clientChallenge, now)), QStringLiteral("***"));

@@ -280,13 +280,18 @@ void ReportRoutineError(const std::exception& e, const QString& routine)
     ReportRoutineError(QString::fromLocal8Bit(e.what()), routine);
 }
 
-void ShowNoPrinterMessage(const QString& caption)
+void ShowInformation(const QString& id, const QString& caption, const QString& text)
 {
     cMessageBox box;
-    box.Id = QStringLiteral("ShowNoPrinterMessage");
+    box.Id = id;
     box.Caption = caption;
-    box.Text = QStringLiteral("No printer installed.");
+    box.Text = text;
     box.Type = mtInformation;
     box.Buttons = mbOKOnly;
     Ui().ShowMessageBox(box);
+}
+
+void ShowNoPrinterMessage(const QString& caption)
+{
+    ShowInformation(QStringLiteral("ShowNoPrinterMessage"), caption, QStringLiteral("No printer installed."));
 }

@@ -149,3 +149,5 @@ void ReportRoutineError(const QString& exceptionMessage, const QString& routine)
 
 // "No printer installed." under the given caption.
 void ShowNoPrinterMessage(const QString& caption);
+// A box with the information icon and only OK.
+void ShowInformation(const QString& id, const QString& caption, const QString& text);

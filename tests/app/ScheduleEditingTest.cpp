@@ -113,7 +113,7 @@ TEST(ScheduleList, SortedByMinuteWithTiesInArrivalOrder)
 TEST(ScheduleList, TimesAsShownAndValuesThatAreNoTime)
 {
     EXPECT_EQ(EntryTimeText(scMonday | At(9, 30)),
-              QLocale::system().toString(QTime(9, 30), QLocale::ShortFormat));
+              QLocale().toString(QTime(9, 30), QLocale::ShortFormat));
     EXPECT_EQ(EntryTimeText(1440u), QStringLiteral("--:--"));
     EXPECT_EQ(EntryTimeText(0x00010000u | 60u), QStringLiteral("--:--"));
 }

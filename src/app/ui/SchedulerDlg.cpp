@@ -384,7 +384,7 @@ void TSchedulerDlg::DrawEntry(QPainter& painter, int row, const QRect& rect, uns
         painter.drawRect(box);
         if (entry & ColumnDay(column)) {
             painter.setPen(text);
-            painter.drawText(box, Qt::AlignCenter, QLocale::system().dayName(column, QLocale::ShortFormat));
+            painter.drawText(box, Qt::AlignCenter, QLocale().dayName(column, QLocale::ShortFormat));
         }
     }
     if (mask & (1u << ColumnTime)) {
@@ -439,7 +439,7 @@ void TSchedulerDlg::ClockLstDrawItem(QPainter& painter, int index, const QRect& 
                   {9, 180, Qt::AlignLeft | Qt::AlignVCenter},
                   {0, 270, Qt::AlignTop | Qt::AlignHCenter}};
     for (const auto& l : labels) {
-        const QString text = QLocale::system().toString(QTime(l.Hour + offset, 0), QLocale::ShortFormat);
+        const QString text = QLocale().toString(QTime(l.Hour + offset, 0), QLocale::ShortFormat);
         const QPoint p = g.PointAt(index, l.Degrees, Radius - 18);
         const int w = fm.horizontalAdvance(text) + 2;
         const int h = fm.height();
@@ -576,7 +576,7 @@ TFillDlg::TFillDlg(QWidget* parent)
     info->setObjectName(QStringLiteral("InfoLbl"));
     // Whole minutes: the short time format without seconds.
     const QString timeFormat =
-        QLocale::system().timeFormat(QLocale::ShortFormat).remove(QStringLiteral(":ss"));
+        QLocale().timeFormat(QLocale::ShortFormat).remove(QStringLiteral(":ss"));
     FromTmp = new QTimeEdit(QTime(0, 0), this);
     FromTmp->setObjectName(QStringLiteral("FromTmp"));
     FromTmp->setDisplayFormat(timeFormat);
@@ -596,7 +596,7 @@ TFillDlg::TFillDlg(QWidget* parent)
 
     auto* days = new QGridLayout;
     for (int n = 0; n < 7; ++n) {
-        DayChk[n] = new QCheckBox(QLocale::system().dayName(n + 1, QLocale::LongFormat), this);
+        DayChk[n] = new QCheckBox(QLocale().dayName(n + 1, QLocale::LongFormat), this);
         DayChk[n]->setObjectName(QStringLiteral("Day%1Chk").arg(n + 1));
         days->addWidget(DayChk[n], n % 4, n / 4);
     }

@@ -1,5 +1,6 @@
 #include "config/ui/AppsDlg.h"
 
+#include "model/Messages.h"
 #include "model/Ui.h"
 #include "model/Variables.h"
 #include "platform/WindowList.h"
@@ -75,13 +76,8 @@ void TAppsDlg::SelectedEdtChange()
 
 void TAppsDlg::VerifyBtnClick()
 {
-    cMessageBox box;
-    box.Id = QStringLiteral("APPS");
-    box.Caption = windowTitle();
-    box.Text = QStringLiteral("The text to be searched for is:\r\r") + ExpandVariables(SelectedEdt->text());
-    box.Type = mtInformation;
-    box.Buttons = mbOKOnly;
-    Ui().ShowMessageBox(box);
+    ShowInformation(QStringLiteral("APPS"), windowTitle(),
+                    QStringLiteral("The text to be searched for is:\r\r") + ExpandVariables(SelectedEdt->text()));
 }
 
 void TAppsDlg::OkClicked()

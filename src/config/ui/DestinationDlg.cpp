@@ -328,13 +328,8 @@ void TDiskDlg::CheckLabelChkClick()
 
 void TDiskDlg::VerifyBtnClick()
 {
-    cMessageBox box;
-    box.Id = QStringLiteral("VerifyLabel");
-    box.Caption = windowTitle();
-    box.Text = QStringLiteral("The label to be checked for is:\r\r") + ExpandVariables(CheckLabelEdt->text());
-    box.Type = mtInformation;
-    box.Buttons = mbOKOnly;
-    Ui().ShowMessageBox(box);
+    ShowInformation(QStringLiteral("VerifyLabel"), windowTitle(),
+                    QStringLiteral("The label to be checked for is:\r\r") + ExpandVariables(CheckLabelEdt->text()));
 }
 
 void TDiskDlg::ReadBtnClick()
