@@ -107,7 +107,8 @@ cPairSideTexts SideTexts(const QString& drive, const QString& dir, const QString
     t.Dir = drive + dir;
     t.File = name;
     if (side.Exists()) {
-        const QDateTime stamp = DateValueToQDateTime(side.Stamp);
+        // The stamp is the time as the run shows it (local or UTC by the profile): no zone conversion.
+        const QDateTime stamp = DateValueToQDateTime(side.Stamp, Qt::UTC);
         t.Size = QLocale().toString(side.Size);
         t.Date = ShortDateText(stamp.date());
         t.Time = LongTimeText(stamp.time());

@@ -24,16 +24,10 @@ bool IsLineBreak(char16_t c)
 
 QByteArray Utf16LeLine(const QString& line)
 {
-    QByteArray bytes;
-    bytes.reserve((line.size() + 2) * 2);
-    const auto put = [&bytes](char16_t unit) {
-        bytes.append(char(unit & 0xFF));
-        bytes.append(char(unit >> 8));
-    };
-    for (const QChar c : line)
-        put(c.unicode());
-    put(u'\r');
-    put(u'\n');
+    static constexpr char16_t LineEnd[] = {u'\r', u'\n'};
+    QByteArray bytes((line.size() + 2) * 2, Qt::Uninitialized);
+    qToLittleEndian<char16_t>(line.utf16(), line.size(), bytes.data());
+    qToLittleEndian<char16_t>(LineEnd, 2, bytes.data() + line.size() * 2);
     return bytes;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -301,12 +302,37 @@ QString FillTemplate(const QString& tmpl, const QStringList& values)
     return result;
 }
 
+// Text padded with blanks to width, on the right (left-justified) or on the left; never cut.
+void AppendPadded(QString& line, const QString& text, qsizetype width, bool right)
+{
+    const qsizetype blanks = std::max<qsizetype>(0, width - text.size());
+    if (right)
+        line.resize(line.size() + blanks, u' ');
+    line += text;
+    if (!right)
+        line.resize(line.size() + blanks, u' ');
+}
+
+// The line of a file: label, name, size, date and time in their columns. Made in one buffer: the
+// log writes it for every file a run copies.
 QString FileLine(const QString& label, const QString& name, const QString& size, const QString& date,
                  const QString& time, int abridge)
 {
-    return QStringLiteral("  ") + label.leftJustified(39) + u' ' + Abridged(name, abridge) +
-           QStringLiteral("  ") + size.rightJustified(14) + QStringLiteral("  ") + date.rightJustified(15) +
-           QStringLiteral("  ") + time.rightJustified(12);
+    const QString shown = Abridged(name, abridge);
+    QString line;
+    line.reserve(2 + std::max<qsizetype>(39, label.size()) + 1 + shown.size() + 2 + 14 + 2 + 15 + 2 + 12 +
+                 size.size() + date.size() + time.size());
+    line += QStringLiteral("  ");
+    AppendPadded(line, label, 39, false);
+    line += u' ';
+    line += shown;
+    line += QStringLiteral("  ");
+    AppendPadded(line, size, 14, true);
+    line += QStringLiteral("  ");
+    AppendPadded(line, date, 15, true);
+    line += QStringLiteral("  ");
+    AppendPadded(line, time, 12, true);
+    return line;
 }
 
 QString NameLine(const QString& label, const QString& name, int abridge)

@@ -15,12 +15,10 @@ QDateTime CalendarReading(double value)
     return DateValueToQDateTime(value, Qt::UTC);
 }
 
-} // namespace
-
-QString LongTimeFormat()
+QString LongTimeFormatOf(const QLocale& locale)
 {
     // Qt's long time format ends in the zone ("t"); a file time has no zone to show.
-    const QString format = QLocale().timeFormat(QLocale::LongFormat);
+    const QString format = locale.timeFormat(QLocale::LongFormat);
     QString result;
     bool quoted = false;
     for (const QChar c : format) {
@@ -32,6 +30,22 @@ QString LongTimeFormat()
         }
     }
     return result.simplified();
+}
+
+} // namespace
+
+QString LongTimeFormat()
+{
+    // Worked out once for each locale: a run shows the times of thousands of files, and asking the
+    // locale for its format is most of the cost of each.
+    thread_local QLocale known = QLocale::c();
+    thread_local QString knownFormat;
+    const QLocale locale;
+    if (knownFormat.isEmpty() || locale != known) {
+        knownFormat = LongTimeFormatOf(locale);
+        known = locale;
+    }
+    return knownFormat;
 }
 
 double FileTimeToDateTimeEx(FileTime Time, bool ToLocal)

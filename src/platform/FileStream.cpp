@@ -21,6 +21,8 @@ QByteArray Encoded(const QString& nativePath)
 
 // Kernel calls take at most this much per call; 1 GiB keeps every count in range.
 constexpr std::int64_t MaxPiece = std::int64_t(1) << 30;
+// Smaller files are read in one go by the kernel's own read-ahead: no hint is worth its call.
+constexpr std::int64_t SequentialHintFrom = 128 * 1024;
 
 // An injected folder fault on opening: reading, writing an existing file, or creating a new entry.
 cErrorCode OpenFault(const QString& nativePath, int flags)
@@ -179,6 +181,8 @@ cErrorCode cFileStream::Open(const QString& nativePath, int flags, std::unique_p
     file->FTimes[0] = st.st_atim;
     file->FTimes[1] = st.st_mtim;
     file->FEmptyAtOpen = st.st_size == 0;
+    file->FMode = st.st_mode & 07777;
+    file->FSizeAtOpen = st.st_size;
     return ec::Success;
 }
 
@@ -192,7 +196,7 @@ cErrorCode cFileStream::OpenRead(const QString& nativePath, std::unique_ptr<cFil
         // Dirty pages cannot be dropped: write them first. Failures only mean a read from the cache.
         ::fdatasync(file->FFd);
         ::posix_fadvise(file->FFd, 0, 0, POSIX_FADV_DONTNEED);
-    } else {
+    } else if (file->FSizeAtOpen > SequentialHintFrom) {
         ::posix_fadvise(file->FFd, 0, 0, POSIX_FADV_SEQUENTIAL);
     }
     return ec::Success;
@@ -212,8 +216,12 @@ cErrorCode cFileStream::Create(const QString& nativePath, cCreateMode mode, std:
 
 cErrorCode cFileStream::SetPermissions(unsigned permissions)
 {
-    if (::fchmod(FFd, permissions & ~ProcessUmask() & 0777) != 0)
+    const mode_t mode = permissions & ~ProcessUmask() & 0777;
+    if (mode == FMode) // a new file was created with them
+        return ec::Success;
+    if (::fchmod(FFd, mode) != 0)
         return ErrnoToErrorCodeForPath(errno, FPath);
+    FMode = mode;
     return ec::Success;
 }
 
@@ -330,15 +338,20 @@ cErrorCode cFileStream::SetReadOnly(bool readOnly)
         return fault;
     if (const cErrorCode fault = ArmedFault(cFaultOp::SetAttributes))
         return fault;
-    struct stat st
-    {
-    };
-    if (::fstat(FFd, &st) != 0)
-        return ErrnoToErrorCode(errno);
-    const mode_t old = st.st_mode & 07777;
+    mode_t old = FMode;
+    if (old & (S_ISUID | S_ISGID)) {
+        // A write may have taken these away: look.
+        struct stat st
+        {
+        };
+        if (::fstat(FFd, &st) != 0)
+            return ErrnoToErrorCode(errno);
+        old = st.st_mode & 07777;
+    }
     const mode_t mode = readOnly ? (old & ~mode_t(S_IWUSR | S_IWGRP | S_IWOTH)) : (old | S_IWUSR);
     if (mode != old && ::fchmod(FFd, mode) != 0)
         return ErrnoToErrorCode(errno);
+    FMode = mode;
     return ec::Success;
 }
 
@@ -397,6 +410,9 @@ cErrorCode cFileStream::CopyFrom(cFileStream& source, std::int64_t count, std::i
             break;
         UseWriteSpace(n);
         done += n;
+        // Most likely the end of the source; the caller asks again until nothing comes.
+        if (n < piece)
+            break;
     }
     return ec::Success;
 }

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <ctime>
 #include <memory>
@@ -80,7 +82,8 @@ public:
     cErrorCode SetReadOnly(bool readOnly);
 
     // Copies up to Count bytes from Source's position to this file's position inside the kernel,
-    // until Count bytes are done or Source ends. Unsupported is set (with nothing copied) when the
+    // until Count bytes are done, Source ends or the kernel copies fewer bytes than asked (the end of
+    // Source, most likely): Done < Count does not mean the end; a copy is done when Done is 0. Unsupported is set (with nothing copied) when the
     // two files cannot be copied this way; the caller then reads and writes itself.
     cErrorCode CopyFrom(cFileStream& source, std::int64_t count, std::int64_t& done, bool& unsupported);
 
@@ -97,6 +100,11 @@ private:
     quint64 FDevice = 0;
     quint64 FInode = 0;
     timespec FTimes[2] = {}; // last access and last write
+    // The permission bits as seen at the open and as this handle has set them since; writes cannot
+    // change them but for the set-user and set-group bits, so FMode is trusted only without those.
+    mode_t FMode = 0;
+    // The size seen at the open.
+    std::int64_t FSizeAtOpen = 0;
     // Empty when opened, and neither written nor moved in since.
     bool FEmptyAtOpen = false;
     bool FCopyRangeFailed = false;

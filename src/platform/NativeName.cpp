@@ -76,10 +76,17 @@ QString ModelNameToNative(QStringView modelName)
     return native;
 }
 
-bool IsUsableModelName(QStringView modelName)
+QString UsableNativeName(QStringView modelName)
 {
     if (modelName.contains(u'\\') || modelName.contains(u'/') || modelName.contains(QChar(0)))
-        return false;
-    const QString native = ModelNameToNative(modelName);
-    return !native.isEmpty() && native != u"." && native != u"..";
+        return {};
+    QString native = ModelNameToNative(modelName);
+    if (native == u"." || native == u"..")
+        return {};
+    return native;
+}
+
+bool IsUsableModelName(QStringView modelName)
+{
+    return !UsableNativeName(modelName).isEmpty();
 }

@@ -30,3 +30,6 @@ QString ModelNameToNative(QStringView modelName);
 // True when the model name is a name the file system can take: not empty after ModelNameToNative,
 // not "." or "..", and without NUL.
 bool IsUsableModelName(QStringView modelName);
+
+// ModelNameToNative of a usable name (see IsUsableModelName); empty for any other.
+QString UsableNativeName(QStringView modelName);

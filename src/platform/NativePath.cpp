@@ -4,6 +4,9 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <array>
+
 namespace {
 
 bool IsSeparator(QChar c)
@@ -11,8 +14,9 @@ bool IsSeparator(QChar c)
     return c == u'\\' || c == u'/';
 }
 
-// Splits a model path into its drive ("D:" or "\\server\share") and the rest.
-bool SplitDrive(QString path, QString& drive, QString& rest)
+// Splits a model path into its drive ("D:" or "\\server\share") and the rest, which begins at
+// restStart of path (path loses a "\\?\" prefix).
+bool SplitDrive(QString& path, QString& drive, qsizetype& restStart)
 {
     if (path.startsWith(QStringLiteral("\\\\?\\UNC\\"), Qt::CaseInsensitive))
         path = QStringLiteral("\\\\") + path.mid(8);
@@ -20,7 +24,7 @@ bool SplitDrive(QString path, QString& drive, QString& rest)
         path = path.mid(4);
     if (path.size() >= 2 && path[1] == u':' && path[0].unicode() < 128 && path[0].isLetter()) {
         drive = path.left(2);
-        rest = path.mid(2);
+        restStart = 2;
         return true;
     }
     if (path.size() < 2 || !IsSeparator(path[0]) || !IsSeparator(path[1]))
@@ -40,7 +44,7 @@ bool SplitDrive(QString path, QString& drive, QString& rest)
     if (names.size() < 2)
         return false;
     drive = QStringLiteral("\\\\") + names[0] + u'\\' + names[1];
-    rest = path.mid(i);
+    restStart = i;
     return true;
 }
 
@@ -83,29 +87,105 @@ QString Fail(cErrorCode* error, cErrorCode code)
     return {};
 }
 
+// The native form of the names of a path below its drive, each behind a "/", with a "/" at the end
+// for a trailing separator; false for a name the file system cannot take.
+bool NativeNames(QStringView rest, QString& tail)
+{
+    bool trailing = false;
+    const QStringList names = ResolveDots(SplitNames(rest, trailing));
+    tail.clear();
+    for (const QString& name : names) {
+        const QString native = UsableNativeName(name);
+        if (native.isEmpty())
+            return false;
+        tail += u'/';
+        tail += native;
+    }
+    if (trailing)
+        tail += u'/';
+    return true;
+}
+
+// The folders of the last paths turned native on this thread, below their drives, in both forms. A
+// run turns the paths of a folder into native ones one after another (the source's and the
+// destination's in turn), and only the last name differs. The drive's root is not kept: the drive
+// table is asked each time, as a volume may come or go.
+struct cKnownFolder
+{
+    QString Model;
+    QString Native;
+    bool Usable = false;
+};
+struct cKnownFolders
+{
+    std::array<cKnownFolder, 4> Folders;
+    std::size_t Used = 0;
+    std::size_t Next = 0;
+};
+thread_local cKnownFolders KnownFolders;
+
+const cKnownFolder& FolderNames(QStringView folder)
+{
+    cKnownFolders& known = KnownFolders;
+    for (std::size_t i = 0; i < known.Used; ++i) {
+        if (known.Folders[i].Model == folder)
+            return known.Folders[i];
+    }
+    cKnownFolder& f = known.Folders[known.Next];
+    known.Next = (known.Next + 1) % known.Folders.size();
+    known.Used = std::max(known.Used, known.Next == 0 ? known.Folders.size() : known.Next);
+    f.Model = folder.toString();
+    f.Usable = NativeNames(folder, f.Native);
+    // A folder part ends in a separator: its native form must not.
+    if (f.Native.endsWith(u'/'))
+        f.Native.chop(1);
+    return f;
+}
+
+// NativeNames, with the folder part taken from KnownFolders.
+bool NativeTail(QStringView rest, QString& tail)
+{
+    qsizetype slash = rest.size() - 1;
+    while (slash >= 0 && !IsSeparator(rest[slash]))
+        --slash;
+    const QStringView name = rest.mid(slash + 1);
+    // A trailing separator, "." and ".." change the folder part itself.
+    if (slash < 0 || name.isEmpty() || name == u"." || name == u"..")
+        return NativeNames(rest, tail);
+    const cKnownFolder& folder = FolderNames(rest.left(slash + 1));
+    if (!folder.Usable)
+        return false;
+    const QString native = UsableNativeName(name);
+    if (native.isEmpty())
+        return false;
+    tail.reserve(folder.Native.size() + 1 + native.size());
+    tail = folder.Native;
+    tail += u'/';
+    tail += native;
+    return true;
+}
+
 } // namespace
 
 QString ToNativePath(const QString& modelPath, cErrorCode* error)
 {
+    QString path = modelPath;
     QString drive;
-    QString rest;
-    if (!SplitDrive(modelPath, drive, rest))
+    qsizetype restStart = 0;
+    if (!SplitDrive(path, drive, restStart))
         return Fail(error, ec::BadPathName);
     cErrorCode code = ec::Success;
     QString native = DriveTable().Root(drive, &code);
     if (native.isEmpty())
         return Fail(error, code);
-    bool trailing = false;
-    const QStringList names = ResolveDots(SplitNames(rest, trailing));
-    for (const QString& name : names) {
-        if (!IsUsableModelName(name))
-            return Fail(error, ec::InvalidName);
-        if (!native.endsWith(u'/'))
-            native += u'/';
-        native += ModelNameToNative(name);
+    QString tail;
+    if (!NativeTail(QStringView(path).mid(restStart), tail))
+        return Fail(error, ec::InvalidName);
+    if (!tail.isEmpty()) {
+        if (native.endsWith(u'/'))
+            native.chop(1);
+        native += tail;
     }
-    if (trailing && !native.endsWith(u'/'))
-        native += u'/';
     if (error)
         *error = ec::Success;
     return native;

@@ -145,6 +145,46 @@ TEST_F(NativePathTest, ToNativeRefusals)
     }
 }
 
+// The folder part of recent paths is remembered below the drive: the same folder on another drive, a
+// folder that cannot be used, "." and ".." at the end and a drive that moves must all still come out
+// right, however often and in whatever order they come.
+TEST_F(NativePathTest, RecentFoldersGiveTheSameAnswers)
+{
+    const struct
+    {
+        const char* Model;
+        QString Native;
+        cErrorCode Error;
+    } cases[] = {
+        {"D:\\Photos\\a.jpg", "/home/Photos/a.jpg", ec::Success},
+        {"E:\\Photos\\a.jpg", "/media/ann/STICK/Photos/a.jpg", ec::Success},
+        {"D:\\Photos\\b.jpg", "/home/Photos/b.jpg", ec::Success},
+        {"D:\\...\\x", "", ec::InvalidName},
+        {"D:\\...\\y", "", ec::InvalidName},
+        {"D:\\ok\\...", "", ec::InvalidName},
+        {"D:\\a\\b\\..", "/home/a", ec::Success},
+        {"D:\\a\\b\\.", "/home/a/b", ec::Success},
+        {"D:\\a\\b\\c", "/home/a/b/c", ec::Success},
+        {"D:\\a\\..\\b\\c", "/home/b/c", ec::Success},
+        {"D:\\one\\f", "/home/one/f", ec::Success},
+        {"D:\\two\\f", "/home/two/f", ec::Success},
+        {"D:\\three\\f", "/home/three/f", ec::Success},
+        {"D:\\four\\f", "/home/four/f", ec::Success},
+        {"D:\\five\\f", "/home/five/f", ec::Success},
+    };
+    for (int round = 0; round < 3; ++round) {
+        for (const auto& c : cases) {
+            cErrorCode error = 99;
+            EXPECT_EQ(ToNativePath(c.Model, &error), c.Native) << c.Model << " round " << round;
+            EXPECT_EQ(error, c.Error) << c.Model << " round " << round;
+        }
+    }
+    // D: now stands for the stick: the remembered folder must not keep the old root.
+    EXPECT_EQ(ToNativePath("D:\\Photos\\a.jpg"), "/home/Photos/a.jpg");
+    Table.SetAssignments({{QChar('D'), "uuid-stick", ""}});
+    EXPECT_EQ(ToNativePath("D:\\Photos\\a.jpg"), "/media/ann/STICK/Photos/a.jpg");
+}
+
 TEST_F(NativePathTest, FromNative)
 {
     const struct
