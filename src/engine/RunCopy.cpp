@@ -10,6 +10,11 @@
 #include "platform/FileTime.h"
 #include "platform/Privileges.h"
 
+#include <algorithm>
+#include <memory>
+#include <utility>
+#include <vector>
+
 namespace {
 // What the copy loop does after one candidate.
 enum class cNext
@@ -17,6 +22,7 @@ enum class cNext
     Next,  // on to the next candidate
     Again, // the same index again (a retry, or a candidate whose action changed)
     Leave, // the run was cancelled: leave the loop
+    Back,  // a held copy failed at its commit: back to its index (cHeldCopies::Resume)
 };
 
 // One Forward or Backward candidate as the copy sees it.
@@ -29,6 +35,36 @@ struct cCopy
     cFileInfo& To;
     QString FromPath;
     QString ToPath;
+};
+
+// Safe copies whose flush and rename are held back, so that one wait for the disk serves many files.
+// Each one's content, stamps and attributes are complete in its temporary file; its target is still as
+// it was, and it is logged as copied only once the rename is done. They are committed in candidate order
+// before anything else can look at a target, log a line or ask the user, and at the end of the loop.
+struct cHeldCopy
+{
+    int Index;
+    cCopy Copy;
+    std::int64_t Size;
+    std::uint32_t ToAttributes;
+    bool StampsCopied;
+    bool AttributesCopied;
+    std::unique_ptr<cPendingCommit> Commit;
+};
+
+struct cHeldCopies
+{
+    // A batch is committed at this many files or bytes: its content waits in the cache until then, and
+    // a failure late in a batch sends the loop back over the copies after it.
+    static constexpr std::size_t MostFiles = 64;
+    static constexpr std::int64_t MostBytes = 64 * 1024 * 1024;
+
+    std::vector<cHeldCopy> Items;
+    std::int64_t Bytes = 0;
+    // After a commit that failed: the candidate to go back to.
+    int Resume = -1;
+
+    bool Full() const { return Items.size() >= MostFiles || Bytes >= MostBytes; }
 };
 
 cPairTexts MakePair(const cCandidate& c, bool forward)
@@ -238,28 +274,94 @@ cNext Succeeded(cRunState& state, cCopy& copy, qint64 read, bool stampsCopied, b
     return cNext::Next;
 }
 
-void MakeDirectories(cRunState& state, const cCandidate& c, bool forward)
+// BeforeCreating runs before a directory is created (its log lines must follow those of the copies
+// before); false from it stops here with false.
+bool MakeDirectories(cRunState& state, const cCandidate& c, bool forward,
+                     const std::function<bool()>& beforeCreating)
 {
     const cParameters& p = Parameters;
-    if (c.Index == state.LastCreatedRow)
-        return;
-    if (forward && p.CreateDestDirs) {
-        const QString dir = p.DestDrive0 + p.DestDirectories.Strings(c.Index);
-        if (!DirectoryExistsAt(dir))
-            CreateDirectoriesLogged(dir, p.SrcDrive0 + p.SrcDirectories.Strings(c.Index));
-        state.LastCreatedRow = c.Index;
-    } else if (!forward && p.CreateSrcDirs) {
-        const QString dir = p.SrcDrive0 + p.SrcDirectories.Strings(c.Index);
-        if (!DirectoryExistsAt(dir))
-            CreateDirectoriesLogged(dir, p.DestDrive0 + p.DestDirectories.Strings(c.Index));
-        state.LastCreatedRow = c.Index;
+    if (c.Index == state.LastCreatedRow || !(forward ? p.CreateDestDirs : p.CreateSrcDirs))
+        return true;
+    const QString dir = forward ? p.DestDrive0 + p.DestDirectories.Strings(c.Index)
+                                : p.SrcDrive0 + p.SrcDirectories.Strings(c.Index);
+    if (!DirectoryExistsAt(dir)) {
+        if (!beforeCreating())
+            return false;
+        CreateDirectoriesLogged(dir, forward ? p.SrcDrive0 + p.SrcDirectories.Strings(c.Index)
+                                             : p.DestDrive0 + p.DestDirectories.Strings(c.Index));
     }
+    state.LastCreatedRow = c.Index;
+    return true;
 }
 
-cNext CopyOne(cRunState& state, int i)
+// After a copy: an error that a comparison refutes counts as none; then the failure or the success.
+cNext Finish(cRunState& state, int i, cCopy& copy, cErrorCode code, std::int64_t size, bool stampsCopied,
+             bool attributesCopied, std::uint32_t toAttributes)
+{
+    const cParameters& p = Parameters;
+    if (code != 0 && code != ec::RequestAborted && p.VerifyErrors) {
+        Ui().SetCopyTimerBlocked(true);
+        Ui().SetCopyWarning(QStringLiteral("Verifying error"));
+        std::int64_t compared = 0;
+        if (CompareFilesContent(copy.FromPath, copy.ToPath, compared, false) == 0) {
+            LogRun(QStringLiteral("ERRORNOTCONFIRMED"), {copy.FromPath, copy.ToPath}, code);
+            ++RunCounters.ErrorsNotConfirmed;
+            code = 0;
+            size = copy.From.Size;
+            stampsCopied = false; // the copy failed after them: the stamp step sees to them
+            attributesCopied = false;
+        }
+        Ui().SetCopyWarning(QString());
+        Ui().SetCopyTimerBlocked(false);
+    }
+    if (code != 0)
+        return Failed(state, i, copy, code, toAttributes);
+    return Succeeded(state, copy, size, stampsCopied, attributesCopied);
+}
+
+// Commits the held copies in candidate order: all are written to the disk first, then each is renamed
+// over its target and finished as any copy is. A cancel on the way does not stop the others (they are
+// complete). False when one failed: its failure is handled as that of any copy, the copies after it are
+// dropped (their targets untouched) and Resume says where the loop goes on.
+bool CommitHeld(cRunState& state, cHeldCopies& batch)
+{
+    if (batch.Items.empty())
+        return true;
+    std::vector<cPendingCommit*> commits;
+    commits.reserve(batch.Items.size());
+    for (cHeldCopy& h : batch.Items)
+        commits.push_back(h.Commit.get());
+    FlushPendingCommits(commits);
+    std::vector<cHeldCopy> items = std::move(batch.Items);
+    batch.Items.clear();
+    batch.Bytes = 0;
+    for (cHeldCopy& h : items) {
+        const cErrorCode code = CommitPending(*h.Commit);
+        if (Finish(state, h.Index, h.Copy, code, h.Size, h.StampsCopied, h.AttributesCopied,
+                   h.ToAttributes) == cNext::Again) {
+            batch.Resume = h.Index;
+            return false;
+        }
+    }
+    return true;
+}
+
+cNext CopyOne(cRunState& state, cHeldCopies& batch, int i)
 {
     cParameters& p = Parameters;
     cCandidate& c = *Candidates->Items(i);
+    const bool forward = (c.Flags & cfForward) != 0;
+    // Only a plain safe copy may be held: nothing but its rename between its content and its log line.
+    const bool securityStep = p.TransferPermissions || p.TransferOwner;
+    const bool hold = p.SafeCopy && !p.Recycle && !securityStep && (c.Flags & cfContents) &&
+                      !(c.Flags & (cfSkip | cfDelete)) && (c.Flags & (cfForward | cfBackward)) &&
+                      (forward ? p.ThisTouchDest : p.ThisTouchSrc);
+    if (!hold) {
+        if (!CommitHeld(state, batch))
+            return cNext::Back;
+        if (Canceled)
+            return cNext::Leave;
+    }
     if (c.Flags & cfSkip) {
         LogRun(QStringLiteral("FILESKIPPED"), PairLogArgs(MakePair(c, true)));
         ++RunCounters.FilesSkipped;
@@ -277,7 +379,6 @@ cNext CopyOne(cRunState& state, int i)
     if (!(c.Flags & (cfForward | cfBackward)))
         return cNext::Next;
 
-    const bool forward = (c.Flags & cfForward) != 0;
     cCopy copy{c,
                forward,
                MakePair(c, forward),
@@ -299,7 +400,8 @@ cNext CopyOne(cRunState& state, int i)
 
     Ui().SetCopyPair(copy.Pair);
     Ui().ProcessMessages();
-    MakeDirectories(state, c, forward);
+    if (!MakeDirectories(state, c, forward, [&] { return CommitHeld(state, batch); }))
+        return cNext::Back;
 
     std::uint32_t target = toAttributes;
     if (p.Attributes & 0x1)
@@ -318,36 +420,31 @@ cNext CopyOne(cRunState& state, int i)
     std::int64_t size = copy.From.Size;
     bool stampsCopied = false;
     bool attributesCopied = false;
+    std::unique_ptr<cPendingCommit> pending;
     if (!(target & fa::ReadOnly)) {
         const int zlib = p.DirZlib ? (forward ? 1 : 2) : 0;
         const int aes = p.DirAes ? (forward ? 1 : 2) : 0;
         // The attributes go onto the open target only when no security step comes between: that one
         // may set the permission bits anew, and the attributes must follow it.
-        const bool securityStep = p.TransferPermissions || p.TransferOwner;
         code = TransferFile(copy.FromPath, copy.ToPath, size, zlib, aes, p.TAK, 8 * int(p.TAK.size()),
                             p.SafeCopy, true, true, &stampsCopied, securityStep ? nullptr : &attributesCopied,
-                            (copy.From.Attributes & fa::ReadOnly) != 0);
+                            (copy.From.Attributes & fa::ReadOnly) != 0, hold ? &pending : nullptr);
     }
     Ui().ProcessMessages();
 
-    if (code != 0 && code != ec::RequestAborted && p.VerifyErrors) {
-        Ui().SetCopyTimerBlocked(true);
-        Ui().SetCopyWarning(QStringLiteral("Verifying error"));
-        std::int64_t compared = 0;
-        if (CompareFilesContent(copy.FromPath, copy.ToPath, compared, false) == 0) {
-            LogRun(QStringLiteral("ERRORNOTCONFIRMED"), {copy.FromPath, copy.ToPath}, code);
-            ++RunCounters.ErrorsNotConfirmed;
-            code = 0;
-            size = copy.From.Size;
-            stampsCopied = false; // the copy failed after them: the stamp step sees to them
-            attributesCopied = false;
-        }
-        Ui().SetCopyWarning(QString());
-        Ui().SetCopyTimerBlocked(false);
+    if (hold && code == 0 && pending) {
+        batch.Bytes += std::max<std::int64_t>(size, 0);
+        batch.Items.push_back(
+            {i, std::move(copy), size, toAttributes, stampsCopied, attributesCopied, std::move(pending)});
+        // A copy that could not give the target its stamps or attributes on the open file has steps
+        // after the rename that may ask: those come at once.
+        if (!stampsCopied || !attributesCopied || batch.Full())
+            return CommitHeld(state, batch) ? cNext::Next : cNext::Back;
+        return cNext::Next;
     }
-    if (code != 0)
-        return Failed(state, i, copy, code, toAttributes);
-    return Succeeded(state, copy, size, stampsCopied, attributesCopied);
+    if (!CommitHeld(state, batch))
+        return cNext::Back; // this copy failed and changed nothing: it is done again in its turn
+    return Finish(state, i, copy, code, size, stampsCopied, attributesCopied, toAttributes);
 }
 
 void EnablePrivileges(cRunState& state)
@@ -385,18 +482,31 @@ void CopyPhase(cRunState& state)
     Ui().OpenCopyWindow(wmCopy, !Ui().Mute());
     Ui().ProcessMessages();
     const cFolderHandleScope folders;
-    for (int i = 0; i < Candidates->Count() && !Canceled;) {
+    cHeldCopies batch;
+    for (int i = 0;;) {
+        if (i >= Candidates->Count() || Canceled) {
+            // The held copies are complete: they are committed, also after a cancel.
+            if (!CommitHeld(state, batch) && !Canceled) {
+                i = std::exchange(batch.Resume, -1);
+                continue;
+            }
+            break;
+        }
         Ui().EnableInterrupt();
         Ui().ProcessMessages();
         if (Candidates->Items(i)->Flags & cfDone) {
             ++i;
             continue;
         }
-        const cNext next = CopyOne(state, i);
-        if (next == cNext::Leave)
+        const cNext next = CopyOne(state, batch, i);
+        if (next == cNext::Leave) {
+            CommitHeld(state, batch);
             break;
+        }
         if (next == cNext::Next)
             ++i;
+        else if (next == cNext::Back)
+            i = std::exchange(batch.Resume, -1);
     }
     const QString rate = Ui().CopyRateText();
     if (!rate.isEmpty())

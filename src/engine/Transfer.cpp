@@ -22,7 +22,8 @@ cTransferHooks RunHooks(bool showProgress)
 
 cErrorCode TransferFile(const QString& Source, const QString& Target, std::int64_t& Size, int ZlibMode,
                         int AesMode, const QByteArray& Key, int KeyBits, bool SafeCopy, bool ShowProgress,
-                        bool FixSize, bool* StampsCopied, bool* AttributesCopied, bool ReadOnly)
+                        bool FixSize, bool* StampsCopied, bool* AttributesCopied, bool ReadOnly,
+                        std::unique_ptr<cPendingCommit>* Hold)
 {
     cErrorCode code = ec::Success;
     const QString source = NativeFilePath(Source, code);
@@ -35,6 +36,7 @@ cErrorCode TransferFile(const QString& Source, const QString& Target, std::int64
     hooks.StampsCopied = StampsCopied;
     hooks.AttributesCopied = AttributesCopied;
     hooks.ReadOnly = ReadOnly;
+    hooks.Hold = Hold;
     if (Parameters.Recycle)
         hooks.RecycleTarget = [&Target] { return DeleteToRecycleBin(Target); };
     return TransferNativeFile(source, target, Size, ZlibMode, AesMode, Key, KeyBits, SafeCopy, ShowProgress,

@@ -30,10 +30,12 @@ class cParameters;
 // StampsCopied, when given: the target also gets Source's time stamps before it is closed, and this
 // tells whether that worked. AttributesCopied, when given as well: after them the target is made
 // read-only or writable (ReadOnly) before it is closed, and this tells whether both worked.
+// Hold, when given: a safe copy that does not recycle stops short of its flush and rename and hands
+// them back here on success (see cPendingCommit in TransferCore.h).
 cErrorCode TransferFile(const QString& Source, const QString& Target, std::int64_t& Size, int ZlibMode,
                         int AesMode, const QByteArray& Key, int KeyBits, bool SafeCopy, bool ShowProgress,
                         bool FixSize, bool* StampsCopied = nullptr, bool* AttributesCopied = nullptr,
-                        bool ReadOnly = false);
+                        bool ReadOnly = false, std::unique_ptr<cPendingCommit>* Hold = nullptr);
 
 // Compares two files byte by byte (from the medium, not the cache): 0 equal, ecSizesDiffer,
 // ecContentsDiffer, 1235 cancelled or interrupted, or the code of an open or read failure. Size: the

@@ -187,8 +187,9 @@ void FixZlHeader(TStream& out, std::int64_t size)
 }
 
 // Finishes the streams from the outside in, corrects the header, writes a safe copy to the disk and
-// closes the write file. Raises on any failure.
-void FinishChain(cChain& c, bool fixSize, std::int64_t totalRead, bool sync, const cTransferHooks& hooks)
+// closes the write file (a held safe copy does both later). Raises on any failure.
+void FinishChain(cChain& c, bool fixSize, std::int64_t totalRead, bool sync, bool close,
+                 const cTransferHooks& hooks)
 {
     if (c.Compress)
         c.Compress->Finish();
@@ -205,8 +206,9 @@ void FinishChain(cChain& c, bool fixSize, std::int64_t totalRead, bool sync, con
     if (sync)
         if (const cErrorCode code = c.Out->File().Sync())
             throw EStreamError("Stream write error", code);
-    if (const cErrorCode code = c.Out->File().Close())
-        throw EStreamError("Stream write error", code);
+    if (close)
+        if (const cErrorCode code = c.Out->File().Close())
+            throw EStreamError("Stream write error", code);
 }
 
 QString DirectoryOf(const QString& nativePath)
@@ -306,6 +308,47 @@ cErrorCode OpenWriteFile(const QString& target, bool safeCopy, const cFileStream
 
 } // namespace
 
+cPendingCommit::cPendingCommit(std::unique_ptr<TFileStream> file, const QString& temp, const QString& target)
+    : FFile(std::move(file)), FTemp(temp), FTarget(target)
+{
+}
+
+cPendingCommit::~cPendingCommit()
+{
+    if (FCommitted)
+        return;
+    FFile.reset();
+    RemoveFile(FTemp);
+}
+
+void FlushPendingCommits(const std::vector<cPendingCommit*>& commits)
+{
+    for (cPendingCommit* c : commits)
+        if (!c->FFlushDone)
+            c->FFile->File().StartWriteBack();
+    for (cPendingCommit* c : commits) {
+        if (c->FFlushDone)
+            continue;
+        c->FFlushDone = true;
+        c->FFlushed = c->FFile->File().Sync();
+        const cErrorCode closed = c->FFile->File().Close();
+        if (c->FFlushed == ec::Success)
+            c->FFlushed = closed;
+    }
+}
+
+cErrorCode CommitPending(cPendingCommit& commit)
+{
+    FlushPendingCommits({&commit});
+    commit.FFile.reset();
+    commit.FCommitted = true;
+    if (commit.FFlushed != ec::Success) {
+        RemoveFile(commit.FTemp);
+        return commit.FFlushed;
+    }
+    return ReplaceTarget(commit.FTemp, commit.FTarget, {});
+}
+
 std::array<std::uint8_t, ZlHeaderSize> MakeZlHeader(std::int64_t size)
 {
     const auto v = static_cast<std::uint64_t>(size);
@@ -345,6 +388,7 @@ cErrorCode TransferNativeFile(const QString& Source, const QString& Target, std:
     std::unique_ptr<cFileStream> outFile;
     std::unique_ptr<cFileStream> inFile;
     cErrorCode result = ec::Success;
+    const bool hold = SafeCopy && Hooks.Hold && !Hooks.RecycleTarget;
     // A source whose bits cannot be read gives a private copy (its opening fails anyway, as a rule).
     const int permissions = PermissionsOf(Source);
     const unsigned targetPermissions = permissions >= 0 ? unsigned(permissions) & 0777 : 0600;
@@ -365,9 +409,13 @@ cErrorCode TransferNativeFile(const QString& Source, const QString& Target, std:
             BuildChain(chain, size, ZlibMode, AesMode, Key, KeyBits);
             result = CopyBlocks(chain, totalRead, ShowProgress, Hooks);
             if (result == ec::Success)
-                FinishChain(chain, chain.Compress && FixSize && size != totalRead, totalRead, SafeCopy,
-                            Hooks);
+                FinishChain(chain, chain.Compress && FixSize && size != totalRead, totalRead,
+                            SafeCopy && !hold, !hold, Hooks);
             Size = totalRead;
+            if (result == ec::Success && hold) {
+                *Hooks.Hold = std::make_unique<cPendingCommit>(std::move(chain.Out), write.Path, Target);
+                return ec::Success;
+            }
         } catch (...) {
             result = CodeOfCurrentException();
         }

@@ -8,6 +8,10 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <vector>
+
+class TFileStream;
 
 // The copy and compare loops on native paths, without the settings object and the UI port: the
 // routines of Transfer.h fill the hooks from those, the tests and the benchmark fill them directly.
@@ -36,6 +40,40 @@ extern const QString SafeCopyPrefix; // "Cpy"
 extern const QString SafeCopySuffix; // ".tmp"
 bool IsSafeCopyTempName(const QString& name);
 
+// A safe copy whose temporary file holds the whole new content (time stamps and attributes included)
+// but is neither written to the disk nor in the target's place yet: the target is still as it was.
+// Committing several in a row costs about one wait for the disk instead of one each. Destroying one
+// that was not committed removes its temporary file.
+class cPendingCommit
+{
+public:
+    cPendingCommit(std::unique_ptr<TFileStream> file, const QString& temp, const QString& target);
+    ~cPendingCommit();
+    cPendingCommit(const cPendingCommit&) = delete;
+    cPendingCommit& operator=(const cPendingCommit&) = delete;
+
+    const QString& Target() const { return FTarget; }
+
+private:
+    friend void FlushPendingCommits(const std::vector<cPendingCommit*>& commits);
+    friend cErrorCode CommitPending(cPendingCommit& commit);
+    std::unique_ptr<TFileStream> FFile;
+    QString FTemp;
+    QString FTarget;
+    cErrorCode FFlushed = 0;
+    bool FFlushDone = false;
+    bool FCommitted = false;
+};
+
+// Writes the content of every pending commit to the disk: write-back of all is started first, then
+// each is flushed (fdatasync) and closed in order. The outcome of each is kept for CommitPending.
+void FlushPendingCommits(const std::vector<cPendingCommit*>& commits);
+// The last step of a held safe copy, after FlushPendingCommits: the temporary file takes the target's
+// place (0). When its flush or the rename failed, the temporary file is removed, the target stays as it
+// was, and the result is the code the copy would have given (the flush's, or ecSafeCopyRename with
+// the rename's).
+cErrorCode CommitPending(cPendingCommit& commit);
+
 // What a copy or compare does around its bytes. Every member may be empty.
 struct cTransferHooks
 {
@@ -58,6 +96,9 @@ struct cTransferHooks
     // the target for writing.
     bool* AttributesCopied = nullptr;
     bool ReadOnly = false;
+    // When set, a safe copy with nothing to do before its rename (no RecycleTarget) stops short of its
+    // flush and rename: on success the pending commit comes back here and the caller finishes it.
+    std::unique_ptr<cPendingCommit>* Hold = nullptr;
 };
 
 // Copies Source to Target through the chain the modes select (see TransferFile in Transfer.h for the

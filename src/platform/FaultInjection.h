@@ -18,6 +18,7 @@ enum class cFaultOp : std::uint8_t
     SetTimes,      // setting the time stamps of a file or directory
     SetAttributes, // setting the attributes of a file
     Delete,        // deleting a file
+    Flush,         // writing a file's data to the medium (fdatasync)
     Count
 };
 

@@ -288,7 +288,15 @@ cErrorCode cFileStream::Sync()
 {
     if (const cErrorCode fault = CheckPathFault(cPathAccess::Write, FPath))
         return fault;
+    if (const cErrorCode fault = CheckFault(cFaultOp::Flush))
+        return fault;
     return ::fdatasync(FFd) == 0 ? ec::Success : ErrnoToErrorCode(errno);
+}
+
+void cFileStream::StartWriteBack()
+{
+    // Only a hint: whatever it cannot start, the Sync that follows does.
+    ::sync_file_range(FFd, 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
 cErrorCode cFileStream::Close()

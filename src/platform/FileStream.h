@@ -59,6 +59,9 @@ public:
     cErrorCode Seek(std::int64_t offset, int whence, std::int64_t& position);
     // Writes the file's data to the medium (fdatasync).
     cErrorCode Sync();
+    // Starts writing the file's data to the medium without waiting for it, so that the Sync of several
+    // files in a row costs about one wait.
+    void StartWriteBack();
     // Closes the handle; the error of the close itself (a network file system reports late write
     // failures there). Closing twice does nothing.
     cErrorCode Close();

@@ -236,6 +236,10 @@ std::function<void(RunFaultsTest&)> DiskFullWhileCopying(const char* rel)
 }
 
 const QStringList FromOldOn{"keep/old.txt", "keep/sub/deep.txt", "other/a.txt", "other/b.txt"};
+// Safe copies are committed in batches: those before keep/old.txt are still held when the destination
+// goes, and fail with it (their temporary files cannot be removed from a lost disk either).
+const QStringList AllCopies{"top.txt", "keep/new.txt", "keep/old.txt", "keep/sub/deep.txt", "other/a.txt",
+                            "other/b.txt"};
 
 const cFaultRow Rows[] = {
     {.Name = "DiskFullOverAnExistingFile",
@@ -309,9 +313,10 @@ const cFaultRow Rows[] = {
                  InjectFolderFault(cFolderFault::Unreachable, t.Dest.Root(), ec::NetNameDeleted);
              });
          },
-     .Failing = FromOldOn,
+     .Failing = AllCopies,
      .OtherErrors = 3,
-     .Says = "Copy safely: Temporary file: Error 64"},
+     .Says = "Copy safely: Temporary file: Error 64",
+     .LeftoverAllowed = true},
     // The share goes in the middle of a copy: the temporary file cannot be removed any more.
     {.Name = "DestinationUnreachableMidCopy",
      .Arm =
@@ -321,7 +326,7 @@ const cFaultRow Rows[] = {
                  [&t] { InjectFolderFault(cFolderFault::Unreachable, t.Dest.Root(), ec::NetNameDeleted); },
                  {}, true);
          },
-     .Failing = FromOldOn,
+     .Failing = AllCopies,
      .OtherErrors = 3,
      .Says = "Error 64",
      .LeftoverAllowed = true},
@@ -343,8 +348,9 @@ const cFaultRow Rows[] = {
                  InjectFolderFault(cFolderFault::Unreachable, t.Dest.Root(), ec::IoDevice);
              });
          },
-     .Failing = FromOldOn,
-     .OtherErrors = 3},
+     .Failing = AllCopies,
+     .OtherErrors = 4, // keep\ once more: new.txt is copied again after top.txt's retries
+     .LeftoverAllowed = true},
     {.Name = "DestinationVanishes",
      .Arm =
          [](RunFaultsTest& t) {
@@ -356,12 +362,8 @@ const cFaultRow Rows[] = {
      .Failing = FromOldOn,
      .OtherErrors = 3},
     {.Name = "RenameFails",
-     .Arm =
-         [](RunFaultsTest& t) {
-             t.WhileCopying(
-                 "keep/old.txt", [] { InjectFault(cFaultOp::Rename, 1, ec::AccessDenied, true); },
-                 ClearFaults);
-         },
+     // The third rename is keep/old.txt's (top.txt and keep/new.txt come before it).
+     .Arm = [](RunFaultsTest&) { InjectFault(cFaultOp::Rename, 3, ec::AccessDenied); },
      .Failing = {"keep/old.txt"},
      .Says = "Copy safely: Rename: Error 5"},
     {.Name = "RenameFailsOnceWhileRecycling",
