@@ -1,5 +1,7 @@
 #include "platform/NativeName.h"
 
+#include <algorithm>
+
 namespace {
 
 // The characters a model name cannot hold; "/" is among them for completeness only.
@@ -59,6 +61,10 @@ QString NativeNameToModel(QStringView nativeName, bool* exact)
 
 QString ModelNameToNative(QStringView modelName)
 {
+    // Most names hold no private character and end in neither a dot nor a blank: they stay as they are.
+    if (!modelName.isEmpty() && !IsTrailingChar(modelName.back().unicode()) &&
+        std::none_of(modelName.begin(), modelName.end(), [](QChar c) { return IsPrivateRange(c.unicode()); }))
+        return modelName.toString();
     qsizetype end = modelName.size();
     while (end > 0 && IsTrailingChar(modelName[end - 1].unicode()))
         --end;
