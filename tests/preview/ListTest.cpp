@@ -61,7 +61,6 @@ protected:
         Candidates.reset();
         Folders.reset();
         ResetRunCopies();
-        QLocale::setDefault(QLocale::c());
     }
     // The rows as "F:title" and "C:name".
     QStringList Texts() const
@@ -363,7 +362,6 @@ TEST(PreviewTotals, WordsShortWordsAndFreeSpace)
         EXPECT_TRUE(p.DestString.isEmpty());
         EXPECT_FALSE(p.DestLacking);
     }
-    QLocale::setDefault(QLocale::c());
 }
 
 TEST(CandidateSort, KeysGiveTheOrderOfCompareCandidates)
@@ -409,5 +407,4 @@ TEST(CandidateSort, KeysGiveTheOrderOfCompareCandidates)
             }
         }
     }
-    QLocale::setDefault(QLocale::c());
 }
