@@ -1,34 +1,15 @@
 #include "engine/Transfer.h"
 
+#include "engine/RunState.h"
 #include "engine/TransferPaths.h"
 #include "model/FileServices.h"
 #include "model/Global.h"
 #include "model/Log.h"
 #include "model/RunModel.h"
-#include "model/Times.h"
 #include "platform/DirectoryListing.h"
 #include "platform/FileStream.h"
-#include "platform/FileTime.h"
-
-#include <QLocale>
 
 namespace {
-
-struct cSideTexts
-{
-    QString Size;
-    QString Date;
-    QString Time;
-};
-
-cSideTexts DetailsOf(const cFileInfo& info)
-{
-    const QLocale locale;
-    // The stamp is the time as the run shows it (local or UTC by the profile): no zone conversion.
-    const QDateTime stamp = DateValueToQDateTime(info.Stamp, Qt::UTC);
-    return {locale.toString(qlonglong(info.Size)), locale.toString(stamp.date(), QLocale::ShortFormat),
-            locale.toString(stamp.time(), LongTimeFormat())};
-}
 
 cErrorCode DeleteSide(const QString& path, const cFileInfo& info)
 {
@@ -54,7 +35,7 @@ cErrorCode DeleteCandidateFile(const cCandidate& Candidate, bool DestinationSide
                                          : Parameters.SrcDrive0 + Parameters.SrcDirectories[Candidate.Index];
     const QString full = path + (DestinationSide ? Candidate.DestFileName() : Candidate.SrcFileName());
     const cFileInfo& info = DestinationSide ? Candidate.DestFileInfo : Candidate.SrcFileInfo;
-    const cSideTexts texts = WithDetails ? DetailsOf(info) : cSideTexts{};
+    const cPairSideTexts texts = WithDetails ? SideTexts({}, {}, {}, info) : cPairSideTexts{};
 
     const cErrorCode code = DeleteSide(full, info);
     if (code == ec::Success) {
