@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QStringList>
 
 #include <algorithm>
 #include <functional>
@@ -19,4 +20,14 @@ inline double Median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+// The number of rounds asked for with "--repeat N" (at least 1), else Fallback.
+inline int RepeatOption(const QStringList& args, int fallback = 5)
+{
+    int repeat = fallback;
+    for (qsizetype i = 1; i + 1 < args.size(); ++i)
+        if (args[i] == QStringLiteral("--repeat"))
+            repeat = std::max(1, args[i + 1].toInt());
+    return repeat;
 }

@@ -30,11 +30,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    int repeat = 5;
-    const QStringList args = app.arguments();
-    for (int i = 1; i + 1 < args.size(); ++i)
-        if (args[i] == QStringLiteral("--repeat"))
-            repeat = std::max(1, args[i + 1].toInt());
+    const int repeat = RepeatOption(app.arguments());
 
     QTemporaryDir dir;
     const QString folder = dir.path() + QStringLiteral("/files");
