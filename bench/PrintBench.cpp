@@ -4,7 +4,7 @@
 //
 //   QT_QPA_PLATFORM=offscreen nerolt_print_bench [candidates] [pages to print]
 
-#include "app/ui/FileDialogs.h"
+#include "model/ui/FileDialogs.h"
 #include "engine/RunPrepare.h"
 #include "engine/ScanRun.h"
 #include "model/Global.h"

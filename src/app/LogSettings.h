@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/RunControl.h"
+#include "model/ExternalPrograms.h"
 
 #include <QString>
 #include <QStringList>

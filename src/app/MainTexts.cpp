@@ -26,16 +26,6 @@ cMenuState MenuStateOf(cFileType type)
     return s;
 }
 
-QString NameWithoutFolder(const QString& fileName)
-{
-    return fileName.mid(fileName.lastIndexOf(u'\\') + 1);
-}
-
-QString FolderOf(const QString& fileName)
-{
-    return fileName.left(fileName.lastIndexOf(u'\\') + 1);
-}
-
 QString CaptionOf(const cParameters& p)
 {
     return NameWithoutFolder(p.FileName) + QStringLiteral(" - ") + ProgramTitle;

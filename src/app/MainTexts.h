@@ -1,6 +1,8 @@
 #pragma once
 
 #include "model/Enums.h"
+#include "model/FileFilters.h"
+#include "model/Names.h"
 #include "platform/FileTime.h"
 
 #include <QString>
@@ -32,17 +34,7 @@ struct cMenuState
 };
 cMenuState MenuStateOf(cFileType type);
 
-// The filters of the open and save dialogs ("description|patterns|..." pairs).
-inline const QString OpenFilter = QStringLiteral(
-    "Profiles, batch files (*.nrp, *.nrb)|*.nrp;*.nrb|Profiles (*.nrp)|*.nrp|Batch files (*.nrb)|*.nrb|All "
-    "files (*.*)|*.*");
-inline const QString ProfileSaveFilter = QStringLiteral("Profiles (*.nrp)|*.nrp|All files (*.*)|*.*");
-inline const QString BatchSaveFilter = QStringLiteral("Batch files (*.nrb)|*.nrb|All files (*.*)|*.*");
 
-// The name of a file without its folder ("C:\Data\Daily.nrp" gives "Daily.nrp").
-QString NameWithoutFolder(const QString& fileName);
-// The folder of a file with its trailing backslash ("C:\Data\").
-QString FolderOf(const QString& fileName);
 
 // The main window's caption, which is also the application's title: the open file's name, " - " and
 // "Nerolt 7".

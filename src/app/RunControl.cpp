@@ -78,17 +78,6 @@ int Worse(int a, int b)
 }
 } // namespace
 
-cCommandLine SplitCommand(const QString& entry, const std::function<QString(const QString&)>& expand)
-{
-    const qsizetype mark = entry.indexOf(u'?');
-    cCommandLine c;
-    c.Program = expand(mark < 0 ? entry : entry.left(mark)).trimmed();
-    if (mark >= 0)
-        for (const QString& argument : SplitParameters(entry.mid(mark + 1)))
-            c.Arguments << expand(argument);
-    return c;
-}
-
 cRunControl::cRunControl(cRunHost& window, cRunDriver driver) : Window(window), Driver(std::move(driver))
 {
     if (!Driver)

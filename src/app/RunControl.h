@@ -113,13 +113,3 @@ private:
     // A run-finished window was shown by the last run.
     bool FinishedWindowShown = false;
 };
-
-// The program and its arguments of a Before or After command: the text before the first "?" names
-// the program, the text after it holds the arguments (blanks separate, double quotes group). Each part
-// has its variables expanded on its own, so a value never adds or splits arguments.
-struct cCommandLine
-{
-    QString Program;
-    QStringList Arguments;
-};
-cCommandLine SplitCommand(const QString& entry, const std::function<QString(const QString&)>& expand);

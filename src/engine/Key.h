@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/ErrorText.h" // ecKeyFileTooShort
+#include "model/KeyHashText.h"
 
 #include <QByteArray>
 #include <QString>
@@ -48,11 +49,6 @@ private:
 // The key hash: SHA-1 of the text's first 32 characters (narrow) or first 16 (wide) through the ANSI
 // code page; the digest's first 8 bytes read big-endian.
 std::int64_t KeyHash(const QString& KeyText);
-// Four groups of four upper-case hexadecimal digits ("0000 0000 0000 0000").
-QString HashToText(std::int64_t Value);
-// The value of a 19-character hash text (a half that is not hexadecimal reads as 0); 0 for any other
-// length.
-std::int64_t TextToHash(const QString& S);
 
 // The file (a path in the model's form) starts with the bytes FF FE; False when it cannot be read.
 bool HasUtf16Bom(const QString& FileName);

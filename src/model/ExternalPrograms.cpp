@@ -137,6 +137,17 @@ QStringList SplitParameters(const QString& text)
     return args;
 }
 
+cCommandLine SplitCommand(const QString& entry, const std::function<QString(const QString&)>& expand)
+{
+    const qsizetype mark = entry.indexOf(u'?');
+    cCommandLine c;
+    c.Program = expand(mark < 0 ? entry : entry.left(mark)).trimmed();
+    if (mark >= 0)
+        for (const QString& argument : SplitParameters(entry.mid(mark + 1)))
+            c.Arguments << expand(argument);
+    return c;
+}
+
 QStringList BuildArguments(const QString& parameters, const QStringList& values)
 {
     QStringList args;

@@ -13,6 +13,16 @@
 // dropped. Nothing else is special.
 QStringList SplitParameters(const QString& text);
 
+// The program and its arguments of a Before or After command: the text before the first "?" names
+// the program, the text after it holds the arguments (blanks separate, double quotes group). Each part
+// has its variables expanded on its own, so a value never adds or splits arguments.
+struct cCommandLine
+{
+    QString Program;
+    QStringList Arguments;
+};
+cCommandLine SplitCommand(const QString& entry, const std::function<QString(const QString&)>& expand);
+
 // The arguments of a configured parameter text (such as pShowB or pOpenB) with "%1" to "%9" replaced
 // by Values[0] to Values[8]. The text is split first and the values are put into the arguments in one
 // pass, so a value stays one argument (or one part of it) whatever it holds. An argument left empty only

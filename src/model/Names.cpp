@@ -301,3 +301,13 @@ void SplitFileExt(const QString& fileName, QString& name, QString& ext)
         name = fileName.left(dot);
     }
 }
+
+QString NameWithoutFolder(const QString& fileName)
+{
+    return fileName.mid(fileName.lastIndexOf(u'\\') + 1);
+}
+
+QString FolderOf(const QString& fileName)
+{
+    return fileName.left(fileName.lastIndexOf(u'\\') + 1);
+}

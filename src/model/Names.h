@@ -72,3 +72,8 @@ bool IsInsidePath(const QString& a, const QString& b, bool ifEqual);
 // ext := the extension of the file-name part (from its last ".", the dot included; empty when none);
 // name := the text without ext (a folder part stays in name).
 void SplitFileExt(const QString& fileName, QString& name, QString& ext);
+
+// The name of a file without its folder ("C:\Data\Daily.nrp" gives "Daily.nrp").
+QString NameWithoutFolder(const QString& fileName);
+// The folder of a file with its trailing backslash ("C:\Data\").
+QString FolderOf(const QString& fileName);

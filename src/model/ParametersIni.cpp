@@ -1,6 +1,6 @@
 #include "model/Global.h"
 
-#include "engine/Key.h"
+#include "model/KeyHashText.h"
 #include "model/ParametersFields.h"
 #include "model/Ui.h"
 #include "model/Veil.h"

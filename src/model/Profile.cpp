@@ -1,6 +1,6 @@
 #include "model/Profile.h"
 
-#include "engine/Key.h"
+#include "model/KeyHashText.h"
 #include "model/ErrorText.h"
 #include "model/Global.h"
 #include "model/Messages.h"

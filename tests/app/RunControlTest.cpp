@@ -1,4 +1,5 @@
 #include "app/RunControl.h"
+#include "model/ExternalPrograms.h"
 
 #include "app/BatchLoop.h"
 #include "app/Startup.h"

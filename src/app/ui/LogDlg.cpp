@@ -2,7 +2,7 @@
 
 #include "app/LogSettings.h"
 #include "app/MainTexts.h"
-#include "app/ui/FileDialogs.h"
+#include "model/ui/FileDialogs.h"
 #include "app/ui/LogEmailDlg.h"
 #include "app/ui/LogViewerDlg.h"
 #include "model/ExternalPrograms.h"
@@ -11,6 +11,7 @@
 #include "model/Names.h"
 #include "model/Variables.h"
 #include "model/ui/NumberEdit.h"
+#include "model/ui/PictureButton.h"
 #include "model/ui/VariableMenu.h"
 #include "platform/NativePath.h"
 
@@ -266,16 +267,6 @@ void TLogDlg::OkClicked()
     log.lThisFileName.clear();
     Parameters.IsDirty = true;
     accept();
-}
-
-QToolButton* MakePictureButton(QWidget* parent, const char* name, QStyle::StandardPixmap picture,
-                               const QString& hint)
-{
-    auto* button = new QToolButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setIcon(parent->style()->standardIcon(picture));
-    button->setToolTip(hint);
-    return button;
 }
 
 bool OpenLogSettings(QWidget* parent)

@@ -70,10 +70,6 @@ protected:
     void OkClicked() override;
 };
 
-// The small browse and test buttons of the log settings: a standard picture and a hint.
-QToolButton* MakePictureButton(QWidget* parent, const char* name, QStyle::StandardPixmap picture,
-                               const QString& hint);
-
 // Opens the log settings over Parent; True when they were changed (OK here, or OK in the viewer or
 // e-mail settings opened from here).
 bool OpenLogSettings(QWidget* parent);

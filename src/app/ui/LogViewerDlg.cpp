@@ -2,7 +2,8 @@
 
 #include "app/LogSettings.h"
 #include "app/MainTexts.h"
-#include "app/ui/FileDialogs.h"
+#include "model/ui/FileDialogs.h"
+#include "model/ui/PictureButton.h"
 #include "app/ui/LogDlg.h"
 #include "model/ExternalPrograms.h"
 #include "model/Global.h"

@@ -1,6 +1,6 @@
 #include "app/ui/MailCommWnd.h"
 
-#include "app/ui/FileDialogs.h"
+#include "model/ui/FileDialogs.h"
 #include "engine/ui/RunWindow.h"
 #include "model/Global.h"
 #include "model/Help.h"

@@ -2,7 +2,7 @@
 
 #include "app/Automation.h"
 #include "app/Keys.h"
-#include "app/MainCommands.h"
+#include "model/MainCommands.h"
 #include "app/RunControl.h"
 
 #include <QAction>

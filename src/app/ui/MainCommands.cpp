@@ -7,7 +7,7 @@
 #include "app/SecureMail.h"
 #include "app/Startup.h"
 #include "app/ui/ConfigurationDialogs.h"
-#include "app/ui/FileDialogs.h"
+#include "model/ui/FileDialogs.h"
 #include "app/ui/MailCommWnd.h"
 #include "app/ui/Main.h"
 #include "app/ui/NewDlg.h"

@@ -2,7 +2,7 @@
 
 #include "app/MainTexts.h"
 #include "app/TopTwelve.h"
-#include "app/ui/FileDialogs.h"
+#include "model/ui/FileDialogs.h"
 #include "model/ExternalPrograms.h"
 #include "model/Global.h"
 #include "model/Names.h"

@@ -2,7 +2,7 @@
 
 #include "app/LogViewText.h"
 #include "app/MainTexts.h"
-#include "app/ui/FileDialogs.h"
+#include "model/ui/FileDialogs.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/RunWindow.h"
 #include "model/FileServices.h"

@@ -1,6 +1,6 @@
 #include "config/ui/BatchOptionsDlg.h"
 
-#include "app/MainCommands.h"
+#include "model/MainCommands.h"
 #include "config/OptionsPage.h"
 #include "model/Global.h"
 #include "model/Messages.h"

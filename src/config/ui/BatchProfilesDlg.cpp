@@ -1,6 +1,6 @@
 #include "config/ui/BatchProfilesDlg.h"
 
-#include "app/ui/LogDlg.h"
+#include "model/ui/PictureButton.h"
 #include "config/ui/DirectoryTree.h"
 #include "config/ui/DriveList.h"
 #include "model/ExternalPrograms.h"

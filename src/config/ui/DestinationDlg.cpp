@@ -1,7 +1,7 @@
 #include "config/ui/DestinationDlg.h"
 
-#include "app/MainCommands.h"
-#include "app/ui/LogDlg.h"
+#include "model/MainCommands.h"
+#include "model/ui/PictureButton.h"
 #include "config/Destination.h"
 #include "config/OptionsPage.h"
 #include "config/ui/DirectoryTree.h"

@@ -1,7 +1,7 @@
 #include "config/ui/OptionsDlg.h"
 
-#include "app/MainCommands.h"
-#include "app/ui/FileDialogs.h"
+#include "model/MainCommands.h"
+#include "model/ui/FileDialogs.h"
 #include "config/OptionsPage.h"
 #include "config/ui/AppsDlg.h"
 #include "config/ui/CommandList.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui/FileDialogs.h"
+#include "model/ui/FileDialogs.h"
 #include "config/Options.h"
 #include "config/ui/OptionControls.h"
 #include "model/ui/DialogFrame.h"

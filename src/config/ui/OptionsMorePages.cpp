@@ -2,8 +2,8 @@
 
 #include "config/ui/OptionsDlg.h"
 
-#include "app/RunControl.h"
-#include "app/ui/FileDialogs.h"
+#include "model/ExternalPrograms.h"
+#include "model/ui/FileDialogs.h"
 #include "config/ui/CommandList.h"
 #include "model/ExternalPrograms.h"
 #include "model/Names.h"

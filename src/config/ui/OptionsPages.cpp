@@ -1,6 +1,6 @@
 // The tabs of the profile options dialog from Scope to Automation.
 
-#include "app/MainCommands.h"
+#include "model/MainCommands.h"
 #include "config/ui/OptionsDlg.h"
 #include "model/ui/NumberEdit.h"
 

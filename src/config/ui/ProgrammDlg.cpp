@@ -1,8 +1,7 @@
 #include "config/ui/ProgrammDlg.h"
 
-#include "app/MainTexts.h"
-#include "app/ui/FileDialogs.h"
-#include "app/ui/LogDlg.h"
+#include "model/ui/FileDialogs.h"
+#include "model/ui/PictureButton.h"
 #include "model/ExternalPrograms.h"
 #include "model/Global.h"
 #include "model/Names.h"

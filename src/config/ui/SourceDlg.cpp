@@ -1,6 +1,6 @@
 #include "config/ui/SourceDlg.h"
 
-#include "app/ui/LogDlg.h"
+#include "model/ui/PictureButton.h"
 #include "config/Source.h"
 #include "config/SourceFileList.h"
 #include "config/ui/DirectoryTree.h"
@@ -20,7 +20,7 @@
 #include "model/ui/ModalRun.h"
 #include "model/ui/TextFit.h"
 #include "model/ui/VariableMenu.h"
-#include "preview/ui/ShowLink.h"
+#include "engine/ui/ShowLink.h"
 
 #include <QApplication>
 #include <QDrag>

@@ -1,6 +1,6 @@
 #include "preview/ui/Hardcopy.h"
 
-#include "app/ui/FileDialogs.h"
+#include "model/ui/FileDialogs.h"
 #include "engine/ui/RunWindow.h"
 #include "model/Global.h"
 #include "model/Help.h"

@@ -1,7 +1,7 @@
 #include "preview/ListEdit.h"
 #include "preview/ui/CurrentList.h"
 #include "preview/ui/List.h"
-#include "preview/ui/ShowLink.h"
+#include "engine/ui/ShowLink.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "app/ui/FileDialogs.h"
+#include "model/ui/FileDialogs.h"
 
 #include <QApplication>
 #include <QDir>

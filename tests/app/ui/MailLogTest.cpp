@@ -1,7 +1,7 @@
 #include "app/ui/MailCommWnd.h"
 
 #include "app/SecureMail.h"
-#include "app/ui/FileDialogs.h"
+#include "model/ui/FileDialogs.h"
 #include "app/ui/Main.h"
 #include "engine/Run.h"
 #include "model/Global.h"

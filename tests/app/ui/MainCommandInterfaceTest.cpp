@@ -1,4 +1,4 @@
-#include "app/MainCommands.h"
+#include "model/MainCommands.h"
 #include "app/ui/ConfigurationDialogs.h"
 #include "app/ui/Main.h"
 #include "model/Global.h"

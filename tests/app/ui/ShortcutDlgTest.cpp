@@ -1,6 +1,6 @@
 #include "app/ui/ShortcutDlg.h"
 
-#include "app/MainCommands.h"
+#include "model/MainCommands.h"
 #include "config/OptionsPage.h"
 #include "model/Global.h"
 #include "model/MessageBox.h"

@@ -1,6 +1,6 @@
 #include "app/ui/TopTwelveDlg.h"
 
-#include "app/ui/FileDialogs.h"
+#include "model/ui/FileDialogs.h"
 #include "model/Global.h"
 #include "model/Variables.h"
 #include "platform/NativePath.h"

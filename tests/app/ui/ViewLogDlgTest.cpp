@@ -1,6 +1,6 @@
 #include "app/ui/ViewLogDlg.h"
 
-#include "app/ui/FileDialogs.h"
+#include "model/ui/FileDialogs.h"
 
 #include "model/Global.h"
 #include "model/Messages.h"

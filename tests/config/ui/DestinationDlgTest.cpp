@@ -1,6 +1,6 @@
 #include "config/ui/DestinationDlg.h"
 
-#include "app/MainCommands.h"
+#include "model/MainCommands.h"
 #include "config/OptionsPage.h"
 #include "config/ui/DirectoryTree.h"
 #include "config/ui/DriveList.h"

@@ -10,8 +10,8 @@
 #include "support/WhenModalOpen.h"
 #include "model/ui/ListMoveUi.h"
 
-#include "app/MainCommands.h"
-#include "app/ui/FileDialogs.h"
+#include "model/MainCommands.h"
+#include "model/ui/FileDialogs.h"
 #include "config/OptionsPage.h"
 #include "config/OptionsTestSupport.h"
 #include "model/Global.h"

@@ -1,6 +1,6 @@
 #include "config/ui/ProgrammDlg.h"
 
-#include "app/ui/FileDialogs.h"
+#include "model/ui/FileDialogs.h"
 #include "model/Global.h"
 #include "model/SettingsTestSupport.h"
 #include "support/RecordingLauncher.h"

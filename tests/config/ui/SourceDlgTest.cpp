@@ -12,7 +12,7 @@
 #include "model/ui/DialogFrame.h"
 #include "model/ui/ModalRun.h"
 #include "platform/NativePath.h"
-#include "preview/ui/ShowLink.h"
+#include "engine/ui/ShowLink.h"
 #include "support/RecordingLauncher.h"
 #include "support/ScriptedUi.h"
 #include "support/TempDrives.h"

@@ -1,6 +1,6 @@
 #include "preview/ui/Hardcopy.h"
 
-#include "app/ui/FileDialogs.h"
+#include "model/ui/FileDialogs.h"
 #include "engine/RunPrepare.h"
 #include "engine/ScanRun.h"
 #include "model/Global.h"

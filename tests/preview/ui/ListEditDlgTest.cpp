@@ -1,6 +1,6 @@
 #include "preview/ui/CurrentList.h"
 #include "preview/ui/List.h"
-#include "preview/ui/ShowLink.h"
+#include "engine/ui/ShowLink.h"
 
 #include "engine/RunPrepare.h"
 #include "engine/ScanRun.h"

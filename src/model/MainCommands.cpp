@@ -1,4 +1,4 @@
-#include "app/MainCommands.h"
+#include "model/MainCommands.h"
 
 namespace {
 cMainCommands* Commands = nullptr;

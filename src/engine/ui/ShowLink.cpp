@@ -1,4 +1,4 @@
-#include "preview/ui/ShowLink.h"
+#include "engine/ui/ShowLink.h"
 
 #include "engine/RunState.h"
 #include "engine/Transfer.h"

@@ -1,6 +1,6 @@
-#include "app/ui/FileDialogs.h"
+#include "model/ui/FileDialogs.h"
 
-#include "app/MainTexts.h"
+#include "model/FileFilters.h"
 #include "platform/NativePath.h"
 
 #include <QFileDialog>

@@ -1,1 +1,0 @@
-// Keeps the ui library buildable while no window exists yet.

@@ -1,0 +1,3 @@
+#pragma once
+
+#include "engine/ui/RunWindow.h"
