@@ -25,7 +25,7 @@ int RowOf(const cPreviewList& rows, const QString& name)
 struct cChosenCase
 {
     const char* what;
-    std::function<void(RunTest&)> files; // the trees and the profile
+    std::function<void(TempTree& src, TempTree& dest)> files; // the trees and the profile
     // What the user does in the preview.
     std::function<void()> preview;
     const char* side; // where the file must end up with the other side's content
@@ -33,6 +33,11 @@ struct cChosenCase
     QByteArray content;
     qint64 transfer; // the preview's transfer total afterwards
 };
+
+void PrintTo(const cChosenCase& k, std::ostream* os)
+{
+    *os << k.what;
+}
 
 // Sets one file's category as the buttons, keys and menu items do.
 std::function<void()> Choose(const char* file, std::uint16_t category)
@@ -46,11 +51,17 @@ std::function<void()> Choose(const char* file, std::uint16_t category)
     };
 }
 
-void TwoWayWithDeletes(RunTest&)
+// Adds the file's type to the files to be compared, which sets its files by their times (the answer to
+// the question is Yes).
+std::function<void()> CompareByTime(const char* file)
 {
-    Parameters.TouchSrc = true;
-    Parameters.OrphanModeB = omDelete;
-    Parameters.DeleteFiles.Add(QStringLiteral("*.old"));
+    return [file] {
+        cPreviewList rows;
+        rows.FillList(false);
+        KeepListUi dialogs;
+        RunListCommand(*FindListCommand(QStringLiteral("ExpandCompareFilesTypeItm")), rows,
+                       {RowOf(rows, QLatin1String(file))}, Parameters, dialogs);
+    };
 }
 
 class ChosenActionRun : public RunTest, public testing::WithParamInterface<cChosenCase>
@@ -65,50 +76,36 @@ protected:
 
 const cChosenCase Cases[] = {
     {"pair proposed for deletion, set to Forward",
-     [](RunTest&) {},
+     [](TempTree&, TempTree&) {},
      Choose("x.old", cfForward), "dest", "x.old", "new source", 10},
     {"pair proposed for deletion, set to Backward",
-     [](RunTest&) {},
+     [](TempTree&, TempTree&) {},
      Choose("x.old", cfBackward), "src", "x.old", "old dest", 8},
     {"source-only file proposed for deletion, set to Forward",
-     [](RunTest& t) { t.Src.File(QStringLiteral("lone.txt"), "lone source"); },
-     Choose("lone.txt", cfForward), "dest", "lone.txt", "lone source", 11},
+     [](TempTree& src, TempTree&) { src.File(QStringLiteral("lone.old"), "lone source"); },
+     Choose("lone.old", cfForward), "dest", "lone.old", "lone source", 11},
     {"destination-only file proposed for deletion, set to Backward",
-     [](RunTest& t) { t.Dest.File(QStringLiteral("lone.txt"), "lone dest"); },
-     Choose("lone.txt", cfBackward), "src", "lone.txt", "lone dest", 9},
+     [](TempTree&, TempTree& dest) { dest.File(QStringLiteral("lone.old"), "lone dest"); },
+     Choose("lone.old", cfBackward), "src", "lone.old", "lone dest", 9},
     {"pair proposed for deletion, compared by time again (source newer)",
-     [](RunTest&) {},
-     [] {
-         cPreviewList rows;
-         rows.FillList(false);
-         KeepListUi dialogs;
-         RunListCommand(*FindListCommand(QStringLiteral("ExpandCompareFilesTypeItm")), rows,
-                        {RowOf(rows, QStringLiteral("x.old"))}, Parameters, dialogs);
-         Parameters.IsDirty = false;
-     },
+     [](TempTree&, TempTree&) {},
+     CompareByTime("x.old"),
      "dest", "x.old", "new source", 10},
     {"pair proposed for deletion, compared by time again (destination newer)",
-     [](RunTest& t) {
-         t.Src.SetTime(QStringLiteral("x.old"), Older);
-         t.Dest.SetTime(QStringLiteral("x.old"), Newer);
+     [](TempTree& src, TempTree& dest) {
+         src.SetTime(QStringLiteral("x.old"), Older);
+         dest.SetTime(QStringLiteral("x.old"), Newer);
      },
-     [] {
-         cPreviewList rows;
-         rows.FillList(false);
-         KeepListUi dialogs;
-         RunListCommand(*FindListCommand(QStringLiteral("ExpandCompareFilesTypeItm")), rows,
-                        {RowOf(rows, QStringLiteral("x.old"))}, Parameters, dialogs);
-         Parameters.IsDirty = false;
-     },
+     CompareByTime("x.old"),
      "src", "x.old", "old dest", 8},
     {"Skip row of a rename clash, set to Forward",
-     [](RunTest& t) {
+     [](TempTree& src, TempTree& dest) {
          Parameters.ExcludeFiles.Add(QStringLiteral("*.bak"));
-         t.Src.File(QStringLiteral("a.txt"), "aaa");
-         t.Src.File(QStringLiteral("b.bak"), "new source");
-         t.Dest.File(QStringLiteral("b.bak"), "old dest");
-         t.Src.SetTime(QStringLiteral("b.bak"), Newer);
-         t.Dest.SetTime(QStringLiteral("b.bak"), Older);
+         src.File(QStringLiteral("a.txt"), "aaa");
+         src.File(QStringLiteral("b.bak"), "new source");
+         dest.File(QStringLiteral("b.bak"), "old dest");
+         src.SetTime(QStringLiteral("b.bak"), Newer);
+         dest.SetTime(QStringLiteral("b.bak"), Older);
      },
      [] {
          previewtest::FakeHost host;
@@ -122,14 +119,15 @@ const cChosenCase Cases[] = {
          EXPECT_EQ(host.List.CandidateAt(row)->Category(), cfSkip);
          host.List.SetCategoryOfSelection({row}, cfForward);
      },
-     "dest", "b.bak", "new source", 10},
+     // With the 3 bytes of a.txt, which goes forward as the scan planned.
+     "dest", "b.bak", "new source", 13},
     // Same size and stamp, only the properties may differ: nothing but the properties goes across.
     {"pair of equal size and stamp proposed for deletion, set to Forward",
-     [](RunTest& t) {
-         t.Src.File(QStringLiteral("same.old"), "abc");
-         t.Dest.File(QStringLiteral("same.old"), "xyz");
-         t.Src.SetTime(QStringLiteral("same.old"), Older);
-         t.Dest.SetTime(QStringLiteral("same.old"), Older);
+     [](TempTree& src, TempTree& dest) {
+         src.File(QStringLiteral("same.old"), "abc");
+         dest.File(QStringLiteral("same.old"), "xyz");
+         src.SetTime(QStringLiteral("same.old"), Older);
+         dest.SetTime(QStringLiteral("same.old"), Older);
      },
      Choose("same.old", cfForward), "dest", "same.old", "xyz", 0},
 };
@@ -137,18 +135,21 @@ const cChosenCase Cases[] = {
 TEST_P(ChosenActionRun, CopiesTheContent)
 {
     const cChosenCase& k = GetParam();
-    TwoWayWithDeletes(*this);
+    // Two-way, and every "*.old" file is proposed for deletion.
+    Parameters.TouchSrc = true;
+    Parameters.DeleteFiles.Add(QStringLiteral("*.old"));
     Src.File(QStringLiteral("x.old"), "new source");
     Dest.File(QStringLiteral("x.old"), "old dest");
     Src.SetTime(QStringLiteral("x.old"), Newer);
     Dest.SetTime(QStringLiteral("x.old"), Older);
-    k.files(*this);
+    k.files(Src, Dest);
+    Ui.Answer(QStringLiteral("LISTEDIT"), mrYes);
     qint64 transfer = -1;
     Ui.OnPreview = [&] {
         k.preview();
         Parameters.Calculate();
         transfer = Parameters.TransferSize;
-        // Only the chosen file is copied; everything else stays as it is.
+        // Everything else is skipped: the run touches only the chosen file.
         for (int i = 0; i < Candidates->Count(); ++i) {
             cCandidate& c = *Candidates->Items(i);
             if (c.SrcFileName() != QLatin1String(k.file))
