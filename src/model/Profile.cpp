@@ -612,6 +612,12 @@ QString FileFormatsNoticeText()
     return FileFormatsText();
 }
 
+bool IsStorableCommand(const QString& command)
+{
+    // The reader turns such a line into a delay entry (see cLineReader::ReadCommands).
+    return !command.startsWith(u'*');
+}
+
 // ---------------------------------------------------------------------------------------------------
 // cParameters: the line buffer
 

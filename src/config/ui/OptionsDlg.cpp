@@ -14,6 +14,7 @@
 #include "model/Ui.h"
 #include "model/Variables.h"
 #include "model/ui/NumberEdit.h"
+#include "model/ui/SingleLineFields.h"
 #include "platform/FileProperties.h"
 #include "platform/NativePath.h"
 
@@ -249,7 +250,7 @@ void TOptionsDlg::StoreParameters(cParameters& P, bool WipeKey)
     P.OptionsPage = EncodeOptionsPage({std::max(0, SelectLst->currentRow()), PageControl->currentIndex()});
     if (WipeKey)
         if (auto* key = findChild<QLineEdit*>(QStringLiteral("DirAesKeyEdt")))
-            key->setText(QString(key->text().size(), QChar(0xAA)));
+            SetWholeText(key, QString(key->text().size(), QChar(0xAA)));
 }
 
 void TOptionsDlg::ReadBtnClick()
