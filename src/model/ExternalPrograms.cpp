@@ -6,7 +6,9 @@
 #include "model/Ui.h"
 #include "platform/DBus.h"
 #include "platform/Launch.h"
+#include "platform/NativePath.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -244,6 +246,15 @@ void OpenWithAssociation(const cMessageOptions& options, const QString& caption,
 }
 
 // --- Showing directories -------------------------------------------------------------------------
+
+void StartDirectoryProgram(const QString& caption, const QString& program, const QString& helpTopic)
+{
+    if (IsShippedDirectoryProgram(program)) {
+        ShowFoldersOnDesktop(caption, {FromNativePath(QDir::homePath())});
+        return;
+    }
+    ExecuteProgram(caption, QString(), program, {}, helpTopic, false);
+}
 
 QString ClimbToExistingDirectory(const QString& path, const std::function<bool(const QString&)>& exists)
 {

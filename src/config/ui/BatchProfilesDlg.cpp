@@ -484,7 +484,7 @@ void TBatchProfilesDlg::ReadProfiles(bool reread)
     cBusyCursor busy;
     if (reread) {
         ProfileList.Clear();
-        ListProfileFiles(DriveEdt->text(), DirectoryEdt->text(), ProfileList);
+        ListProfileFiles(DriveEdt->text(), DirectoryEdt->text(), ProfileList, ListingTimeoutMs);
     }
     cFlagScope updating(Updating);
     ProfileLvw->clear();
@@ -495,6 +495,12 @@ void TBatchProfilesDlg::ReadProfiles(bool reread)
             ProfileLvw->setCurrentItem(item);
         }
     }
+}
+
+void TBatchProfilesDlg::SetTimeLimit(int ms)
+{
+    ListingTimeoutMs = ms;
+    DirectoryTvw->SetTimeLimit(ms);
 }
 
 void TBatchProfilesDlg::ProfileLvwChange()

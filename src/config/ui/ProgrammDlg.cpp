@@ -325,7 +325,12 @@ void TProgrammDlg::BrowseFor(QLineEdit* field, const QString& title)
 
 void TProgrammDlg::TestProgram(const QLineEdit* field)
 {
-    ExecuteProgram(windowTitle(), QString(), ExpandVariables(field->text()), {}, MyHelpContext, false);
+    const QString program = ExpandVariables(field->text());
+    // The directory program starts as it does when directories are shown.
+    if (field == ShowAEdt)
+        StartDirectoryProgram(windowTitle(), program, MyHelpContext);
+    else
+        ExecuteProgram(windowTitle(), QString(), program, {}, MyHelpContext, false);
 }
 
 void TProgrammDlg::OkClicked()
