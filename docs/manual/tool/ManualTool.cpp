@@ -6,7 +6,6 @@
 #include "app/Startup.h"
 #include "app/ui/ConfigurationDialogs.h"
 #include "app/ui/Main.h"
-#include "app/ui/WidgetUi.h"
 #include "config/ui/ExpressSetupDlg.h"
 #include "config/ui/OptionsDlg.h"
 #include "engine/RunPrepare.h"
@@ -15,6 +14,7 @@
 #include "model/Global.h"
 #include "model/HelpTopics.h"
 #include "model/RunModel.h"
+#include "platform/Folders.h"
 #include "preview/ui/List.h"
 
 #include <QApplication>
@@ -25,8 +25,11 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -114,8 +117,9 @@ int MakePictures(const QString& folder)
         std::fprintf(stderr, "Cannot create %s\n", qPrintable(folder));
         return 1;
     }
-    cWidgetUi ui;
-    SetUi(&ui);
+    // The program as if started without a file: the tool's own arguments are no file to open.
+    SetProgramInvocation(QCoreApplication::applicationFilePath(), {});
+    // Messages go to the silent port (the preset answers): nobody is there to answer a box.
     StartUpSettings();
     RegisterConfigurationDialogs();
     bool ok = true;
@@ -148,7 +152,6 @@ int MakePictures(const QString& folder)
         Folders.reset();
     }
     ShutDownSettings();
-    SetUi(nullptr);
     if (!ok)
         std::fprintf(stderr, "A picture of a window could not be made\n");
     return ok ? 0 : 1;
@@ -176,5 +179,10 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(ProgramTitle);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    // A window that waits for an answer would hold the build for ever: it fails instead.
+    QTimer::singleShot(std::chrono::minutes(3), [] {
+        std::fprintf(stderr, "The pictures of the windows were not finished in time\n");
+        std::_Exit(1);
+    });
     return MakePictures(QDir(target).absolutePath());
 }
