@@ -15,7 +15,7 @@
 // the real file.
 namespace {
 
-QString Run(const char* program, const QStringList& arguments)
+QString RunTool(const char* program, const QStringList& arguments)
 {
     const QString path = QStandardPaths::findExecutable(QLatin1String(program));
     EXPECT_FALSE(path.isEmpty()) << program << " (poppler-utils) is needed";
@@ -31,7 +31,7 @@ QSet<QString> Destinations(const QString& pdf)
     QSet<QString> names;
     static const QRegularExpression quoted(QStringLiteral("\"([^\"]+)\"\\s*$"),
                                            QRegularExpression::MultilineOption);
-    auto it = quoted.globalMatch(Run("pdfinfo", {QStringLiteral("-dests"), pdf}));
+    auto it = quoted.globalMatch(RunTool("pdfinfo", {QStringLiteral("-dests"), pdf}));
     while (it.hasNext())
         names.insert(it.next().captured(1));
     return names;
@@ -72,7 +72,7 @@ TEST(Manual, EverySectionHeadingCanBeSearchedForAndTheOutlineExists)
     const QString pdf = ManualPath();
     ASSERT_TRUE(QFileInfo(pdf).isFile());
     // A viewer that cannot open at a destination gets the section's heading to search for.
-    const QString text = Run("pdftotext", {pdf, QStringLiteral("-")}).simplified();
+    const QString text = RunTool("pdftotext", {pdf, QStringLiteral("-")}).simplified();
     for (const QString& t : Topics())
         EXPECT_TRUE(text.contains(HelpTopicTitle(t))) << HelpTopicTitle(t).toStdString();
     QFile file(pdf);
