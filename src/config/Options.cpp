@@ -3,6 +3,7 @@
 #include "engine/Key.h"
 #include "engine/KeyDisplay.h"
 #include "model/Global.h"
+#include "model/HelpTopics.h"
 #include "model/Names.h"
 #include "model/Strings.h"
 #include "model/Ui.h"
@@ -17,20 +18,20 @@
 #include <memory>
 
 const cOptionTab OptionTabs[OptionTabCount] = {
-    {"Scope", "Scope"},
-    {"Directories", "Directories"},
-    {"Age, Size", "AgeSize"},
-    {"Orphans", "Orphans"},
-    {"Sorting", "Sorting"},
-    {"Checks", "Checks"},
-    {"Problems", "Problems"},
-    {"Events", "Events"},
-    {"Automation", "Automation"},
-    {"Logins", "Logins"},
-    {"Before && After", "BeforeAfter"},
-    {"Miscellaneous", "Misc"},
+    {"Scope", htScope.latin1()},
+    {"Directories", htDirectories.latin1()},
+    {"Age, Size", htAgeSize.latin1()},
+    {"Orphans", htOrphans.latin1()},
+    {"Sorting", htSorting.latin1()},
+    {"Checks", htChecks.latin1()},
+    {"Problems", htProblems.latin1()},
+    {"Events", htEvents.latin1()},
+    {"Automation", htAutomation.latin1()},
+    {"Logins", htLogins.latin1()},
+    {"Before && After", htBeforeAfter.latin1()},
+    {"Miscellaneous", htMisc.latin1()},
 };
-const char* const DirectoryOptionsHelpTopic = "DirectoryOptions";
+const char* const DirectoryOptionsHelpTopic = htDirectoryOptions.latin1();
 
 cOptionsPage DecodeOptionsPage(int page)
 {

@@ -61,7 +61,8 @@ void ShowError(const QString& id, const QString& caption, const QString& text, c
     box.Caption = caption;
     box.Text = text;
     box.Type = mtError;
-    box.Buttons = buttons;
+    // Without a topic there is no Help button: the help's own failures must not lead back to the help.
+    box.Buttons = helpTopic.isEmpty() ? buttons & ~ButtonBit(mbHelp) : buttons;
     box.HelpTopic = helpTopic;
     Ui().ShowMessageBox(box);
 }

@@ -1,6 +1,7 @@
 #include "preview/ListEdit.h"
 
 #include "engine/Stamps.h"
+#include "model/HelpTopics.h"
 #include "model/MessageBox.h"
 #include "model/Messages.h"
 #include "model/Names.h"
@@ -406,7 +407,7 @@ int RunListCommand(const cListCommand& command, cPreviewList& rows, const std::v
         box.Type = mtConfirmation;
         box.Buttons = mbYesNo | (count > 1 ? ButtonBit(mbAll) : 0) | ButtonBit(mbHelp);
         box.DefaultButton = mbYes;
-        box.HelpTopic = QStringLiteral("List");
+        box.HelpTopic = htList;
         box.Preset = mrNo;
         const QString ending = QuestionEnding(command, p);
         bool all = false;

@@ -3,6 +3,7 @@
 #include "app/MainCommands.h"
 #include "config/OptionsPage.h"
 #include "model/Global.h"
+#include "model/HelpTopics.h"
 #include "model/Messages.h"
 
 #include <QCheckBox>
@@ -89,7 +90,7 @@ QLabel* MakeNote(QWidget* page)
 } // namespace
 
 TBatchOptionsDlg::TBatchOptionsDlg(QWidget* parent)
-    : TDialogFrame(parent, QStringLiteral("Options"), QStringLiteral("BatchOptions"))
+    : TDialogFrame(parent, QStringLiteral("Options"), htBatchOptions)
 {
     setObjectName(QStringLiteral("BatchOptionsDlg"));
     const cBatchParameters& b = Parameters.Batch;

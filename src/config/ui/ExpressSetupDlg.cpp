@@ -6,6 +6,7 @@
 #include "engine/ui/Controls.h"
 #include "model/ExternalPrograms.h"
 #include "model/Global.h"
+#include "model/HelpTopics.h"
 #include "model/MessageBox.h"
 #include "model/Messages.h"
 #include "model/Variables.h"
@@ -72,7 +73,7 @@ void SetUpDriveCombo(TDriveCombo* combo, const char* name, const QString& prefix
 } // namespace
 
 TExpressSetupDlg::TExpressSetupDlg(QWidget* parent)
-    : TDialogFrame(parent, QStringLiteral("Express Setup"), QStringLiteral("Express")),
+    : TDialogFrame(parent, QStringLiteral("Express Setup"), htExpress),
       Keepers(true, cDuplicates::dupIgnore), sd(true, cDuplicates::dupIgnore),
       cf(true, cDuplicates::dupIgnore)
 {

@@ -8,6 +8,7 @@
 #include "engine/ui/PasswordDlg.h"
 #include "model/ExternalPrograms.h"
 #include "model/Global.h"
+#include "model/HelpTopics.h"
 #include "model/Messages.h"
 #include "model/Names.h"
 #include "model/Times.h"
@@ -92,7 +93,7 @@ QString NameOf(const QObject* o)
 } // namespace
 
 TOptionsDlg::TOptionsDlg(QWidget* parent)
-    : TDialogFrame(parent, QStringLiteral("Options"), QStringLiteral("Options")), Controls(this)
+    : TDialogFrame(parent, QStringLiteral("Options"), htOptions), Controls(this)
 {
     setObjectName(QStringLiteral("OptionsDlg"));
     FileNamesPop =

@@ -1,6 +1,7 @@
 // The tabs Logins, Before && After and Miscellaneous of the profile options dialog.
 
 #include "config/ui/OptionsDlg.h"
+#include "model/HelpTopics.h"
 
 #include "app/RunControl.h"
 #include "app/ui/FileDialogs.h"
@@ -256,7 +257,7 @@ void TOptionsDlg::UpdateListButtons(const cCommandGroup& group)
 void TOptionsDlg::TestBtnClick(const cCommandGroup& group)
 {
     const cCommandLine command = SplitCommand(group.CommandEdt->text(), ExpandVariables);
-    ExecuteProgram(windowTitle(), group.What, command.Program, command.Arguments, QStringLiteral("BeforeAfter"),
+    ExecuteProgram(windowTitle(), group.What, command.Program, command.Arguments, htBeforeAfter,
                    false);
 }
 

@@ -5,6 +5,7 @@
 #include "app/ui/LogDlg.h"
 #include "model/ExternalPrograms.h"
 #include "model/Global.h"
+#include "model/HelpTopics.h"
 #include "model/Names.h"
 #include "model/Ui.h"
 #include "model/Variables.h"
@@ -123,7 +124,7 @@ constexpr int NarrowField = 141;
 } // namespace
 
 TProgrammDlg::TProgrammDlg(QWidget* parent)
-    : TDialogFrame(parent, QStringLiteral("Program Options"), QStringLiteral("Programm"))
+    : TDialogFrame(parent, QStringLiteral("Program Options"), htProgramm)
 {
     setObjectName(QStringLiteral("ProgrammDlg"));
     const cProgrammParameters& p = Parameters.Programm;
