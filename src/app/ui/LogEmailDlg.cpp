@@ -6,6 +6,7 @@
 #include "model/Messages.h"
 #include "model/Ui.h"
 #include "model/Variables.h"
+#include "platform/KeyState.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -181,8 +182,11 @@ TLogEmailDlg::TLogEmailDlg(QWidget* parent)
 
 void TLogEmailDlg::showEvent(QShowEvent* event)
 {
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
+        if (const auto state = CapsLockState())
+            CapsLock = state;
         CapsLockLbl->setVisible(CapsLock.value_or(false));
+    }
     TDialogFrame::showEvent(event);
 }
 

@@ -3,6 +3,7 @@
 #include "model/Global.h"
 #include "model/Help.h"
 #include "model/Messages.h"
+#include "model/ui/AccessibleNames.h"
 
 #include <QPalette>
 #include <QPushButton>
@@ -53,6 +54,7 @@ void TDialogFrame::OkClicked()
 void TDialogFrame::showEvent(QShowEvent* event)
 {
     ApplyHints(this);
+    NameControls(this);
     QDialog::showEvent(event);
 }
 
