@@ -66,9 +66,9 @@ void MoveOntoScreen(QWidget* form)
 }
 
 namespace {
-// A window manager adds the frame only once the window is shown, so a window placed near the edge of
-// the screen is checked again then: until its frame is known, each show, move and resize pulls it
-// wholly onto the screen; after that the user may put it where they like.
+// A window manager adds the frame only once the window is shown, so a window placed at the top or left
+// edge of the screen is checked again then: until its frame is known, each show, move and resize
+// brings the title bar and the left edge onto the screen; after that the user may put it anywhere.
 class cFrameKeeper : public QObject
 {
 public:
@@ -99,7 +99,14 @@ private:
     {
         if (!Form || !Form->isVisible() || Form->isMaximized() || Form->isFullScreen())
             return;
-        MoveOntoScreen(Form);
+        // Only the title bar and the left edge are brought back: the rest was settled on restoring.
+        const QRect frame = Form->frameGeometry();
+        if (QScreen* screen = ScreenFor(frame)) {
+            const QRect area = screen->availableGeometry();
+            const QPoint shift(std::max(0, area.left() - frame.left()), std::max(0, area.top() - frame.top()));
+            if (!shift.isNull())
+                MoveClientTo(Form, Form->geometry().topLeft() + shift);
+        }
         if (Form->frameGeometry() != Form->geometry()) {
             Form->removeEventFilter(this);
             deleteLater();
