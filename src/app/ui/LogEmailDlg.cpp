@@ -7,6 +7,7 @@
 #include "model/Messages.h"
 #include "model/Ui.h"
 #include "model/Variables.h"
+#include "platform/KeyState.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -182,8 +183,11 @@ TLogEmailDlg::TLogEmailDlg(QWidget* parent)
 
 void TLogEmailDlg::showEvent(QShowEvent* event)
 {
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
+        if (const auto state = CapsLockState())
+            CapsLock = state;
         CapsLockLbl->setVisible(CapsLock.value_or(false));
+    }
     TDialogFrame::showEvent(event);
 }
 

@@ -289,7 +289,8 @@ void TMainFrm::CreateTop12Panel(QWidget* panel)
         TopDescriptionLbl[i] = MakeClickLabel(panel, QStringLiteral("TopDescription%1Lbl").arg(n), QString(),
                                               {40, top, 256, 16}, n);
         TopLastRunLbl[i] = MakeClickLabel(panel, QStringLiteral("TopLastRun%1Lbl").arg(n), QString(),
-                                          {300, top, 241, 16}, n, Qt::gray);
+                                          {TopLastRunLeft, top, TopLastRunRight - TopLastRunLeft, 16}, n,
+                                          Qt::gray);
         TopLastRunLbl[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         for (TClickLabel* label : {TopKeyLbl[i], TopDescriptionLbl[i], TopLastRunLbl[i]})
             connect(label, &TClickLabel::clicked, this,

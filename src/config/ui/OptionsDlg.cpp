@@ -18,6 +18,7 @@
 #include "model/ui/SingleLineFields.h"
 #include "platform/FileProperties.h"
 #include "platform/NativePath.h"
+#include "platform/KeyState.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -333,6 +334,10 @@ void TOptionsDlg::showEvent(QShowEvent* event)
     for (const cMessageRow& row : MessageRows)
         if (auto* e = findChild<QLineEdit*>(QLatin1String(row.FileEdt)))
             e->setCursorPosition(static_cast<int>(e->text().size()));
+    // Caps Lock may be on before any key is pressed in the dialog.
+    if (const auto state = CapsLockState())
+        CapsLock = state;
+    ShowCapsLock();
     TDialogFrame::showEvent(event);
 }
 
@@ -344,6 +349,11 @@ void TOptionsDlg::UpdateCapsLock(const QKeyEvent& key)
     } else if (const auto state = CapsLockFromKey(key)) {
         CapsLock = state;
     }
+    ShowCapsLock();
+}
+
+void TOptionsDlg::ShowCapsLock()
+{
     for (QLabel* label : findChildren<QLabel*>())
         if (label->objectName().endsWith(QLatin1String("CapsLockLbl")))
             label->setVisible(CapsLock.value_or(false));

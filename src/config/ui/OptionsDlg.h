@@ -154,6 +154,7 @@ private:
     void TouchRow(QLineEdit* fileEdt);
     void UpdateRowButtons();
     void UpdateCapsLock(const QKeyEvent& key);
+    void ShowCapsLock();
     // The key's bit count in red or green.
     void UpdateKeyColour();
     // Lets the user choose a file for Edit: the chooser starts at the file Edit names when that is a

@@ -22,6 +22,7 @@
 #include "model/ui/TextFit.h"
 #include "model/ui/VariableMenu.h"
 #include "preview/ui/ShowLink.h"
+#include "model/ui/RowHeight.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -373,6 +374,7 @@ void TSourceDlg::BuildFilePanels()
     FileLvw->setModel(FileModel);
     FileLvw->setRootIsDecorated(false);
     FileLvw->setUniformRowHeights(true);
+    UseFullRowHeight(FileLvw);
     FileLvw->setItemsExpandable(false);
     FileLvw->setSelectionMode(QAbstractItemView::ExtendedSelection);
     FileLvw->setDragEnabled(true);

@@ -2,6 +2,7 @@
 
 #include "engine/ui/Controls.h"
 #include "engine/ui/RunWindow.h"
+#include "platform/KeyState.h"
 #include "model/Global.h"
 #include "model/Help.h"
 #include "model/HelpTopics.h"
@@ -116,6 +117,9 @@ void TPasswordDlg::showEvent(QShowEvent* event)
     if (!event->spontaneous()) {
         CentreOnScreen(this);
         (UserNameEdt->text().isEmpty() ? UserNameEdt : PasswordEdt)->setFocus();
+        if (const auto state = CapsLockState())
+            CapsLock = state;
+        CapsLockLbl->setVisible(CapsLock.value_or(false));
     }
     QDialog::showEvent(event);
 }

@@ -3,6 +3,7 @@
 #include "model/Global.h"
 #include "model/Help.h"
 #include "model/Messages.h"
+#include "model/ui/AccessibleNames.h"
 #include "model/ui/SingleLineFields.h"
 
 #include <QPalette>
@@ -56,6 +57,7 @@ void TDialogFrame::showEvent(QShowEvent* event)
     ApplyHints(this);
     // Whatever is pasted into a text field ends up on one line of a file.
     KeepOneLine(this);
+    NameControls(this);
     QDialog::showEvent(event);
 }
 

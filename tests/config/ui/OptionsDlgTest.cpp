@@ -1,4 +1,6 @@
 #include "config/ui/OptionsDlg.h"
+
+#include "platform/KeyState.h"
 #include "config/ui/CommandList.h"
 #include "engine/Key.h"
 #include "engine/Transfer.h"
@@ -927,22 +929,20 @@ TEST_F(OptionsKeyFileTest, DecryptTestFileOpensADecodedCopyInThePrivateFolder)
     TempDirectory = savedTemp;
 }
 
-// With NEROLT_SCREENSHOTS set, saves the pages of this dialog for a look.
-TEST_F(OptionsDlgTest, ScreenshotsOfTheLaterPages)
+// Caps Lock switched on before the dialog opens shows the labels at once, without a key press.
+TEST_F(OptionsDlgTest, CapsLockLabelsShowOnOpeningWhenCapsLockIsOn)
 {
-    const QByteArray dir = qgetenv("NEROLT_SCREENSHOTS");
-    if (dir.isEmpty())
-        GTEST_SKIP();
-    Parameters.BeforeExecs.Add("C:\\tools\\prepare?--quick");
-    Parameters.BeforeExecs.AddObject("", 5);
     Parameters.DirAes = true;
-    Parameters.DirAesKey = QString(32, 'k');
-    TOptionsDlg d;
-    d.show();
-    for (int page : {9, 10, 11, 16}) {
-        d.SelectPage(page);
-        d.grab().save(QString::fromLocal8Bit(dir) + QString("/OptionsDlg-%1.png").arg(page));
+    const char* labels[] = {"SrcPasswordCapsLockLbl", "DestPasswordCapsLockLbl", "DirAesCapsLockLbl"};
+    for (const bool on : {true, false}) {
+        SetCapsLockFunction(on ? +[]() -> std::optional<bool> { return true; }
+                               : +[]() -> std::optional<bool> { return false; });
+        TOptionsDlg d;
+        d.show();
+        for (const char* name : labels)
+            EXPECT_EQ(Find<QLabel>(d, name)->isVisibleTo(Find<QLabel>(d, name)->parentWidget()), on) << name;
     }
+    SetCapsLockFunction(nullptr);
 }
 
 TEST_F(OptionsDlgTest, CapsLockLabelsFollowTheLettersTyped)
