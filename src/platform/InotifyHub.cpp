@@ -111,17 +111,36 @@ private:
         }
     }
 
+public:
+    // Reads and hands on every event there is now. Under the lock, whoever calls it: events are handed
+    // on in the order they came.
+    void Pump()
+    {
+        const std::lock_guard guard(Lock);
+        ReadAvailable();
+    }
+
+private:
     void Read()
     {
-        alignas(inotify_event) char buffer[64 * 1024];
         for (;;) {
             pollfd fd{Fd, POLLIN, 0};
             if (::poll(&fd, 1, -1) < 0)
                 continue;
-            const ssize_t n = ::read(Fd, buffer, sizeof buffer);
-            if (n <= 0)
-                continue;
             const std::lock_guard guard(Lock);
+            ReadAvailable();
+        }
+    }
+
+    void ReadAvailable()
+    {
+        alignas(inotify_event) char buffer[64 * 1024];
+        for (;;) {
+            const ssize_t n = ::read(Fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return;
             for (ssize_t at = 0; at < n;) {
                 const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
                 at += ssize_t(sizeof(inotify_event) + e->len);
@@ -167,6 +186,8 @@ cInotifySink::~cInotifySink()
 
 std::vector<cInotifySink::cEvent> cInotifySink::Take()
 {
+    // What the system holds already comes too, as a watch that read its own instance would get it.
+    cInotifyHub::Instance().Pump();
     std::uint64_t count = 0;
     [[maybe_unused]] const ssize_t n = ::read(EventFd, &count, sizeof count);
     const std::lock_guard guard(Lock);
