@@ -258,12 +258,19 @@ void cRunControl::RunBatch(std::uint8_t reason, bool askSave)
 void cRunControl::Go(std::uint8_t reason)
 {
     cParameters& p = Parameters;
-    if (Window.Configuring() > 0 || QuitPending)
+    // A Go that is still asking whether to save is not started a second time from inside its question.
+    if (Window.Configuring() > 0 || QuitPending || Starting)
         return;
     // With no file open (a failed read leaves the previous profile's settings behind) there is
     // nothing to run; the tray's Go is reachable even then.
     if (p.FileType != ftProfile && p.FileType != ftBatch)
         return;
+    Starting = true;
+    struct cStartingEnd
+    {
+        bool& Flag;
+        ~cStartingEnd() { Flag = false; }
+    } startingEnd{Starting};
     Window.SetGoPressed(true);
     p.SourceAltered = false;
 
@@ -290,6 +297,7 @@ void cRunControl::Go(std::uint8_t reason)
 
     Canceled = false;
     Running = true;
+    Starting = false;
     if (Mute)
         Window.SetTrayAnimated(true);
     Window.CreateClickWnd();
