@@ -25,8 +25,9 @@ TEST(UnusedFile, RemovedOnlyWhenNobodyHasItOpen)
         TempTree tree;
         const QString path = tree.File("Cpy0123ABCD.tmp", "content");
         QFile holder(path);
-        if (c.HeldOpen != QIODevice::NotOpen)
+        if (c.HeldOpen != QIODevice::NotOpen) {
             ASSERT_TRUE(holder.open(c.HeldOpen));
+        }
         bool removed = !c.Removed;
         EXPECT_EQ(RemoveFileIfUnused(path, removed), 0u);
         EXPECT_EQ(removed, c.Removed);
