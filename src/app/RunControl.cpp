@@ -240,6 +240,7 @@ void cRunControl::RunBatch(std::uint8_t reason, bool askSave)
             break;
     }
 
+    p.ProfileOwnSettings.reset();
     p.FileName = fileName;
     p.IsNew = isNew;
     p.IsDirty = isDirty;

@@ -46,6 +46,9 @@ public:
     // file) or in the source directory row (for a destination-only file).
     virtual bool FwExistedBefore(const QString& destDir, const QString& name) = 0;
     virtual bool BwExistedBefore(const QString& srcDir, const QString& name) = 0;
+    // The snapshot of the last run lists a name on one side (the destination when destSide) in the
+    // directory row or in a directory below it.
+    virtual bool SnapshotListsBelow(bool destSide, const QString& dir) = 0;
     // Whether owner or permissions of the two sides of a pair differ; each side is read under its own
     // spelling of the name. A side whose security cannot be
     // read is reported (logged, counted as an error) by the service, and the answer is then false.

@@ -4,6 +4,7 @@
 #include "engine/Run.h"
 #include "engine/RunTransfer.h"
 #include "engine/ScanPaths.h"
+#include "engine/ScanRun.h"
 #include "model/FileServices.h"
 #include "model/Global.h"
 #include "model/RunModel.h"
@@ -130,6 +131,8 @@ void DeleteEmptyDirectoriesPhase()
     // Subdirectories come after their parents in the scan's rows, so going backwards empties
     // children first.
     for (int r = p.SrcDirectories.Count() - 1; r >= 0; --r) {
+        if (ScanKeptRow(r))
+            continue;
         if (src)
             DeleteEmptyDirectoryLogged(p.SrcDrive0 + p.SrcDirectories.Strings(r));
         if (dest && r < p.DestDirectories.Count())
@@ -151,7 +154,12 @@ void CreateDirectoriesPhase()
     const cFolderHandleScope folders(NativePairRoots());
     p.SrcDeepestDirectories.Clear();
     p.DestDeepestDirectories.Clear();
-    CollectDeepestDirectories(p.SrcDirectories, p.SrcDeepestDirectories);
+    TMyStringList rows;
+    for (int r = 0; r < p.SrcDirectories.Count(); ++r) {
+        if (!ScanKeptRow(r))
+            rows.Add(p.SrcDirectories.Strings(r));
+    }
+    CollectDeepestDirectories(rows, p.SrcDeepestDirectories);
     for (int k = 0; k < p.SrcDeepestDirectories.Count(); ++k)
         p.DestDeepestDirectories.Add(
             RebaseDirectory(p.SrcDeepestDirectories.Strings(k), p.CommonDirectory, p.ActualDestDirectory));

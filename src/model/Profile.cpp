@@ -671,6 +671,18 @@ bool cParameters::ReadBatchBody()
 
 void cParameters::WriteProfileBody()
 {
+    // A batch entry runs with the batch's overrides; the file keeps the profile's own settings.
+    struct cOwnSettings
+    {
+        cParameters& P;
+        explicit cOwnSettings(cParameters& p) : P(p) { Swap(); }
+        ~cOwnSettings() { Swap(); }
+        void Swap()
+        {
+            if (P.ProfileOwnSettings)
+                P.SwapOverridable(*P.ProfileOwnSettings);
+        }
+    } own(*this);
     AddLine(ProfileMarker);
     cLineWriter(*this).Write(std::begin(ProfileSchema), std::end(ProfileSchema));
 }
