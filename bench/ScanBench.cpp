@@ -41,6 +41,8 @@ public:
     void LeftOut(const QString&, cLeftOut) override { ++LeftOutCount; }
     void RootMissing(const QString&) override { ++Failures; }
     void DeletionsHeldBack(const QString&, int) override { ++Failures; }
+    void MissingRootKept(const QString&, int) override { ++Failures; }
+    void TemporaryFileLeft(const QString&) override {}
     void CheckDrivesAlive() override {}
     std::int64_t ReadCompressedSize(const QString&) override { return -1; }
     void AskInvalidStamp(const QString&, const QString&, std::uint64_t) override { ++Failures; }
@@ -51,6 +53,7 @@ class NoServices : public cDecisionServices
 public:
     bool FwExistedBefore(const QString&, const QString&) override { return false; }
     bool BwExistedBefore(const QString&, const QString&) override { return false; }
+    bool SnapshotListsBelow(bool, const QString&) override { return false; }
     bool SecurityDiffers(const QString&, const QString&, const QString&, const QString&) override { return false; }
 };
 

@@ -8,6 +8,7 @@
 #include "model/MyStringList.h"
 #include "model/Names.h"
 #include "model/RunModel.h"
+#include "model/Ui.h"
 #include "model/Variables.h"
 #include "platform/Clock.h"
 #include "platform/NativePath.h"
@@ -167,12 +168,12 @@ cAutomation::~cAutomation() = default;
 
 bool cAutomation::GuardPassed() const
 {
-    return Host.Configuring() == 0 && !Running;
+    return Host.Configuring() == 0 && !Running && !Host.GoStarting();
 }
 
-QStringList cAutomation::OwnFiles(const cParameters& p)
+cIgnoredPaths cAutomation::OwnFiles(const cParameters& p)
 {
-    QStringList files;
+    cIgnoredPaths files;
     const QString log = ThisLogFileName(true);
     for (const QString& model :
          {log, p.ProfileName.isEmpty() ? QString() : p.ProfileName + QStringLiteral(".lst"), p.FileName,
@@ -181,7 +182,15 @@ QStringList cAutomation::OwnFiles(const cParameters& p)
             continue;
         const QString native = ToNativePath(model);
         if (!native.isEmpty())
-            files << native;
+            files.Add(native);
+    }
+    if (p.Log.lDaily && !log.isEmpty()) {
+        // Today's name with any other day in place of today's: the native name around the date.
+        const QString native = ToNativePath(log);
+        const QString day = QStringLiteral(" of ") + LongDateText(Clock().NowLocal().date());
+        const qsizetype at = native.lastIndexOf(day);
+        if (at > 0)
+            files.AddPattern(native.left(at + 4), native.mid(at + day.size()));
     }
     return files;
 }
@@ -189,7 +198,7 @@ QStringList cAutomation::OwnFiles(const cParameters& p)
 void cAutomation::StartWatchers(const cParameters& p)
 {
     const std::uint32_t filter = NotifyFilterNames | (p.CompareProperties ? NotifyFilterProperties : 0);
-    const QStringList own = OwnFiles(p);
+    const cIgnoredPaths own = OwnFiles(p);
     for (const cWatchEntry& e :
          WatchListOf(ExpandVariables(p.SrcDrive), p.SearchDirectories, ExpandVariables))
         NotifyThreads.Add(std::make_unique<TNotifyThread>(e.Directory, filter, e.SubTree, own));
@@ -211,6 +220,11 @@ void cAutomation::Apply(const cParameters& p)
         Timers.Sense1Tmr->Start(SenseInterval);
     // The old watchers stop before the new ones start.
     NotifyThreads.Clear();
+    {
+        const std::lock_guard guard(SourceChangedLock);
+        IncompleteWatches.clear();
+    }
+    IncompleteShown = false;
     if (s.Monitor) {
         StartWatchers(p);
         Timers.MonitorTmr->Start(MonitorInterval);
@@ -343,12 +357,20 @@ void cAutomation::MonitorTmrTimer()
 {
     if (!GuardPassed())
         return;
+    bool changed = false;
+    bool incomplete = false;
     {
         const std::lock_guard guard(SourceChangedLock);
-        if (!SourceChanged)
-            return;
-        SourceChanged = false;
+        changed = std::exchange(SourceChanged, false);
+        incomplete = !IncompleteWatches.isEmpty();
     }
+    // A watcher that cannot cover its tree is told of once per arming, on the main window.
+    if (incomplete && !IncompleteShown) {
+        IncompleteShown = true;
+        Ui().SetInfoText(cInfoLabel::Info2Lbl, IncompleteWatchInfo);
+    }
+    if (!changed)
+        return;
     Host.Go(rrSourceChanged);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Scheduler.h"
+#include "platform/ChangeWatch.h"
 #include "platform/ErrorCodes.h"
 
 #include <QDateTime>
@@ -138,6 +139,8 @@ public:
     virtual ~cAutomationHost() = default;
     // How many configuration dialogs and file commands are open (IsConfiguring).
     virtual int Configuring() const = 0;
+    // Go is preparing a run that has not set Running yet (it may be asking whether to save).
+    virtual bool GoStarting() const = 0;
     // Starts a run (TMainFrm.Go) with a cRunReason.
     virtual void Go(std::uint8_t reason) = 0;
     // Minimises the window (to the notification area when the file asks for it).
@@ -174,7 +177,7 @@ public:
     // to go away.
     void StopWatchers(bool armSense2);
 
-    // No configuration dialog or file command is open and no run is in progress.
+    // No configuration dialog or file command is open and no run is in progress or being prepared.
     bool GuardPassed() const;
 
     // The ticks.
@@ -189,9 +192,10 @@ public:
     // Whether an application whose expanded, lower-cased name occurs in a title of another program's
     // window runs now; an empty name is never found.
     static bool ApplicationRunning(const QString& name);
-    // The native paths of the program's own files that the watchers leave out: the run log, the
-    // snapshot, the open file, the settings file and the temporary folder.
-    static QStringList OwnFiles(const cParameters& p);
+    // The program's own files that the watchers leave out: the run log (with a log kept one file per
+    // day, that of any day, so that the log a run writes after midnight does not start the next
+    // run), the snapshot, the open file, the settings file and the temporary folder.
+    static cIgnoredPaths OwnFiles(const cParameters& p);
 
 private:
     void StartAvailabilityCheck(cAutomationTimer* sender, bool validity, bool loginAllowed = true);
@@ -202,6 +206,8 @@ private:
     cAutomationTimers Timers;
     std::unique_ptr<cAvailabilityRunner> Runner;
     cScheduleClock ScheduleClock;
+    // The watchers of this arming that fell short have been told of.
+    bool IncompleteShown = false;
     // An availability check runs; no other starts until it is back.
     bool CheckPending = false;
     // Counts Apply and StopWatchers, so that a result asked for before is dropped.

@@ -31,21 +31,24 @@ bool BatchGoesOnAfterUnreadable(std::uint8_t continueMode)
 
 void ApplyBatchOverrides(cParameters& p)
 {
+    p.ProfileOwnSettings.reset();
     const cBatchParameters& b = p.Batch;
+    if (!b.bChecksOverride && !b.bProblemsOverride)
+        return;
+    cBatchOverridable own;
+    p.SwapOverridable(own);
+    cBatchOverridable run = own;
     if (b.bChecksOverride) {
-        p.ShowPreview = b.bShowPreview;
-        p.ShowSummary = b.bShowSummary;
+        run.ShowPreview = b.bShowPreview;
+        run.ShowSummary = b.bShowSummary;
     }
     if (b.bProblemsOverride) {
-        p.Problem1Message = b.bProblem1Message;
-        p.Problem1Sound = b.bProblem1Sound;
-        p.Problem2Message = b.bProblem2Message;
-        p.Problem2Sound = b.bProblem2Sound;
-        p.Problem3Message = b.bProblem3Message;
-        p.Problem3Sound = b.bProblem3Sound;
-        p.Problem4Message = b.bProblem4Message;
-        p.Problem4Sound = b.bProblem4Sound;
+        run.ProblemMessage = {b.bProblem1Message, b.bProblem2Message, b.bProblem3Message, b.bProblem4Message};
+        run.ProblemSound = {b.bProblem1Sound, b.bProblem2Sound, b.bProblem3Sound, b.bProblem4Sound};
     }
+    p.SwapOverridable(run);
+    // Kept for saving the profile during its run: the batch's values are not the profile's.
+    p.ProfileOwnSettings = own;
 }
 
 QString BatchEntryLabel(const QString& batchLabel, const QString& profileName)

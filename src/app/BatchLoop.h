@@ -24,6 +24,7 @@ bool BatchGoesOnAfterUnreadable(std::uint8_t continueMode);
 
 // The batch's overrides applied to the profile just read: with bChecksOverride the preview and the
 // summary settings, with bProblemsOverride the message and sound switches of the four problem groups.
+// The profile's own values are kept in ProfileOwnSettings, which a save writes instead.
 void ApplyBatchOverrides(cParameters& p);
 
 // The info panel's file name during a batch run: the batch's own text, " : " and the entry's profile.

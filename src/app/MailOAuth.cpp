@@ -5,8 +5,6 @@
 #include "platform/Launch.h"
 
 #include <QCryptographicHash>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QOAuth2AuthorizationCodeFlow>
@@ -28,15 +26,6 @@ QByteArray Base64Url(const QByteArray& b)
 }
 
 } // namespace
-
-QString EmailOfIdToken(const QString& idToken)
-{
-    const QStringList parts = idToken.split(u'.');
-    if (parts.size() < 2)
-        return {};
-    const QByteArray payload = QByteArray::fromBase64(parts[1].toLatin1(), QByteArray::Base64UrlEncoding);
-    return QJsonDocument::fromJson(payload).object().value(QStringLiteral("email")).toString();
-}
 
 cRestEmail::cEndpoints cRestEmail::EndpointsOf(cProvider provider)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/OAuthToken.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <QString>
@@ -75,6 +77,3 @@ private:
     QTimer Timeout;
     bool Pending = false;
 };
-
-// The "email" claim of a JSON web token's payload; empty when there is none.
-QString EmailOfIdToken(const QString& idToken);

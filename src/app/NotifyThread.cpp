@@ -3,16 +3,30 @@
 #include "platform/ChangeWatch.h"
 #include "platform/NativePath.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
 cEraseList<TNotifyThread> NotifyThreads;
 bool SourceChanged = false;
 std::mutex SourceChangedLock;
+QStringList IncompleteWatches;
+
+QString IncompleteWatchLogLine(const QString& directory, const QString& nativeFolder, int error, int folders)
+{
+    // ENOSPC from inotify_add_watch means the limit of watches, not a full disk.
+    const QString why = error == ENOSPC ? QStringLiteral("the system's limit of watches is reached")
+                                        : QString::fromLocal8Bit(std::strerror(error));
+    return QStringLiteral("Nerolt 7: not every folder of \"%1\" can be watched for changes (\"%2\": %3); "
+                          "%4 folder(s) and what they hold are compared every few seconds instead")
+        .arg(directory, nativeFolder, why)
+        .arg(folders);
+}
 
 TNotifyThread::TNotifyThread(const QString& directory, std::uint32_t notifyFilter, bool subTree,
-                             const QStringList& ignoredPaths)
+                             const cIgnoredPaths& ignoredPaths)
     : Directory(directory), KillEvent(::eventfd(0, EFD_CLOEXEC)), SubTree(subTree),
       NotifyFilter(notifyFilter), IgnoredPaths(ignoredPaths)
 {
@@ -46,7 +60,13 @@ void TNotifyThread::Execute()
     cChangeWatch watch(native, NotifyFilter, SubTree, IgnoredPaths);
     if (!watch.Open(KillEvent))
         return;
+    bool reported = false;
     for (;;) {
+        // Said once, when the watch first falls short (at the start or when folders come later).
+        if (!reported && !watch.Complete()) {
+            ReportIncomplete(watch);
+            reported = true;
+        }
         switch (watch.Wait(KillEvent)) {
         case cChangeWatch::cResult::Changed: {
             const std::lock_guard guard(SourceChangedLock);
@@ -58,4 +78,15 @@ void TNotifyThread::Execute()
             return;
         }
     }
+}
+
+void TNotifyThread::ReportIncomplete(const cChangeWatch& watch)
+{
+    const QStringList left = watch.UnwatchedFolders();
+    std::fprintf(stderr, "%s\n",
+                 qPrintable(IncompleteWatchLogLine(Directory, left.value(0), watch.UnwatchedError(),
+                                                   int(left.size()))));
+    const std::lock_guard guard(SourceChangedLock);
+    if (!IncompleteWatches.contains(Directory))
+        IncompleteWatches << Directory;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/List.h"
+#include "platform/ChangeWatch.h"
 
 #include <QString>
 #include <QStringList>
@@ -19,7 +20,7 @@ public:
     // notification bits (cn::...); IgnoredPaths: native paths whose changes do not count (the program's
     // own files). Starts the thread.
     TNotifyThread(const QString& directory, std::uint32_t notifyFilter, bool subTree,
-                  const QStringList& ignoredPaths = {});
+                  const cIgnoredPaths& ignoredPaths = {});
     // Signals KillEvent, waits for the thread's end, and only then closes KillEvent.
     ~TNotifyThread() override;
     TNotifyThread(const TNotifyThread&) = delete;
@@ -36,8 +37,9 @@ protected:
 
 private:
     void Execute();
+    void ReportIncomplete(const cChangeWatch& watch);
 
-    QStringList IgnoredPaths;
+    cIgnoredPaths IgnoredPaths;
 };
 
 // The running watchers; clearing the list stops and frees each of them.
@@ -46,3 +48,11 @@ extern cEraseList<TNotifyThread> NotifyThreads;
 // SourceChangedLock, which lives as long as the program.
 extern bool SourceChanged;
 extern std::mutex SourceChangedLock;
+// The directories (as watchers were given them) whose trees could not be watched whole, for the main
+// window to tell; the rest of each is polled. Under SourceChangedLock; taken by the main window.
+extern QStringList IncompleteWatches;
+
+// What the program says about a watch that cannot cover its tree.
+QString IncompleteWatchLogLine(const QString& directory, const QString& nativeFolder, int error, int folders);
+inline const QString IncompleteWatchInfo =
+    QStringLiteral("Source watched only in part: the rest is compared every few seconds");

@@ -7,6 +7,7 @@
 #include "model/ExternalPrograms.h"
 #include "model/Global.h"
 #include "model/HeartbeatThread.h"
+#include "model/HelpTopics.h"
 #include "model/Messages.h"
 #include "model/RunModel.h"
 #include "model/Times.h"
@@ -93,7 +94,7 @@ void cRunControl::RunCommands(const TMyStringList& commands, const QString& what
             WaitSeconds(int(commands.Objects(i)));
         } else {
             const cCommandLine c = SplitCommand(commands[i], ExpandVariables);
-            ExecuteProgram(Window.Caption(), what, c.Program, c.Arguments, QStringLiteral("BeforeAfter"),
+            ExecuteProgram(Window.Caption(), what, c.Program, c.Arguments, htBeforeAfter,
                            true);
         }
         ProcessMessages();
@@ -228,6 +229,7 @@ void cRunControl::RunBatch(std::uint8_t reason, bool askSave)
             break;
     }
 
+    p.ProfileOwnSettings.reset();
     p.FileName = fileName;
     p.IsNew = isNew;
     p.IsDirty = isDirty;
@@ -246,12 +248,19 @@ void cRunControl::RunBatch(std::uint8_t reason, bool askSave)
 void cRunControl::Go(std::uint8_t reason)
 {
     cParameters& p = Parameters;
-    if (Window.Configuring() > 0 || QuitPending)
+    // A Go that is still asking whether to save is not started a second time from inside its question.
+    if (Window.Configuring() > 0 || QuitPending || Starting)
         return;
     // With no file open (a failed read leaves the previous profile's settings behind) there is
     // nothing to run; the tray's Go is reachable even then.
     if (p.FileType != ftProfile && p.FileType != ftBatch)
         return;
+    Starting = true;
+    struct cStartingEnd
+    {
+        bool& Flag;
+        ~cStartingEnd() { Flag = false; }
+    } startingEnd{Starting};
     Window.SetGoPressed(true);
     p.SourceAltered = false;
 
@@ -278,6 +287,7 @@ void cRunControl::Go(std::uint8_t reason)
 
     Canceled = false;
     Running = true;
+    Starting = false;
     if (Mute)
         Window.SetTrayAnimated(true);
     Window.CreateClickWnd();

@@ -89,6 +89,9 @@ public:
     // that a refused close does not keep the system from shutting down later.
     bool CanClose(bool runOnShutdown);
 
+    // Go is preparing a run that has not begun yet (Running is still clear): it may be asking whether
+    // to save. The automation waits for this as for a run, so that no trigger starts a second one.
+    bool Starting = false;
     // CanClose is deciding.
     bool IsExiting = false;
     // A run in the system's shutdown has been announced.

@@ -194,8 +194,7 @@ void cSmtpClient::NewSocket()
     Socket = std::make_unique<QSslSocket>();
     Socket->setSslConfiguration(SslConfiguration.isNull() ? Prepared : SslConfiguration);
     Socket->setProxy(QNetworkProxy::NoProxy);
-    Incoming.clear();
-    ReplyLines.clear();
+    Reader.Clear();
     ServerAuth.clear();
     ServerStartTls = false;
     HostMismatch = false;
@@ -440,29 +439,37 @@ void cSmtpClient::OnReadyRead()
     const QPointer<QSslSocket> socket = Socket.get();
     if (!socket)
         return;
-    Incoming += socket->readAll();
+    Reader.Append(socket->readAll());
     for (;;) {
-        const qsizetype end = Incoming.indexOf('\n');
-        if (end < 0)
+        QString line;
+        const cSmtpReplyReader::cRead read = Reader.ReadLine(&line);
+        if (read == cSmtpReplyReader::cRead::NeedMore)
             return;
-        QByteArray raw = Incoming.left(end);
-        Incoming.remove(0, end + 1);
-        if (raw.endsWith('\r'))
-            raw.chop(1);
-        const QString line = QString::fromUtf8(raw);
+        if (read == cSmtpReplyReader::cRead::TooLong) {
+            Reader.Clear();
+            Drop(QStringLiteral("Reply of the server too long"));
+            return;
+        }
         emit Response(line);
-        ReplyLines << line;
-        if (line.size() >= 4 && line[3] == u'-')
+        if (read == cSmtpReplyReader::cRead::Line)
             continue;
-        const QStringList lines = ReplyLines;
-        ReplyLines.clear();
-        bool ok = false;
-        const int code = line.left(3).toInt(&ok);
-        OnReply(ok ? code : 0, lines);
+        const cSmtpReply reply = Reader.TakeReply();
+        OnReply(reply.Code, reply.Lines);
         // A handler may have dropped or replaced the connection.
-        if (!socket || socket != Socket.get())
+        if (!socket || socket != Socket.get() || !socket->isOpen())
             return;
     }
+}
+
+void cSmtpClient::Drop(const QString& text)
+{
+    if (Request >= 0)
+        Fail(errProtocol, text);
+    else
+        LastError = text;
+    emit Display(text);
+    if (Socket && !InSslErrors)
+        Socket->abort();
 }
 
 void cSmtpClient::OnReply(int code, const QStringList& lines)
@@ -492,15 +499,10 @@ void cSmtpClient::OnReply(int code, const QStringList& lines)
             Fail(code ? code : errProtocol, text);
             break;
         }
-        ServerAuth.clear();
-        ServerStartTls = false;
-        for (qsizetype i = 1; i < lines.size(); ++i) {
-            const QString keyword = lines[i].mid(4).trimmed();
-            if (keyword.compare(QStringLiteral("STARTTLS"), Qt::CaseInsensitive) == 0)
-                ServerStartTls = true;
-            if (keyword.startsWith(QStringLiteral("AUTH"), Qt::CaseInsensitive) && keyword.size() > 4 &&
-                (keyword[4] == u' ' || keyword[4] == u'='))
-                ServerAuth += keyword.mid(5).split(u' ', Qt::SkipEmptyParts);
+        {
+            const cEhloOffer offer = EhloOfferOf(lines);
+            ServerAuth = offer.Auth;
+            ServerStartTls = offer.StartTls;
         }
         Finish(0);
         break;
@@ -509,6 +511,14 @@ void cSmtpClient::OnReply(int code, const QStringList& lines)
             Fail(code ? code : errProtocol, text);
             break;
         }
+        // Nothing that came in clear may be read as the encrypted server's words: a man in the middle
+        // can put lines behind the 220 (a login method, a reply) that would otherwise count.
+        if (Reader.HasPending() || Socket->bytesAvailable() > 0) {
+            Reader.Clear();
+            Drop(QStringLiteral("Data after the reply to STARTTLS"));
+            break;
+        }
+        Reader.Clear();
         Step = cStep::Handshake;
         ArmTimer();
         Socket->startClientEncryption();

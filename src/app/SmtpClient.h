@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/MailMime.h"
+#include "app/SmtpReply.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -143,6 +144,8 @@ private:
     void ContinueConnect();
     void Finish(int error);
     void Fail(int error, const QString& text);
+    // A server that breaks the protocol: ends the request under way and the connection.
+    void Drop(const QString& text);
     void Send(const QByteArray& line, const QString& shown);
     // A command that holds no secret: logged as it goes.
     void SendPlain(const QByteArray& line);
@@ -165,8 +168,7 @@ private:
     QTimer Timer;
     int Request = -1;
     cStep Step = cStep::Idle;
-    QByteArray Incoming;
-    QStringList ReplyLines;
+    cSmtpReplyReader Reader;
     QString LastError;
     QStringList ServerAuth;
     bool ServerStartTls = false;

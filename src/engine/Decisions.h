@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Stamps.h"
 #include "model/Enums.h"
 #include "model/RunModel.h"
 
@@ -45,6 +46,9 @@ public:
     // file) or in the source directory row (for a destination-only file).
     virtual bool FwExistedBefore(const QString& destDir, const QString& name) = 0;
     virtual bool BwExistedBefore(const QString& srcDir, const QString& name) = 0;
+    // The snapshot of the last run lists a name on one side (the destination when destSide) in the
+    // directory row or in a directory below it.
+    virtual bool SnapshotListsBelow(bool destSide, const QString& dir) = 0;
     // Whether owner or permissions of the two sides of a pair differ; each side is read under its own
     // spelling of the name. A side whose security cannot be
     // read is reported (logged, counted as an error) by the service, and the answer is then false.
@@ -99,3 +103,9 @@ private:
     cDecisionSettings FSettings;
     cDecisionServices& FServices;
 };
+
+// Gives a listed candidate another category, as a default action or the user does. A Forward or Backward
+// copies the content, except for a pair whose sides have the same size and, within the tolerances, the
+// same stamp: the scan takes such a pair to be equal in content, so only its properties go across. A
+// content copy already planned is kept.
+void SetCategoryAndContent(cCandidate& c, std::uint16_t category, const cStampTolerance& tolerance);

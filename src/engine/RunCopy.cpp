@@ -1,3 +1,4 @@
+#include "engine/PairRoots.h"
 #include "engine/Run.h"
 #include "engine/RunPhases.h"
 #include "engine/RunTransfer.h"
@@ -322,11 +323,13 @@ cNext Finish(cRunState& state, int i, cCopy& copy, cErrorCode code, std::int64_t
 // Commits the held copies in candidate order: all are written to the disk first, then each is renamed
 // over its target and finished as any copy is. A cancel on the way does not stop the others (they are
 // complete). False when one failed: its failure is handled as that of any copy, the copies after it are
-// dropped (their targets untouched) and Resume says where the loop goes on.
+// dropped (their targets untouched, with the attributes they had before the copy made them writable)
+// and Resume says where the loop goes on.
 bool CommitHeld(cRunState& state, cHeldCopies& batch)
 {
     if (batch.Items.empty())
         return true;
+    cFolderHandleScope::NewVisit();
     std::vector<cPendingCommit*> commits;
     commits.reserve(batch.Items.size());
     for (cHeldCopy& h : batch.Items)
@@ -335,11 +338,16 @@ bool CommitHeld(cRunState& state, cHeldCopies& batch)
     std::vector<cHeldCopy> items = std::move(batch.Items);
     batch.Items.clear();
     batch.Bytes = 0;
-    for (cHeldCopy& h : items) {
-        const cErrorCode code = CommitPending(*h.Commit);
-        if (Finish(state, h.Index, h.Copy, code, h.Size, h.StampsCopied, h.AttributesCopied,
-                   h.ToAttributes) == cNext::Again) {
-            batch.Resume = h.Index;
+    for (auto h = items.begin(); h != items.end(); ++h) {
+        const cErrorCode code = CommitPending(*h->Commit);
+        if (Finish(state, h->Index, h->Copy, code, h->Size, h->StampsCopied, h->AttributesCopied,
+                   h->ToAttributes) == cNext::Again) {
+            batch.Resume = h->Index;
+            for (auto dropped = h + 1; dropped != items.end(); ++dropped) {
+                dropped->Commit.reset();
+                if (dropped->Copy.To.Exists())
+                    WritePathAttributes(dropped->Copy.ToPath, dropped->ToAttributes);
+            }
             return false;
         }
     }
@@ -351,6 +359,7 @@ cNext CopyOne(cRunState& state, cHeldCopies& batch, int i)
     cParameters& p = Parameters;
     cCandidate& c = *Candidates->Items(i);
     const bool forward = (c.Flags & cfForward) != 0;
+    cFolderHandleScope::NewVisit();
     // Only a plain safe copy may be held: nothing but its rename between its content and its log line.
     const bool securityStep = p.TransferPermissions || p.TransferOwner;
     const bool hold = p.SafeCopy && !p.Recycle && !securityStep && (c.Flags & cfContents) &&
@@ -481,7 +490,7 @@ void CopyPhase(cRunState& state)
     p.DoneSize = 0;
     Ui().OpenCopyWindow(wmCopy, !Ui().Mute());
     Ui().ProcessMessages();
-    const cFolderHandleScope folders;
+    const cFolderHandleScope folders(NativePairRoots());
     cHeldCopies batch;
     for (int i = 0;;) {
         if (i >= Candidates->Count() || Canceled) {

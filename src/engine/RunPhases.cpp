@@ -1,13 +1,16 @@
 #include "engine/RunPhases.h"
 
+#include "engine/PairRoots.h"
 #include "engine/Run.h"
 #include "engine/RunTransfer.h"
 #include "engine/ScanPaths.h"
+#include "engine/ScanRun.h"
 #include "model/FileServices.h"
 #include "model/Global.h"
 #include "model/RunModel.h"
 #include "model/Variables.h"
 #include "platform/FileProperties.h"
+#include "platform/FolderHandles.h"
 
 void ExecutePhases(cRunState& state)
 {
@@ -21,6 +24,8 @@ void ExecutePhases(cRunState& state)
     Ui().SetInfo3Visible(true);
     DeleteEmptyDirectoriesPhase();
     CreateDirectoriesPhase();
+    // Also after a cancel: no folder stays more open than its source.
+    SetFinalDirectoryModes();
     DirectoryPropertiesPhase();
     ClosingSteps(state);
 }
@@ -65,11 +70,14 @@ void DeletePhase(cRunState& state)
     Ui().SetProgressPosition(0);
     Ui().SetProgressVisible(true);
     int position = 0;
+    // Nothing is removed through a folder swapped for a link.
+    const cFolderHandleScope folders(NativePairRoots());
     // Once begun, the deletions run to their end; a cancel takes effect after them.
     for (int i = 0; i < Candidates->Count(); ++i) {
         cCandidate& c = *Candidates->Items(i);
         if (!(c.Flags & cfDelete))
             continue;
+        cFolderHandleScope::NewVisit();
         if (c.SrcFileInfo.Exists()) {
             ShowExtraText(SourcePath(c));
             Ui().ProcessMessages();
@@ -123,6 +131,8 @@ void DeleteEmptyDirectoriesPhase()
     // Subdirectories come after their parents in the scan's rows, so going backwards empties
     // children first.
     for (int r = p.SrcDirectories.Count() - 1; r >= 0; --r) {
+        if (ScanKeptRow(r))
+            continue;
         if (src)
             DeleteEmptyDirectoryLogged(p.SrcDrive0 + p.SrcDirectories.Strings(r));
         if (dest && r < p.DestDirectories.Count())
@@ -141,9 +151,15 @@ void CreateDirectoriesPhase()
     if (Canceled || (!p.CreateAllSrcDirs && !p.CreateAllDestDirs))
         return;
     SetPhase(QStringLiteral("Creating directories"));
+    const cFolderHandleScope folders(NativePairRoots());
     p.SrcDeepestDirectories.Clear();
     p.DestDeepestDirectories.Clear();
-    CollectDeepestDirectories(p.SrcDirectories, p.SrcDeepestDirectories);
+    TMyStringList rows;
+    for (int r = 0; r < p.SrcDirectories.Count(); ++r) {
+        if (!ScanKeptRow(r))
+            rows.Add(p.SrcDirectories.Strings(r));
+    }
+    CollectDeepestDirectories(rows, p.SrcDeepestDirectories);
     for (int k = 0; k < p.SrcDeepestDirectories.Count(); ++k)
         p.DestDeepestDirectories.Add(
             RebaseDirectory(p.SrcDeepestDirectories.Strings(k), p.CommonDirectory, p.ActualDestDirectory));

@@ -69,7 +69,8 @@ cErrorCode cScanHooks::ListDirectory(const QString& drive, const QString& dir,
 
 cScanner::cScanner(const cScanSettings& settings, cScanHooks& hooks, cDecisionServices& services,
                    const cScanOutput& output)
-    : FSettings(settings), FHooks(hooks), FDecider(settings.Decisions, services), FOutput(output),
+    : FSettings(settings), FHooks(hooks), FServices(services), FDecider(settings.Decisions, services),
+      FOutput(output),
       FCompare(settings.CompareFiles), FEnforce(settings.EnforceFiles), FDelete(settings.DeleteFiles),
       FExclude(settings.ExcludeFiles), FSearchPatterns(settings.SearchDirectories),
       FExcludeDirectories(settings.ExcludeDirectories)
@@ -145,14 +146,19 @@ void cScanner::ScanPair(const QString& dir, const QString& givenDestDir, bool sn
     // below it, what the other side has is not known to be deleted, so nothing there is deleted.
     const bool root = givenDestDir.isEmpty();
     const int heldBefore = FHeldDeletions;
+    const int actionsBefore = FHeldActions;
+    const int firstRow = row >= 0 ? row : FOutput.SrcDirectories.Count();
     cSide src;
     cSide dest;
+    const cDecisionSettings& may = FSettings.Decisions;
     if (sides & SideSrc)
-        src.Known = Listed(List(FSettings.SrcDrive, dir, src, excluded, snapshotMode), root,
+        src.Known = Listed(List(FSettings.SrcDrive, dir, src, excluded, snapshotMode, may.TouchSrc), root,
                            FSettings.SrcDrive + dir, SideSrc);
     if (sides & SideDest)
-        dest.Known = Listed(List(FSettings.DestDrive, destDir, dest, excluded, snapshotMode), root,
-                            FSettings.DestDrive + destDir, SideDest);
+        dest.Known = Listed(List(FSettings.DestDrive, destDir, dest, excluded, snapshotMode, may.TouchDest),
+                            root, FSettings.DestDrive + destDir, SideDest);
+    if (root && FMissingRootSides != 0 && !snapshotMode)
+        FKeepingRoot = KeepsMissingRoot(dir, destDir);
 
     if (!excluded && row >= 0) {
         if (FSettings.MonitorPulse)
@@ -169,14 +175,31 @@ void cScanner::ScanPair(const QString& dir, const QString& givenDestDir, bool sn
     if (recursive && !Canceled)
         ScanSubdirectories(dir, destDir, src, dest, snapshotMode, includeTest);
     if (root && FMissingRootSides != 0) {
-        if (FHeldDeletions > heldBefore) {
-            const bool srcMissing = FMissingRootSides & SideSrc;
-            FHooks.DeletionsHeldBack(srcMissing ? FSettings.SrcDrive + dir : FSettings.DestDrive + destDir,
-                                     FHeldDeletions - heldBefore);
+        const bool srcMissing = FMissingRootSides & SideSrc;
+        const QString missing = srcMissing ? FSettings.SrcDrive + dir : FSettings.DestDrive + destDir;
+        if (FKeepingRoot) {
+            FHooks.MissingRootKept(missing, FHeldActions - actionsBefore);
+            ++RunCounters.Errors;
+            if (FOutput.SrcDirectories.Count() > firstRow)
+                FKeptRows.emplace_back(firstRow, FOutput.SrcDirectories.Count() - 1);
+        } else if (FHeldDeletions > heldBefore) {
+            FHooks.DeletionsHeldBack(missing, FHeldDeletions - heldBefore);
             ++RunCounters.Errors;
         }
         FMissingRootSides = 0;
+        FKeepingRoot = false;
     }
+}
+
+// In a run that looks up orphans in the snapshot, a search entry's directory that is gone on a side
+// while the snapshot lists files in it (or below it) on that side is not written into.
+bool cScanner::KeepsMissingRoot(const QString& dir, const QString& destDir) const
+{
+    const cDecisionSettings& d = FSettings.Decisions;
+    if (!d.TouchSrc || !d.TouchDest || d.OrphanModeB != omLookup)
+        return false;
+    return ((FMissingRootSides & SideSrc) && FServices.SnapshotListsBelow(false, dir)) ||
+           ((FMissingRootSides & SideDest) && FServices.SnapshotListsBelow(true, destDir));
 }
 
 // Whether a side's listing is known to be whole. A folder that is not there holds nothing, but when it
@@ -197,7 +220,7 @@ bool cScanner::Listed(cErrorCode code, bool root, const QString& path, int side)
 // --- Listing -------------------------------------------------------------------------------------------
 
 cErrorCode cScanner::List(const QString& drive, const QString& dir, cSide& side, bool excluded,
-                          bool snapshotMode)
+                          bool snapshotMode, bool mayChange)
 {
     std::vector<cDirEntry> entries;
     const cErrorCode code = FHooks.ListDirectory(drive, dir, entries);
@@ -209,7 +232,7 @@ cErrorCode cScanner::List(const QString& drive, const QString& dir, cSide& side,
         return code;
     }
     for (cDirEntry& entry : entries)
-        TakeEntry(drive, dir, entry, side, excluded, snapshotMode);
+        TakeEntry(drive, dir, entry, side, excluded, snapshotMode, mayChange);
     return 0;
 }
 
@@ -222,7 +245,7 @@ void cScanner::CountListingFailure(const QString& path, cErrorCode code)
 }
 
 void cScanner::TakeEntry(const QString& drive, const QString& dir, cDirEntry& entry, cSide& side,
-                         bool excluded, bool snapshotMode)
+                         bool excluded, bool snapshotMode, bool mayChange)
 {
     if (entry.Kind == cEntryKind::Directory) {
         if (!entry.NameRoundTrips) {
@@ -236,8 +259,11 @@ void cScanner::TakeEntry(const QString& drive, const QString& dir, cDirEntry& en
     if (excluded)
         return;
     // What an interrupted safe copy left behind is neither a source nor an orphan.
-    if (entry.Kind == cEntryKind::RegularFile && IsSafeCopyTempName(entry.Name))
+    if (entry.Kind == cEntryKind::RegularFile && IsSafeCopyTempName(entry.Name)) {
+        if (mayChange && !snapshotMode && IsOwnSafeCopyTempName(entry.Name))
+            FHooks.TemporaryFileLeft(drive + dir + entry.Name);
         return;
+    }
     QString name = entry.Name;
     if (!name.contains(u'.'))
         name += u'.';
@@ -376,6 +402,10 @@ bool cScanner::DecideEntry(int row, const QString& dir, const QString& destDir, 
     if (!FDecider.Decide(category, {dir, destDir, name, src, dest, pair.Dest ? &pair.Dest->Name : nullptr}, cmp,
                          snapshotMode, flags))
         return false;
+    if (FKeepingRoot) {
+        ++FHeldActions;
+        return false;
+    }
     if ((flags & cfDelete) && FMissingRootSides != 0) {
         ++FHeldDeletions;
         return false;

@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 // The search phase of a run: walks the source and destination trees of every search entry side by
@@ -38,7 +39,14 @@
 // - A search entry's own directory that is not there on one side (renamed, moved, not mounted) is
 //   reported; below it nothing on the other side is deleted (orphans whose mode copies are still
 //   copied, which is how a first backup creates its destination), a deletion held back counts as an
-//   error, and the run writes no snapshot.
+//   error, and the run writes no snapshot. In a run that looks up orphans in the snapshot, a missing
+//   directory in which the snapshot still lists files is not written into at all: the pair gets no
+//   candidates, its rows are kept from the directory phases, and that counts as an error. Created
+//   by a copy, it would hold only the new files, and the next run would read the files the snapshot
+//   lists there as deleted and delete them on the other side.
+// - A file of the safe copy's own temporary naming is neither a source nor an orphan. On a side the
+//   run may change, in a folder whose files it takes, it is handed to the hooks as a leftover (a run
+//   killed before its rename leaves one).
 
 // Everything the scan reads of the run's settings, expanded.
 struct cScanSettings
@@ -96,6 +104,11 @@ public:
     // on the other side were held back for it (the scan counts that as one error).
     virtual void RootMissing(const QString& path) = 0;
     virtual void DeletionsHeldBack(const QString& missingPath, int count) = 0;
+    // A search entry's directory missing on one side that the scan keeps (see above), and how many
+    // files of the other side got no action for it (the scan counts one error).
+    virtual void MissingRootKept(const QString& missingPath, int count) = 0;
+    // A file named as the safe copy's temporary files are, which the run may remove.
+    virtual void TemporaryFileLeft(const QString& path) = 0;
     // Left out without counting an error.
     virtual void LeftOut(const QString& path, cLeftOut why) = 0;
     // Services that report (and count, and cancel) on their own.
@@ -134,6 +147,9 @@ public:
     cErrorCode FirstListingFailure() const { return FFirstListingFailure; }
     // Search entries whose own directory was not there on a side (each side counts).
     int MissingRoots() const { return FMissingRoots; }
+    // The ranges of directory rows (first, last) below search entries whose missing directory is kept:
+    // nothing is created or removed there.
+    const std::vector<std::pair<int, int>>& KeptRows() const { return FKeptRows; }
 
 private:
     struct cName;
@@ -143,10 +159,12 @@ private:
     void ScanPair(const QString& dir, const QString& destDir, bool snapshotMode, bool includeTest,
                   bool recursive, int sides);
     bool IsExcluded(const QString& dir, bool includeTest) const;
-    cErrorCode List(const QString& drive, const QString& dir, cSide& side, bool excluded, bool snapshotMode);
+    cErrorCode List(const QString& drive, const QString& dir, cSide& side, bool excluded, bool snapshotMode,
+                    bool mayChange);
     bool Listed(cErrorCode code, bool root, const QString& path, int side);
+    bool KeepsMissingRoot(const QString& dir, const QString& destDir) const;
     void TakeEntry(const QString& drive, const QString& dir, cDirEntry& entry, cSide& side, bool excluded,
-                   bool snapshotMode);
+                   bool snapshotMode, bool mayChange);
     void KeepFirstOfTwins(const QString& drive, const QString& dir, std::vector<cName>& names);
     std::vector<cPair> Pair(const QString& srcDir, const QString& destDir, std::vector<cName>& src,
                             std::vector<cName>& dest);
@@ -161,6 +179,7 @@ private:
 
     const cScanSettings& FSettings;
     cScanHooks& FHooks;
+    cDecisionServices& FServices;
     cDecider FDecider;
     cScanOutput FOutput;
     cMaskList FCompare;
@@ -174,5 +193,8 @@ private:
     cErrorCode FFirstListingFailure = 0;
     int FMissingRoots = 0;
     int FMissingRootSides = 0; // sides whose search entry directory is missing, while its pair is scanned
+    bool FKeepingRoot = false;  // and nothing below it gets an action
     int FHeldDeletions = 0;
+    int FHeldActions = 0;
+    std::vector<std::pair<int, int>> FKeptRows;
 };

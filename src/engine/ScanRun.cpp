@@ -10,6 +10,7 @@
 #include "model/Messages.h"
 #include "model/Ui.h"
 #include "platform/NativePath.h"
+#include "platform/UnusedFile.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -21,6 +22,7 @@ namespace {
 int ListingFailures = 0;
 cErrorCode FirstListingFailure = 0;
 int MissingRoots = 0;
+std::vector<std::pair<int, int>> KeptRows;
 
 void NoteListingFailures(const cScanner& scanner)
 {
@@ -199,6 +201,23 @@ void cRunScanHooks::DeletionsHeldBack(const QString& missingPath, int count)
     LogEntry(QStringLiteral("DELETIONSHELDBACK"), {missingPath, std::int32_t(count)});
 }
 
+void cRunScanHooks::MissingRootKept(const QString& missingPath, int count)
+{
+    LogEntry(QStringLiteral("ROOTKEPT"), {missingPath, std::int32_t(count)});
+}
+
+// A run killed between writing a safe copy and renaming it leaves the temporary file; nothing else
+// would ever remove it. One that is open is still being written (by another run of the program).
+void cRunScanHooks::TemporaryFileLeft(const QString& path)
+{
+    const QString native = ToNativePath(path);
+    bool removed = false;
+    if (!native.isEmpty())
+        RemoveFileIfUnused(native, removed);
+    if (removed)
+        LogEntry(QStringLiteral("TEMPDELETED"), {path});
+}
+
 void cRunScanHooks::LeftOut(const QString& path, cLeftOut why)
 {
     switch (why) {
@@ -253,6 +272,11 @@ bool cRunDecisionServices::BwExistedBefore(const QString& srcDir, const QString&
     return Snapshot && Snapshot->BwExistedBefore(srcDir, name);
 }
 
+bool cRunDecisionServices::SnapshotListsBelow(bool destSide, const QString& dir)
+{
+    return Snapshot && Snapshot->ListsBelow(destSide, dir);
+}
+
 bool cRunDecisionServices::SecurityDiffers(const QString& srcDir, const QString& destDir,
                                            const QString& srcName, const QString& destName)
 {
@@ -285,12 +309,14 @@ void SearchFiles()
     ListingFailures = 0;
     FirstListingFailure = 0;
     MissingRoots = 0;
+    KeptRows.clear();
     cRunScanHooks hooks;
     cRunDecisionServices services;
     cScanner scanner(settings, hooks, services,
                      {p.SrcDirectories, p.DestDirectories, p.TransferDirs, *Candidates});
     scanner.Run(false);
     NoteListingFailures(scanner);
+    KeptRows = scanner.KeptRows();
     if (!Canceled && p.SrcDirectories.Count() != p.DestDirectories.Count()) {
         hooks.DirectoryCountNotMatched(p.SrcDirectories.Count(), p.DestDirectories.Count());
         ++RunCounters.Errors;
@@ -306,6 +332,12 @@ int ScanListingFailures()
 int ScanMissingRoots()
 {
     return MissingRoots;
+}
+
+bool ScanKeptRow(int row)
+{
+    return std::any_of(KeptRows.begin(), KeptRows.end(),
+                       [row](const std::pair<int, int>& r) { return r.first <= row && row <= r.second; });
 }
 
 cErrorCode ScanFirstListingFailure()
@@ -340,6 +372,8 @@ public:
     void CaseTwin(const QString&, const QString&) override {}
     void RootMissing(const QString&) override {}
     void DeletionsHeldBack(const QString&, int) override {}
+    void MissingRootKept(const QString&, int) override {}
+    void TemporaryFileLeft(const QString&) override {}
     void LeftOut(const QString&, cLeftOut) override {}
     void AskInvalidStamp(const QString&, const QString&, std::uint64_t) override {}
 };

@@ -25,6 +25,8 @@ public:
     void CaseTwin(const QString& path, const QString& keptName) override;
     void RootMissing(const QString& path) override;
     void DeletionsHeldBack(const QString& missingPath, int count) override;
+    void MissingRootKept(const QString& missingPath, int count) override;
+    void TemporaryFileLeft(const QString& path) override;
     void LeftOut(const QString& path, cLeftOut why) override;
     void CheckDrivesAlive() override;
     std::int64_t ReadCompressedSize(const QString& path) override;
@@ -37,6 +39,7 @@ class cRunDecisionServices : public cDecisionServices
 public:
     bool FwExistedBefore(const QString& destDir, const QString& name) override;
     bool BwExistedBefore(const QString& srcDir, const QString& name) override;
+    bool SnapshotListsBelow(bool destSide, const QString& dir) override;
     bool SecurityDiffers(const QString& srcDir, const QString& destDir, const QString& srcName,
                          const QString& destName) override;
 };
@@ -53,4 +56,7 @@ void BuildFolders();
 // missing on a side.
 int ScanListingFailures();
 int ScanMissingRoots();
+// Whether a directory row of the search phase lies below a search entry whose missing directory the
+// scan kept (Scan.h): the directory phases create and remove nothing there.
+bool ScanKeptRow(int row);
 cErrorCode ScanFirstListingFailure();

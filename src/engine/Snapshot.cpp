@@ -161,6 +161,16 @@ bool cSnapshot::BwExistedBefore(const QString& directory, const QString& name) c
     return ExistedBefore(Src, FSrcIndex, directory, name);
 }
 
+bool cSnapshot::ListsBelow(bool destSide, const QString& directory) const
+{
+    // Rows begin and end with a backslash, so a row that begins with another lies below it.
+    for (const auto& item : destSide ? Dest : Src) {
+        if (!item->FileExt.IsEmpty() && item->Directory.startsWith(directory, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
 // --- Writing -------------------------------------------------------------------------------------------
 
 QStringList cSnapshot::BuildLines(const cEraseList<cCandidate>& candidates,

@@ -60,6 +60,8 @@ public:
     // The first destination (source) item of the directory, ignoring case, lists the name, ignoring case.
     bool FwExistedBefore(const QString& directory, const QString& name) const;
     bool BwExistedBefore(const QString& directory, const QString& name) const;
+    // Some destination (source) item of the directory or of a directory below it lists a name.
+    bool ListsBelow(bool destSide, const QString& directory) const;
 
     // The records from the lines of a snapshot file.
     void Load(const QStringList& lines);

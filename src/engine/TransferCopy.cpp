@@ -380,6 +380,17 @@ bool IsSafeCopyTempName(const QString& name)
     return true;
 }
 
+bool IsOwnSafeCopyTempName(const QString& name)
+{
+    if (!IsSafeCopyTempName(name) || !name.startsWith(SafeCopyPrefix) || !name.endsWith(SafeCopySuffix))
+        return false;
+    for (qsizetype i = SafeCopyPrefix.size(); i < SafeCopyPrefix.size() + 8; ++i) {
+        if (name[i].unicode() >= 'a')
+            return false;
+    }
+    return true;
+}
+
 cErrorCode TransferNativeFile(const QString& Source, const QString& Target, std::int64_t& Size, int ZlibMode,
                               int AesMode, const QByteArray& Key, int KeyBits, bool SafeCopy,
                               bool ShowProgress, bool FixSize, const cTransferHooks& Hooks)

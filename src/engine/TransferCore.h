@@ -35,10 +35,12 @@ std::array<std::uint8_t, ZlHeaderSize> MakeZlHeader(std::int64_t size);
 
 // The temporary file of a safe copy lies beside its target and is named "Cpy", eight upper-case
 // hexadecimal digits and ".tmp" (Cpy0123ABCD.tmp). Only a crash can leave one behind; the scan
-// leaves such names out.
+// leaves such names out, in any case.
 extern const QString SafeCopyPrefix; // "Cpy"
 extern const QString SafeCopySuffix; // ".tmp"
 bool IsSafeCopyTempName(const QString& name);
+// Exactly the form the copy gives its temporary files, the only names a later run may remove.
+bool IsOwnSafeCopyTempName(const QString& name);
 
 // A safe copy whose temporary file holds the whole new content (time stamps and attributes included)
 // but is neither written to the disk nor in the target's place yet: the target is still as it was.

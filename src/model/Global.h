@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 // The settings object: everything the program knows about the open profile or batch file, the
 // program options and window positions of the settings file, and the state of the run in progress.
@@ -172,6 +173,15 @@ public:
     bool pShowAutomation = false;
 };
 
+// The profile settings a batch file may override for the runs of its entries.
+struct cBatchOverridable
+{
+    bool ShowPreview = false;
+    qint32 ShowSummary = 0;
+    std::array<bool, 4> ProblemMessage{};
+    std::array<bool, 4> ProblemSound{};
+};
+
 class cParameters
 {
 public:
@@ -232,6 +242,11 @@ public:
     bool IsDirty = false;
     bool BatchRunning = false;
     bool SourceAltered = false;
+    // While a batch entry runs with the batch's overrides: the profile's own values of the overridden
+    // settings, which saving the profile writes in their place.
+    std::optional<cBatchOverridable> ProfileOwnSettings;
+    // Exchanges the settings a batch may override with Values.
+    void SwapOverridable(cBatchOverridable& values);
     FileTime LastRun;
 
     // --- Source ----------------------------------------------------------------------------------

@@ -125,6 +125,8 @@ const cLogEntry LogEntries[] = {
     {"COPYREFUSED", false, Text, "ERROR: %s not written; this run may not change its side", nullptr, false, T1, {Tx(1)}},
     {"ROOTMISSING", false, Directory, "Directory not found:", nullptr, false, T1, {}},
     {"DELETIONSHELDBACK", false, Text, "ERROR: %s was not found; %d file%s on the other side not deleted", nullptr, false, {A::Text, A::Int32}, {Tx(1), In(2), {V::PluralS, 2}}},
+    {"ROOTKEPT", false, Text, "ERROR: %s was not found and is not created while the snapshot lists files in it; %d file%s on the other side left as they are", nullptr, false, {A::Text, A::Int32}, {Tx(1), In(2), {V::PluralS, 2}}},
+    {"TEMPDELETED", false, Directory, "Temporary file deleted:", nullptr, false, T1, {}},
     {"CASETWIN", false, Text, "ERROR: \"%s\" is ignored; its name differs from \"%s\" only in case", nullptr, false, T2, {Tx(1), Tx(2)}},
     {"LINKIGNORED", false, Directory, "Symbolic link ignored:", nullptr, false, T1, {}},
     {"SPECIALFILEIGNORED", false, Directory, "Special file ignored:", nullptr, false, T1, {}},

@@ -5,6 +5,8 @@
 
 #include <QLocale>
 
+#include <utility>
+
 cParameters Parameters;
 
 namespace {
@@ -117,6 +119,18 @@ void cParameters::InitBatch()
     Batch.SetDefaults();
     IsNew = true;
     IsDirty = false;
+}
+
+void cParameters::SwapOverridable(cBatchOverridable& values)
+{
+    std::swap(ShowPreview, values.ShowPreview);
+    std::swap(ShowSummary, values.ShowSummary);
+    bool* const messages[] = {&Problem1Message, &Problem2Message, &Problem3Message, &Problem4Message};
+    bool* const sounds[] = {&Problem1Sound, &Problem2Sound, &Problem3Sound, &Problem4Sound};
+    for (std::size_t i = 0; i < 4; ++i) {
+        std::swap(*messages[i], values.ProblemMessage[i]);
+        std::swap(*sounds[i], values.ProblemSound[i]);
+    }
 }
 
 void cParameters::FillDefaultProfile()

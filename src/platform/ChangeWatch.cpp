@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,10 +14,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <thread>
-#include <vector>
-
 namespace {
+std::atomic<int> LeastPollMs{cChangeWatch::PollMs};
+
 constexpr std::uint32_t NameEvents =
     IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF;
 constexpr std::uint32_t WriteEvents = IN_MODIFY | IN_CLOSE_WRITE;
@@ -25,7 +26,82 @@ bool StartsWithPath(const std::string& path, const std::string& prefix, char nex
     return path.size() > prefix.size() && path.compare(0, prefix.size(), prefix) == 0 &&
            path[prefix.size()] == next;
 }
+
+bool SameOrBelow(const std::string& path, const std::string& folder)
+{
+    return path == folder || StartsWithPath(path, folder, '/');
+}
+
+std::string Encoded(QString path)
+{
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    return QFile::encodeName(path).toStdString();
+}
+
+std::string ChildOf(const std::string& dir, const char* name)
+{
+    return dir == "/" ? "/" + std::string(name) : dir + "/" + name;
+}
+
+// The system's views of processes, devices and run-time state: never walked, whatever the source.
+bool PseudoFileSystem(const std::string& path)
+{
+    return path == "/proc" || path == "/sys" || path == "/dev" || path == "/run";
+}
+
+// Failures that leave nothing to watch: the folder went away, or it is no folder.
+bool Gone(int error)
+{
+    return error == ENOENT || error == ENOTDIR || error == ELOOP;
+}
+
+// Failures where the folder cannot be read at all, by the watch or by a run.
+bool Unreadable(int error)
+{
+    return error == EACCES || error == EPERM;
+}
+
+std::uint64_t Mixed(std::uint64_t x)
+{
+    x += 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+}
+
+std::uint64_t Hashed(const std::string& s, std::uint64_t seed)
+{
+    std::uint64_t h = 0xCBF29CE484222325ull ^ seed;
+    for (const unsigned char c : s)
+        h = (h ^ c) * 0x100000001B3ull;
+    return Mixed(h);
+}
+
+bool StopAsked(int stopFd)
+{
+    if (stopFd < 0)
+        return false;
+    pollfd stop{stopFd, POLLIN, 0};
+    return ::poll(&stop, 1, 0) > 0;
+}
+
+// Whether an entry of a listing is a folder (not a link to one).
+bool IsFolder(int dirFd, const dirent* e)
+{
+    if (e->d_type != DT_UNKNOWN)
+        return e->d_type == DT_DIR;
+    struct stat st
+    {
+    };
+    return ::fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+}
 } // namespace
+
+void SetChangePollMs(int ms)
+{
+    LeastPollMs.store(ms);
+}
 
 std::uint32_t InotifyMaskOf(std::uint32_t filter)
 {
@@ -39,28 +115,67 @@ std::uint32_t InotifyMaskOf(std::uint32_t filter)
     return mask;
 }
 
-cChangeWatch::cChangeWatch(QString nativeFolder, std::uint32_t filter, bool subTree, QStringList ignoredPaths)
-    : Folder(std::move(nativeFolder)), Filter(filter), SubTree(subTree)
+// --- Ignored paths -------------------------------------------------------------------------------------
+
+cIgnoredPaths::cIgnoredPaths(std::initializer_list<QString> paths)
+{
+    for (const QString& p : paths)
+        Add(p);
+}
+
+cIgnoredPaths::cIgnoredPaths(const QStringList& paths)
+{
+    for (const QString& p : paths)
+        Add(p);
+}
+
+void cIgnoredPaths::Add(const QString& nativePath)
+{
+    if (!nativePath.isEmpty())
+        Paths.push_back(Encoded(nativePath));
+}
+
+void cIgnoredPaths::AddPattern(const QString& nativePrefix, const QString& suffix)
+{
+    if (!nativePrefix.isEmpty())
+        Patterns.emplace_back(QFile::encodeName(nativePrefix).toStdString(), QFile::encodeName(suffix).toStdString());
+}
+
+bool cIgnoredPaths::Covers(const std::string& path) const
+{
+    for (const std::string& p : Paths)
+        if (SameOrBelow(path, p) || StartsWithPath(path, p, '.'))
+            return true;
+    for (const auto& [prefix, suffix] : Patterns) {
+        if (path.size() <= prefix.size() + suffix.size() || path.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const std::string rest = path.substr(prefix.size());
+        if (rest.find('/') != std::string::npos)
+            continue;
+        const bool named = rest.compare(rest.size() - suffix.size(), suffix.size(), suffix) == 0;
+        if (named || (!suffix.empty() && rest.find(suffix + '.') != std::string::npos))
+            return true;
+    }
+    return false;
+}
+
+bool cIgnoredPaths::Covers(const QString& nativePath) const
+{
+    return Covers(Encoded(nativePath));
+}
+
+// --- Watch ---------------------------------------------------------------------------------------------
+
+cChangeWatch::cChangeWatch(QString nativeFolder, std::uint32_t filter, bool subTree, cIgnoredPaths ignored)
+    : Folder(std::move(nativeFolder)), Filter(filter), SubTree(subTree), Ignored(std::move(ignored))
 {
     while (Folder.size() > 1 && Folder.endsWith(QLatin1Char('/')))
         Folder.chop(1);
-    for (QString p : ignoredPaths) {
-        while (p.size() > 1 && p.endsWith(QLatin1Char('/')))
-            p.chop(1);
-        if (!p.isEmpty())
-            IgnoredPaths.push_back(QFile::encodeName(p).toStdString());
-    }
+    Root = QFile::encodeName(Folder).toStdString();
 }
 
-cChangeWatch::~cChangeWatch()
-{
-    // Closing a descriptor with thousands of watches makes the kernel take each one down, which takes
-    // a while; whoever waits for the watch to end need not wait for that too.
-    if (Fd >= 0 && Paths.size() > 256)
-        std::thread([fd = Fd] { ::close(fd); }).detach();
-    else if (Fd >= 0)
-        ::close(Fd);
-}
+// The sink gives up every watch when it goes.
+cChangeWatch::~cChangeWatch() = default;
 
 void cChangeWatch::ReportFailure(const std::string& folder, int error)
 {
@@ -68,26 +183,41 @@ void cChangeWatch::ReportFailure(const std::string& folder, int error)
     if (Reported)
         return;
     Reported = true;
-    std::fprintf(stderr, "Nerolt 7: cannot watch \"%s\" for changes: %s\n", folder.c_str(),
-                 std::strerror(error));
+    std::fprintf(stderr, "Nerolt 7: cannot watch \"%s\" for changes: %s\n", folder.c_str(), std::strerror(error));
+}
+
+QStringList cChangeWatch::UnwatchedFolders() const
+{
+    QStringList folders;
+    for (const std::string& f : Unwatched)
+        folders << QFile::decodeName(QByteArray::fromStdString(f));
+    return folders;
 }
 
 bool cChangeWatch::Open(int stopFd)
 {
-    Fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    const std::string root = QFile::encodeName(Folder).toStdString();
-    if (Fd < 0) {
-        ReportFailure(root, errno);
-        return false;
+    const int wd = Sink.AddWatch(Root, InotifyMaskOf(Filter) | IN_ONLYDIR | IN_DONT_FOLLOW |
+                                           (SubTree ? IN_CREATE | IN_MOVED_TO | IN_MOVED_FROM : 0));
+    if (wd >= 0) {
+        RootWd = wd;
+        Paths[wd] = Root;
+    } else {
+        // Out of watches: the folder is compared at each poll, if it can be looked at.
+        struct stat st
+        {
+        };
+        const bool folder = ::stat(Root.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+        if (!folder || Gone(-wd) || Unreadable(-wd)) {
+            ReportFailure(Root, -wd);
+            return false;
+        }
+        Unwatched.push_back(Root);
+        FirstUnwatchedError = -wd;
     }
-    if (!AddFolder(root)) {
-        ::close(Fd);
-        Fd = -1;
-        return false;
-    }
-    RootWd = Paths.begin()->first;
-    if (SubTree)
-        AddTree(root, stopFd);
+    Opened = true;
+    if (SubTree && wd >= 0)
+        AddTree(Root, stopFd);
+    TakeBaseline();
     return true;
 }
 
@@ -97,13 +227,28 @@ bool cChangeWatch::AddFolder(const std::string& folder)
     // Folders made or moved in must be seen to be watched too.
     if (SubTree)
         mask |= IN_CREATE | IN_MOVED_TO | IN_MOVED_FROM;
-    const int wd = ::inotify_add_watch(Fd, folder.c_str(), mask);
-    if (wd < 0) {
-        ReportFailure(folder, errno);
+    const int wd = Sink.AddWatch(folder, mask);
+    if (wd >= 0) {
+        Paths[wd] = folder;
+        return true;
+    }
+    const int error = -wd;
+    if (Gone(error))
+        return false;
+    if (Unreadable(error)) {
+        ReportFailure(folder, error);
         return false;
     }
-    Paths[wd] = folder;
-    return true;
+    // The system's limit of watches, or its memory: the folder and all below it are polled.
+    if (Unwatched.empty())
+        FirstUnwatchedError = error;
+    Unwatched.push_back(folder);
+    return false;
+}
+
+bool cChangeWatch::Walked(const std::string& folder) const
+{
+    return !PseudoFileSystem(folder) && !Ignored.Covers(folder);
 }
 
 void cChangeWatch::AddTree(const std::string& folder, int stopFd)
@@ -111,11 +256,8 @@ void cChangeWatch::AddTree(const std::string& folder, int stopFd)
     std::vector<std::string> pending{folder};
     for (int walked = 0; !pending.empty(); ++walked) {
         // A watcher that is stopped while it walks a large tree must not keep its owner waiting.
-        if (stopFd >= 0 && walked % 16 == 15) {
-            pollfd stop{stopFd, POLLIN, 0};
-            if (::poll(&stop, 1, 0) > 0)
-                return;
-        }
+        if (walked % 16 == 15 && StopAsked(stopFd))
+            return;
         const std::string dir = std::move(pending.back());
         pending.pop_back();
         const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -127,21 +269,10 @@ void cChangeWatch::AddTree(const std::string& folder, int stopFd)
             continue;
         }
         while (const dirent* e = ::readdir(d)) {
-            if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
+            if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0 || !IsFolder(fd, e))
                 continue;
-            bool isDir = e->d_type == DT_DIR;
-            if (e->d_type == DT_UNKNOWN) {
-                struct stat st
-                {
-                };
-                isDir = ::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
-            }
-            if (!isDir)
-                continue;
-            const std::string child = dir == "/" ? "/" + std::string(e->d_name) : dir + "/" + e->d_name;
-            if (Ignored(child))
-                continue;
-            if (AddFolder(child))
+            const std::string child = ChildOf(dir, e->d_name);
+            if (Walked(child) && AddFolder(child))
                 pending.push_back(child);
         }
         ::closedir(d);
@@ -151,81 +282,147 @@ void cChangeWatch::AddTree(const std::string& folder, int stopFd)
 void cChangeWatch::RemoveTree(const std::string& folder)
 {
     for (auto it = Paths.begin(); it != Paths.end();) {
-        if (it->first != RootWd && (it->second == folder || StartsWithPath(it->second, folder, '/'))) {
-            ::inotify_rm_watch(Fd, it->first);
+        if (it->first != RootWd && SameOrBelow(it->second, folder)) {
+            Sink.RemoveWatch(it->first);
             it = Paths.erase(it);
         } else {
             ++it;
         }
     }
+    std::erase_if(Unwatched, [&](const std::string& f) { return f != Root && SameOrBelow(f, folder); });
 }
 
-bool cChangeWatch::Ignored(const std::string& path) const
+bool cChangeWatch::PollSignature(int stopFd, std::vector<std::uint64_t>& signature) const
 {
-    for (const std::string& p : IgnoredPaths)
-        if (path == p || StartsWithPath(path, p, '/') || StartsWithPath(path, p, '.'))
-            return true;
-    return false;
+    signature.clear();
+    int walked = 0;
+    for (const std::string& top : Unwatched) {
+        std::uint64_t sum = 0;
+        std::vector<std::string> pending{top};
+        while (!pending.empty()) {
+            if (++walked % 64 == 0 && StopAsked(stopFd))
+                return false;
+            const std::string dir = std::move(pending.back());
+            pending.pop_back();
+            const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            DIR* d = fd >= 0 ? ::fdopendir(fd) : nullptr;
+            if (!d) {
+                if (fd >= 0)
+                    ::close(fd);
+                // A folder that went away (or came back) changes the sum too.
+                sum += Hashed(dir, 1);
+                continue;
+            }
+            while (const dirent* e = ::readdir(d)) {
+                if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
+                    continue;
+                const std::string child = ChildOf(dir, e->d_name);
+                if (Ignored.Covers(child))
+                    continue;
+                // The file number changes when a file is replaced by another under its name.
+                sum += Hashed(child, Mixed(std::uint64_t(e->d_ino)));
+                if (SubTree && IsFolder(fd, e) && Walked(child))
+                    pending.push_back(child);
+            }
+            ::closedir(d);
+        }
+        signature.push_back(sum);
+    }
+    return true;
+}
+
+void cChangeWatch::TakeBaseline()
+{
+    if (Unwatched.empty())
+        return;
+    const cClock::time_point start = cClock::now();
+    PollSignature(-1, Baseline);
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(cClock::now() - start).count();
+    PollIntervalMs = int(std::max<std::int64_t>(LeastPollMs.load(), took * 10));
+    NextPoll = cClock::now() + std::chrono::milliseconds(PollIntervalMs);
+}
+
+void cChangeWatch::HandleEvents(bool& changed, QString& first)
+{
+    const std::uint32_t counted = InotifyMaskOf(Filter) | IN_Q_OVERFLOW;
+    const std::size_t gaps = Unwatched.size();
+    for (const cInotifySink::cEvent& e : Sink.Take()) {
+        if (e.Mask & IN_Q_OVERFLOW) {
+            if (!changed)
+                first = Folder;
+            changed = true;
+            continue;
+        }
+        const auto found = Paths.find(e.Wd);
+        if (found == Paths.end())
+            continue;
+        const std::string dir = found->second;
+        if (e.Mask & IN_IGNORED) {
+            if (e.Wd == RootWd)
+                RootGone = true;
+            Paths.erase(found);
+            continue;
+        }
+        const std::string path = e.Name.empty() ? dir : ChildOf(dir, e.Name.c_str());
+        if (SubTree && (e.Mask & IN_ISDIR) && !e.Name.empty()) {
+            if (e.Mask & IN_MOVED_FROM)
+                RemoveTree(path);
+            if ((e.Mask & (IN_CREATE | IN_MOVED_TO)) && Walked(path) && AddFolder(path))
+                AddTree(path);
+        }
+        if (!(e.Mask & counted) || Ignored.Covers(path))
+            continue;
+        if (!changed)
+            first = QFile::decodeName(QByteArray::fromStdString(path));
+        changed = true;
+    }
+    // New folders that could not be watched, or folders left out that went: compared from now on.
+    if (Unwatched.size() != gaps)
+        TakeBaseline();
 }
 
 cChangeWatch::cResult cChangeWatch::Wait(int stopFd, QString* changedPath)
 {
-    if (Fd < 0 || RootGone)
+    if (!Opened || RootGone || Sink.Fd() < 0)
         return cResult::Failed;
-    const std::uint32_t counted = InotifyMaskOf(Filter) | IN_Q_OVERFLOW;
-    alignas(inotify_event) char buffer[16 * 1024];
     for (;;) {
-        pollfd fds[2] = {{Fd, POLLIN, 0}, {stopFd, POLLIN, 0}};
-        if (::poll(fds, 2, -1) < 0) {
+        int timeout = -1;
+        if (!Unwatched.empty()) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(NextPoll - cClock::now());
+            timeout = int(std::max<std::int64_t>(0, left.count()));
+        }
+        pollfd fds[2] = {{Sink.Fd(), POLLIN, 0}, {stopFd, POLLIN, 0}};
+        const int ready = ::poll(fds, 2, timeout);
+        if (ready < 0) {
             if (errno == EINTR)
                 continue;
             return cResult::Failed;
         }
         if (fds[1].revents)
             return cResult::Stopped;
-        if (!(fds[0].revents & POLLIN))
+
+        bool changed = false;
+        QString first;
+        if (fds[0].revents & POLLIN)
+            HandleEvents(changed, first);
+        else if (fds[0].revents)
             return cResult::Failed;
 
-        QString first;
-        bool changed = false;
-        for (;;) {
-            const ssize_t n = ::read(Fd, buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            for (ssize_t at = 0; at < n;) {
-                const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
-                at += ssize_t(sizeof(inotify_event) + e->len);
-                if (e->mask & IN_Q_OVERFLOW) {
-                    if (!changed)
-                        first = Folder;
+        if (!Unwatched.empty() && cClock::now() >= NextPoll) {
+            const cClock::time_point start = cClock::now();
+            std::vector<std::uint64_t> signature;
+            if (!PollSignature(stopFd, signature))
+                return cResult::Stopped;
+            const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(cClock::now() - start);
+            PollIntervalMs = int(std::max<std::int64_t>(LeastPollMs.load(), took.count() * 10));
+            NextPoll = cClock::now() + std::chrono::milliseconds(PollIntervalMs);
+            for (std::size_t i = 0; i < signature.size() && i < Baseline.size(); ++i) {
+                if (signature[i] != Baseline[i] && !changed) {
+                    first = QFile::decodeName(QByteArray::fromStdString(Unwatched[i]));
                     changed = true;
-                    continue;
                 }
-                const auto found = Paths.find(e->wd);
-                if (found == Paths.end())
-                    continue;
-                const std::string dir = found->second;
-                if (e->mask & IN_IGNORED) {
-                    if (e->wd == RootWd)
-                        RootGone = true;
-                    Paths.erase(found);
-                    continue;
-                }
-                const std::string path = e->len && e->name[0] ? dir + "/" + e->name : dir;
-                if (SubTree && (e->mask & IN_ISDIR) && e->len) {
-                    if (e->mask & IN_MOVED_FROM)
-                        RemoveTree(path);
-                    if ((e->mask & (IN_CREATE | IN_MOVED_TO)) && !Ignored(path) && AddFolder(path))
-                        AddTree(path);
-                }
-                if (!(e->mask & counted) || Ignored(path))
-                    continue;
-                if (!changed)
-                    first = QFile::decodeName(QByteArray::fromStdString(path));
-                changed = true;
             }
+            Baseline = std::move(signature);
         }
         if (changed) {
             if (changedPath)

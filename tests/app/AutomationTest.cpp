@@ -3,18 +3,27 @@
 #include "app/NotifyThread.h"
 #include "engine/Run.h"
 #include "model/Global.h"
+#include "model/Log.h"
 #include "model/RunModel.h"
+#include "platform/ChangeWatch.h"
 #include "platform/DriveTable.h"
+#include "platform/InotifyHub.h"
+#include "platform/NativePath.h"
 #include "platform/NetworkLogin.h"
 #include "platform/WindowList.h"
 #include "support/FakeClock.h"
+#include "support/ScriptedUi.h"
 #include "support/TempTree.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
+#include <QThread>
 
 #include <gtest/gtest.h>
+#include <sys/timerfd.h>
+#include <unistd.h>
 
 namespace {
 class FakeTimer : public cAutomationTimer
@@ -35,6 +44,7 @@ class FakeHost : public cAutomationHost
 {
 public:
     int Configuring() const override { return Dialogs; }
+    bool GoStarting() const override { return false; }
     void Go(std::uint8_t reason) override { Runs << reason; }
     void Minimize() override { ++Minimized; }
     int Dialogs = 0;
@@ -478,10 +488,91 @@ TEST_F(Automation, TheProgramsOwnFilesInTheSource)
     p.ProfileName = QStringLiteral("S:\\Daily.nrp");
     p.Log.lFileName = QStringLiteral("S:\\Daily.log");
     p.Log.lDaily = false;
-    const QStringList own = cAutomation::OwnFiles(p);
-    EXPECT_TRUE(own.contains(drives.Tree.Path("src/Daily.nrp")));
-    EXPECT_TRUE(own.contains(drives.Tree.Path("src/Daily.nrp.lst")));
-    EXPECT_TRUE(own.contains(drives.Tree.Path("src/Daily.log")));
+    const cIgnoredPaths own = cAutomation::OwnFiles(p);
+    EXPECT_TRUE(own.Covers(drives.Tree.Path("src/Daily.nrp")));
+    EXPECT_TRUE(own.Covers(drives.Tree.Path("src/Daily.nrp.lst")));
+    EXPECT_TRUE(own.Covers(drives.Tree.Path("src/Daily.log")));
+    EXPECT_FALSE(own.Covers(drives.Tree.Path("src/Daily of Monday, January 1, 2024.log")));
+    EXPECT_FALSE(own.Covers(drives.Tree.Path("src/Other.log")));
+}
+
+// A log kept one file per day in the watched source: the log a run writes after midnight has a name
+// that did not exist when the watchers were armed, and must not start the next run either.
+TEST_F(Automation, TheDailyLogOfTheNextDayIsNoChange)
+{
+    Drives drives;
+    drives.Tree.Folder("src/Logs");
+    FakeClock clock(QDateTime(QDate(2024, 1, 1), QTime(23, 59, 30)));
+    p.Log.lFileName = QStringLiteral("S:\\Logs\\Run.log");
+    p.Log.lDaily = true;
+    const cIgnoredPaths own = cAutomation::OwnFiles(p);
+    cChangeWatch watch(drives.Tree.Path("src"), NotifyFilterNames, true, own);
+    ASSERT_TRUE(watch.Open());
+
+    clock.AdvanceSecs(60);
+    const QString log = ToNativePath(ThisLogFileName(true));
+    ASSERT_TRUE(log.endsWith(QStringLiteral("/Logs/Run of Tuesday, January 2, 2024.log"))) << log.toStdString();
+    EXPECT_TRUE(own.Covers(log));
+    for (const QString& file : {log, log + QStringLiteral(".tmp4Xz")}) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("run");
+    }
+    // Events come in order: the first change that counts is the one after the log's.
+    drives.Tree.File("src/Logs/Run.log.txt", "not the log");
+    const int timer = ::timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC);
+    itimerspec spec{};
+    spec.it_value.tv_sec = 5;
+    ::timerfd_settime(timer, 0, &spec, nullptr);
+    QString changed;
+    EXPECT_EQ(watch.Wait(timer, &changed), cChangeWatch::cResult::Changed);
+    ::close(timer);
+    EXPECT_EQ(changed, drives.Tree.Path("src/Logs/Run.log.txt"));
+}
+
+// The system's limit of watches reached part-way through the tree: the watcher says so, on the main
+// window once, and a change in the part it could not watch still starts a run.
+TEST_F(Automation, AWatcherThatFallsShortPollsTheRest)
+{
+    Drives drives;
+    drives.Tree.Folder("src/a/deep/er");
+    drives.Tree.Folder("src/b/more");
+    ScriptedUi ui;
+    LimitInotifyWatches(2);
+    SetChangePollMs(20);
+    p.AutoMonitor = true;
+    p.SearchDirectories.AddStrings(QStringList{"\\*"});
+    Auto->Apply(p);
+    const QDeadlineTimer deadline(5000);
+    QStringList incomplete;
+    while (incomplete.isEmpty() && !deadline.hasExpired()) {
+        const std::lock_guard guard(SourceChangedLock);
+        incomplete = IncompleteWatches;
+    }
+    LimitInotifyWatches(-1);
+    EXPECT_EQ(incomplete, QStringList{"S:\\"});
+    Auto->MonitorTmrTimer();
+    EXPECT_EQ(ui.Info[1], IncompleteWatchInfo);
+    EXPECT_TRUE(Host.Runs.isEmpty());
+
+    // Every folder at the bottom of the tree: at most two of them are watched.
+    for (const char* folder : {"src/a/deep/er", "src/b/more"}) {
+        TakeSourceChanged();
+        drives.Tree.File(QString::fromLatin1(folder) + QStringLiteral("/new.txt"), "x");
+        const QDeadlineTimer seen(5000);
+        bool changed = false;
+        while (!changed && !seen.hasExpired()) {
+            QThread::msleep(5);
+            const std::lock_guard guard(SourceChangedLock);
+            changed = SourceChanged;
+        }
+        EXPECT_TRUE(changed) << folder;
+        Host.Runs.clear();
+        Auto->MonitorTmrTimer();
+        EXPECT_EQ(Host.Runs, QList<int>({rrSourceChanged})) << folder;
+    }
+    NotifyThreads.Clear();
+    SetChangePollMs(cChangeWatch::PollMs);
 }
 
 TEST_F(Automation, ScheduledRuns)

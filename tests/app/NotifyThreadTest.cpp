@@ -7,6 +7,8 @@
 #include <QDeadlineTimer>
 #include <QThread>
 
+#include <atomic>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -62,10 +64,18 @@ TEST(NotifyThread, SetsSourceChangedUntilStopped)
     EXPECT_TRUE(SourceChangedWithin());
 
     EXPECT_TRUE(watcher->isRunning());
-    TNotifyThread* raw = watcher.get();
+    std::atomic<bool> finished = false;
+    QObject::connect(
+        watcher.get(), &QThread::finished, watcher.get(), [&finished] { finished = true; }, Qt::DirectConnection);
     NotifyThreads.Add(std::move(watcher));
     NotifyThreads.Clear();
-    EXPECT_EQ(NotifyThreads.IndexOf(raw), -1);
+    // Clearing the list stopped the thread before it freed it, and nothing watches the folder now.
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(NotifyThreads.Count(), 0);
+    TakeSourceChanged();
+    tree.File("src/after.txt", "x");
+    tree.Folder("src/afterdir");
+    EXPECT_FALSE(SourceChangedWithin(300));
 }
 
 TEST(NotifyThread, MissingDirectoryEndsOnlyItsWatcher)

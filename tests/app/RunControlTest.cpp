@@ -334,6 +334,44 @@ TEST_F(RunControl, BatchOverridesApplyToEachProfile)
     EXPECT_TRUE(Ui.Summaries.empty());
 }
 
+// A profile saved while a batch runs it (a list edited in its preview) keeps its own settings: the
+// batch's overrides hold for the run only.
+TEST_F(RunControl, AProfileSavedDuringItsBatchRunKeepsItsOwnSettings)
+{
+    const QString profile = WriteProfile(QStringLiteral("A.nrp"), [](cParameters& q) {
+        q.ShowPreview = true;
+        q.ShowSummary = 1;
+        q.Problem1Message = false;
+        q.Problem4Message = true;
+        q.Problem4Sound = true;
+    });
+    MakeBatch({{"A.nrp", cmAlways}});
+    p.Batch.bChecksOverride = true;
+    p.Batch.bShowPreview = false;
+    p.Batch.bShowSummary = 2;
+    p.Batch.bProblemsOverride = true;
+    p.Batch.bProblem1Message = true;
+    p.Batch.bProblem4Message = false;
+    p.Batch.bProblem4Sound = false;
+    bool overriddenAfterSaving = false;
+    Runs.During = [&] {
+        p.ExcludeFiles.Add(QStringLiteral("*.bak"));
+        ASSERT_TRUE(p.Write(p.ProfileName));
+        overriddenAfterSaving = !p.ShowPreview && p.ShowSummary == 2 && p.Problem1Message && !p.Problem4Message &&
+                                !p.Problem4Sound;
+    };
+    cRunControl(Host, Runs.Driver()).Go(rrManual);
+    EXPECT_TRUE(overriddenAfterSaving);
+
+    ASSERT_TRUE(p.Read(profile));
+    EXPECT_GE(p.ExcludeFiles.IndexOf(QStringLiteral("*.bak")), 0);
+    EXPECT_TRUE(p.ShowPreview);
+    EXPECT_EQ(p.ShowSummary, 1);
+    EXPECT_FALSE(p.Problem1Message);
+    EXPECT_TRUE(p.Problem4Message);
+    EXPECT_TRUE(p.Problem4Sound);
+}
+
 TEST_F(RunControl, EmptyBatchIsReported)
 {
     MakeBatch({});

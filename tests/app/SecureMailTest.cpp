@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -243,6 +244,36 @@ TEST_F(SecureMail, StartTlsNotOfferedSendsNothingMore)
         EXPECT_EQ(IndexOf(QStringLiteral(">"), IndexOf(QStringLiteral(">EHLO")) + 1), -1) << Log().toStdString();
     }
     EXPECT_EQ(server.MessageCount(), 0);
+}
+
+// A server (or a man in the middle) that puts more lines behind the 220 to STARTTLS, in clear: they
+// must never count as the encrypted server's words.
+TEST_F(SecureMail, BytesAfterTheReplyToStartTlsEndTheExchange)
+{
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    QByteArray received;
+    QObject::connect(&server, &QTcpServer::newConnection, [&] {
+        QTcpSocket* s = server.nextPendingConnection();
+        s->write("220 test ESMTP\r\n");
+        QObject::connect(s, &QTcpSocket::readyRead, [s, &received] {
+            const QByteArray in = s->readAll();
+            received += in;
+            if (in.startsWith("EHLO"))
+                s->write("250-test\r\n250-STARTTLS\r\n250 AUTH PLAIN LOGIN\r\n");
+            else if (in.startsWith("STARTTLS"))
+                s->write("220 go ahead\r\n250-test\r\n250-AUTH INJECTED\r\n250 OK\r\n");
+        });
+    });
+    Mdl.SslSmtpClient.TimeoutMs = 3000;
+    ASSERT_EQ(Send(cSmtpClient::tlsStartTls, cSmtpClient::atAutoSelect, server.serverPort()), QString());
+    const qsizetype done = IndexOf(QStringLiteral("RequestDone Rq=12 Error=Data after the reply to STARTTLS"));
+    ASSERT_GE(done, 0) << Log().toStdString();
+    EXPECT_EQ(Lines.value(done + 1), "Error, stopped sending mail");
+    EXPECT_FALSE(Log().contains(QStringLiteral("INJECTED"))) << Log().toStdString();
+    EXPECT_FALSE(Mdl.SslSmtpClient.Connected());
+    // Nothing went to the server after STARTTLS: no handshake, no login.
+    EXPECT_TRUE(received.endsWith("STARTTLS\r\n")) << received.constData();
 }
 
 TEST_F(SecureMail, CertificateForAnotherNameDisconnects)

@@ -30,6 +30,7 @@ public:
         EXPECT_EQ(name, QStringLiteral("f.txt"));
         return SnapshotHit;
     }
+    bool SnapshotListsBelow(bool, const QString&) override { return SnapshotHit; }
     bool SecurityDiffers(const QString&, const QString&, const QString&, const QString&) override
     {
         ++SecurityReads;

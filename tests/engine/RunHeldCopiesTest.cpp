@@ -46,7 +46,7 @@ void PrintTo(const cHeldCase& c, std::ostream* os)
     *os << c.Name;
 }
 
-class RunHeldCopies : public RunTest, public ::testing::WithParamInterface<cHeldCase>
+class HeldCopiesTest : public RunTest
 {
 protected:
     void Build(int files)
@@ -83,6 +83,10 @@ protected:
         for (const QString& name : QDir(Dest.Root()).entryList(QDir::Files | QDir::Hidden))
             EXPECT_FALSE(IsSafeCopyTempName(name)) << name.toStdString();
     }
+};
+
+class RunHeldCopies : public HeldCopiesTest, public ::testing::WithParamInterface<cHeldCase>
+{
 };
 
 TEST_P(RunHeldCopies, AFailedCommitKeepsItsOldFileAndTheOthersGoOnInOrder)
@@ -149,6 +153,48 @@ INSTANTIATE_TEST_SUITE_P(Commits, RunHeldCopies,
                          [](const ::testing::TestParamInfo<cHeldCase>& info) {
                              return std::string(info.param.Name);
                          });
+
+// Read-only targets overwritten by the profile's leave: each held copy's target was made writable for
+// it. Whatever the answer to a failed commit, a target that keeps its old content keeps its read-only
+// bit too, also those of the held copies after it that were dropped unwritten.
+class RunHeldReadOnly : public HeldCopiesTest, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(RunHeldReadOnly, ATargetLeftOldStaysReadOnly)
+{
+    const int answer = GetParam();
+    constexpr int Files = 4;
+    constexpr int Failing = 2;
+    Build(Files);
+    for (int n = 1; n <= Files; ++n)
+        ASSERT_TRUE(QFile::setPermissions(Dest.Path(Name(n)), QFile::ReadOwner | QFile::ReadGroup));
+    Parameters.Attributes = 0x1;
+    Ui.InterruptionDefault = answer;
+    Faults.Inject(cFaultOp::Rename, Failing, ec::AccessDenied);
+
+    Run();
+    ClearFaults();
+    SCOPED_TRACE(LogText().toStdString());
+    ASSERT_EQ(Ui.Interruptions.size(), 1u);
+    ExpectNoTemporaryFile();
+    for (int n = 1; n <= Files; ++n) {
+        SCOPED_TRACE(Name(n).toStdString());
+        const bool replaced = n < Failing || answer == irRetry || (answer == irNextFile && n > Failing);
+        EXPECT_EQ(Dest.Read(Name(n)), replaced ? NewContent(n) : OldContent(n));
+        // A copy takes the source's bits; a target left alone keeps its own.
+        EXPECT_EQ(ModeOf(Dest.Path(Name(n))) & 0222, replaced ? 0200u : 0u);
+    }
+}
+
+std::string AnswerName(const ::testing::TestParamInfo<int>& info)
+{
+    static const char* const Names[] = {"Retry", "NextFile", "NextFolder", "End", "Delete", "Quit"};
+    return Names[info.param - irRetry];
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, RunHeldReadOnly,
+                         ::testing::Values(irRetry, irNextFile, irNextFolder, irEnd, irQuit), AnswerName);
 
 // A cancel while copies are held: those complete are committed and logged, the one being copied and
 // those after it keep their old content, and no temporary file stays.

@@ -62,6 +62,11 @@ public:
     {
         Events << QStringLiteral("HELDBACK %1 %2").arg(path).arg(count);
     }
+    void MissingRootKept(const QString& path, int count) override
+    {
+        Events << QStringLiteral("KEPT %1 %2").arg(path).arg(count);
+    }
+    void TemporaryFileLeft(const QString& path) override { Events << "TEMPFILE " + path; }
     void LeftOut(const QString& path, cLeftOut why) override
     {
         static const char* const Why[] = {"LINK", "SPECIAL", "BADNAME"};
@@ -97,6 +102,7 @@ class NoDecisionServices : public cDecisionServices
 public:
     bool FwExistedBefore(const QString&, const QString&) override { return false; }
     bool BwExistedBefore(const QString&, const QString&) override { return false; }
+    bool SnapshotListsBelow(bool, const QString&) override { return false; }
     bool SecurityDiffers(const QString&, const QString&, const QString&, const QString&) override { return false; }
 };
 

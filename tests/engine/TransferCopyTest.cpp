@@ -421,4 +421,10 @@ TEST(TransferSafeCopy, TemporaryNames)
     EXPECT_FALSE(IsSafeCopyTempName("Cpy0123ABCG.tmp"));
     EXPECT_FALSE(IsSafeCopyTempName("Copy0123ABC.tmp"));
     EXPECT_FALSE(IsSafeCopyTempName("Cpy0123ABCD.txt"));
+    // Only the copy's own spelling is ever removed as a leftover.
+    EXPECT_TRUE(IsOwnSafeCopyTempName("Cpy0123ABCD.tmp"));
+    EXPECT_FALSE(IsOwnSafeCopyTempName("cpy0123ABCD.tmp"));
+    EXPECT_FALSE(IsOwnSafeCopyTempName("Cpy0123abcd.tmp"));
+    EXPECT_FALSE(IsOwnSafeCopyTempName("Cpy0123ABCD.TMP"));
+    EXPECT_FALSE(IsOwnSafeCopyTempName("Cpy0123ABCG.tmp"));
 }

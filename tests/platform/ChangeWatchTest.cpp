@@ -1,9 +1,12 @@
 #include "platform/ChangeWatch.h"
+#include "platform/InotifyHub.h"
 #include "support/TempTree.h"
 
 #include <QFile>
 
 #include <gtest/gtest.h>
+#include <memory>
+#include <cerrno>
 #include <sys/stat.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
@@ -126,4 +129,55 @@ TEST(ChangeWatch, FolderThatGoesAwayEndsTheWatch)
     ASSERT_EQ(::rmdir(QFile::encodeName(tree.Path("w")).constData()), 0);
     EXPECT_EQ(NextChange(watch), tree.Path("w"));
     EXPECT_EQ(NextChange(watch), QStringLiteral("failed"));
+}
+
+TEST(ChangeWatch, WatchesShareOneInstanceAndStayIndependent)
+{
+    TempTree tree;
+    tree.Folder("sub");
+    auto whole = std::make_unique<cChangeWatch>(tree.Root(), Names, true);
+    cChangeWatch sub(tree.Path("sub"), Names, false);
+    ASSERT_TRUE(whole->Open());
+    ASSERT_TRUE(sub.Open());
+    EXPECT_EQ(InotifyInstances(), 1);
+    tree.File("sub/a.txt", "1");
+    EXPECT_EQ(NextChange(*whole), tree.Path("sub/a.txt"));
+    EXPECT_EQ(NextChange(sub), tree.Path("sub/a.txt"));
+    // The folder both watched stays watched for the one left.
+    whole.reset();
+    tree.File("sub/b.txt", "1");
+    EXPECT_EQ(NextChange(sub), tree.Path("sub/b.txt"));
+}
+
+// The system's limit of watches, reached at the root or part-way down: the watch says it is
+// incomplete and finds a change in a folder it could not watch by comparing it.
+TEST(ChangeWatch, FoldersBeyondTheLimitOfWatchesArePolled)
+{
+    for (const int limit : {0, 2}) {
+        TempTree tree;
+        tree.Folder("a/deep");
+        tree.Folder("b");
+        LimitInotifyWatches(limit);
+        SetChangePollMs(20);
+        cChangeWatch watch(tree.Root(), Names, true, {tree.Path("b/own.log")});
+        const bool opened = watch.Open();
+        LimitInotifyWatches(-1);
+        ASSERT_TRUE(opened) << limit;
+        EXPECT_EQ(watch.WatchCount(), limit) << limit;
+        EXPECT_FALSE(watch.Complete()) << limit;
+        EXPECT_EQ(watch.UnwatchedError(), ENOSPC);
+        const QStringList left = watch.UnwatchedFolders();
+        ASSERT_FALSE(left.isEmpty());
+        if (limit == 0) {
+            EXPECT_EQ(left, QStringList{tree.Root()});
+        }
+
+        // The program's own file does not count there either; a new file in a folder left out does.
+        tree.File("b/own.log", "line");
+        tree.File("a/deep/new.txt", "x");
+        const QString changed = NextChange(watch);
+        EXPECT_TRUE(changed == tree.Root() || changed == tree.Path("a") || changed == tree.Path("a/deep"))
+            << limit << " " << changed.toStdString();
+        SetChangePollMs(cChangeWatch::PollMs);
+    }
 }

@@ -3,9 +3,11 @@
 #include "app/LogSettings.h"
 #include "engine/ui/PasswordDlg.h"
 #include "model/Global.h"
+#include "model/HelpTopics.h"
 #include "model/Messages.h"
 #include "model/Ui.h"
 #include "model/Variables.h"
+#include "platform/KeyState.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -63,7 +65,7 @@ QComboBox* MakeList(QWidget* parent, const char* name, const QStringList& items,
 } // namespace
 
 TLogEmailDlg::TLogEmailDlg(QWidget* parent)
-    : TDialogFrame(parent, QStringLiteral("Log: E-Mail"), QStringLiteral("Log"))
+    : TDialogFrame(parent, QStringLiteral("Log: E-Mail"), htLog)
 {
     setObjectName(QStringLiteral("LogEmailDlg"));
     const cLogParameters& log = Parameters.Log;
@@ -181,8 +183,11 @@ TLogEmailDlg::TLogEmailDlg(QWidget* parent)
 
 void TLogEmailDlg::showEvent(QShowEvent* event)
 {
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
+        if (const auto state = CapsLockState())
+            CapsLock = state;
         CapsLockLbl->setVisible(CapsLock.value_or(false));
+    }
     TDialogFrame::showEvent(event);
 }
 

@@ -10,6 +10,7 @@
 #include "engine/Run.h"
 #include "engine/ui/ClickWnd.h"
 #include "model/Global.h"
+#include "model/HelpTopics.h"
 #include "model/RunModel.h"
 #include "model/ShellServices.h"
 #include "model/Ui.h"
@@ -288,7 +289,8 @@ void TMainFrm::CreateTop12Panel(QWidget* panel)
         TopDescriptionLbl[i] = MakeClickLabel(panel, QStringLiteral("TopDescription%1Lbl").arg(n), QString(),
                                               {40, top, 256, 16}, n);
         TopLastRunLbl[i] = MakeClickLabel(panel, QStringLiteral("TopLastRun%1Lbl").arg(n), QString(),
-                                          {300, top, 241, 16}, n, Qt::gray);
+                                          {TopLastRunLeft, top, TopLastRunRight - TopLastRunLeft, 16}, n,
+                                          Qt::gray);
         TopLastRunLbl[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         for (TClickLabel* label : {TopKeyLbl[i], TopDescriptionLbl[i], TopLastRunLbl[i]})
             connect(label, &TClickLabel::clicked, this,
@@ -420,10 +422,10 @@ void TMainFrm::CreateMenus()
     connect(PreviewItm, &QAction::triggered, this, &TMainFrm::PreviewItmClick);
     connect(LogItm, &QAction::triggered, this, &TMainFrm::LogItmClick);
     connect(SchedulerItm, &QAction::triggered, this, &TMainFrm::SchedulerItmClick);
-    connect(ContentsItm, &QAction::triggered, this, [this] { HelpMenuCommand(QStringLiteral("Contents")); });
+    connect(ContentsItm, &QAction::triggered, this, [this] { HelpMenuCommand(htContents); });
     connect(IntroductionItm, &QAction::triggered, this,
-            [this] { HelpMenuCommand(QStringLiteral("Introduction")); });
-    connect(SupportItm, &QAction::triggered, this, [this] { HelpMenuCommand(QStringLiteral("Support")); });
+            [this] { HelpMenuCommand(htIntroduction); });
+    connect(SupportItm, &QAction::triggered, this, [this] { HelpMenuCommand(htSupport); });
     connect(MlItm, &QAction::triggered, this, &TMainFrm::MailItmClick);
     connect(IniItm, &QAction::triggered, this, &TMainFrm::IniItmClick);
     connect(TrayRestoreItm, &QAction::triggered, this, &TMainFrm::TrayRestoreItmClick);

@@ -266,6 +266,11 @@ private:
     void CreateCommandConnections();
     void LayoutSections();
     void FormCreate();
+    // Shows the last run of Top 12 row i + 1 whole (see MainUpdate.cpp).
+    void FitTopLastRun(std::size_t i, const QString& text);
+    // The columns of the Top 12 last-run labels as designed: left edge and right end.
+    static constexpr int TopLastRunLeft = 300;
+    static constexpr int TopLastRunRight = 541;
 
     // A configuration command: raises IsConfiguring, asks the novice question when asked to, opens
     // the dialog, refreshes the window after OK, reports an exception with Label.

@@ -15,6 +15,8 @@
 
 #include <QApplication>
 
+#include <algorithm>
+
 namespace {
 void SetTextColour(QWidget* w, const QColor& colour)
 {
@@ -146,9 +148,26 @@ void TMainFrm::UpdateTopTwelve()
         const std::size_t i = std::size_t(n - 1);
         const cTopRow row = TopRowOf(Parameters, n, today);
         TopDescriptionLbl[i]->setText(row.Description);
-        TopLastRunLbl[i]->setText(row.LastRun);
+        FitTopLastRun(i, row.LastRun);
         SetTextColour(TopLastRunLbl[i], ColourOf(row.Colour));
     }
+}
+
+void TMainFrm::FitTopLastRun(std::size_t i, const QString& text)
+{
+    // The last-run label ends where the row ends and reaches left as far as its text needs, into the
+    // part of the description column that the description leaves free; what still does not fit is
+    // shortened in its middle rather than cut off at its start.
+    QLabel* label = TopLastRunLbl[i];
+    const QLabel* description = TopDescriptionLbl[i];
+    const int right = TopLastRunRight;
+    const int descriptionEnd =
+        description->x() +
+        std::min(description->width(), description->fontMetrics().horizontalAdvance(description->text())) + 4;
+    const int wanted = label->fontMetrics().horizontalAdvance(text) + 2;
+    const int left = std::clamp(right - wanted, descriptionEnd, TopLastRunLeft);
+    label->setGeometry(left, label->y(), right - left, label->height());
+    label->setText(FitTextToWidth(label, text));
 }
 
 void TMainFrm::ApplyAutomation()

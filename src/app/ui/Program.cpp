@@ -10,6 +10,7 @@
 #include "model/Global.h"
 #include "model/RunModel.h"
 #include "app/ui/WidgetUi.h"
+#include "model/ui/AccessibleNames.h"
 #include "model/ui/WindowPos.h"
 #include "platform/QuitSignals.h"
 
@@ -117,6 +118,8 @@ int RunProgram(int& argc, char** argv)
     QApplication::setWindowIcon(ProgramIcon());
     // The main window ends the program, shown or not; other windows closing never do.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Every window's controls get accessible names as the window shows.
+    InstallControlNaming(app);
 
     cWidgetUi ui;
     SetUi(&ui);

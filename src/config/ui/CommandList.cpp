@@ -2,6 +2,7 @@
 
 #include "model/MyStringList.h"
 #include "model/ui/ListMoveUi.h"
+#include "model/ui/RowHeight.h"
 
 #include <QDropEvent>
 
@@ -30,6 +31,7 @@ TCommandList::TCommandList(QWidget* parent) : QListWidget(parent)
     setDragDropMode(QAbstractItemView::DragDrop);
     setDefaultDropAction(Qt::MoveAction);
     setUniformItemSizes(true);
+    UseFullRowHeight(this);
     setMinimumHeight(ItemHeight * logicalDpiY() / 96 * 5);
 }
 

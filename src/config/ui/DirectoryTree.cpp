@@ -2,6 +2,7 @@
 
 #include "config/ui/PickerPictures.h"
 #include "model/ui/BusyCursor.h"
+#include "model/ui/RowHeight.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -69,15 +70,28 @@ QVariant cDirectoryModel::data(const QModelIndex& index, int role) const
         return {};
     if (role == Qt::DisplayRole)
         return node->Name;
-    if (role == Qt::DecorationRole && Marks)
-        return SquareOf(node->Mark);
+    if (role == Qt::DecorationRole)
+        return Marks ? SquareOf(node->Mark) : FolderPicture(IsOpen(node));
     return {};
+}
+
+void cDirectoryModel::SetOpen(const QModelIndex& index, bool open)
+{
+    const cDirNode* node = NodeOf(index);
+    if (!node || IsOpen(node) == open)
+        return;
+    if (open)
+        OpenNodes.insert(node);
+    else
+        OpenNodes.remove(node);
+    emit dataChanged(index, index, {Qt::DecorationRole});
 }
 
 void cDirectoryModel::Reset(const std::function<void()>& change)
 {
     beginResetModel();
     Resetting = true;
+    OpenNodes.clear();
     change();
     Resetting = false;
     endResetModel();
@@ -111,10 +125,13 @@ TDirectoryTree::TDirectoryTree(QWidget* parent, bool marks) : QTreeView(parent),
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformRowHeights(true);
+    UseFullRowHeight(this);
     setToolTip(QString());
     Nodes.PreviewMode = pmAutomatic;
     Nodes.SuppressError = true;
     connect(this, &QTreeView::expanded, this, &TDirectoryTree::Expanding);
+    connect(this, &QTreeView::expanded, this, [this](const QModelIndex& index) { Model->SetOpen(index, true); });
+    connect(this, &QTreeView::collapsed, this, [this](const QModelIndex& index) { Model->SetOpen(index, false); });
 }
 
 void TDirectoryTree::Read(const QString& drive)

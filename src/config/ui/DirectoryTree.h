@@ -3,6 +3,7 @@
 #include "config/DirectoryTree.h"
 
 #include <QAbstractItemModel>
+#include <QSet>
 #include <QTreeView>
 
 #include <functional>
@@ -34,10 +35,15 @@ public:
     void BeforeAttach(cDirNode* node, int count) override;
     void AfterAttach(cDirNode* node) override;
 
+    // An expanded node shows the open folder, any other the closed one (in the tree without marks).
+    void SetOpen(const QModelIndex& index, bool open);
+    bool IsOpen(const cDirNode* node) const { return OpenNodes.contains(node); }
+
 private:
     cDirectoryNodes& Nodes;
     bool Marks;
     bool Resetting = false;
+    QSet<const cDirNode*> OpenNodes;
 };
 
 // Window style bits SetStyle understands, where the tree view has a like option.

@@ -8,14 +8,17 @@
 #include "engine/ui/PasswordDlg.h"
 #include "model/ExternalPrograms.h"
 #include "model/Global.h"
+#include "model/HelpTopics.h"
 #include "model/Messages.h"
 #include "model/Names.h"
 #include "model/Times.h"
 #include "model/Ui.h"
 #include "model/Variables.h"
 #include "model/ui/NumberEdit.h"
+#include "model/ui/SingleLineFields.h"
 #include "platform/FileProperties.h"
 #include "platform/NativePath.h"
+#include "platform/KeyState.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -91,7 +94,7 @@ QString NameOf(const QObject* o)
 } // namespace
 
 TOptionsDlg::TOptionsDlg(QWidget* parent)
-    : TDialogFrame(parent, QStringLiteral("Options"), QStringLiteral("Options")), Controls(this)
+    : TDialogFrame(parent, QStringLiteral("Options"), htOptions), Controls(this)
 {
     setObjectName(QStringLiteral("OptionsDlg"));
     FileNamesPop =
@@ -249,7 +252,7 @@ void TOptionsDlg::StoreParameters(cParameters& P, bool WipeKey)
     P.OptionsPage = EncodeOptionsPage({std::max(0, SelectLst->currentRow()), PageControl->currentIndex()});
     if (WipeKey)
         if (auto* key = findChild<QLineEdit*>(QStringLiteral("DirAesKeyEdt")))
-            key->setText(QString(key->text().size(), QChar(0xAA)));
+            SetWholeText(key, QString(key->text().size(), QChar(0xAA)));
 }
 
 void TOptionsDlg::ReadBtnClick()
@@ -331,6 +334,10 @@ void TOptionsDlg::showEvent(QShowEvent* event)
     for (const cMessageRow& row : MessageRows)
         if (auto* e = findChild<QLineEdit*>(QLatin1String(row.FileEdt)))
             e->setCursorPosition(static_cast<int>(e->text().size()));
+    // Caps Lock may be on before any key is pressed in the dialog.
+    if (const auto state = CapsLockState())
+        CapsLock = state;
+    ShowCapsLock();
     TDialogFrame::showEvent(event);
 }
 
@@ -342,6 +349,11 @@ void TOptionsDlg::UpdateCapsLock(const QKeyEvent& key)
     } else if (const auto state = CapsLockFromKey(key)) {
         CapsLock = state;
     }
+    ShowCapsLock();
+}
+
+void TOptionsDlg::ShowCapsLock()
+{
     for (QLabel* label : findChildren<QLabel*>())
         if (label->objectName().endsWith(QLatin1String("CapsLockLbl")))
             label->setVisible(CapsLock.value_or(false));

@@ -1,7 +1,11 @@
 #include "config/ui/PickerPictures.h"
 
+#include "model/ui/Symbols.h"
+
 #include <QPainter>
 #include <QPainterPath>
+
+#include <array>
 
 namespace {
 void DrawBox(QPainter& p, const QRectF& r, const QColor& fill)
@@ -132,4 +136,21 @@ QPixmap SquaresBitmap()
 QPixmap SquareOf(int mark)
 {
     return SquaresBitmap().copy(std::clamp(mark, 0, 5) * SquareSize, 0, SquareSize, SquareSize);
+}
+
+QPixmap FolderPicture(bool open)
+{
+    // The yellow folders of the preview list, in a 16 x 16 cell.
+    static const std::array<QPixmap, 2> pictures = [] {
+        std::array<QPixmap, 2> result;
+        for (int i = 0; i < 2; ++i) {
+            QPixmap pixmap(SquareSize, SquareSize);
+            pixmap.fill(Qt::transparent);
+            QPainter p(&pixmap);
+            DrawFolderSymbol(p, 0, 2, i == 1, true);
+            result[std::size_t(i)] = pixmap;
+        }
+        return result;
+    }();
+    return pictures[open ? 1 : 0];
 }

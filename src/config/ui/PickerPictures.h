@@ -17,3 +17,6 @@ int DriveCellOf(int driveType);
 QPixmap SquaresBitmap();
 QPixmap SquareOf(int mark);
 constexpr int SquareSize = 16;
+
+// The closed and the open folder of the directory trees, 16 x 16 pixels.
+QPixmap FolderPicture(bool open);

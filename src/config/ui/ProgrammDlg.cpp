@@ -4,6 +4,7 @@
 #include "model/ui/PictureButton.h"
 #include "model/ExternalPrograms.h"
 #include "model/Global.h"
+#include "model/HelpTopics.h"
 #include "model/Names.h"
 #include "model/Ui.h"
 #include "model/Variables.h"
@@ -122,7 +123,7 @@ constexpr int NarrowField = 141;
 } // namespace
 
 TProgrammDlg::TProgrammDlg(QWidget* parent)
-    : TDialogFrame(parent, QStringLiteral("Program Options"), QStringLiteral("Programm"))
+    : TDialogFrame(parent, QStringLiteral("Program Options"), htProgramm)
 {
     setObjectName(QStringLiteral("ProgrammDlg"));
     const cProgrammParameters& p = Parameters.Programm;
@@ -324,7 +325,12 @@ void TProgrammDlg::BrowseFor(QLineEdit* field, const QString& title)
 
 void TProgrammDlg::TestProgram(const QLineEdit* field)
 {
-    ExecuteProgram(windowTitle(), QString(), ExpandVariables(field->text()), {}, MyHelpContext, false);
+    const QString program = ExpandVariables(field->text());
+    // The directory program starts as it does when directories are shown.
+    if (field == ShowAEdt)
+        StartDirectoryProgram(windowTitle(), program, MyHelpContext);
+    else
+        ExecuteProgram(windowTitle(), QString(), program, {}, MyHelpContext, false);
 }
 
 void TProgrammDlg::OkClicked()

@@ -10,6 +10,7 @@
 #include "model/ExternalPrograms.h"
 #include "model/FileServices.h"
 #include "model/Global.h"
+#include "model/HelpTopics.h"
 #include "model/MessageBox.h"
 #include "model/Messages.h"
 #include "model/Names.h"
@@ -21,6 +22,7 @@
 #include "model/ui/TextFit.h"
 #include "model/ui/VariableMenu.h"
 #include "engine/ui/ShowLink.h"
+#include "model/ui/RowHeight.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -181,7 +183,7 @@ QStringList ListBoxEntries(const QListWidget* listBox)
 }
 
 TSourceDlg::TSourceDlg(QWidget* parent)
-    : TDialogFrame(parent, QStringLiteral("Source"), QStringLiteral("Source"))
+    : TDialogFrame(parent, QStringLiteral("Source"), htSource)
 {
     setObjectName(QStringLiteral("SourceDlg"));
     setAcceptDrops(true);
@@ -372,6 +374,7 @@ void TSourceDlg::BuildFilePanels()
     FileLvw->setModel(FileModel);
     FileLvw->setRootIsDecorated(false);
     FileLvw->setUniformRowHeights(true);
+    UseFullRowHeight(FileLvw);
     FileLvw->setItemsExpandable(false);
     FileLvw->setSelectionMode(QAbstractItemView::ExtendedSelection);
     FileLvw->setDragEnabled(true);

@@ -2,8 +2,10 @@
 
 #include "engine/ui/Controls.h"
 #include "engine/ui/RunWindow.h"
+#include "platform/KeyState.h"
 #include "model/Global.h"
 #include "model/Help.h"
+#include "model/HelpTopics.h"
 #include "model/ui/VariableMenu.h"
 
 #include <QGridLayout>
@@ -115,6 +117,9 @@ void TPasswordDlg::showEvent(QShowEvent* event)
     if (!event->spontaneous()) {
         CentreOnScreen(this);
         (UserNameEdt->text().isEmpty() ? UserNameEdt : PasswordEdt)->setFocus();
+        if (const auto state = CapsLockState())
+            CapsLock = state;
+        CapsLockLbl->setVisible(CapsLock.value_or(false));
     }
     QDialog::showEvent(event);
 }
@@ -159,7 +164,7 @@ void TPasswordDlg::Refuse(const QString& text, QLineEdit* field)
     box.Text = text;
     box.Type = mtError;
     box.Buttons = mbOKHelp;
-    box.HelpTopic = QStringLiteral("Variables");
+    box.HelpTopic = htVariables;
     Ui().ShowMessageBox(box);
     OKBtn->setEnabled(false);
     field->setFocus();

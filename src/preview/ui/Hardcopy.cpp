@@ -10,7 +10,7 @@
 #include "model/ui/WindowPos.h"
 #include "platform/NativePath.h"
 #include "preview/ui/List.h"
-#include "preview/ui/Symbols.h"
+#include "model/ui/Symbols.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -5,10 +5,11 @@
 #include "model/Help.h"
 #include "model/Messages.h"
 #include "model/ui/BusyCursor.h"
+#include "model/ui/DialogFrame.h"
 #include "model/ui/WindowPos.h"
 #include "preview/ui/Hardcopy.h"
 #include "preview/ui/ListCommandsUi.h"
-#include "preview/ui/Symbols.h"
+#include "model/ui/Symbols.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -31,13 +32,6 @@
 #include <optional>
 
 namespace {
-constexpr int ButtonSize = 32;
-constexpr int SeparatorWidth = 20;
-constexpr int StripHeight = 16;
-constexpr int CountImgWidth = 23;
-constexpr int CountImgHeight = 25;
-constexpr int Gap = 6;
-
 // The hourglass while a long change runs, only for lists long enough to make the user wait.
 class cHourglass
 {
@@ -51,83 +45,6 @@ public:
 private:
     std::optional<cBusyCursor> Cursor;
 };
-
-// A widget that its owner paints.
-class cPaintBox : public QWidget
-{
-public:
-    using QWidget::QWidget;
-    std::function<void(QPainter&)> OnPaint;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        if (OnPaint)
-            OnPaint(p);
-    }
-};
-
-// The pictures of the tool bar, 21 x 23 pixels each.
-QIcon ToolIcon(const std::function<void(QPainter&)>& draw)
-{
-    QPixmap pixmap(21, 23);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    draw(p);
-    return QIcon(pixmap);
-}
-
-QIcon LetterIcon(const QString& letter)
-{
-    return ToolIcon([&](QPainter& p) {
-        QFont f = p.font();
-        f.setBold(true);
-        f.setPixelSize(13);
-        p.setFont(f);
-        p.setPen(Qt::black);
-        p.drawText(QRect(0, 0, 21, 23), Qt::AlignCenter, letter);
-        p.drawLine(3, 20, 17, 20);
-    });
-}
-
-QIcon LinesIcon(int lines)
-{
-    return ToolIcon([&](QPainter& p) {
-        p.setPen(Qt::black);
-        for (int i = 0; i < 3; ++i) {
-            const int y = 4 + i * 6;
-            p.drawLine(2, y, 18, y);
-            if (lines == 2)
-                p.drawLine(8, y + 2, 18, y + 2);
-        }
-    });
-}
-
-QIcon ReverseIcon()
-{
-    return ToolIcon([](QPainter& p) {
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(Qt::black, 2));
-        p.drawLine(6, 3, 6, 19);
-        p.drawLine(3, 16, 6, 19);
-        p.drawLine(9, 16, 6, 19);
-        p.drawLine(15, 3, 15, 19);
-        p.drawLine(12, 6, 15, 3);
-        p.drawLine(18, 6, 15, 3);
-    });
-}
-
-QIcon WarningIcon(std::uint16_t flag)
-{
-    return ToolIcon(
-        [=](QPainter& p) { DrawWarningSymbol(p, 4, 5, flag, true, 96 * 13 / 7.0, 96 * 13 / 7.0); });
-}
-
-QIcon CategoryIcon(std::uint16_t flag)
-{
-    return ToolIcon([=](QPainter& p) { DrawCategorySymbol(p, 0, 4, flag, true); });
-}
 
 QKeySequence Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
@@ -161,6 +78,18 @@ void TListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const
 {
     Dlg->DrawRow(*painter, option.rect, index.row(), option.state & QStyle::State_Selected);
+    // The caret: a dotted frame around the current row while the list has the focus.
+    if (option.state & QStyle::State_HasFocus) {
+        const QPalette& pal = option.palette;
+        painter->save();
+        QPen pen(pal.color(QPalette::Active, option.state & QStyle::State_Selected ? QPalette::HighlightedText
+                                                                                    : QPalette::Text));
+        pen.setStyle(Qt::DotLine);
+        painter->setPen(pen);
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+        painter->restore();
+    }
 }
 
 QSize TListDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const
@@ -175,8 +104,9 @@ TListDlg::TListDlg(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("ListDlg"));
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     setSizeGripEnabled(true);
-    setMinimumSize(1024, 400);
-    resize(1008, 729);
+    // Sizes as designed at 96 dots per inch, scaled to the screen's resolution.
+    setMinimumSize(Scaled(1024), Scaled(400));
+    resize(Scaled(1008), Scaled(729));
     setWindowTitle(RunWindowTitle(QStringLiteral("Preview"), Parameters.ProfileName));
     InstallHelpKey(this, [this] { ShowHelpTopic(MyHelpContext); });
 
@@ -195,18 +125,7 @@ TListDlg::TListDlg(QWidget* parent) : QDialog(parent)
     top->addWidget(TopRightPnl, 0, Qt::AlignTop);
     root->addLayout(top);
 
-    auto* strip = new cPaintBox(this);
-    strip->setObjectName(QStringLiteral("PaintBox"));
-    strip->setFixedHeight(StripHeight);
-    strip->OnPaint = [this](QPainter&) { PaintStrip(); };
-    PaintBox = strip;
-    RereadBtn = new QToolButton(PaintBox);
-    RereadBtn->setObjectName(QStringLiteral("RereadBtn"));
-    RereadBtn->setText(QStringLiteral("\u21BB"));
-    RereadBtn->setAutoRaise(true);
-    RereadBtn->setFixedSize(21, StripHeight);
-    Hint(RereadBtn, QStringLiteral("Reread free space on the storage media"));
-    connect(RereadBtn, &QToolButton::clicked, this, &TListDlg::RereadClick);
+    CreateStrip();
     root->addWidget(PaintBox);
 
     Model = new TListModel(this);
@@ -250,14 +169,16 @@ TListDlg::TListDlg(QWidget* parent) : QDialog(parent)
     SelectionState = 0;
     SelectionPointer1 = SelectionPointer2 = nullptr;
     Hint(List, QStringLiteral("Right-click for commands"));
+    // The keyboard works on the list from the start.
+    List->setFocus();
 }
 
 TListDlg::~TListDlg() = default;
 
 void TListDlg::Hint(QWidget* w, const QString& text)
 {
-    if (Parameters.Programm.pTooltips)
-        w->setToolTip(text);
+    // Kept as the control's hint, so that it also names it, shown as a tool tip only when wanted.
+    SetHint(w, text);
 }
 
 void TListDlg::TakeFont()
@@ -285,157 +206,6 @@ void TListDlg::TakeColors()
     SkipClr = pv.pSkipDefault ? grayed : StoredColor(pv.pSkipColor, pal);
     DeleteClr = pv.pDeleteDefault ? grayed : StoredColor(pv.pDeleteColor, pal);
     BackwardClr = pv.pBackwardDefault ? text : StoredColor(pv.pBackwardColor, pal);
-}
-
-void TListDlg::CreateToolBar()
-{
-    ToolBar = new QWidget(this);
-    ToolBar->setObjectName(QStringLiteral("ToolBar"));
-    auto* row = new QHBoxLayout(ToolBar);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    auto button = [&](QToolButton*& b, const char* name, const QString& hint, const QIcon& icon) {
-        b = new QToolButton(ToolBar);
-        b->setObjectName(QLatin1String(name));
-        b->setCheckable(true);
-        b->setAutoRaise(true);
-        b->setFixedSize(ButtonSize, ButtonSize);
-        b->setIconSize(QSize(21, 23));
-        b->setIcon(icon);
-        Hint(b, hint);
-        row->addWidget(b);
-    };
-    auto separator = [&] { row->addSpacing(SeparatorWidth); };
-
-    auto* lines = new QButtonGroup(this);
-    button(Lines1Btn, "Lines1Btn", QStringLiteral("Display one-line"), LinesIcon(1));
-    button(Lines2Btn, "Lines2Btn", QStringLiteral("Display two-line"), LinesIcon(2));
-    lines->addButton(Lines1Btn);
-    lines->addButton(Lines2Btn);
-    separator();
-    auto* sorts = new QButtonGroup(this);
-    const char* sortNames[6] = {"Sort1Btn", "Sort2Btn", "Sort3Btn", "Sort4Btn", "Sort5Btn", "Sort6Btn"};
-    const QString sortHints[6] = {QStringLiteral("Sort by path"),      QStringLiteral("Sort by name"),
-                                  QStringLiteral("Sort by type"),      QStringLiteral("Sort by size"),
-                                  QStringLiteral("Sort by date/time"), QStringLiteral("Sort by category")};
-    const QString sortLetters[6] = {QStringLiteral("\\"), QStringLiteral("N"), QStringLiteral(".x"),
-                                    QStringLiteral("kB"), QStringLiteral("t"), QStringLiteral("\u2192")};
-    QToolButton** sortButtons[6] = {&Sort1Btn, &Sort2Btn, &Sort3Btn, &Sort4Btn, &Sort5Btn, &Sort6Btn};
-    for (int i = 0; i < 6; ++i) {
-        button(*sortButtons[i], sortNames[i], sortHints[i], LetterIcon(sortLetters[i]));
-        sorts->addButton(*sortButtons[i]);
-        const auto mode = cSortMode(i);
-        connect(*sortButtons[i], &QToolButton::clicked, this, [this, mode] { SortClick(mode); });
-    }
-    button(ReverseBtn, "ReverseBtn", QStringLiteral("Reverse order"), ReverseIcon());
-    separator();
-    button(FiltersA1Btn, "FiltersA1Btn", QStringLiteral("Filter: Double modifications"),
-           WarningIcon(cfDoubleModification));
-    button(FiltersA2Btn, "FiltersA2Btn", QStringLiteral("Filter: Size differences"),
-           WarningIcon(cfSizeDifference));
-    button(FiltersA3Btn, "FiltersA3Btn", QStringLiteral("Filter: Different properties"),
-           WarningIcon(cfDifferentProperties));
-    button(FiltersA4Btn, "FiltersA4Btn", QStringLiteral("Filter: Path too long"), WarningIcon(cfPathTooLong));
-    separator();
-    button(FiltersB1Btn, "FiltersB1Btn", QStringLiteral("Filter: Forward"), CategoryIcon(cfForward));
-    button(FiltersB2Btn, "FiltersB2Btn", QStringLiteral("Filter: Skip"), CategoryIcon(cfSkip));
-    button(FiltersB3Btn, "FiltersB3Btn", QStringLiteral("Filter: Delete"), CategoryIcon(cfDelete));
-    button(FiltersB4Btn, "FiltersB4Btn", QStringLiteral("Filter: Backward"), CategoryIcon(cfBackward));
-    ToolBar->setFixedSize(ToolBar->sizeHint());
-
-    connect(Lines1Btn, &QToolButton::clicked, this, [this] { LinesClick(true); });
-    connect(Lines2Btn, &QToolButton::clicked, this, [this] { LinesClick(false); });
-    connect(ReverseBtn, &QToolButton::clicked, this, &TListDlg::ReverseClick);
-    for (QToolButton* b : {FiltersA1Btn, FiltersA2Btn, FiltersA3Btn, FiltersA4Btn, FiltersB1Btn, FiltersB2Btn,
-                           FiltersB3Btn, FiltersB4Btn})
-        connect(b, &QToolButton::clicked, this, &TListDlg::FilterClick);
-}
-
-void TListDlg::CreateTopRight()
-{
-    TopRightPnl = new QWidget(this);
-    TopRightPnl->setObjectName(QStringLiteral("TopRightPnl"));
-    auto label = [&](QLabel*& l, const char* name, bool bold, Qt::Alignment align, const QString& hint) {
-        l = new QLabel(TopRightPnl);
-        l->setObjectName(QLatin1String(name));
-        l->setTextFormat(Qt::PlainText);
-        l->setAlignment(align | Qt::AlignVCenter);
-        if (bold) {
-            QFont f = l->font();
-            f.setBold(true);
-            l->setFont(f);
-        }
-        Hint(l, hint);
-    };
-    const QString forward = QStringLiteral("Count of files in category Forward");
-    const QString skip = QStringLiteral("Count of files in category Skip");
-    const QString del = QStringLiteral("Count of files in category Delete");
-    const QString backward = QStringLiteral("Count of files in category Backward");
-    label(ForwardDetailsLbl, "ForwardDetailsLbl", false, Qt::AlignRight, forward);
-    label(ForwardTotalLbl, "ForwardTotalLbl", true, Qt::AlignRight, forward);
-    label(BackwardTotalLbl, "BackwardTotalLbl", true, Qt::AlignLeft, backward);
-    label(BackwardDetailsLbl, "BackwardDetailsLbl", false, Qt::AlignLeft, backward);
-    label(SkipDetailsLbl, "SkipDetailsLbl", false, Qt::AlignRight, skip);
-    label(SkipTotalLbl, "SkipTotalLbl", true, Qt::AlignRight, skip);
-    label(DeleteTotalLbl, "DeleteTotalLbl", true, Qt::AlignLeft, del);
-    label(DeleteDetailsLbl, "DeleteDetailsLbl", false, Qt::AlignLeft, del);
-    label(TransferLbl, "TransferLbl", false, Qt::AlignHCenter,
-          QStringLiteral("Data volume to be transferred"));
-
-    // The four category symbols: Forward and Backward above, Skip and Delete below.
-    QPixmap image(CountImgWidth, CountImgHeight);
-    image.fill(Qt::transparent);
-    {
-        QPainter p(&image);
-        const double half = 96.0 * 11 / 21;
-        DrawCategorySymbol(p, 0, 2, cfForward, true, half, half * 1.4);
-        DrawCategorySymbol(p, 12, 2, cfBackward, true, half, half * 1.4);
-        DrawCategorySymbol(p, 0, 14, cfSkip, true, half, half * 1.4);
-        DrawCategorySymbol(p, 12, 14, cfDelete, true, half, half * 1.4);
-    }
-    CountImg = new QLabel(TopRightPnl);
-    CountImg->setObjectName(QStringLiteral("CountImg"));
-    CountImg->setPixmap(image);
-    CountImg->setFixedSize(CountImgWidth, CountImgHeight);
-    const int line = std::max(16, fontMetrics().height() + 2);
-    TopRightPnl->setFixedHeight(3 * line + 2);
-}
-
-void TListDlg::CreateButtons()
-{
-    auto* row = new QHBoxLayout;
-    auto button = [&](QPushButton*& b, const char* name, const QString& caption) {
-        b = new QPushButton(caption, this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        row->addWidget(b);
-    };
-    button(ForwardBtn, "ForwardBtn", QStringLiteral("&Forward"));
-    button(SkipBtn, "SkipBtn", QStringLiteral("&Skip"));
-    button(DeleteBtn, "DeleteBtn", QStringLiteral("&Delete"));
-    button(BackwardBtn, "BackwardBtn", QStringLiteral("&Backward"));
-    button(OpenBtn, "OpenBtn", QStringLiteral("Ope&n"));
-    row->addStretch(1);
-    button(OkBtn, "OkBtn", QStringLiteral("&OK"));
-    button(CancelBtn, "CancelBtn", QStringLiteral("&Cancel"));
-    button(HelpBtn, "HelpBtn", QStringLiteral("&Help"));
-    button(PrintBtn, "PrintBtn", QStringLiteral("&Print ..."));
-    ForwardBtn->setIcon(CategoryIcon(cfForward));
-    SkipBtn->setIcon(CategoryIcon(cfSkip));
-    DeleteBtn->setIcon(CategoryIcon(cfDelete));
-    BackwardBtn->setIcon(CategoryIcon(cfBackward));
-    static_cast<QVBoxLayout*>(layout())->addLayout(row);
-
-    connect(ForwardBtn, &QPushButton::clicked, this, [this] { SetCategoryOfSelection(cfForward); });
-    connect(SkipBtn, &QPushButton::clicked, this, [this] { SetCategoryOfSelection(cfSkip); });
-    connect(DeleteBtn, &QPushButton::clicked, this, [this] { SetCategoryOfSelection(cfDelete); });
-    connect(BackwardBtn, &QPushButton::clicked, this, [this] { SetCategoryOfSelection(cfBackward); });
-    connect(OkBtn, &QPushButton::clicked, this, [this] { done(1); });
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    connect(HelpBtn, &QPushButton::clicked, this, [this] { ShowHelpTopic(MyHelpContext); });
-    connect(PrintBtn, &QPushButton::clicked, this, &TListDlg::PrintClick);
-    for (QPushButton* b : {ForwardBtn, SkipBtn, DeleteBtn, BackwardBtn, OpenBtn})
-        Enablables.insert(b->objectName(), b);
 }
 
 QAction* TListDlg::Item(QMenu* menu, const char* name, const QString& caption, const QKeySequence& key)
@@ -622,25 +392,11 @@ void TListDlg::FillList(bool resort, const std::function<void()>& change)
     // In one-line display every row has the same height, which spares the view measuring each.
     List->setUniformItemSizes(Parameters.ThisOneLineFiles);
     Model->Rows.FillList(resort, change);
+    // As in any list, the caret stays in the list: on its first row after a refill.
+    if (Model->rowCount() > 0)
+        List->selectionModel()->setCurrentIndex(Model->index(0), QItemSelectionModel::NoUpdate);
     ShowTotals();
     ListClick();
-}
-
-void TListDlg::ShowTotals()
-{
-    Model->Rows.Recount();
-    const cTotalsTexts t = TotalsTexts(Parameters, ForwardDetailsLbl->width() < ShortWordsWidth);
-    ForwardDetailsLbl->setText(t.ForwardDetails);
-    ForwardTotalLbl->setText(t.ForwardTotal);
-    SkipDetailsLbl->setText(t.SkipDetails);
-    SkipTotalLbl->setText(t.SkipTotal);
-    DeleteDetailsLbl->setText(t.DeleteDetails);
-    DeleteTotalLbl->setText(t.DeleteTotal);
-    BackwardDetailsLbl->setText(t.BackwardDetails);
-    BackwardTotalLbl->setText(t.BackwardTotal);
-    TransferLbl->setText(t.Transfer);
-    PaintBox->update();
-    List->viewport()->update();
 }
 
 void TListDlg::SetCategoryOfSelection(std::uint16_t category)
@@ -768,58 +524,6 @@ void TListDlg::DrawRow(QPainter& p, const QRect& r, int row, bool selected)
     }
 }
 
-void TListDlg::PaintStrip()
-{
-    QPainter p(PaintBox);
-    const cParameters& par = Parameters;
-    // The strip lines up with the rows of the list below it.
-    const int offset =
-        List->geometry().left() - PaintBox->geometry().left() + List->viewport()->geometry().left();
-    const cStripLayout layout = StripLayout(List->viewport()->width(), Sizes, RereadBtn->width());
-    RereadBtn->move(offset + layout.ButtonLeft, 0);
-    QFont bold = font();
-    bold.setBold(true);
-    auto side = [&](const cSpan& span, const QString& drive, const QString& text, bool lacking) {
-        const QRect r(offset + span.Left, 0, span.Width, PaintBox->height());
-        p.setFont(bold);
-        p.setPen(palette().color(QPalette::Active, QPalette::WindowText));
-        p.drawText(r, Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine, drive);
-        p.setFont(font());
-        p.setPen(lacking ? QColor(Qt::red) : palette().color(QPalette::Active, QPalette::WindowText));
-        p.drawText(r, Qt::AlignRight | Qt::AlignBottom | Qt::TextSingleLine, QStringLiteral("  ") + text);
-    };
-    side(layout.Src, par.SrcDrive0, par.SrcString, par.SrcLacking);
-    side(layout.Dest, par.DestDrive0, par.DestString, par.DestLacking);
-}
-
-void TListDlg::LayoutTopRight()
-{
-    const QMargins margins = layout()->contentsMargins();
-    const int width =
-        std::min(std::max(0, this->width() - margins.left() - margins.right() - ToolBar->width()), 1000);
-    TopRightPnl->setFixedWidth(width);
-    const int line = std::max(16, fontMetrics().height() + 2);
-    const int imgLeft = (width - CountImgWidth) / 2;
-    CountImg->move(imgLeft, (2 * line - CountImgHeight) / 2);
-    QFont bold = font();
-    bold.setBold(true);
-    const int totalWidth = QFontMetrics(bold).horizontalAdvance(FormatCount(999999)) + 2;
-    const int totalLeft = imgLeft - totalWidth - Gap;
-    const int rightLeft = imgLeft + CountImgWidth + Gap;
-    const int detailsWidth = std::max(0, totalLeft);
-    for (QLabel* l : {ForwardTotalLbl, SkipTotalLbl, BackwardTotalLbl, DeleteTotalLbl})
-        l->resize(totalWidth, line);
-    ForwardTotalLbl->move(totalLeft, 0);
-    SkipTotalLbl->move(totalLeft, line);
-    BackwardTotalLbl->move(rightLeft, 0);
-    DeleteTotalLbl->move(rightLeft, line);
-    ForwardDetailsLbl->setGeometry(0, 0, detailsWidth, line);
-    SkipDetailsLbl->setGeometry(0, line, detailsWidth, line);
-    BackwardDetailsLbl->setGeometry(rightLeft + totalWidth, 0, detailsWidth, line);
-    DeleteDetailsLbl->setGeometry(rightLeft + totalWidth, line, detailsWidth, line);
-    TransferLbl->setGeometry(0, 2 * line, width, line);
-}
-
 // --- Commands --------------------------------------------------------------------------------------------
 
 void TListDlg::LinesClick(bool oneLine)
@@ -893,132 +597,3 @@ void TListDlg::PrintClick()
 #endif
 }
 
-void TListDlg::CycleRow(int row)
-{
-    if (cFolder* f = Model->Rows.FolderAt(row)) {
-        ToggleFolder(*f, row);
-    } else if (cCandidate* c = Model->Rows.CandidateAt(row)) {
-        SetCandidateCategory(*c, 0);
-        ShowTotals();
-    }
-}
-
-bool TListDlg::HitsActionZone(int row, int x) const
-{
-    if (row < 0)
-        return false;
-    if (x < Sizes.szFolderX + 2)
-        return true;
-    if (Model->Rows.IsFolderRow(row))
-        return false;
-    const int width = List->viewport()->width();
-    const int arrow =
-        FileRowLayout(Sizes.szMargin, width - Sizes.szMargin, Sizes, Parameters.ThisOneLineFiles).colArrow;
-    return x >= arrow - 2 && x <= arrow + Sizes.szArrowX + 2;
-}
-
-void TListDlg::PopupAt(const QPoint& globalPos)
-{
-    if (List->selectionModel()->hasSelection())
-        List1Pop->popup(globalPos);
-    else
-        List2Pop->popup(globalPos);
-}
-
-void TListDlg::SelectAll(bool select)
-{
-    if (Model->rowCount() > 0) {
-        const QItemSelection all(Model->index(0), Model->index(Model->rowCount() - 1));
-        List->selectionModel()->select(all,
-                                       select ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
-    }
-    ListClick();
-    List->setFocus();
-}
-
-// --- Events ----------------------------------------------------------------------------------------------
-
-bool TListDlg::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == List && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        const auto mods = key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-        if (key->key() == Qt::Key_A &&
-            (mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier))) {
-            SelectAll(!(mods & Qt::ShiftModifier));
-            return true;
-        }
-    }
-    if ((watched == List || watched == List->viewport()) && event->type() == QEvent::ContextMenu) {
-        auto* menu = static_cast<QContextMenuEvent*>(event);
-        if (menu->reason() != QContextMenuEvent::Mouse) {
-            const QModelIndex current = List->currentIndex();
-            const QRect r = current.isValid() ? List->visualRect(current) : QRect();
-            PopupAt(List->viewport()->mapToGlobal(r.isValid() ? r.bottomRight() : QPoint(0, 0)));
-        }
-        return true;
-    }
-    if (watched == List->viewport()) {
-        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
-            auto* mouse = static_cast<QMouseEvent*>(event);
-            const QPoint pos = mouse->position().toPoint();
-            const int row = List->indexAt(pos).row();
-            if (mouse->button() == Qt::RightButton) {
-                if (event->type() == QEvent::MouseButtonPress) {
-                    const QSignalBlocker blocker(List->selectionModel());
-                    if (row < 0) {
-                        List->selectionModel()->clearSelection();
-                    } else if (!List->selectionModel()->isRowSelected(row, QModelIndex())) {
-                        List->selectionModel()->setCurrentIndex(Model->index(row),
-                                                                QItemSelectionModel::ClearAndSelect);
-                    }
-                    List->viewport()->update();
-                    ListClick();
-                    PopupAt(mouse->globalPosition().toPoint());
-                }
-                return true;
-            }
-            if (mouse->button() == Qt::LeftButton) {
-                // The margin and the arrow act on each press, the second press of a double-click too;
-                // elsewhere the double-click acts once on the current row.
-                if (HitsActionZone(row, pos.x())) {
-                    CycleRow(row);
-                } else if (event->type() == QEvent::MouseButtonDblClick) {
-                    CycleRow(CurrentRow());
-                    return true;
-                }
-            }
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void TListDlg::showEvent(QShowEvent* event)
-{
-    if (!Restored) {
-        Restored = true;
-        RestoreWindowPos(this, Parameters.ListPos, true);
-    }
-    QDialog::showEvent(event);
-}
-
-void TListDlg::hideEvent(QHideEvent* event)
-{
-    SaveWindowPos(this, Parameters.ListPos, true);
-    QDialog::hideEvent(event);
-}
-
-void TListDlg::resizeEvent(QResizeEvent* event)
-{
-    QDialog::resizeEvent(event);
-    LayoutTopRight();
-    ShowTotals();
-}
-
-void TListDlg::changeEvent(QEvent* event)
-{
-    // Minimising the preview minimises the whole program.
-    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized) && parentWidget())
-        parentWidget()->window()->showMinimized();
-    QDialog::changeEvent(event);
-}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/HelpTopics.h"
 #include "preview/List.h"
 #include "preview/ui/RowDrawing.h"
 
@@ -16,6 +17,7 @@
 #include <vector>
 
 class QAction;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -123,7 +125,7 @@ public:
 
     // --- State --------------------------------------------------------------------------------------
     QColor Block1Clr, Block2Clr, ForwardClr, SkipClr, DeleteClr, BackwardClr;
-    QString MyHelpContext = QStringLiteral("List");
+    QString MyHelpContext = htList;
     cRowSizes Sizes;
     QFont ListFont, ListBoldFont;
     int colArrow = 0;
@@ -145,10 +147,12 @@ protected:
     void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void CreateToolBar();
     void CreateTopRight();
+    void CreateStrip();
     void CreateButtons();
     void CreateMenus();
     QAction* Item(QMenu* menu, const char* name, const QString& caption, const QKeySequence& key = {});
@@ -157,6 +161,9 @@ private:
     void TakeColors();
     void TakeFont();
     void LayoutTopRight();
+    int CountLineHeight() const;
+    // Pixels as designed at 96 dots per inch, on this screen.
+    int Scaled(int pixels) const { return pixels * logicalDpiX() / 96; }
     void PaintStrip();
     void Hint(QWidget* w, const QString& text);
 
@@ -171,6 +178,8 @@ private:
     bool HitsActionZone(int row, int x) const;
     void PopupAt(const QPoint& globalPos);
     void SelectAll(bool select);
+    // Ctrl+A and Ctrl+Shift+A; true when the key was one of them.
+    bool SelectAllKey(const QKeyEvent& key);
     void ConnectListEditCommands();
     void RunListEditCommand(const QString& item);
 

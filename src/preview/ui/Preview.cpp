@@ -4,7 +4,7 @@
 #include "model/Help.h"
 #include "model/Messages.h"
 #include "model/RunModel.h"
-#include "preview/ui/Symbols.h"
+#include "model/ui/Symbols.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -4,7 +4,7 @@
 #include "model/Times.h"
 #include "model/Variables.h"
 #include "preview/List.h"
-#include "preview/ui/Symbols.h"
+#include "model/ui/Symbols.h"
 
 #include <QFontMetrics>
 #include <QLocale>

@@ -3,7 +3,7 @@
 #include "model/Times.h"
 #include "platform/FileTime.h"
 #include "preview/List.h"
-#include "preview/ui/Symbols.h"
+#include "model/ui/Symbols.h"
 
 #include <QDate>
 #include <QFontMetrics>

@@ -11,6 +11,9 @@
 #include "support/ScriptedUi.h"
 #include "support/TempDrives.h"
 
+#include <QDeadlineTimer>
+#include <QThread>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -21,6 +24,10 @@ protected:
     {
         Mute = false;
         Running = false;
+        {
+            const std::lock_guard guard(SourceChangedLock);
+            SourceChanged = false;
+        }
         p.InitBatch();
         p.InitProfile();
         p.FileType = ftUnknown;
@@ -36,6 +43,39 @@ protected:
         p.InitProfile();
         p.FileType = ftUnknown;
         SetProgramInvocation(QString(), {});
+    }
+
+    // A profile that watches its source S: with its subtree.
+    void WatchSource()
+    {
+        p.FileType = ftProfile;
+        p.SrcDrive = QStringLiteral("S:");
+        p.SearchDirectories.Clear();
+        p.SearchDirectories.Add(QStringLiteral("\\*"));
+        p.AutoMonitor = true;
+    }
+    // A tick of an armed timer, as its interval would give it.
+    static void Tick(QTimer* timer)
+    {
+        ASSERT_TRUE(timer->isActive()) << timer->objectName().toStdString();
+        ASSERT_TRUE(QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection));
+    }
+    // Makes the change until a watcher has seen it (the watcher sets up its watches on its own).
+    static bool SourceChangedBy(const std::function<void()>& change)
+    {
+        const QDeadlineTimer deadline(5000);
+        while (!deadline.hasExpired()) {
+            change();
+            for (int i = 0; i < 50; ++i) {
+                {
+                    const std::lock_guard guard(SourceChangedLock);
+                    if (SourceChanged)
+                        return true;
+                }
+                QThread::msleep(1);
+            }
+        }
+        return false;
     }
 
     cIniScope Ini;
@@ -125,20 +165,47 @@ TEST_F(MainAutomation, ApplyAutomationByFileTypeAndSwitches)
 
 TEST_F(MainAutomation, AChangeDuringADialogRunsAfterIt)
 {
-    p.FileType = ftProfile;
+    TempDrives drives({{u'S', Ini.Tree.Folder("src")}});
+    WatchSource();
     p.AutoSense1 = p.AutoSense2 = true;
     Window->ApplyAutomation();
-    {
-        const std::lock_guard guard(SourceChangedLock);
-        SourceChanged = true;
-    }
+    ASSERT_TRUE(Window->MonitorTmr->isActive());
+
     Window->IsConfiguring = 1;
-    Window->MonitorTmrTimer();
+    ASSERT_TRUE(SourceChangedBy([&] { Ini.Tree.File("src/changed.txt", "x"); }));
+    Tick(Window->MonitorTmr);
     EXPECT_TRUE(Reasons.isEmpty());
+    EXPECT_TRUE(Window->MonitorTmr->isActive());
     Window->IsConfiguring = 0;
-    Window->MonitorTmrTimer();
+    Tick(Window->MonitorTmr);
     EXPECT_EQ(Reasons, QList<int>({rrSourceChanged}));
     // The run stopped the drive watcher and waits for a drive to go away.
     EXPECT_FALSE(Window->Sense1Tmr->isActive());
     EXPECT_TRUE(Window->Sense2Tmr->isActive());
+}
+
+TEST_F(MainAutomation, ATriggerWhileGoAsksToSaveStartsNoSecondRun)
+{
+    TempDrives drives({{u'S', Ini.Tree.Folder("src")}});
+    WatchSource();
+    // A run that ends the program first offers to save the changed profile.
+    p.AutoExit = true;
+    Ui.Shift = true;
+    Window->ApplyAutomation();
+    p.IsDirty = true;
+    ASSERT_TRUE(Window->MonitorTmr->isActive());
+    Ui.Answer(QStringLiteral("HANDLEDIRTY"), mrNo);
+    Ui.At(QStringLiteral("ShowMessageBox:HANDLEDIRTY"), [&] {
+        {
+            const std::lock_guard guard(SourceChangedLock);
+            SourceChanged = true;
+        }
+        Tick(Window->MonitorTmr);
+    });
+    Window->RunControl.Go(rrManual);
+    EXPECT_EQ(Reasons, QList<int>({rrManual}));
+    EXPECT_EQ(Ui.Count(QStringLiteral("ShowMessageBox:HANDLEDIRTY")), 1);
+    // The change waits for its own tick after the run.
+    Tick(Window->MonitorTmr);
+    EXPECT_EQ(Reasons, QList<int>({rrManual, rrSourceChanged}));
 }

@@ -12,6 +12,7 @@
 #include "model/Global.h"
 #include "model/RunModel.h"
 #include "model/SettingsTestSupport.h"
+#include "platform/FileTime.h"
 #include "platform/Folders.h"
 #include "platform/NativePath.h"
 #include "model/Log.h"
@@ -143,6 +144,23 @@ TEST_F(MainWindow, SectionsGrowTheWindowAndAreRemembered)
 // Every text of the window fits its control in the desktop's font: no label or button cuts its text.
 TEST_F(MainWindow, TextsAreNotCutOff)
 {
+    // Top 12 rows with the longest dates of a year: the last run shows whole beside a short
+    // description, and shortened in its middle, never cut at its start, beside a long one.
+    const QString top = SaveProfile(QStringLiteral("Top.nrp"));
+    WriteLastSuccessfulRun(top, DateValueFromQDateTime(QDateTime(QDate(2026, 9, 30), QTime(23, 43, 38))));
+    p.TopFile[0] = p.TopFile[1] = top;
+    p.TopDescription[0] = QStringLiteral("Daily");
+    // A description that fills its column.
+    p.TopDescription[1].clear();
+    while (Window->TopDescriptionLbl[1]->fontMetrics().horizontalAdvance(p.TopDescription[1] + u'W') <=
+           Window->TopDescriptionLbl[1]->width())
+        p.TopDescription[1] += u'W';
+    Window->UpdateTopTwelve();
+    const QString whole = Window->TopLastRunLbl[0]->text();
+    EXPECT_TRUE(whole.startsWith(QStringLiteral("on Wednesday, September 30, 2026 at "))) << whole.toStdString();
+    const QString fitted = Window->TopLastRunLbl[1]->text();
+    EXPECT_TRUE(fitted.startsWith(QStringLiteral("on ")) && fitted.contains(QStringLiteral(" ... ")))
+        << fitted.toStdString();
     for (int s = 0; s < 4; ++s)
         Window->ExpandSection(TMainFrm::cSection(s));
     Window->show();
@@ -151,6 +169,8 @@ TEST_F(MainWindow, TextsAreNotCutOff)
             continue;
         const int needed = label->fontMetrics().horizontalAdvance(label->text());
         EXPECT_GE(label->contentsRect().width(), needed)
+            << label->objectName().toStdString() << ": " << label->text().toStdString();
+        EXPECT_GE(label->contentsRect().height(), label->fontMetrics().height())
             << label->objectName().toStdString() << ": " << label->text().toStdString();
     }
     for (QAbstractButton* button : Window->findChildren<QAbstractButton*>()) {

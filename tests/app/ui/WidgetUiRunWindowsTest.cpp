@@ -73,7 +73,7 @@ TEST_F(WidgetUiRunWindows, ProgressWindowThroughThePort)
     Main.setEnabled(false); // as during a run
     Ui.OpenCopyWindow(wmVerify, true);
     ASSERT_TRUE(CopyWnd);
-    EXPECT_EQ(CopyWnd->pos(), QPoint(10, 20));
+    EXPECT_EQ(CopyWnd->geometry().topLeft(), QPoint(10, 20)); // the client area, inside the frame
     EXPECT_TRUE(CopyWnd->isVisible());
     EXPECT_TRUE(CopyWnd->InterruptBtn->isEnabled() && CopyWnd->isEnabled());
     EXPECT_EQ(CopyWnd->windowTitle(), "Backup.nrp - Nerolt 7");
@@ -99,7 +99,7 @@ TEST_F(WidgetUiRunWindows, ProgressWindowThroughThePort)
     EXPECT_TRUE(CopyWnd->InterruptBtn->isEnabled());
     Interrupted = false;
 
-    CopyWnd->move(60, 70);
+    CopyWnd->setGeometry(QRect(QPoint(60, 70), CopyWnd->size()));
     Ui.CloseCopyWindow();
     EXPECT_FALSE(CopyWnd);
     EXPECT_EQ(Parameters.CopyPos.Left, 60); // its place is kept
@@ -115,7 +115,7 @@ TEST_F(WidgetUiRunWindows, DialogsGiveTheirAnswers)
 {
     InNextModal([](QWidget* w) {
         EXPECT_EQ(w->objectName(), "InterruptionDlg");
-        w->move(33, 44);
+        w->setGeometry(QRect(QPoint(33, 44), w->size()));
         QMetaObject::invokeMethod(w, [w] { static_cast<QDialog*>(w)->done(irNextFolder); });
     });
     EXPECT_EQ(Ui.ShowInterruption({}), irNextFolder);
@@ -126,7 +126,7 @@ TEST_F(WidgetUiRunWindows, DialogsGiveTheirAnswers)
     data.ShowPreview = true;
     InNextModal([](QWidget* w) {
         EXPECT_EQ(w->objectName(), "SizeDifferencesDlg");
-        w->move(55, 66);
+        w->setGeometry(QRect(QPoint(55, 66), w->size()));
         w->findChild<QCheckBox*>("PreviewChk")->click();
         w->findChild<QPushButton*>("CancelBtn")->click();
     });

@@ -1,8 +1,12 @@
 #include "config/ui/DirectoryTree.h"
 
+#include "config/ui/PickerPictures.h"
+
 #include "support/TempDrives.h"
 #include "support/TempTree.h"
 
+#include <QImage>
+#include <QPixmap>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -40,6 +44,33 @@ TEST_F(DirectoryTrees, SelectionFollowsThePathBothWays)
     const QModelIndex work = tree.model()->index(2, 0, tree.model()->index(0, 0));
     QTest::mouseClick(tree.viewport(), Qt::RightButton, {}, tree.visualRect(work).center());
     EXPECT_EQ(tree.Selection(), "\\Work\\");
+}
+
+// An expanded directory shows the open folder, a collapsed one the closed folder.
+TEST_F(DirectoryTrees, FoldersOpenAndCloseWithTheirNodes)
+{
+    TDirectoryTree tree;
+    tree.resize(260, 300);
+    tree.show();
+    tree.Read(QStringLiteral("D:"));
+    auto picture = [&](const QModelIndex& index) {
+        return index.data(Qt::DecorationRole).value<QPixmap>().toImage();
+    };
+    const QImage open = FolderPicture(true).toImage();
+    const QImage closed = FolderPicture(false).toImage();
+    ASSERT_NE(open, closed);
+    const QModelIndex root = tree.model()->index(0, 0);
+    const QModelIndex music = tree.model()->index(0, 0, root);
+    EXPECT_EQ(picture(root), open);
+    EXPECT_EQ(picture(music), closed);
+    tree.expand(music);
+    EXPECT_EQ(picture(music), open);
+    tree.collapse(music);
+    EXPECT_EQ(picture(music), closed);
+    // Reading the tree again starts with every folder closed but the root.
+    tree.expand(music);
+    tree.Read(QStringLiteral("D:"));
+    EXPECT_EQ(picture(tree.model()->index(0, 0, tree.model()->index(0, 0))), closed);
 }
 
 TEST_F(DirectoryTrees, ClickingAMarkMarksTheDirectoryAndShowsItsAncestors)

@@ -234,6 +234,86 @@ TEST_F(ListDlgTest, RowsAlternateTheirColoursAndTheSelectionIsHighlighted)
     EXPECT_GT(RowRect(1).height(), RowRect(0).height());
 }
 
+// A user at the keyboard alone: the list has the focus as the window opens, Ctrl+A works wherever the
+// focus is, and the keys move a visible caret that selects its row.
+TEST_F(ListDlgTest, TheKeyboardAloneSelectsRowsAndChangesThem)
+{
+    QApplication::setActiveWindow(Dlg.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Dlg.get()));
+    EXPECT_EQ(QApplication::focusWidget(), Dlg->List);
+    auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(Dlg->windowHandle(), key, modifiers);
+    };
+    Dlg->OkBtn->setFocus();
+    press(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(Dlg->SelectedRows().size(), 7u);
+    EXPECT_EQ(QApplication::focusWidget(), Dlg->List);
+    press(Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(Dlg->SelectedRows().empty());
+    press(Qt::Key_Home);
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    EXPECT_EQ(Dlg->SelectedRows(), std::vector<int>{2});
+    EXPECT_TRUE(Dlg->SkipBtn->isEnabled());
+    press(Qt::Key_Insert);
+    EXPECT_EQ(Named("mid")->Category(), cfSkip);
+    EXPECT_EQ(Named("alpha")->Category(), cfForward);
+    EXPECT_EQ(Named("zeta")->Category(), cfForward);
+
+    // The caret: a frame of the highlight text colour around the selected row.
+    QApplication::processEvents();
+    const QImage image = Dlg->List->viewport()->grab().toImage();
+    const QRect r = RowRect(2);
+    const QColor caret = Dlg->List->palette().color(QPalette::Active, QPalette::HighlightedText);
+    int dots = 0;
+    for (int x = r.left(); x <= r.right(); ++x)
+        dots += image.pixelColor(x, r.top()) == caret;
+    EXPECT_GT(dots, 10);
+
+    press(Qt::Key_End);
+    EXPECT_EQ(Dlg->SelectedRows(), std::vector<int>{6});
+    press(Qt::Key_PageUp);
+    EXPECT_EQ(Dlg->SelectedRows(), std::vector<int>{0});
+}
+
+// The count lines show their whole texts at the narrowest and at a middle width of the window, also
+// for counts in the thousands, and are as high as their font; the sizes follow the screen's resolution.
+TEST_F(ListDlgTest, CountLinesAreNeverCutOffAndSizesAreScaled)
+{
+    for (int i = 0; i < 1500; ++i) {
+        const QString name = QStringLiteral("n%1").arg(i);
+        Candidates->Add(std::make_unique<cCandidate>(i % 2, name, QStringLiteral(".txt"), Side(10), cFileInfo(),
+                                                     cfForward | cfContents));
+        Candidates->Add(std::make_unique<cCandidate>(i % 2, name, QStringLiteral(".dat"), cFileInfo(), Side(10),
+                                                     cfSkip));
+        Candidates->Add(std::make_unique<cCandidate>(i % 2, name, QStringLiteral(".bin"), Side(10), Side(10),
+                                                     cfDelete));
+    }
+    SortCandidates();
+    BuildFolders();
+    Dlg = std::make_unique<TListDlg>();
+    Dlg->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Dlg.get()));
+    const int dpi = Dlg->logicalDpiX();
+    EXPECT_EQ(Dlg->minimumSize(), QSize(1024 * dpi / 96, 400 * dpi / 96));
+    for (int width : {1024, 1500, 2400}) {
+        Dlg->resize(width * dpi / 96, Dlg->height());
+        QApplication::processEvents();
+        EXPECT_LE(Dlg->TopRightPnl->width(), 1000 * dpi / 96);
+        for (QLabel* l : Dlg->TopRightPnl->findChildren<QLabel*>()) {
+            if (l->text().isEmpty())
+                continue;
+            EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->contentsRect().width())
+                << width << " " << l->objectName().toStdString() << ": " << l->text().toStdString();
+            EXPECT_GE(l->height(), l->fontMetrics().height()) << l->objectName().toStdString();
+            EXPECT_GE(l->x(), 0) << l->objectName().toStdString();
+            EXPECT_LE(l->x() + l->width(), Dlg->TopRightPnl->width()) << l->objectName().toStdString();
+        }
+    }
+    EXPECT_TRUE(Dlg->SkipDetailsLbl->text().contains(QStringLiteral("1,500")))
+        << Dlg->SkipDetailsLbl->text().toStdString();
+}
+
 // --- A whole run through the real port ------------------------------------------------------------------
 
 namespace {

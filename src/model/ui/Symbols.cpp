@@ -1,4 +1,4 @@
-#include "preview/ui/Symbols.h"
+#include "model/ui/Symbols.h"
 
 #include "model/RunModel.h"
 

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/ErrorCodes.h"
+
+#include <QString>
+
+// Removing a file that a program killed while writing it left behind, without pulling it away from a
+// program that is still writing it.
+//
+// Whether a file is open anywhere is told by a write lease: the kernel grants one only to the file's
+// sole opener, whatever process the other openers are in. It grants it only to the file's owner (or
+// a process that may take leases), and only on file systems that keep leases; where it is refused the
+// file cannot be told to be unused, and it stays.
+
+// Removes the regular file at a native path when no process has it open. Removed tells whether it is
+// gone; the result is 0, or the code of a removal that was tried and failed.
+cErrorCode RemoveFileIfUnused(const QString& nativePath, bool& removed);

@@ -1,0 +1,156 @@
+// Saves pictures of the program's windows into a folder, to look at them as a user would: the main
+// window with its sections open, the preview list at three widths, the Source dialog with names that
+// carry accents, and the later pages of the profile options. Run it through scripts/screenshots.
+
+#include "app/ui/Main.h"
+#include "config/ui/OptionsDlg.h"
+#include "config/ui/SourceDlg.h"
+#include "engine/RunPrepare.h"
+#include "engine/ScanRun.h"
+#include "model/Global.h"
+#include "model/RunModel.h"
+#include "model/ui/AccessibleNames.h"
+#include "preview/ui/List.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+QString Folder;
+
+void Save(QWidget& window, const QString& name)
+{
+    if (!window.isVisible()) {
+        window.show();
+        (void)QTest::qWaitForWindowExposed(&window);
+    }
+    QTest::qWait(200);
+    const QString file = QDir(Folder).filePath(name + QStringLiteral(".png"));
+    if (!window.grab().save(file))
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+    else
+        std::printf("%s\n", qPrintable(file));
+}
+
+// A native folder as a directory row of drive C: ("/a/b" is "\a\b\").
+QString Row(const QString& native)
+{
+    QString row = QDir::cleanPath(native) + QLatin1Char('/');
+    return row.replace(QLatin1Char('/'), QLatin1Char('\\'));
+}
+
+cFileInfo Side(std::int64_t size)
+{
+    cFileInfo i;
+    i.LastWriteTime = 133'485'768'000'000'000ULL;
+    i.Size = size;
+    return i;
+}
+
+void MainWindow()
+{
+    TMainFrm window;
+    for (int s = 0; s < 4; ++s)
+        window.ExpandSection(TMainFrm::cSection(s));
+    Save(window, QStringLiteral("MainFrm"));
+}
+
+void Preview()
+{
+    cParameters& p = Parameters;
+    p.ProfileName = QStringLiteral("C:\\Profiles\\Backup.nrp");
+    p.ThisTouchSrc = p.ThisTouchDest = true;
+    p.ThisSortMode = smPath;
+    p.ThisOneLineFiles = false;
+    p.Preview.SetDefaults();
+    p.Preview.pOpenFolders = true;
+    p.SrcDirectories.Clear();
+    p.DestDirectories.Clear();
+    p.SrcDirectories.AddStrings(QStringList{QStringLiteral("\\Ärger\\"), QStringLiteral("\\Ärger\\Übersicht\\")});
+    p.DestDirectories.AddStrings(QStringList{QStringLiteral("\\Ärger\\"), QStringLiteral("\\Ärger\\Übersicht\\")});
+    p.SrcDrive0 = QStringLiteral("D:");
+    p.DestDrive0 = QStringLiteral("E:");
+    p.SrcFree = p.DestFree = 123'456'789'012;
+    Candidates = std::make_unique<cEraseList<cCandidate>>();
+    Folders = std::make_unique<cEraseList<cFolder>>();
+    for (int i = 0; i < 1234; ++i) {
+        const QString name = QStringLiteral("Übersicht %1").arg(i);
+        Candidates->Add(std::make_unique<cCandidate>(i % 2, name, QStringLiteral(".txt"), Side(1000 + i),
+                                                     cFileInfo(), cfForward | cfContents));
+        Candidates->Add(std::make_unique<cCandidate>(i % 2, name, QStringLiteral(".doc"), cFileInfo(), Side(20),
+                                                     cfSkip));
+        if (i % 3 == 0)
+            Candidates->Add(std::make_unique<cCandidate>(i % 2, name, QStringLiteral(".ÄÖÜ"), Side(5), Side(6),
+                                                         cfDelete));
+    }
+    SortCandidates();
+    BuildFolders();
+    TListDlg dlg;
+    for (int width : {1024, 1500, 2000}) {
+        dlg.resize(width * dlg.logicalDpiX() / 96, 600);
+        Save(dlg, QStringLiteral("ListDlg-%1").arg(width));
+    }
+    Candidates.reset();
+    Folders.reset();
+}
+
+void Source(const QString& tree)
+{
+    for (const char* name : {"Übersicht.txt", "Ärger.doc", "Öl und Ähnliches.pdf", "ÉÈÊ.txt", "plain.txt"}) {
+        QFile file(QDir(tree).filePath(QString::fromUtf8(name)));
+        if (file.open(QIODevice::WriteOnly))
+            file.write("x");
+    }
+    Parameters.InitProfile();
+    Parameters.SrcDrive = QStringLiteral("C:");
+    Parameters.SrcDirectories.Clear();
+    Parameters.SrcDirectories.Add(Row(tree));
+    TSourceDlg dlg;
+    Save(dlg, QStringLiteral("SourceDlg"));
+}
+
+void Options()
+{
+    Parameters.InitProfile();
+    Parameters.BeforeExecs.Add(QStringLiteral("C:\\tools\\prepare?--quick"));
+    Parameters.BeforeExecs.AddObject(QString(), 5);
+    Parameters.DirAes = true;
+    Parameters.DirAesKey = QString(32, u'k');
+    TOptionsDlg dlg;
+    dlg.show();
+    for (int page : {9, 10, 11, 16}) {
+        dlg.SelectPage(page);
+        Save(dlg, QStringLiteral("OptionsDlg-%1").arg(page));
+    }
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    InstallControlNaming(app);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: nerolt_screenshots FOLDER\n");
+        return 2;
+    }
+    Folder = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(Folder);
+    // Settings and files of this session stay in a folder of their own.
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
+    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
+    QDir().mkpath(home.filePath(QStringLiteral("tree")));
+    MainWindow();
+    Preview();
+    Source(home.filePath(QStringLiteral("tree")));
+    Options();
+    return 0;
+}
