@@ -7,6 +7,7 @@
 #include "model/ExternalPrograms.h"
 #include "model/Global.h"
 #include "model/HeartbeatThread.h"
+#include "model/HelpTopics.h"
 #include "model/Messages.h"
 #include "model/RunModel.h"
 #include "model/Times.h"
@@ -104,7 +105,7 @@ void cRunControl::RunCommands(const TMyStringList& commands, const QString& what
             WaitSeconds(int(commands.Objects(i)));
         } else {
             const cCommandLine c = SplitCommand(commands[i], ExpandVariables);
-            ExecuteProgram(Window.Caption(), what, c.Program, c.Arguments, QStringLiteral("BeforeAfter"),
+            ExecuteProgram(Window.Caption(), what, c.Program, c.Arguments, htBeforeAfter,
                            true);
         }
         ProcessMessages();

@@ -68,7 +68,7 @@ TMyStringList MakeProfileList()
     return TMyStringList(true, cDuplicates::dupIgnore, true);
 }
 
-void ListProfileFiles(const QString& drive, const QString& directory, TMyStringList& list)
+void ListProfileFiles(const QString& drive, const QString& directory, TMyStringList& list, int timeoutMs)
 {
     const QString root = ExpandVariables(drive);
     if (root.isEmpty())
@@ -78,5 +78,5 @@ void ListProfileFiles(const QString& drive, const QString& directory, TMyStringL
     AddLeadingBackslash(folder);
     if (folder.isEmpty())
         folder = QStringLiteral("\\");
-    ListFiles(root + folder, QStringLiteral("*.nrp"), list, false);
+    ListFilesWithin(root + folder, QStringLiteral("*.nrp"), list, false, timeoutMs);
 }

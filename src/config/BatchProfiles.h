@@ -2,6 +2,7 @@
 
 #include "model/Enums.h"
 #include "model/MyStringList.h"
+#include "platform/TimedListing.h"
 
 #include <QString>
 
@@ -42,7 +43,9 @@ int InsertPosition(const std::vector<bool>& selected);
 
 // The profile files ("*.nrp", Windows wildcard rules) of a folder given by drive and directory, their
 // variables expanded, into List: names only, sorted, each once (names that differ in case are both
-// kept). A folder that cannot be read adds nothing.
-void ListProfileFiles(const QString& drive, const QString& directory, TMyStringList& list);
+// kept). The folder is listed within the time limit; one that cannot be read, or does not answer in
+// time (a dead network mount), adds nothing.
+void ListProfileFiles(const QString& drive, const QString& directory, TMyStringList& list,
+                      int timeoutMs = DefaultListingTimeoutMs);
 // The sorted list without duplicates that ListProfileFiles fills.
 TMyStringList MakeProfileList();

@@ -68,7 +68,8 @@ int cDriveRows::RowOf(const QString& drive) const
 
 int cDriveRows::HeaderOf(int row) const
 {
-    if (row == nBrowse)
+    // A drive only shown belongs to no group: it was neither found nor added by hand.
+    if (row == nBrowse || IsShownRow(row))
         return 0;
     if (row == nRemote)
         return 112;
@@ -164,6 +165,11 @@ void cDriveRows::BuildList()
         names.AddStrings(NetworkShares());
     nRemote = names.Count();
     names.AddStrings(ManualDrives);
+    // A drive only shown that has come (plugged in, mounted) is a row of its own now.
+    for (int i = ShownDrives.Count() - 1; i >= 0; --i)
+        if (names.IndexOf(ShownDrives[i]) >= 0)
+            ShownDrives.Delete(i);
+    names.AddStrings(ShownDrives);
     nBrowse = names.Count();
     for (int i = 0; i < names.Count(); ++i)
         InsertRow(i, names[i], InfoOf(names[i]));
@@ -201,6 +207,11 @@ int cDriveRows::InsertManualDrive(const QString& drive)
         if (nRemote + old < Drives.Count())
             DeleteRow(nRemote + old);
     }
+    // A drive only shown that is now added by hand moves among those.
+    if (const int shown = ShownDrives.IndexOf(name); shown >= 0) {
+        DeleteRow(FirstShownRow() + shown);
+        ShownDrives.Delete(shown);
+    }
     ManualDrives.Insert(0, name);
     InsertRow(nRemote, name, info);
     while (ManualDrives.Count() > std::max(ByHandCount, 0)) {
@@ -208,14 +219,28 @@ int cDriveRows::InsertManualDrive(const QString& drive)
         ManualDrives.Delete(last);
         DeleteRow(nRemote + last);
     }
-    nBrowse = nRemote + ManualDrives.Count();
+    nBrowse = FirstShownRow() + ShownDrives.Count();
     return ManualDrives.IsEmpty() ? -1 : nRemote;
 }
 
 void cDriveRows::RemoveManualDrives()
 {
-    for (int row = nBrowse - 1; row >= nRemote; --row)
+    for (int row = FirstShownRow() - 1; row >= nRemote; --row)
         DeleteRow(row);
     ManualDrives.Clear();
-    nBrowse = nRemote;
+    nBrowse = nRemote + ShownDrives.Count();
+}
+
+int cDriveRows::ShowUnlistedDrive(const QString& drive)
+{
+    if (!IsAcceptableDrive(drive))
+        return -1;
+    if (const int row = RowOf(drive); row >= 0)
+        return row;
+    const QString name = drive.toUpper();
+    const int row = nBrowse;
+    InsertRow(row, name, InfoOf(name));
+    ShownDrives.Add(name);
+    ++nBrowse;
+    return row;
 }

@@ -64,10 +64,11 @@ public:
     TMyStringList Labels;       // per row: "[label]" or empty
     TMyStringList Systems;      // per row: file system or empty
     TMyStringList ManualDrives; // the drives added by hand, newest first
+    TMyStringList ShownDrives;  // drives shown for a dialog's own text, after those; never saved
     bool NoList = true;
     QDateTime LastRefreshTime;
     int nLocal = 0;  // first network share
-    int nRemote = 0; // first drive added by hand
+    int nRemote = 0; // first drive added by hand (then the drives only shown)
     int nBrowse = 0; // the browse row
 
     int RowCount() const { return Drives.Count(); }
@@ -77,7 +78,9 @@ public:
     // The group heading drawn on top of a row: 111 "Network", 112 "Added by hand", or 0.
     int HeaderOf(int row) const;
     // Whether a row is drawn high (the first of a group and the browse row).
-    bool IsTallRow(int row) const { return row == nLocal || row == nRemote || row == nBrowse; }
+    bool IsTallRow(int row) const { return row == nBrowse || HeaderOf(row) != 0; }
+    // Whether a row shows a drive that is only shown, not added by hand.
+    bool IsShownRow(int row) const { return row >= nRemote + ManualDrives.Count() && row < nBrowse; }
 
     // Reads the drives added by hand (count capped at ByHandCount; names that cannot be added by hand are
     // skipped); any error leaves the list as read so far.
@@ -94,8 +97,13 @@ public:
     // Adds a drive by hand (upper case, newest first, at most ByHandCount), keeping the type, label and
     // file system of a row already listed; returns its row (nRemote), or -1 when the name is refused.
     int InsertManualDrive(const QString& drive);
-    // Removes the drives added by hand from the rows.
+    // Removes the drives added by hand from the rows (the drives only shown stay).
     void RemoveManualDrives();
+    // Shows a drive that is not listed (a profile's medium that is not plugged in, a share that is not
+    // mounted) in a row of its own after the drives added by hand, without adding it to them: it is
+    // neither saved nor does it push out one of them. Returns its row (that of a listed drive when it is
+    // listed), or -1 when the name is refused.
+    int ShowUnlistedDrive(const QString& drive);
 
 protected:
     // The network shares for BuildList (the controls show the hourglass meanwhile).
@@ -112,4 +120,6 @@ private:
     cDriveInfo InfoOf(const QString& drive) const;
     void InsertRow(int row, const QString& drive, const cDriveInfo& info);
     void DeleteRow(int row);
+    // The row of the first drive only shown.
+    int FirstShownRow() const { return nRemote + ManualDrives.Count(); }
 };

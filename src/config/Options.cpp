@@ -3,6 +3,7 @@
 #include "engine/Key.h"
 #include "engine/KeyDisplay.h"
 #include "model/Global.h"
+#include "model/HelpTopics.h"
 #include "model/Names.h"
 #include "model/Strings.h"
 #include "model/Ui.h"
@@ -17,20 +18,20 @@
 #include <memory>
 
 const cOptionTab OptionTabs[OptionTabCount] = {
-    {"Scope", "Scope"},
-    {"Directories", "Directories"},
-    {"Age, Size", "AgeSize"},
-    {"Orphans", "Orphans"},
-    {"Sorting", "Sorting"},
-    {"Checks", "Checks"},
-    {"Problems", "Problems"},
-    {"Events", "Events"},
-    {"Automation", "Automation"},
-    {"Logins", "Logins"},
-    {"Before && After", "BeforeAfter"},
-    {"Miscellaneous", "Misc"},
+    {"Scope", htScope.latin1()},
+    {"Directories", htDirectories.latin1()},
+    {"Age, Size", htAgeSize.latin1()},
+    {"Orphans", htOrphans.latin1()},
+    {"Sorting", htSorting.latin1()},
+    {"Checks", htChecks.latin1()},
+    {"Problems", htProblems.latin1()},
+    {"Events", htEvents.latin1()},
+    {"Automation", htAutomation.latin1()},
+    {"Logins", htLogins.latin1()},
+    {"Before && After", htBeforeAfter.latin1()},
+    {"Miscellaneous", htMisc.latin1()},
 };
-const char* const DirectoryOptionsHelpTopic = "DirectoryOptions";
+const char* const DirectoryOptionsHelpTopic = htDirectoryOptions.latin1();
 
 cOptionsPage DecodeOptionsPage(int page)
 {
@@ -123,15 +124,15 @@ const cOptionBinding Bindings[] = {
     // Age, Size
     {"NoLimitRdo", "No limit", F(AgeMode), AgeRadio, amNoLimit},
     {"RelativeRdo", "Not more than", F(AgeMode), AgeRadio, amRelative},
-    {"RelativeEdt", nullptr, F(RelativeAge), Number, 0},
+    {"RelativeEdt", nullptr, F(RelativeAge), Number},
     {"AbsoluteRdo", "Since", F(AgeMode), AgeRadio, amAbsolute},
     {"AbsoluteDtp", nullptr, F(AbsoluteAge), Date},
     {"LastRunRdo", "Since the last successful run", F(AgeMode), AgeRadio, amLastRun},
     {"InvertAgeChk", "Invert age", F(AgeMode), AgeInvert},
     {"SizeChk", "From", F(SizeMode), Check},
-    {"Size1Edt", nullptr, F(Size1Value), Number, 0},
+    {"Size1Edt", nullptr, F(Size1Value), Number},
     {"Size1Cbo", nullptr, F(Size1Unit), ComboIndex, 0, SizeUnits},
-    {"Size2Edt", nullptr, F(Size2Value), Number, 0},
+    {"Size2Edt", nullptr, F(Size2Value), Number},
     {"Size2Cbo", nullptr, F(Size2Unit), ComboIndex, 0, SizeUnits},
     // Orphans
     {"D1Cbo", nullptr, F(OrphanModeD1), ComboOrdinal, 0, OrphansD1},
@@ -153,13 +154,13 @@ const cOptionBinding Bindings[] = {
     {"MidnightChk", "Inquire from midnight until", nullptr, Check},
     {"MidnightEdt", nullptr, F(MidnightHours), Midnight, 0, {}, "MidnightChk"},
     {"PercentageChk", "Report if at least", F(Percentage), Check},
-    {"Percentage1Edt", nullptr, F(PercentageThreshold), Number, 5},
-    {"Percentage2Edt", nullptr, F(PercentageCount), Number, 2},
+    {"Percentage1Edt", nullptr, F(PercentageThreshold), NumberAtLeast, 5},
+    {"Percentage2Edt", nullptr, F(PercentageCount), NumberAtLeast, 2},
     {"DoubleModificationsWarnChk", "Expressly report", F(DoubleModificationsWarn), Check},
     {"DoubleModificationsDefaultCbo", nullptr, F(DoubleModificationsDefault), ComboIndex, 0, DefaultActions},
     {"SizeDifferencesWarnChk", "Expressly report", F(SizeDifferencesWarn), Check},
     {"SizeDifferencesFactorChk", "Factor", F(SizeDifferencesCompare), Check},
-    {"SizeDifferencesFactorEdt", nullptr, F(SizeDifferencesFactor), Number, 2},
+    {"SizeDifferencesFactorEdt", nullptr, F(SizeDifferencesFactor), NumberAtLeast, 2},
     {"SizeDifferencesDefaultCbo", nullptr, F(SizeDifferencesDefault), ComboIndex, 0, DefaultActions},
     {"ComparePropertiesChk", "Compare file properties", F(CompareProperties), Check},
     {"ShowPreviewChk", "Show preview", F(ShowPreview), Check},
@@ -170,7 +171,7 @@ const cOptionBinding Bindings[] = {
     {"MonitorPulseChk", "Monitor pulse", F(MonitorPulse), Check},
     {"WakeUpChk", "Wake up before copying", F(WakeUp), Check},
     {"VerifyErrorsChk", "Verify errors", F(VerifyErrors), Check},
-    {"RetryEdt", nullptr, F(Retry), Number, 0},
+    {"RetryEdt", nullptr, F(Retry), Number},
     {"ShowExtraChk", "Show extra information", F(ShowExtra), Check},
     {"SlowDownEdt", nullptr, F(SlowDown), SlowDown},
     // Events
@@ -193,8 +194,8 @@ const cOptionBinding Bindings[] = {
     // Miscellaneous
     {"BrowseNetworkChk", "Browse network automatically", F(BrowseNetwork), Check},
     {"DiskInfoChk", "Show label and file system", F(DiskInfo), Check},
-    {"TimeDifferenceEdt", nullptr, F(TimeDifference), Number, 0},
-    {"IgnoreDSTEdt", nullptr, F(IgnoreDST), Number, 0},
+    {"TimeDifferenceEdt", nullptr, F(TimeDifference), Number},
+    {"IgnoreDSTEdt", nullptr, F(IgnoreDST), Number},
     {"UseUTCChk", "Use UTC", F(UseUTC), Check},
     {"AlternativeLabelEdt", nullptr, F(AlternativeLabel), Text},
     {"SafeCopyChk", "Copy safely", F(SafeCopy), Check},
@@ -302,6 +303,7 @@ void LoadRow(const cOptionBinding& row, const cParameters& p, cOptionControls& c
                 c.SetItemIndex(row.Name, static_cast<int>(i));
         break;
     case Number:
+    case NumberAtLeast:
         c.SetText(row.Name, QString::number(NumberOf(field)));
         break;
     case Text:
@@ -393,6 +395,9 @@ void StoreRow(const cOptionBinding& row, const cOptionControls& c, cParameters& 
         break;
     }
     case Number:
+        SetNumber(field, LenientInteger(c.Text(row.Name)));
+        break;
+    case NumberAtLeast:
         SetNumber(field, std::max(LenientInteger(c.Text(row.Name)), static_cast<qint32>(row.Value)));
         break;
     case Text:
@@ -609,6 +614,8 @@ void UpdateMiscellaneous(cOptionControls& c, cOptionSingulars& singulars)
 {
     UpdateUnit(c, "TimeDifferenceEdt", "TimeDifference2Lbl", singulars.f6Old, "second", "seconds");
     UpdateUnit(c, "IgnoreDSTEdt", "IgnoreDST2Lbl", singulars.f7Old, "hour", "hours");
+    // "but not on program start" qualifies minimising to the tray and means nothing without it.
+    c.SetEnabled("TrayIcon2Chk", c.Checked("TrayIcon1Chk"));
 }
 
 // The fields above a command list: a delay needs a number, a command a text.

@@ -70,7 +70,8 @@ enum class cBind
     Radio,        // checked exactly while the field (Boolean, integer or enumeration) equals Value
     ComboIndex,   // an integer field is the item index
     ComboOrdinal, // an enumeration field; the items list their ordinals, an unlisted one is kept
-    Number,       // an integer field in a number field; storing raises it to Value at least
+    Number,       // an integer field in a number field, stored as it reads
+    NumberAtLeast, // the same, raised on storing to Value at least
     Text,         // a text field
     AttributeBit, // bit Value of Attributes
     AgeRadio,     // the cAgeMode Value in the low two bits of AgeMode

@@ -287,3 +287,15 @@ bool cDecider::DecideDeleteDestNewer(const cDecisionEntry& entry, std::uint16_t&
         flags |= cfDoubleModification;
     return true;
 }
+
+void SetCategoryAndContent(cCandidate& c, std::uint16_t category, const cStampTolerance& tolerance)
+{
+    c.SetCategory(category);
+    if (!(category & (cfForward | cfBackward)))
+        return;
+    const bool sameContent =
+        c.SrcFileInfo.Exists() && c.DestFileInfo.Exists() && c.SrcFileInfo.Size == c.DestFileInfo.Size &&
+        CompareStamps(c.SrcFileInfo.LastWriteTime, c.DestFileInfo.LastWriteTime, tolerance) == 0;
+    if (!sameContent)
+        c.Flags |= cfContents;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Stamps.h"
 #include "model/Enums.h"
 #include "model/RunModel.h"
 
@@ -99,3 +100,9 @@ private:
     cDecisionSettings FSettings;
     cDecisionServices& FServices;
 };
+
+// Gives a listed candidate another category, as a default action or the user does. A Forward or Backward
+// copies the content, except for a pair whose sides have the same size and, within the tolerances, the
+// same stamp: the scan takes such a pair to be equal in content, so only its properties go across. A
+// content copy already planned is kept.
+void SetCategoryAndContent(cCandidate& c, std::uint16_t category, const cStampTolerance& tolerance);

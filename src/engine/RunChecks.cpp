@@ -1,5 +1,6 @@
 #include "engine/RunChecks.h"
 
+#include "engine/Decisions.h"
 #include "engine/ScanRun.h"
 #include "engine/Stamps.h"
 #include "model/DriveCheck.h"
@@ -240,9 +241,7 @@ void ApplyDefault(std::uint16_t mark, int defaultAction)
         const std::uint16_t action = DefaultActionFor(c, defaultAction);
         if (action == 0)
             continue;
-        c.SetCategory(action);
-        if (action != cfSkip)
-            c.Flags |= cfContents;
+        SetCategoryAndContent(c, action, {Parameters.TimeDifference, Parameters.IgnoreDST});
     }
 }
 } // namespace

@@ -1,3 +1,4 @@
+#include "engine/PairRoots.h"
 #include "engine/Run.h"
 #include "engine/RunPhases.h"
 #include "engine/RunTransfer.h"
@@ -327,6 +328,7 @@ bool CommitHeld(cRunState& state, cHeldCopies& batch)
 {
     if (batch.Items.empty())
         return true;
+    cFolderHandleScope::NewVisit();
     std::vector<cPendingCommit*> commits;
     commits.reserve(batch.Items.size());
     for (cHeldCopy& h : batch.Items)
@@ -351,6 +353,7 @@ cNext CopyOne(cRunState& state, cHeldCopies& batch, int i)
     cParameters& p = Parameters;
     cCandidate& c = *Candidates->Items(i);
     const bool forward = (c.Flags & cfForward) != 0;
+    cFolderHandleScope::NewVisit();
     // Only a plain safe copy may be held: nothing but its rename between its content and its log line.
     const bool securityStep = p.TransferPermissions || p.TransferOwner;
     const bool hold = p.SafeCopy && !p.Recycle && !securityStep && (c.Flags & cfContents) &&
@@ -481,7 +484,7 @@ void CopyPhase(cRunState& state)
     p.DoneSize = 0;
     Ui().OpenCopyWindow(wmCopy, !Ui().Mute());
     Ui().ProcessMessages();
-    const cFolderHandleScope folders;
+    const cFolderHandleScope folders(NativePairRoots());
     cHeldCopies batch;
     for (int i = 0;;) {
         if (i >= Candidates->Count() || Canceled) {

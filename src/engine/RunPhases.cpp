@@ -1,5 +1,6 @@
 #include "engine/RunPhases.h"
 
+#include "engine/PairRoots.h"
 #include "engine/Run.h"
 #include "engine/RunTransfer.h"
 #include "engine/ScanPaths.h"
@@ -8,6 +9,7 @@
 #include "model/RunModel.h"
 #include "model/Variables.h"
 #include "platform/FileProperties.h"
+#include "platform/FolderHandles.h"
 
 void ExecutePhases(cRunState& state)
 {
@@ -21,6 +23,8 @@ void ExecutePhases(cRunState& state)
     Ui().SetInfo3Visible(true);
     DeleteEmptyDirectoriesPhase();
     CreateDirectoriesPhase();
+    // Also after a cancel: no folder stays more open than its source.
+    SetFinalDirectoryModes();
     DirectoryPropertiesPhase();
     ClosingSteps(state);
 }
@@ -65,11 +69,14 @@ void DeletePhase(cRunState& state)
     Ui().SetProgressPosition(0);
     Ui().SetProgressVisible(true);
     int position = 0;
+    // Nothing is removed through a folder swapped for a link.
+    const cFolderHandleScope folders(NativePairRoots());
     // Once begun, the deletions run to their end; a cancel takes effect after them.
     for (int i = 0; i < Candidates->Count(); ++i) {
         cCandidate& c = *Candidates->Items(i);
         if (!(c.Flags & cfDelete))
             continue;
+        cFolderHandleScope::NewVisit();
         if (c.SrcFileInfo.Exists()) {
             ShowExtraText(SourcePath(c));
             Ui().ProcessMessages();
@@ -141,6 +148,7 @@ void CreateDirectoriesPhase()
     if (Canceled || (!p.CreateAllSrcDirs && !p.CreateAllDestDirs))
         return;
     SetPhase(QStringLiteral("Creating directories"));
+    const cFolderHandleScope folders(NativePairRoots());
     p.SrcDeepestDirectories.Clear();
     p.DestDeepestDirectories.Clear();
     CollectDeepestDirectories(p.SrcDirectories, p.SrcDeepestDirectories);

@@ -59,8 +59,13 @@ cErrorCode DeleteCandidateFile(const cCandidate& Candidate, bool DestinationSide
 // Creates every missing level of Path (drive + "\dir\dir\"), logging each ("DIRECTORYCREATED" or
 // "DIRECTORYNOTCREATED") and counting; returns the number of directories created. Like, when given,
 // is the folder on the other side that Path copies: each level created gets the permission bits of
-// its counterpart there (counted from the deepest level), less the umask.
+// its counterpart there (counted from the deepest level), less the umask, as cp gives them: the folder
+// is open to its owner until SetFinalDirectoryModes, so that it can be filled. Levels above the pair's
+// root are not part of the copy and get the default bits.
 int CreateDirectoriesLogged(const QString& Path, const QString& Like = QString());
+// Gives the folders that CreateDirectoriesLogged kept open to their owner their own bits, deepest
+// first. Once the run has written into them.
+void SetFinalDirectoryModes();
 
 // Removes the directory when it exists and is empty, logging ("DIRECTORYDELETED" or
 // "DIRECTORYNOTDELETED") and counting; True when it was removed.

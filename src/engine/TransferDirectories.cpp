@@ -1,5 +1,6 @@
 #include "engine/Transfer.h"
 
+#include "engine/PairRoots.h"
 #include "engine/TransferPaths.h"
 #include "model/Global.h"
 #include "model/Log.h"
@@ -12,6 +13,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -46,6 +48,51 @@ cErrorCode RemoveEmptyDirectory(const QString& native)
     return RemoveDirectory(native);
 }
 
+// Folders made open to their owner while the run fills them, and the bits they get afterwards.
+struct cFinalMode
+{
+    QString Native;
+    unsigned Mode;
+};
+std::vector<cFinalMode> FinalModes;
+
+// The permission bits of the folder that level I of Path copies, -1 when it copies none: a level above
+// the pair's root (on Like's side) is not part of the copy and gets the default bits.
+int PermissionsOfCopiedLevel(const QStringList& names, qsizetype i, const QString& like)
+{
+    if (like.isEmpty())
+        return -1;
+    const QString likeDrive = DrivePart(like);
+    const QStringList likeNames = like.mid(likeDrive.size()).split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+    // Level i of Path is the copy of level i - offset of Like, counted from the deepest level.
+    const qsizetype level = i - (names.size() - likeNames.size());
+    if (level < 0)
+        return -1;
+    const QString likeDir = likeDrive + QLatin1Char('\\') + likeNames.mid(0, level + 1).join(QLatin1Char('\\')) +
+                            QLatin1Char('\\');
+    const QString root = PairRootOf(like);
+    if (!root.isEmpty() && likeDir.size() < root.size())
+        return -1;
+    cErrorCode code = ec::Success;
+    const QString likeNative = NativeFilePath(likeDir, code);
+    if (code != ec::Success || PathKind(likeNative) != cPathKind::Directory)
+        return -1;
+    return PermissionsOf(likeNative);
+}
+
+// A new folder copies its source folder's bits, less the umask; a set-user-ID bit means nothing on a
+// folder and is not passed on. Bits that would keep its owner out wait until it is filled.
+cErrorCode MakeCopiedDirectory(const QString& native, int permissions)
+{
+    if (permissions < 0)
+        return MakeDirectory(native);
+    const unsigned bits = unsigned(permissions) & ~unsigned(S_ISUID);
+    const cErrorCode code = MakeDirectoryLike(native, bits);
+    if (code == ec::Success && (bits & S_IRWXU) != S_IRWXU)
+        FinalModes.push_back({native, bits & ~ProcessUmask() & 07777});
+    return code;
+}
+
 void ShowRemoved(const QString& directory)
 {
     Ui().SetInfoText(cInfoLabel::Info2Lbl, directory);
@@ -62,10 +109,6 @@ int CreateDirectoriesLogged(const QString& Path, const QString& Like)
 {
     const QString drive = DrivePart(Path);
     const QStringList names = Path.mid(drive.size()).left(MaxPathLength).split(QLatin1Char('\\'), Qt::SkipEmptyParts);
-    const QString likeDrive = DrivePart(Like);
-    const QStringList likeNames = Like.mid(likeDrive.size()).split(QLatin1Char('\\'), Qt::SkipEmptyParts);
-    // Level i of Path is the copy of level i - offset of Like, counted from the deepest level.
-    const qsizetype offset = names.size() - likeNames.size();
     int created = 0;
     QString current = QStringLiteral("\\");
     for (qsizetype i = 0; i < names.size(); ++i) {
@@ -76,19 +119,7 @@ int CreateDirectoriesLogged(const QString& Path, const QString& Like)
         if (code == ec::Success) {
             if (PathKind(native) == cPathKind::Directory)
                 continue;
-            int permissions = -1;
-            if (!Like.isEmpty() && i - offset >= 0) {
-                cErrorCode likeCode = ec::Success;
-                const QString likeNative = NativeFilePath(
-                    likeDrive + QLatin1Char('\\') + likeNames.mid(0, i - offset + 1).join(QLatin1Char('\\')) +
-                        QLatin1Char('\\'),
-                    likeCode);
-                if (likeCode == ec::Success && PathKind(likeNative) == cPathKind::Directory)
-                    permissions = PermissionsOf(likeNative);
-            }
-            // A set-user-ID bit means nothing on a folder and is not passed on.
-            code = permissions >= 0 ? MakeDirectoryLike(native, unsigned(permissions) & ~unsigned(S_ISUID))
-                                    : MakeDirectory(native);
+            code = MakeCopiedDirectory(native, PermissionsOfCopiedLevel(names, i, Like));
         }
         if (code == ec::Success) {
             WriteLog("DIRECTORYCREATED", directory);
@@ -100,6 +131,19 @@ int CreateDirectoriesLogged(const QString& Path, const QString& Like)
         }
     }
     return created;
+}
+
+void SetFinalDirectoryModes()
+{
+    if (FinalModes.empty())
+        return;
+    const cFolderHandleScope folders(NativePairRoots());
+    // Deepest first: a folder that keeps its owner out could not be entered afterwards.
+    std::stable_sort(FinalModes.begin(), FinalModes.end(),
+                     [](const cFinalMode& a, const cFinalMode& b) { return a.Native.size() > b.Native.size(); });
+    for (const cFinalMode& f : FinalModes)
+        SetPathPermissions(f.Native, f.Mode);
+    FinalModes.clear();
 }
 
 bool DeleteEmptyDirectoryLogged(const QString& Directory)

@@ -6,7 +6,9 @@
 #include "model/Ui.h"
 #include "platform/DBus.h"
 #include "platform/Launch.h"
+#include "platform/NativePath.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -59,7 +61,8 @@ void ShowError(const QString& id, const QString& caption, const QString& text, c
     box.Caption = caption;
     box.Text = text;
     box.Type = mtError;
-    box.Buttons = buttons;
+    // Without a topic there is no Help button: the help's own failures must not lead back to the help.
+    box.Buttons = helpTopic.isEmpty() ? buttons & ~ButtonBit(mbHelp) : buttons;
     box.HelpTopic = helpTopic;
     Ui().ShowMessageBox(box);
 }
@@ -244,6 +247,15 @@ void OpenWithAssociation(const cMessageOptions& options, const QString& caption,
 }
 
 // --- Showing directories -------------------------------------------------------------------------
+
+void StartDirectoryProgram(const QString& caption, const QString& program, const QString& helpTopic)
+{
+    if (IsShippedDirectoryProgram(program)) {
+        ShowFoldersOnDesktop(caption, {FromNativePath(QDir::homePath())});
+        return;
+    }
+    ExecuteProgram(caption, QString(), program, {}, helpTopic, false);
+}
 
 QString ClimbToExistingDirectory(const QString& path, const std::function<bool(const QString&)>& exists)
 {

@@ -40,6 +40,11 @@ void OpenWebAddress(const QString& address);
 void OpenWithAssociation(const cMessageOptions& options, const QString& caption, const QString& fileName,
                          bool useOpenProgram, const QString& helpTopic);
 
+// Starts the directory program (pShowA, its variables expanded) without directories, as the program
+// options' "Test" does. The shipped program stands for the desktop's file manager, as when directories
+// are shown: that one is started on the user's home folder, where it opens when started alone.
+void StartDirectoryProgram(const QString& caption, const QString& program, const QString& helpTopic);
+
 // Shows a directory (or its deepest existing ancestor) with the configured directory program (pShowA,
 // pShowB).
 void ShowDirectory(const cMessageOptions& options, const QString& caption, const QString& path, bool silent);

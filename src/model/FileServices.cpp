@@ -9,6 +9,7 @@
 #include "platform/NativePath.h"
 #include "platform/PathProbe.h"
 #include "platform/Security.h"
+#include "platform/TimedListing.h"
 #include "platform/Trash.h"
 
 #include <QFile>
@@ -102,6 +103,26 @@ void ListFiles(const QString& Dir, const QString& Mask, TMyStringList& List, boo
             List.Add(WithDir ? Dir + e.Name : e.Name);
         }
     }
+}
+
+cErrorCode ListFilesWithin(const QString& Dir, const QString& Mask, TMyStringList& List, bool WithDir,
+                           int TimeoutMs)
+{
+    cErrorCode error = ec::Success;
+    const QString native = NativeNoFollow(Dir, &error);
+    if (native.isEmpty()) {
+        return error == ec::Success ? ec::PathNotFound : error;
+    }
+    std::vector<cTimedListing> listing = ListDirectoriesWithin({native}, TimeoutMs);
+    if (listing.front().Error != ec::Success) {
+        return listing.front().Error;
+    }
+    for (const cDirEntry& e : listing.front().Entries) {
+        if (e.Kind == cEntryKind::RegularFile && e.NameRoundTrips && MatchesDosWildcard(e.Name, Mask)) {
+            List.Add(WithDir ? Dir + e.Name : e.Name);
+        }
+    }
+    return ec::Success;
 }
 
 void ListDirectoriesRecursive(const QString& Dir, TMyStringList& List, bool IncludeDir)

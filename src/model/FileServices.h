@@ -17,6 +17,11 @@
 void ListSubdirectories(const QString& Dir, const QString& Mask, TMyStringList& List);
 // Adds every regular file of Dir whose name matches Mask: Dir + name when WithDir, else the name.
 void ListFiles(const QString& Dir, const QString& Mask, TMyStringList& List, bool WithDir);
+// As ListFiles, but the folder is listed within a time limit (ListDirectoriesWithin), so that a dead
+// network mount cannot hang the caller: one that does not answer in time adds nothing. The listing's
+// code: 0, Timeout (1460) when it did not answer in time.
+cErrorCode ListFilesWithin(const QString& Dir, const QString& Mask, TMyStringList& List, bool WithDir,
+                           int TimeoutMs);
 // Adds Dir when IncludeDir, then each subdirectory of Dir followed by all of its own, depth first,
 // in the order the file system lists them. Dir ends with "\"; so does every entry.
 void ListDirectoriesRecursive(const QString& Dir, TMyStringList& List, bool IncludeDir);

@@ -2,6 +2,7 @@
 
 #include "model/ErrorText.h"
 #include "model/ExternalPrograms.h"
+#include "model/HelpTopics.h"
 #include "model/Messages.h"
 #include "model/Ui.h"
 #include "platform/Launch.h"
@@ -78,11 +79,8 @@ void FindPdfViewer()
 
 void ShowHelpTopic(const QString& topic)
 {
-    if (PdfViewer.isEmpty()) {
-        FindPdfViewer();
-        if (PdfViewer.isEmpty())
-            return;
-    }
+    // The manual is looked for first: without it there is nothing a viewer could show, and the user
+    // gets one box that says so, not a search for a viewer first.
     const QString manual = ManualPath();
     if (!QFileInfo(manual).isFile()) {
         ShowHelpBox(
@@ -93,10 +91,22 @@ void ShowHelpTopic(const QString& topic)
             mbOKOnly);
         return;
     }
-    const QStringList command = PdfViewerCommand(PdfViewer, manual, topic);
+    if (PdfViewer.isEmpty()) {
+        FindPdfViewer();
+        if (PdfViewer.isEmpty())
+            return;
+    }
+    const QString heading = HelpTopicTitle(topic);
+    bool atTopic = false;
+    const QStringList command = PdfViewerCommand(PdfViewer, manual, topic, heading, &atTopic);
     const cErrorCode code = Launcher().StartDetached(command.value(0), command.mid(1));
-    if (code == 0)
+    if (code == 0) {
+        // A viewer that cannot be sent to a place opens the manual at its start, which tells the user
+        // to search for the text on the clipboard: the heading of the section asked for.
+        if (!atTopic && !heading.isEmpty())
+            Ui().SetClipboardText(heading);
         return;
+    }
     const int answer = ShowHelpBox(
         QStringLiteral("ShowHelpTopic"),
         FormatOnce(

@@ -1,5 +1,6 @@
 #include "model/Messages.h"
 
+#include "model/HelpTopics.h"
 #include "model/MessageCatalogue.h"
 #include "model/RunModel.h"
 #include "model/Times.h"
@@ -271,7 +272,7 @@ void ReportRoutineError(const QString& exceptionMessage, const QString& routine)
                           {exceptionMessage, routine});
     box.Type = mtError;
     box.Buttons = mbOKHelp;
-    box.HelpTopic = QStringLiteral("Contact");
+    box.HelpTopic = htContact;
     Ui().ShowMessageBox(box);
 }
 

@@ -3,6 +3,7 @@
 #include "engine/Key.h"
 #include "model/ErrorText.h"
 #include "model/Global.h"
+#include "model/HelpTopics.h"
 #include "model/Messages.h"
 #include "model/ParametersFields.h"
 #include "model/Ui.h"
@@ -598,7 +599,7 @@ void ShowFileFormatsNotice(const QString& text)
     box.Text = text;
     box.Type = mtInformation;
     box.Buttons = mbOKHelp;
-    box.HelpTopic = QStringLiteral("Upgrading");
+    box.HelpTopic = htUpgrading;
     box.Preset = mrOk;
     Ui().ShowMessageBox(box);
 }
@@ -610,6 +611,12 @@ const QString BatchMarker = QStringLiteral("Nerolt 6 Batch File");
 QString FileFormatsNoticeText()
 {
     return FileFormatsText();
+}
+
+bool IsStorableCommand(const QString& command)
+{
+    // The reader turns such a line into a delay entry (see cLineReader::ReadCommands).
+    return !command.startsWith(u'*');
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "model/Variables.h"
 
 #include "model/Global.h"
+#include "model/HelpTopics.h"
 #include "model/Log.h"
 #include "model/MessageBox.h"
 #include "model/Names.h"
@@ -439,7 +440,7 @@ void ShowVariableValue(const QString& caption, const QString& text, bool hideVal
     box.Caption = caption;
     box.Type = mtInformation;
     box.Buttons = mbOKHelp;
-    box.HelpTopic = QStringLiteral("Variables");
+    box.HelpTopic = htVariables;
     box.Preset = mrOk;
     box.Text = u'"' + text + QStringLiteral("\" evaluates to:\r\r");
     if (!hideValue)

@@ -10,8 +10,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
-#include <sys/stat.h>
 
 namespace {
 
@@ -149,10 +147,12 @@ bool SplitGvfsName(const QString& name, QString& server, QString& share)
     return !server.isEmpty() && !share.isEmpty();
 }
 
-bool IsFolder(const QString& path)
+// Within a time limit: a folder on a dead network mount must not hang whoever asks for the drives
+// (a picker filling its list, a path turned into a native one); one that does not answer in time
+// counts as not there.
+bool IsFolder(const QString& path, int timeoutMs)
 {
-    struct stat st;
-    return stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+    return ProbeFolder(path, timeoutMs) == ec::Success;
 }
 
 bool ValidLetter(QChar c)
@@ -346,7 +346,7 @@ cDriveTable::cResolved cDriveTable::ResolveLetter(QChar letter)
     } else if (const cDriveAssignment* a = AssignmentOf(letter); !a) {
         r.Error = ec::PathNotFound;
     } else if (a->Uuid.isEmpty()) {
-        if (IsFolder(a->LastRoot))
+        if (IsFolder(a->LastRoot, FolderTimeoutMs))
             r.Root = a->LastRoot;
         else
             r.Error = ec::PathNotFound;

@@ -2,11 +2,13 @@
 
 #include "platform/ErrorCodes.h"
 #include "platform/MountTable.h"
+#include "platform/TimedListing.h"
 
 #include <QHash>
 #include <QMutex>
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -59,6 +61,9 @@ struct cDriveRoot
 // share names are compared ignoring case. Deeper levels of a UNC drive ("\\PC\SHARE\DOCS") are
 // folders of the share: Root gives the share's root, ToNativePath the full path.
 //
+// A letter that stands for a folder is there while that folder answers within a time limit, so that
+// a folder on a dead network mount counts as not there rather than hanging the caller.
+//
 // Errors: an unknown letter gives PathNotFound (3), a lettered volume that is not mounted NotReady
 // (21), a share that is not mounted BadNetPath (53), a malformed drive name BadPathName (161).
 //
@@ -82,6 +87,8 @@ public:
 
     // Reads the mount table now (normally it is read when the source reports a change).
     void Refresh();
+    // How long a letter that stands for a folder may take to answer before it counts as not there.
+    void SetFolderTimeLimit(int ms) { FolderTimeoutMs = ms; }
 
     // The native root of a drive ("D:", "d:", "D:\", "\\server\share"); empty when it is not there,
     // with the reason in *error.
@@ -140,6 +147,7 @@ private:
 
     QMutex Lock;
     cMemo Memo;
+    std::atomic<int> FolderTimeoutMs{DefaultListingTimeoutMs};
     std::unique_ptr<cMountSource> Source;
     std::vector<cMountEntry> AllMounts;
     std::vector<cVolume> Volumes;

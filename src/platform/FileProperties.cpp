@@ -3,6 +3,7 @@
 #include "platform/DirectoryListing.h"
 #include "platform/FaultInjection.h"
 #include "platform/FileDescriptor.h"
+#include "platform/FolderHandles.h"
 #include "platform/NativePath.h"
 
 #include <QFile>
@@ -13,17 +14,29 @@
 #include <unistd.h>
 
 namespace {
-// The native path, or an error code for a path the drive table cannot place.
-cErrorCode Native(const QString& path, QByteArray& native, cPathAccess access)
+// The native path, or an error code for a path the drive table cannot place; At takes it relative
+// to its open folder within a cFolderHandleScope.
+cErrorCode Native(const QString& path, QByteArray& native, cPathAccess access, cPathAt* at = nullptr)
 {
     cErrorCode error = 0;
-    const QString n = ToNativePath(path, &error);
+    QString n = ToNativePath(path, &error);
     if (n.isEmpty())
         return error ? error : ec::PathNotFound;
+    // A trailing "/" would make the system follow a last name that is a link.
+    while (n.size() > 1 && n.endsWith(QLatin1Char('/')))
+        n.chop(1);
     if (const cErrorCode fault = CheckPathFault(access, n))
         return fault;
     native = QFile::encodeName(n);
+    if (at)
+        return ResolvePathAt(n, *at);
     return 0;
+}
+
+// lstat relative to the path's folder.
+int StatAt(const cPathAt& at, struct stat& st)
+{
+    return ::fstatat(at.Dir, at.Name.constData(), &st, AT_SYMLINK_NOFOLLOW);
 }
 
 cErrorCode LastError(const QByteArray& native)
@@ -32,9 +45,9 @@ cErrorCode LastError(const QByteArray& native)
 }
 
 // Opens a file or directory without following a link and without blocking on a FIFO.
-int OpenNoFollow(const QByteArray& native, int flags)
+int OpenNoFollow(const cPathAt& at, int flags)
 {
-    return ::open(native.constData(), flags | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    return ::openat(at.Dir, at.Name.constData(), flags | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
 }
 } // namespace
 
@@ -42,12 +55,13 @@ cErrorCode ReadPathAttributes(const QString& path, std::uint32_t& attributes)
 {
     attributes = 0;
     QByteArray native;
-    if (const cErrorCode e = Native(path, native, cPathAccess::Look))
+    cPathAt at;
+    if (const cErrorCode e = Native(path, native, cPathAccess::Look, &at))
         return e;
     struct stat st
     {
     };
-    if (::lstat(native.constData(), &st) != 0)
+    if (StatAt(at, st) != 0)
         return LastError(native);
     if (S_ISLNK(st.st_mode))
         attributes |= fa::ReparsePoint;
@@ -66,14 +80,15 @@ cErrorCode ReadPathAttributes(const QString& path, std::uint32_t& attributes)
 cErrorCode WritePathAttributes(const QString& path, std::uint32_t attributes)
 {
     QByteArray native;
-    if (const cErrorCode e = Native(path, native, cPathAccess::Write))
+    cPathAt at;
+    if (const cErrorCode e = Native(path, native, cPathAccess::Write, &at))
         return e;
     if (const cErrorCode f = CheckFault(cFaultOp::SetAttributes))
         return f;
     struct stat st
     {
     };
-    if (::lstat(native.constData(), &st) != 0)
+    if (StatAt(at, st) != 0)
         return LastError(native);
     if (S_ISLNK(st.st_mode))
         return 0; // a link has no permissions of its own
@@ -84,7 +99,7 @@ cErrorCode WritePathAttributes(const QString& path, std::uint32_t attributes)
         mode |= S_IWUSR;
     if (mode == (st.st_mode & 07777))
         return 0;
-    if (::chmod(native.constData(), mode) != 0)
+    if (::fchmodat(at.Dir, at.Name.constData(), mode, AT_SYMLINK_NOFOLLOW) != 0)
         return LastError(native);
     return 0;
 }
@@ -92,16 +107,17 @@ cErrorCode WritePathAttributes(const QString& path, std::uint32_t attributes)
 cErrorCode CopyPathTimes(const QString& from, const QString& to, bool isDirectory)
 {
     QByteArray nFrom, nTo;
-    if (const cErrorCode e = Native(from, nFrom, cPathAccess::Look))
-        return e;
-    if (const cErrorCode e = Native(to, nTo, cPathAccess::Write))
+    cPathAt atFrom, atTo;
+    if (const cErrorCode e = Native(from, nFrom, cPathAccess::Look, &atFrom))
         return e;
     struct stat st
     {
     };
-    if (::lstat(nFrom.constData(), &st) != 0)
+    if (StatAt(atFrom, st) != 0)
         return LastError(nFrom);
-    cFd target(OpenNoFollow(nTo, isDirectory ? (O_RDONLY | O_DIRECTORY) : O_WRONLY));
+    if (const cErrorCode e = Native(to, nTo, cPathAccess::Write, &atTo))
+        return e;
+    cFd target(OpenNoFollow(atTo, isDirectory ? (O_RDONLY | O_DIRECTORY) : O_WRONLY));
     if (target.Get() < 0)
         return LastError(nTo);
     if (const cErrorCode f = CheckFault(cFaultOp::SetTimes))
@@ -115,9 +131,10 @@ cErrorCode CopyPathTimes(const QString& from, const QString& to, bool isDirector
 cErrorCode WriteLastWriteTime(const QString& to, FileTime utc)
 {
     QByteArray nTo;
-    if (const cErrorCode e = Native(to, nTo, cPathAccess::Write))
+    cPathAt at;
+    if (const cErrorCode e = Native(to, nTo, cPathAccess::Write, &at))
         return e;
-    cFd target(OpenNoFollow(nTo, O_WRONLY));
+    cFd target(OpenNoFollow(at, O_WRONLY));
     if (target.Get() < 0)
         return LastError(nTo);
     if (const cErrorCode f = CheckFault(cFaultOp::SetTimes))
@@ -134,9 +151,10 @@ cErrorCode WriteLastWriteTime(const QString& to, FileTime utc)
 void DropCachedPages(const QString& path)
 {
     QByteArray native;
-    if (Native(path, native, cPathAccess::Read) != 0)
+    cPathAt at;
+    if (Native(path, native, cPathAccess::Read, &at) != 0)
         return;
-    cFd fd(OpenNoFollow(native, O_RDONLY));
+    cFd fd(OpenNoFollow(at, O_RDONLY));
     if (fd.Get() < 0)
         return;
     ::fdatasync(fd.Get());
@@ -146,21 +164,23 @@ void DropCachedPages(const QString& path)
 bool DirectoryExistsAt(const QString& path)
 {
     QByteArray native;
-    if (Native(path, native, cPathAccess::Look) != 0)
+    cPathAt at;
+    if (Native(path, native, cPathAccess::Look, &at) != 0)
         return false;
     struct stat st
     {
     };
-    return ::lstat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode);
+    return StatAt(at, st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool FileExistsAt(const QString& path)
 {
     QByteArray native;
-    if (Native(path, native, cPathAccess::Look) != 0)
+    cPathAt at;
+    if (Native(path, native, cPathAccess::Look, &at) != 0)
         return false;
     struct stat st
     {
     };
-    return ::lstat(native.constData(), &st) == 0 && !S_ISDIR(st.st_mode);
+    return StatAt(at, st) == 0 && !S_ISDIR(st.st_mode);
 }

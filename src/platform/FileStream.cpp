@@ -1,6 +1,7 @@
 #include "platform/FileStream.h"
 
 #include "platform/FaultInjection.h"
+#include "platform/FolderHandles.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -10,13 +11,20 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
 
-QByteArray Encoded(const QString& nativePath)
+// Why the folder of the last path could not be reached (errno is 0 then).
+thread_local cErrorCode FolderFailure = 0;
+
+// The failure of the last call on a path: the folder's, or the call's own errno.
+cErrorCode PathFailure(int err, const QString& nativePath)
 {
-    return QFile::encodeName(nativePath);
+    if (err == 0 && FolderFailure != 0)
+        return std::exchange(FolderFailure, 0);
+    return ErrnoToErrorCodeForPath(err, nativePath);
 }
 
 // Kernel calls take at most this much per call; 1 GiB keeps every count in range.
@@ -37,91 +45,16 @@ cErrorCode OpenFault(const QString& nativePath, int flags)
     return code && ((flags & O_EXCL) || PathKind(nativePath) == cPathKind::Missing) ? code : 0;
 }
 
-// The folders a copy works in, each opened once (see cFolderHandleScope). Most recent last.
-class cFolderHandles
-{
-public:
-    ~cFolderHandles() { Forget(); }
-
-    void Forget()
-    {
-        for (const cEntry& e : Entries)
-            ::close(e.Fd);
-        Entries.clear();
-    }
-
-    // The open folder, or -1 with errno set. A folder that is a link is refused (ELOOP).
-    int Folder(const QString& nativeDir)
-    {
-        for (auto e = Entries.rbegin(); e != Entries.rend(); ++e)
-            if (e->Path == nativeDir)
-                return e->Fd;
-        const int fd = ::open(Encoded(nativeDir).constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0)
-            return -1;
-        if (Entries.size() >= Most) {
-            ::close(Entries.front().Fd);
-            Entries.erase(Entries.begin());
-        }
-        Entries.push_back({nativeDir, fd});
-        return fd;
-    }
-
-    int Scopes = 0;
-    // The process's umask, read once per outermost scope (see ProcessUmask).
-    unsigned Umask = 0;
-    bool UmaskKnown = false;
-
-private:
-    // A copy goes back and forth between a source and a target folder, with a few more around them.
-    static constexpr std::size_t Most = 8;
-    struct cEntry
-    {
-        QString Path;
-        int Fd;
-    };
-    std::vector<cEntry> Entries;
-};
-
-thread_local cFolderHandles FolderHandles;
-
-// Splits a native path into its folder and its name; false when it has no folder part.
-bool SplitFolder(const QString& nativePath, QString& folder, QString& name)
-{
-    const qsizetype slash = nativePath.lastIndexOf(QLatin1Char('/'));
-    if (slash < 0 || slash + 1 == nativePath.size())
-        return false;
-    folder = slash == 0 ? QStringLiteral("/") : nativePath.left(slash);
-    name = nativePath.mid(slash + 1);
-    return true;
-}
-
-// Opens a file by its path, or within a copy relative to its open folder.
+// Opens a file by its path, or within a scope relative to its open folder.
 int OpenFile(const QString& nativePath, int flags, mode_t mode)
 {
-    QString folder, name;
-    if (FolderHandles.Scopes == 0 || !SplitFolder(nativePath, folder, name))
-        return ::open(Encoded(nativePath).constData(), flags, mode);
-    const int dir = FolderHandles.Folder(folder);
-    if (dir < 0)
+    cPathAt at;
+    if (const cErrorCode code = ResolvePathAt(nativePath, at)) {
+        errno = 0;
+        FolderFailure = code;
         return -1;
-    return ::openat(dir, Encoded(name).constData(), flags, mode);
-}
-
-// Renames by path, or within a copy relative to the open folders.
-int RenamePath(const QString& from, const QString& to)
-{
-    QString fromFolder, fromName, toFolder, toName;
-    if (FolderHandles.Scopes == 0 || !SplitFolder(from, fromFolder, fromName) ||
-        !SplitFolder(to, toFolder, toName))
-        return ::rename(Encoded(from).constData(), Encoded(to).constData());
-    const int fromDir = FolderHandles.Folder(fromFolder);
-    if (fromDir < 0)
-        return -1;
-    const int toDir = FolderHandles.Folder(toFolder);
-    if (toDir < 0)
-        return -1;
-    return ::renameat(fromDir, Encoded(fromName).constData(), toDir, Encoded(toName).constData());
+    }
+    return ::openat(at.Dir, at.Name.constData(), flags, mode);
 }
 
 bool IsCopyRangeUnsupported(int err)
@@ -131,19 +64,6 @@ bool IsCopyRangeUnsupported(int err)
 }
 
 } // namespace
-
-cFolderHandleScope::cFolderHandleScope()
-{
-    ++FolderHandles.Scopes;
-}
-
-cFolderHandleScope::~cFolderHandleScope()
-{
-    if (--FolderHandles.Scopes == 0) {
-        FolderHandles.Forget();
-        FolderHandles.UmaskKnown = false;
-    }
-}
 
 cFileStream::~cFileStream()
 {
@@ -159,7 +79,7 @@ cErrorCode cFileStream::Open(const QString& nativePath, int flags, std::unique_p
     // Non-blocking, so that opening a FIFO or a device cannot hang; the check below refuses them.
     const int fd = OpenFile(nativePath, flags | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, permissions & 0777);
     if (fd < 0)
-        return ErrnoToErrorCodeForPath(errno, nativePath);
+        return PathFailure(errno, nativePath);
     struct stat st
     {
     };
@@ -441,7 +361,12 @@ cErrorCode RenameFile(const QString& from, const QString& to)
 {
     if (const cErrorCode fault = CheckRenameFault(from, to))
         return fault;
-    if (RenamePath(from, to) != 0)
+    cPathAt a, b;
+    if (const cErrorCode code = ResolvePathAt(from, a))
+        return code;
+    if (const cErrorCode code = ResolvePathAt(to, b))
+        return code;
+    if (::renameat(a.Dir, a.Name.constData(), b.Dir, b.Name.constData()) != 0)
         return ErrnoToErrorCodeForPath(errno, from);
     return ec::Success;
 }
@@ -452,7 +377,12 @@ cErrorCode LinkFile(const QString& existing, const QString& newName)
         return fault;
     if (const cErrorCode fault = CheckPathFault(cPathAccess::Entry, newName))
         return fault;
-    if (::link(Encoded(existing).constData(), Encoded(newName).constData()) != 0)
+    cPathAt a, b;
+    if (const cErrorCode code = ResolvePathAt(existing, a))
+        return code;
+    if (const cErrorCode code = ResolvePathAt(newName, b))
+        return code;
+    if (::linkat(a.Dir, a.Name.constData(), b.Dir, b.Name.constData(), 0) != 0)
         return ErrnoToErrorCodeForPath(errno, newName);
     return ec::Success;
 }
@@ -463,7 +393,10 @@ cErrorCode RemoveFile(const QString& nativePath)
         return fault;
     if (const cErrorCode fault = CheckPathFault(cPathAccess::Entry, nativePath))
         return fault;
-    if (::unlink(Encoded(nativePath).constData()) != 0)
+    cPathAt at;
+    if (const cErrorCode code = ResolvePathAt(nativePath, at))
+        return code;
+    if (::unlinkat(at.Dir, at.Name.constData(), 0) != 0)
         return ErrnoToErrorCodeForPath(errno, nativePath);
     return ec::Success;
 }
@@ -472,7 +405,10 @@ cErrorCode MakeDirectory(const QString& nativePath, bool privateFolder)
 {
     if (const cErrorCode fault = CheckPathFault(cPathAccess::Entry, nativePath))
         return fault;
-    if (::mkdir(Encoded(nativePath).constData(), privateFolder ? 0700 : 0777) != 0)
+    cPathAt at;
+    if (const cErrorCode code = ResolvePathAt(nativePath, at))
+        return code;
+    if (::mkdirat(at.Dir, at.Name.constData(), privateFolder ? 0700 : 0777) != 0)
         return ErrnoToErrorCodeForPath(errno, nativePath);
     return ec::Success;
 }
@@ -481,21 +417,53 @@ cErrorCode MakeDirectoryLike(const QString& nativePath, unsigned permissions)
 {
     if (const cErrorCode fault = CheckPathFault(cPathAccess::Entry, nativePath))
         return fault;
-    const QByteArray name = Encoded(nativePath);
-    if (::mkdir(name.constData(), permissions & 01777) != 0)
+    cPathAt at;
+    if (const cErrorCode code = ResolvePathAt(nativePath, at))
+        return code;
+    // Open to its owner while it is filled, as cp makes it.
+    const mode_t mode = (permissions | S_IRWXU) & 01777;
+    if (::mkdirat(at.Dir, at.Name.constData(), mode) != 0)
         return ErrnoToErrorCodeForPath(errno, nativePath);
     // mkdir leaves the set-group-ID bit to the parent folder; a folder that had it keeps it.
     if (permissions & S_ISGID)
-        ::chmod(name.constData(), (permissions & 01777 & ~ProcessUmask()) | S_ISGID);
+        ::fchmodat(at.Dir, at.Name.constData(), (mode & ~ProcessUmask()) | S_ISGID, AT_SYMLINK_NOFOLLOW);
     return ec::Success;
 }
+
+cErrorCode SetPathPermissions(const QString& nativePath, unsigned permissions)
+{
+    if (const cErrorCode fault = CheckPathFault(cPathAccess::Write, nativePath))
+        return fault;
+    cPathAt at;
+    if (const cErrorCode code = ResolvePathAt(nativePath, at))
+        return code;
+    if (::fchmodat(at.Dir, at.Name.constData(), permissions & 07777, AT_SYMLINK_NOFOLLOW) != 0)
+        return ErrnoToErrorCodeForPath(errno, nativePath);
+    return ec::Success;
+}
+
+namespace {
+// lstat relative to the path's folder; false with errno set (0 when the folder could not be reached,
+// its code in Folder).
+bool StatAt(const QString& nativePath, struct stat& st, cErrorCode& folder)
+{
+    cPathAt at;
+    folder = ResolvePathAt(nativePath, at);
+    if (folder != ec::Success) {
+        errno = 0;
+        return false;
+    }
+    return ::fstatat(at.Dir, at.Name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+} // namespace
 
 int PermissionsOf(const QString& nativePath)
 {
     struct stat st
     {
     };
-    if (::lstat(Encoded(nativePath).constData(), &st) != 0 || S_ISLNK(st.st_mode))
+    cErrorCode folder = 0;
+    if (!StatAt(nativePath, st, folder) || S_ISLNK(st.st_mode))
         return -1;
     return int(st.st_mode & 07777);
 }
@@ -537,21 +505,26 @@ unsigned ReadProcessUmask()
 unsigned ProcessUmask()
 {
     // Within a copy phase the mask read when it began serves every file: the program never changes it.
-    if (FolderHandles.Scopes > 0) {
-        if (!FolderHandles.UmaskKnown) {
-            FolderHandles.Umask = ReadProcessUmask();
-            FolderHandles.UmaskKnown = true;
-        }
-        return FolderHandles.Umask;
+    thread_local unsigned scope = 0;
+    thread_local unsigned mask = 0;
+    const unsigned current = cFolderHandleScope::Current();
+    if (current == 0)
+        return ReadProcessUmask();
+    if (scope != current) {
+        mask = ReadProcessUmask();
+        scope = current;
     }
-    return ReadProcessUmask();
+    return mask;
 }
 
 cErrorCode RemoveDirectory(const QString& nativePath)
 {
     if (const cErrorCode fault = CheckPathFault(cPathAccess::Entry, nativePath))
         return fault;
-    if (::rmdir(Encoded(nativePath).constData()) != 0)
+    cPathAt at;
+    if (const cErrorCode code = ResolvePathAt(nativePath, at))
+        return code;
+    if (::unlinkat(at.Dir, at.Name.constData(), AT_REMOVEDIR) != 0)
         return ErrnoToErrorCodeForPath(errno, nativePath);
     return ec::Success;
 }
@@ -571,8 +544,9 @@ cErrorCode PathKindOf(const QString& nativePath, cPathKind& kind)
     struct stat st
     {
     };
-    if (::lstat(Encoded(nativePath).constData(), &st) != 0)
-        return ErrnoToErrorCodeForPath(errno, nativePath);
+    cErrorCode folder = 0;
+    if (!StatAt(nativePath, st, folder))
+        return folder ? folder : ErrnoToErrorCodeForPath(errno, nativePath);
     if (S_ISREG(st.st_mode))
         kind = cPathKind::File;
     else if (S_ISDIR(st.st_mode))
@@ -588,16 +562,18 @@ cErrorCode SetPathWritable(const QString& nativePath, bool writable)
         return fault;
     if (const cErrorCode fault = CheckPathFault(cPathAccess::Write, nativePath))
         return fault;
-    const QByteArray name = Encoded(nativePath);
+    cPathAt at;
+    if (const cErrorCode code = ResolvePathAt(nativePath, at))
+        return code;
     struct stat st
     {
     };
-    if (::lstat(name.constData(), &st) != 0)
+    if (::fstatat(at.Dir, at.Name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return ErrnoToErrorCodeForPath(errno, nativePath);
     if (S_ISLNK(st.st_mode))
         return ec::Success;
     const mode_t mode = writable ? (st.st_mode | S_IWUSR) : (st.st_mode & ~(S_IWUSR | S_IWGRP | S_IWOTH));
-    if (::chmod(name.constData(), mode & 07777) != 0)
+    if (::fchmodat(at.Dir, at.Name.constData(), mode & 07777, AT_SYMLINK_NOFOLLOW) != 0)
         return ErrnoToErrorCodeForPath(errno, nativePath);
     return ec::Success;
 }
@@ -609,6 +585,6 @@ bool IsPathReadOnly(const QString& nativePath)
     struct stat st
     {
     };
-    return ::lstat(Encoded(nativePath).constData(), &st) == 0 && !S_ISLNK(st.st_mode) &&
-           !(st.st_mode & S_IWUSR);
+    cErrorCode folder = 0;
+    return StatAt(nativePath, st, folder) && !S_ISLNK(st.st_mode) && !(st.st_mode & S_IWUSR);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ErrorCodes.h"
+#include "platform/FolderHandles.h"
 
 #include <QString>
 
@@ -12,7 +13,8 @@
 
 // A file opened for copying or comparing, and the few operations on names around a copy (temporary
 // file, rename over the target, removal, directories). Native paths; every result is a Windows code
-// (0 on success), taken from the failing call itself.
+// (0 on success), taken from the failing call itself. Within a cFolderHandleScope every name is taken
+// relative to its open folder (FolderHandles.h).
 //
 // Nothing here follows a symbolic link, and nothing but a regular file is ever read or written: a file
 // is opened non-blocking and checked before its first byte moves, so a FIFO, socket or device put
@@ -110,21 +112,6 @@ private:
     bool FCopyRangeFailed = false;
 };
 
-// While one lives, files are opened and renamed relative to their folders, each folder opened once
-// (by its path, refused when it is itself a link) and kept open until the last scope ends. The kernel
-// then looks up one name per file instead of the whole path, and a folder renamed or replaced by a link
-// while the copy works in it is never written through: the handle stays with the folder it was opened
-// on. For the span of one copy phase, in which the run does not remove or replace folders itself. The
-// umask is read once for the scope as well (the copy's permission bits need it for every file).
-class cFolderHandleScope
-{
-public:
-    cFolderHandleScope();
-    ~cFolderHandleScope();
-    cFolderHandleScope(const cFolderHandleScope&) = delete;
-    cFolderHandleScope& operator=(const cFolderHandleScope&) = delete;
-};
-
 // --- Names around a copy ----------------------------------------------------------------------------
 
 // Creates a new empty file named Prefix + 8 hexadecimal digits + Suffix in the folder (native, no
@@ -140,9 +127,12 @@ cErrorCode LinkFile(const QString& existing, const QString& newName);
 cErrorCode RemoveFile(const QString& nativePath);
 // Creates one folder; PrivateFolder: only the owner may enter it (0700), else the default permissions.
 cErrorCode MakeDirectory(const QString& nativePath, bool privateFolder = false);
-// Creates one folder with the permission bits of another (less the umask), as a copy does; a
-// set-group-ID bit is kept.
+// Creates one folder with the permission bits of another (less the umask), as a copy does, but open
+// to its owner (read, write, enter) so that the copy can fill it; a set-group-ID bit is kept. The
+// caller gives it its final bits once it is filled (SetPathPermissions).
 cErrorCode MakeDirectoryLike(const QString& nativePath, unsigned permissions);
+// Sets the permission bits (with set-ID and sticky bits) as they are given; a link is refused.
+cErrorCode SetPathPermissions(const QString& nativePath, unsigned permissions);
 // The permission bits (with set-ID and sticky bits) of a file or folder; -1 for a link or what cannot
 // be read.
 int PermissionsOf(const QString& nativePath);

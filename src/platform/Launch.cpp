@@ -59,32 +59,90 @@ QStringList FillApplicationCommand(const QStringList& command, const QStringList
     return out;
 }
 
-QStringList PdfViewerCommand(const QStringList& viewer, const QString& manual, const QString& destination)
+namespace {
+
+// How a PDF viewer is told where to open a file.
+enum class cPdfForm
 {
+    NamedDestOption, // --named-dest=NAME FILE
+    UrlFragment,     // file:///FILE#NAME
+    BrowserFragment, // file:///FILE#nameddest=NAME
+    PlusDest,        // FILE +NAME
+    FindOption,      // --find=HEADING FILE: the viewer searches for the section's heading
+    SearchOption,    // --search HEADING FILE
+    FileOnly,        // FILE: the viewer cannot be sent to a place
+};
+
+struct cPdfViewerForm
+{
+    std::initializer_list<const char*> Names; // matched in the lower-case program name
+    cPdfForm Form;
+};
+
+const cPdfViewerForm PdfViewerForms[] = {
+    {{"evince", "atril", "xreader"}, cPdfForm::NamedDestOption},
+    {{"okular"}, cPdfForm::UrlFragment},
+    {{"firefox", "chrom", "brave", "msedge", "microsoft-edge", "vivaldi", "epiphany"}, cPdfForm::BrowserFragment},
+    {{"xpdf"}, cPdfForm::PlusDest},
+    {{"zathura"}, cPdfForm::FindOption},
+    {{"qpdfview"}, cPdfForm::SearchOption},
+    {{"mupdf"}, cPdfForm::FileOnly},
+};
+
+cPdfForm PdfFormOf(const QStringList& viewer)
+{
+    // The program, or the program a wrapper such as "flatpak run" starts: every word is looked at.
+    const QString name = viewer.join(' ').toLower();
+    for (const auto& v : PdfViewerForms)
+        for (const char* n : v.Names)
+            if (name.contains(QLatin1String(n)))
+                return v.Form;
+    return cPdfForm::FileOnly;
+}
+
+} // namespace
+
+QStringList PdfViewerCommand(const QStringList& viewer, const QString& manual, const QString& destination,
+                             const QString& heading, bool* atDestination)
+{
+    if (atDestination)
+        *atDestination = false;
     if (viewer.isEmpty())
         return {};
-    const QString name = viewer.join(' ').toLower();
-    const auto any = [&](std::initializer_list<const char*> names) {
-        for (const char* n : names)
-            if (name.contains(QLatin1String(n)))
-                return true;
-        return false;
-    };
     QStringList args{manual};
-    if (!destination.isEmpty()) {
-        QUrl url = QUrl::fromLocalFile(manual);
-        if (any({"evince", "atril", "xreader"})) {
-            args = {"--named-dest=" + destination, manual};
-        } else if (any({"okular"})) {
-            url.setFragment(destination);
-            args = {url.toString(QUrl::FullyEncoded)};
-        } else if (any({"firefox", "chrom", "brave", "msedge", "microsoft-edge", "vivaldi"})) {
-            url.setFragment("nameddest=" + destination);
-            args = {url.toString(QUrl::FullyEncoded)};
-        } else if (any({"xpdf"})) {
-            args = {manual, "+" + destination};
-        }
+    bool placed = true;
+    QUrl url = QUrl::fromLocalFile(manual);
+    switch (destination.isEmpty() ? cPdfForm::FileOnly : PdfFormOf(viewer)) {
+    case cPdfForm::NamedDestOption:
+        args = {"--named-dest=" + destination, manual};
+        break;
+    case cPdfForm::UrlFragment:
+        url.setFragment(destination);
+        args = {url.toString(QUrl::FullyEncoded)};
+        break;
+    case cPdfForm::BrowserFragment:
+        url.setFragment("nameddest=" + destination);
+        args = {url.toString(QUrl::FullyEncoded)};
+        break;
+    case cPdfForm::PlusDest:
+        args = {manual, "+" + destination};
+        break;
+    case cPdfForm::FindOption:
+        placed = !heading.isEmpty();
+        if (placed)
+            args = {"--find=" + heading, manual};
+        break;
+    case cPdfForm::SearchOption:
+        placed = !heading.isEmpty();
+        if (placed)
+            args = {QStringLiteral("--search"), heading, manual};
+        break;
+    case cPdfForm::FileOnly:
+        placed = false;
+        break;
     }
+    if (atDestination)
+        *atDestination = placed && !destination.isEmpty();
     return FillApplicationCommand(viewer, args);
 }
 

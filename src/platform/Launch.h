@@ -50,6 +50,9 @@ QStringList DesktopExecCommand(const QString& exec);
 QStringList FillApplicationCommand(const QStringList& command, const QStringList& arguments);
 
 // The command that opens a PDF manual at a named destination with the given viewer command (see
-// DefaultApplicationCommand), for the viewers whose way of taking a named destination is known;
-// other viewers just open the manual.
-QStringList PdfViewerCommand(const QStringList& viewer, const QString& manual, const QString& destination);
+// DefaultApplicationCommand), in the form the viewer takes: evince and its forks "--named-dest=NAME",
+// okular and browsers a "#" fragment of the file's address, xpdf "+NAME"; zathura and qpdfview are sent
+// to the section's Heading with their search option. Other viewers (mupdf, unknown ones) just open the
+// manual; AtDestination (when given) says whether the viewer was told where to open it.
+QStringList PdfViewerCommand(const QStringList& viewer, const QString& manual, const QString& destination,
+                             const QString& heading = QString(), bool* atDestination = nullptr);

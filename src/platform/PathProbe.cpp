@@ -97,6 +97,25 @@ cErrorCode ProbePath(const QString& nativePath, int timeoutMs)
     return RunProbe(nativePath, [path, stat] { return stat(path.constData()); }, timeoutMs);
 }
 
+cErrorCode ProbeFolder(const QString& nativePath, int timeoutMs)
+{
+    const QByteArray path = QFile::encodeName(nativePath);
+    const cStatFunction stat = StatFunction;
+    return RunProbe(
+        nativePath,
+        [path, stat] {
+            if (const int err = stat(path.constData()))
+                return err;
+            struct stat st
+            {
+            };
+            if (::stat(path.constData(), &st) != 0)
+                return errno;
+            return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+        },
+        timeoutMs);
+}
+
 cErrorCode ProbeFreeSpace(const QString& nativePath, qint64& bytes, bool& reached, int timeoutMs)
 {
     // The worker may outlive this call: what it finds goes into an object it shares.

@@ -16,6 +16,10 @@ constexpr int DefaultProbeTimeoutMs = 10'000;
 // did not answer in time.
 cErrorCode ProbePath(const QString& nativePath, int timeoutMs = DefaultProbeTimeoutMs);
 
+// 0 when the native path is a folder (a link to one counts); PathNotFound (3), Directory (267) or
+// another error when it is not, Timeout (1460) when the file system did not answer in time.
+cErrorCode ProbeFolder(const QString& nativePath, int timeoutMs = DefaultProbeTimeoutMs);
+
 // The free space of the file system holding the path (bytes available to unprivileged users), the
 // whole query within the time limit, as ProbePath. Reached: the path itself could be looked at (a
 // failure then lies with the free-space query alone). Bytes is -1 unless the result is 0.

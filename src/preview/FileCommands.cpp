@@ -1,6 +1,7 @@
 #include "engine/Transfer.h"
 #include "model/ExternalPrograms.h"
 #include "model/Global.h"
+#include "model/HelpTopics.h"
 #include "model/MessageBox.h"
 #include "model/Messages.h"
 #include "model/Names.h"
@@ -318,5 +319,5 @@ void Compare2ItmClick(cListHost& host)
     const QString text = QStringLiteral("Files\r\r") + p.Shown1 + QStringLiteral("\r\rand\r\r") + p.Shown2 +
                          QStringLiteral("\r\rare ") + (identical ? QString() : QStringLiteral("NOT ")) +
                          QStringLiteral("identical.");
-    Ui().ShowMessageBox({QString(), ListBoxCaption(), text, mtInformation, mbOKHelp, {}, QStringLiteral("List"), mrOk});
+    Ui().ShowMessageBox({QString(), ListBoxCaption(), text, mtInformation, mbOKHelp, {}, htList, mrOk});
 }

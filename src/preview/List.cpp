@@ -1,5 +1,6 @@
 #include "preview/List.h"
 
+#include "engine/Decisions.h"
 #include "engine/Run.h"
 #include "engine/ScanRun.h"
 #include "model/Names.h"
@@ -67,8 +68,10 @@ bool CategoryAllowed(const cCandidate& c, std::uint16_t category, bool touchSrc,
     }
 }
 
-bool SetCandidateCategory(cCandidate& c, std::uint16_t category, bool touchSrc, bool touchDest)
+bool SetCandidateCategory(cCandidate& c, std::uint16_t category, const cParameters& p)
 {
+    const bool touchSrc = p.ThisTouchSrc;
+    const bool touchDest = p.ThisTouchDest;
     const std::uint16_t old = c.Category();
     std::uint16_t next = category;
     if (category == 0) {
@@ -96,7 +99,8 @@ bool SetCandidateCategory(cCandidate& c, std::uint16_t category, bool touchSrc, 
     }
     if (next == old)
         return false;
-    c.SetCategory(next);
+    // A row that arrived as Skip or Delete carries no plan to copy its content.
+    SetCategoryAndContent(c, next, {p.TimeDifference, p.IgnoreDST});
     return true;
 }
 
@@ -334,7 +338,7 @@ void cPreviewList::Recount()
 
 bool cPreviewList::SetCandidateCategory(cCandidate& c, std::uint16_t category)
 {
-    return ::SetCandidateCategory(c, category, Parameters.ThisTouchSrc, Parameters.ThisTouchDest);
+    return ::SetCandidateCategory(c, category, Parameters);
 }
 
 void cPreviewList::SetFolderCategory(cFolder& folder, std::uint16_t category)

@@ -32,8 +32,10 @@ bool PassesFilters(const cCandidate& c, std::uint16_t maskA, std::uint16_t maskB
 // changeable; Skip is always possible.
 bool CategoryAllowed(const cCandidate& c, std::uint16_t category, bool touchSrc, bool touchDest);
 // Sets one category (cfForward .. cfBackward), or with 0 the next allowed one in the cycle Forward, Skip,
-// Delete, Backward. A category that is not allowed is refused and the old one kept. True when changed.
-bool SetCandidateCategory(cCandidate& c, std::uint16_t category, bool touchSrc, bool touchDest);
+// Delete, Backward, for the sides the run may change (ThisTouchSrc, ThisTouchDest). A category that is not
+// allowed is refused and the old one kept. A file that becomes Forward or Backward is copied with its
+// content unless it is a pair of equal size and stamp (properties only). True when changed.
+bool SetCandidateCategory(cCandidate& c, std::uint16_t category, const cParameters& p);
 
 // --- Selection analysis -----------------------------------------------------------------------------------
 

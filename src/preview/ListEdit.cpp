@@ -1,6 +1,7 @@
 #include "preview/ListEdit.h"
 
 #include "engine/Stamps.h"
+#include "model/HelpTopics.h"
 #include "model/MessageBox.h"
 #include "model/Messages.h"
 #include "model/Names.h"
@@ -83,25 +84,23 @@ QString QuestionEnding(const cListCommand& command, const cParameters& p)
 
 void ApplyCategory(cCandidate& c, cNewCategory category, const cParameters& p)
 {
-    const bool src = p.ThisTouchSrc;
-    const bool dest = p.ThisTouchDest;
     switch (category) {
     case cNewCategory::ByTime: {
         const cStampTolerance tolerance{p.TimeDifference, p.IgnoreDST};
         const bool destNewer =
             CompareStamps(c.SrcFileInfo.LastWriteTime, c.DestFileInfo.LastWriteTime, tolerance) < 0;
-        SetCandidateCategory(c, destNewer ? cfBackward : cfForward, src, dest);
+        SetCandidateCategory(c, destNewer ? cfBackward : cfForward, p);
         break;
     }
     case cNewCategory::Enforced:
-        SetCandidateCategory(c, p.EnforceBackward ? cfDelete : cfSkip, src, dest);
-        SetCandidateCategory(c, cfForward, src, dest);
+        SetCandidateCategory(c, p.EnforceBackward ? cfDelete : cfSkip, p);
+        SetCandidateCategory(c, cfForward, p);
         break;
     case cNewCategory::Delete:
-        SetCandidateCategory(c, cfDelete, src, dest);
+        SetCandidateCategory(c, cfDelete, p);
         break;
     case cNewCategory::Skip:
-        SetCandidateCategory(c, cfSkip, src, dest);
+        SetCandidateCategory(c, cfSkip, p);
         break;
     }
 }
@@ -408,7 +407,7 @@ int RunListCommand(const cListCommand& command, cPreviewList& rows, const std::v
         box.Type = mtConfirmation;
         box.Buttons = mbYesNo | (count > 1 ? ButtonBit(mbAll) : 0) | ButtonBit(mbHelp);
         box.DefaultButton = mbYes;
-        box.HelpTopic = QStringLiteral("List");
+        box.HelpTopic = htList;
         box.Preset = mrNo;
         const QString ending = QuestionEnding(command, p);
         bool all = false;
@@ -488,7 +487,7 @@ int RunIdentify(cPreviewList& rows, const std::vector<int>& selected, cParameter
         for (int r = 0; r < rows.Count(); ++r) {
             cCandidate* shown = rows.CandidateAt(r);
             if (shown && (asType ? ExtKey(shown->Ext) : (shown->Filen + shown->Ext).toLower()) == key)
-                SetCandidateCategory(*shown, cfSkip, p.ThisTouchSrc, p.ThisTouchDest);
+                SetCandidateCategory(*shown, cfSkip, p);
         }
         ui.CategoriesChanged();
     }

@@ -1,5 +1,6 @@
 #include "model/ErrorText.h"
 #include "model/Global.h"
+#include "model/HelpTopics.h"
 #include "model/Log.h"
 #include "model/MessageBox.h"
 #include "model/Messages.h"
@@ -179,7 +180,7 @@ void ShowClash(cSides renaming, const cCandidate& other, bool notListed)
     if (notListed)
         opening += otherSrc && otherDest ? QStringLiteral(" This file pair was not listed in the preview but is now.")
                                          : QStringLiteral(" This file was not listed in the preview but is now.");
-    Ui().ShowMessageBox({QString(), ListBoxCaption(), opening + ending, type, mbOKHelp, {}, QStringLiteral("List"),
+    Ui().ShowMessageBox({QString(), ListBoxCaption(), opening + ending, type, mbOKHelp, {}, htList,
                          mrOk});
 }
 
@@ -239,7 +240,7 @@ bool ClashWithDirectory(const cCandidate& c, cSides sides, const QString& newNam
         Ui().ShowMessageBox({QString(), ListBoxCaption(),
                              QStringLiteral("The name\r\r  %1\r\ris already in use in the %2 for a directory.")
                                  .arg(found.chopped(1), source ? QStringLiteral("source") : QStringLiteral("destination")),
-                             mtError, mbOKHelp, {}, QStringLiteral("List"), mrOk});
+                             mtError, mbOKHelp, {}, htList, mrOk});
         return true;
     };
     if (sides != cSides::Destination && inUse(true))
@@ -257,7 +258,7 @@ bool ClashWithDirectory(const cCandidate& c, cSides sides, const QString& newNam
          QStringLiteral("There is a directory\r\r  %1\r\rin the %2.\r\rAfter renaming, trying to copy this file into "
                         "the %2 will result in an error. Continue anyway?")
              .arg(found.chopped(1), side),
-         mtConfirmation, mbYesNoHelp, {}, QStringLiteral("List"), mrYes});
+         mtConfirmation, mbYesNoHelp, {}, htList, mrYes});
     return answer == mrNo;
 }
 } // namespace

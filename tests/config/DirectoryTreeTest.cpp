@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 
 #include <atomic>
 #include <condition_variable>
@@ -62,21 +61,28 @@ TEST_F(DirectoryNodesTest, ALetterReadsOneLevelAheadOnlyRealDirectoriesAndBothCa
 TEST_F(DirectoryNodesTest, AShareReadsWithoutReadAheadAndEveryDirectoryShowsAnExpandButton)
 {
     TempTree gvfs;
-    const QString share = gvfs.Folder(QStringLiteral("smb-share:server=srv,share=pub"));
     gvfs.Folder(QStringLiteral("smb-share:server=srv,share=pub/docs/letters"));
     gvfs.Folder(QStringLiteral("smb-share:server=srv,share=pub/empty"));
     cDriveTable table(
         std::make_unique<cMountInfoText>(QByteArray(), QHash<QString, cDeviceFacts>{}, gvfs.Root()));
     SetDriveTable(&table);
     Nodes.Read(QStringLiteral("\\\\srv\\pub"));
-    SetDriveTable(nullptr);
     EXPECT_FALSE(Nodes.DoPreview);
     EXPECT_EQ(Names(Nodes.Root()), QStringList({"docs", "empty"}));
     for (const auto& child : Nodes.Root()->Children) {
         EXPECT_TRUE(child->Placeholder);
         EXPECT_TRUE(child->HasChildren());
+        EXPECT_TRUE(child->Children.empty()); // nothing below is read before it is opened
     }
-    EXPECT_EQ(QFile::exists(share), true);
+    // Opened, a directory shows what it holds; an empty one loses its expand button.
+    cDirNode* docs = Nodes.Root()->Children[0].get();
+    cDirNode* empty = Nodes.Root()->Children[1].get();
+    Nodes.Expand(docs);
+    Nodes.Expand(empty);
+    SetDriveTable(nullptr);
+    EXPECT_EQ(Names(docs), QStringList({"letters"}));
+    EXPECT_TRUE(docs->Children[0]->HasChildren()); // one level at a time
+    EXPECT_FALSE(empty->HasChildren());
 }
 
 TEST_F(DirectoryNodesTest, AnUnmountedLetterShowsItsRootOnly)

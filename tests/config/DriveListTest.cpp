@@ -176,6 +176,39 @@ TEST_F(DriveRowsTest, AddingByHand)
     EXPECT_EQ(Rows.nBrowse, Rows.nRemote);
 }
 
+// A profile's drive that is not there now is shown without becoming a drive added by hand.
+TEST_F(DriveRowsTest, ADriveOnlyShownIsNeitherSavedNorPushesOutADriveAddedByHand)
+{
+    Rows.ByHandCount = 2;
+    Rows.ManualDrives.AddStrings(QStringList{"G:", "H:"});
+    Rows.BuildList();
+    EXPECT_EQ(Rows.ShowUnlistedDrive("e:"), 1); // listed: its own row
+    EXPECT_EQ(Rows.ShowUnlistedDrive("\\\\server"), -1);
+    EXPECT_EQ(Rows.ShowUnlistedDrive("\\\\nas\\gone"), 5);
+    EXPECT_EQ(DriveColumn(), QStringList({"C:", "E:", "F:", "G:", "H:", "\\\\NAS\\GONE", "*"}));
+    EXPECT_EQ(Rows.Drives.Objects(5), dtRemote);
+    EXPECT_EQ(Rows.nBrowse, 6);
+    // It carries no group heading and is as high as any row.
+    EXPECT_EQ(Rows.HeaderOf(5), 0);
+    EXPECT_FALSE(Rows.IsTallRow(5));
+    EXPECT_EQ(Rows.ManualDrives.ToStringList(), QStringList({"G:", "H:"}));
+    Rows.WriteManualDrives();
+    EXPECT_EQ(cIniFile(Ini.NativePath()).ReadInteger("Drive Lists", "SrcCount", -1), 2);
+
+    // Removing the drives added by hand and building the list again keep it.
+    Rows.RemoveManualDrives();
+    EXPECT_EQ(DriveColumn(), QStringList({"C:", "E:", "F:", "\\\\NAS\\GONE", "*"}));
+    EXPECT_EQ(Rows.HeaderOf(3), 0);
+    Rows.ManualDrives.Add(QStringLiteral("G:"));
+    Rows.BuildList();
+    EXPECT_EQ(DriveColumn(), QStringList({"C:", "E:", "F:", "G:", "\\\\NAS\\GONE", "*"}));
+    // Added by hand after all, it moves among those drives, once.
+    EXPECT_EQ(Rows.InsertManualDrive("\\\\NAS\\GONE"), 3);
+    EXPECT_EQ(DriveColumn(), QStringList({"C:", "E:", "F:", "\\\\NAS\\GONE", "G:", "*"}));
+    EXPECT_TRUE(Rows.ShownDrives.IsEmpty());
+    EXPECT_EQ(Rows.nBrowse, 5);
+}
+
 TEST_F(DriveRowsTest, TheSettingsFileKeepsTheDrivesAddedByHand)
 {
     cIniFile ini(Ini.NativePath());

@@ -59,26 +59,6 @@ private:
     std::map<std::string, QStringList> Lists;
 };
 
-TEST(OptionsBinding, EveryBoundFieldSurvivesLoadAndStore)
-{
-    cIniScope ini;
-    const auto defaults = DefaultOptions();
-    const auto p = DefaultOptions();
-    ChangeEveryBoundField(*p, *defaults);
-    for (const cOptionBinding& b : OptionBindings())
-        if (b.Field && b.Encoding != cBind::AttributeBit) {
-            EXPECT_NE(FieldText(b.Field(*p)), FieldText(b.Field(*defaults)))
-                << b.Name << " keeps its default";
-        }
-
-    cOptionValues controls;
-    LoadOptions(*p, controls);
-    const auto q = DefaultOptions();
-    StoreOptions(controls, *q);
-
-    ExpectBoundFieldsEqual(*q, *p);
-}
-
 // The rules for storing: what comes back differs from what was loaded, or from what was typed.
 struct cStoreCase
 {

@@ -127,6 +127,19 @@ TEST_F(RunChecksTest, KeepNewerWithEqualStampsCopiesForward)
     EXPECT_EQ(older.Category(), cfBackward);
 }
 
+TEST_F(RunChecksTest, DefaultForwardCopiesTheContentUnlessOnlyThePropertiesDiffer)
+{
+    Parameters.ThisDoubleModificationsDefault = 1; // Forward
+    // Proposed for deletion: nothing planned to be copied yet.
+    cCandidate& newer = Add("newer", cfDelete | cfDoubleModification, Side(10, March1 + Day), Side(10));
+    cCandidate& same = Add("same", cfForward | cfDifferentProperties | cfDoubleModification);
+    RunChecks(State);
+    EXPECT_EQ(newer.Category(), cfForward);
+    EXPECT_TRUE(newer.Flags & cfContents);
+    EXPECT_EQ(same.Category(), cfForward);
+    EXPECT_FALSE(same.Flags & cfContents);
+}
+
 TEST_F(RunChecksTest, DefaultNeverChangesASideTheRunMayNotChange)
 {
     Parameters.ThisTouchSrc = false;

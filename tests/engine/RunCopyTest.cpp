@@ -2,6 +2,7 @@
 #include "model/ErrorText.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 
 namespace {
@@ -316,11 +317,79 @@ TEST_F(RunTest, AFolderSwappedForALinkMidCopyIsNeverWrittenThrough)
         EXPECT_TRUE(
             QDir(outside.Root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
         EXPECT_TRUE(QFileInfo(Dest.Path(sub)).isSymLink());
-        EXPECT_EQ(Dest.Read(sub + ".moved/a.txt"), "new a");
+        // A safe copy held for a later rename is not renamed into the folder that left its path.
+        const QByteArray a = Dest.Read(sub + ".moved/a.txt");
+        EXPECT_TRUE(a == "new a" || (safeCopy && a == "old a")) << a.toStdString();
         if (Dest.Exists(sub + ".moved/b.txt")) {
             EXPECT_EQ(Dest.Read(sub + ".moved/b.txt"), "new b");
         }
     }
+}
+
+// A folder swapped for a link two levels above the next file: the folders below it are reached from
+// the destination's root one name at a time, so the link is met, refused for that file and never
+// followed, whether the folder below it is new or already there (at both ends of the link).
+TEST_F(RunTest, AFolderSwappedForALinkAboveTheNextFileIsNeverWrittenThrough)
+{
+    for (const bool safeCopy : {true, false})
+        for (const bool deepExists : {true, false}) {
+            SCOPED_TRACE(QStringLiteral("safe copy %1, deep there %2").arg(safeCopy).arg(deepExists).toStdString());
+            TempTree outside;
+            const QString sub = QStringLiteral("sub%1%2").arg(safeCopy).arg(deepExists);
+            Src.File(sub + "/a.txt", "new a");
+            Src.File(sub + "/deep/b.txt", "new b");
+            if (deepExists) {
+                Dest.Folder(sub + "/deep");
+                outside.Folder("deep");
+            }
+            Parameters.SafeCopy = safeCopy;
+            Parameters.Problem4Message = false;
+            bool swapped = false;
+            Ui.At("SetCopyPair", [&] {
+                if (swapped || Ui.CopyPairs.back().From.File != "b.txt")
+                    return;
+                swapped = true;
+                ASSERT_TRUE(QDir(Dest.Root()).rename(sub, sub + ".moved"));
+                Dest.Symlink(sub, outside.Root());
+            });
+            RunCounters.Clear();
+            Run();
+            EXPECT_TRUE(swapped);
+            QStringList found;
+            QDirIterator it(outside.Root(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext())
+                found << it.next();
+            EXPECT_EQ(found, deepExists ? QStringList{outside.Path("deep")} : QStringList()) << LogText().toStdString();
+            if (!safeCopy) {
+                EXPECT_EQ(Dest.Read(sub + ".moved/a.txt"), "new a");
+            }
+            EXPECT_FALSE(LogText().contains(QRegularExpression(
+                QStringLiteral("Directory created:\\s*") + QRegularExpression::escape("E:\\" + sub + "\\deep\\"))))
+                << LogText().toStdString();
+            EXPECT_GE(RunCounters.Errors, 1);
+        }
+}
+
+// A folder replaced by another folder of the same name between two of its files: the second file
+// goes into the folder that is at the path now, not into the one the copy had open.
+TEST_F(RunTest, AFolderReplacedMidCopyIsOpenedAfresh)
+{
+    // Written in place, a.txt is done before the folder goes (a safe copy would still be held).
+    Parameters.SafeCopy = false;
+    Src.File("sub/a.txt", "new a");
+    Src.File("sub/b.txt", "new b");
+    Ui.At(
+        "SetCopyPair",
+        [&] {
+            ASSERT_TRUE(QDir(Dest.Root()).rename("sub", "sub.moved"));
+            Dest.Folder("sub");
+        },
+        2);
+    EXPECT_EQ(Run(), rsSuccess) << LogText().toStdString();
+    EXPECT_EQ(Dest.Read("sub.moved/a.txt"), "new a");
+    EXPECT_EQ(Dest.Read("sub/b.txt"), "new b");
+    EXPECT_FALSE(Dest.Exists("sub.moved/b.txt"));
 }
 
 // The copy takes the source's time stamps as they were when it was opened: a source changed while it

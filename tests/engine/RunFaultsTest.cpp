@@ -235,7 +235,6 @@ std::function<void(RunFaultsTest&)> DiskFullWhileCopying(const char* rel)
     };
 }
 
-const QStringList FromOldOn{"keep/old.txt", "keep/sub/deep.txt", "other/a.txt", "other/b.txt"};
 // Safe copies are committed in batches: those before keep/old.txt are still held when the destination
 // goes, and fail with it (their temporary files cannot be removed from a lost disk either).
 const QStringList AllCopies{"top.txt", "keep/new.txt", "keep/old.txt", "keep/sub/deep.txt", "other/a.txt",
@@ -351,6 +350,8 @@ const cFaultRow Rows[] = {
      .Failing = AllCopies,
      .OtherErrors = 4, // keep\ once more: new.txt is copied again after top.txt's retries
      .LeftoverAllowed = true},
+    // The copies held before keep/old.txt are not renamed into the folder that went: it is no longer
+    // the destination at its path. Their temporary files stay in it, as on a lost disk.
     {.Name = "DestinationVanishes",
      .Arm =
          [](RunFaultsTest& t) {
@@ -359,8 +360,9 @@ const cFaultRow Rows[] = {
                  ASSERT_TRUE(QDir().rename(t.Dest.Root(), t.GoneRoot));
              });
          },
-     .Failing = FromOldOn,
-     .OtherErrors = 3},
+     .Failing = AllCopies,
+     .OtherErrors = 3,
+     .LeftoverAllowed = true},
     {.Name = "RenameFails",
      // The third rename is keep/old.txt's (top.txt and keep/new.txt come before it).
      .Arm = [](RunFaultsTest&) { InjectFault(cFaultOp::Rename, 3, ec::AccessDenied); },

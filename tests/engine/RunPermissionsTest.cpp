@@ -126,3 +126,51 @@ std::string CaseName(const ::testing::TestParamInfo<cModeCase>& info)
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Modes, RunPermissions, ::testing::ValuesIn(Cases()), CaseName);
+
+namespace {
+// Folders given write permission back, so that the trees can be removed by an ordinary user too.
+void OpenUp(const QStringList& folders)
+{
+    for (const QString& f : folders)
+        ::chmod(QFile::encodeName(f).constData(), 0755);
+}
+} // namespace
+
+// A read-only source folder is copied as cp copies it: the new folder is filled first and gets the
+// source's bits after. A destination folder made above the copied tree copies nothing and gets the
+// default bits, whatever the source's folder at that level has. As an ordinary user a folder made
+// read-only too early could not be filled.
+TEST_F(RunTest, AReadOnlySourceFolderIsFilledThenMadeReadOnly)
+{
+    const mode_t savedUmask = ::umask(022);
+    Src.File("top/data/ro/a.txt", "a");
+    Src.File("top/data/ro/b.txt", "b");
+    Src.File("top/data/ro/deep/c.txt", "c");
+    const QStringList srcFolders{Src.Path("top/data/ro/deep"), Src.Path("top/data/ro"), Src.Path("top/data"),
+                                 Src.Path("top")};
+    const unsigned modes[] = {0555, 0555, 0750, 0555};
+    for (int k = 0; k < 4; ++k)
+        ChangeMode(srcFolders[k], modes[k]);
+    Parameters.SearchDirectories.Clear();
+    Parameters.SearchDirectories.Add(QStringLiteral("\\top\\data\\*"));
+    Parameters.ShortenPaths = 1;
+    Parameters.DestDirectory = QStringLiteral("\\new\\deeper\\");
+    Parameters.Problem4Message = false;
+
+    const int result = Run();
+    const QStringList destFolders{Dest.Path("new/deeper/ro/deep"), Dest.Path("new/deeper/ro"),
+                                  Dest.Path("new/deeper"), Dest.Path("new")};
+    std::vector<unsigned> destModes;
+    for (const QString& f : destFolders)
+        destModes.push_back(ModeOf(f));
+    OpenUp(srcFolders);
+    OpenUp(destFolders);
+    ::umask(savedUmask);
+
+    EXPECT_EQ(result, rsSuccess) << LogText().toStdString();
+    EXPECT_EQ(RunCounters.Errors, 0);
+    EXPECT_EQ(Dest.Read("new/deeper/ro/a.txt"), "a");
+    EXPECT_EQ(Dest.Read("new/deeper/ro/b.txt"), "b");
+    EXPECT_EQ(Dest.Read("new/deeper/ro/deep/c.txt"), "c");
+    EXPECT_EQ(destModes, (std::vector<unsigned>{0555, 0555, 0750, 0755}));
+}

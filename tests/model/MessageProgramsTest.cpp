@@ -1,6 +1,7 @@
 #include "model/ExternalPrograms.h"
 #include "model/Global.h"
 #include "model/Help.h"
+#include "model/HelpTopics.h"
 
 #include "support/FakeDBus.h"
 #include "support/RecordingLauncher.h"
@@ -289,24 +290,61 @@ TEST(ShowHelpTopic, OpensTheManualAtItsDestination)
     PdfViewer.clear();
 }
 
-TEST(ShowHelpTopic, MissingManualOrViewerIsExplained)
+TEST(ShowHelpTopic, MissingManualGivesOneBoxWithoutHelp)
 {
     TempTree tree;
     SetManualPath(tree.Path("Nerolt7.pdf"));
     PdfViewer.clear();
+    RecordingLauncher launcher; // no viewer either: the missing manual is all the user is told
+    ScriptedUi ui;
+    ShowHelpTopic("Terms");
+    ASSERT_EQ(ui.BoxIds(), QStringList{"ShowHelpTopic"});
+    EXPECT_EQ(ui.Boxes[0].Text, "Cannot find the manual...\r\r  " + tree.Path("Nerolt7.pdf") +
+                                    "\r\r... in the program directory. Please copy the manual there.");
+    EXPECT_EQ(ui.Boxes[0].Buttons, mbOKOnly);
+    EXPECT_TRUE(ui.Boxes[0].HelpTopic.isEmpty());
+    EXPECT_TRUE(launcher.Starts.empty());
+    EXPECT_TRUE(launcher.Opens.isEmpty());
+    SetManualPath({});
+}
+
+TEST(ShowHelpTopic, WithoutViewerTheManualOpensAndNoBoxLeadsBackToHelp)
+{
+    TempTree tree;
+    const QString manual = tree.File("Nerolt7.pdf", "%PDF");
+    SetManualPath(manual);
+    PdfViewer.clear();
     RecordingLauncher launcher;
+    launcher.OpenResult = 2;
     ScriptedUi ui;
     ui.Answer("FindPdfViewer", mrOk);
-    ShowHelpTopic("Terms"); // no viewer: told, then the manual opens by association
+    ShowHelpTopic("Terms"); // no viewer: told, then the manual opens by association, which fails here
     EXPECT_EQ(ui.Clipboard, "Cannot find a PDF viewer");
-    EXPECT_EQ(launcher.Opens, QStringList{tree.Path("Nerolt7.pdf")});
+    EXPECT_EQ(launcher.Opens, QStringList{manual});
+    ASSERT_EQ(ui.BoxIds(), (QStringList{"FindPdfViewer", "OpenWithAssociation"}));
+    for (const auto& box : ui.Boxes) {
+        EXPECT_FALSE(HasButton(box.Buttons, mbHelp)) << box.Id.toStdString();
+        EXPECT_TRUE(box.HelpTopic.isEmpty()) << box.Id.toStdString();
+    }
+    SetManualPath({});
+    PdfViewer.clear();
+}
 
-    launcher.DefaultCommand = {"okular", "%f"};
-    ShowHelpTopic("Terms"); // a viewer, but no manual
-    EXPECT_EQ(ui.BoxIds(), (QStringList{"FindPdfViewer", "ShowHelpTopic"}));
-    EXPECT_EQ(ui.Boxes[1].Text, "Cannot find the manual...\r\r  " + tree.Path("Nerolt7.pdf") +
-                                    "\r\r... in the program directory. Please copy the manual there.");
-    EXPECT_TRUE(launcher.Starts.empty());
+TEST(ShowHelpTopic, ViewerWithoutDestinationsGetsTheHeadingOnTheClipboard)
+{
+    TempTree tree;
+    const QString manual = tree.File("Nerolt7.pdf", "%PDF");
+    SetManualPath(manual);
+    PdfViewer.clear();
+    RecordingLauncher launcher;
+    launcher.DefaultCommand = {"mupdf", "%f"};
+    ScriptedUi ui;
+    ShowHelpTopic("Terms");
+    ASSERT_EQ(launcher.Starts.size(), 1u);
+    EXPECT_EQ(launcher.Starts[0].Arguments, QStringList{manual});
+    EXPECT_EQ(ui.Clipboard, HelpTopicTitle("Terms"));
+    EXPECT_FALSE(ui.Clipboard.isEmpty());
+    EXPECT_TRUE(ui.Boxes.empty());
     SetManualPath({});
     PdfViewer.clear();
 }

@@ -1,10 +1,18 @@
 #include "platform/DriveTable.h"
 
+#include "platform/PathProbe.h"
 #include "support/TempTree.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <sys/stat.h>
 
 namespace {
 
@@ -244,6 +252,57 @@ TEST(DriveTable, AFolderEntryIsReadyWhileTheFolderExists)
     EXPECT_EQ(error, ec::PathNotFound);
     EXPECT_EQ(table.FreeSpace("Q:", error), -2);
     EXPECT_EQ(error, ec::PathNotFound);
+}
+
+// A stat that hangs on folders named "dead", as on a dead network mount, until the test lets it go
+// (or, should the table wait for it, until a bound far above the time limit).
+std::mutex DeadLock;
+std::condition_variable DeadRelease;
+bool DeadReleased = false;
+
+int StatHangingOnDead(const char* path)
+{
+    if (QDir::cleanPath(QFile::decodeName(path)).endsWith(QStringLiteral("/dead"))) {
+        std::unique_lock lock(DeadLock);
+        if (!DeadRelease.wait_for(lock, std::chrono::seconds(20), [] { return DeadReleased; }))
+            DeadReleased = true;
+    }
+    struct stat st
+    {
+    };
+    return ::stat(path, &st) == 0 ? 0 : errno;
+}
+
+TEST(DriveTable, AFolderEntryThatDoesNotAnswerIsNotThereWithinTheTimeLimit)
+{
+    TempTree tree;
+    tree.Folder("dead");
+    tree.Folder("alive");
+    DeadReleased = false;
+    SetProbeStatFunction(&StatHangingOnDead);
+    {
+        cDriveTable table(std::make_unique<cMountInfoText>(""));
+        table.SetAssignments({{QChar('D'), "", tree.Path("dead")}, {QChar('E'), "", tree.Path("alive")}});
+        table.SetFolderTimeLimit(300);
+        QElapsedTimer timer;
+        timer.start();
+        const std::uint32_t mask = table.LogicalDrives();
+        EXPECT_EQ(mask & Bit('D'), 0u);
+        EXPECT_NE(mask & Bit('E'), 0u);
+        // While it hangs, every further look at it fails at once.
+        cErrorCode error = 0;
+        EXPECT_EQ(table.Root("D:", &error), "");
+        EXPECT_EQ(error, ec::PathNotFound);
+        EXPECT_EQ(table.DriveType("D:"), cDriveType::NoRootDir);
+        EXPECT_LT(timer.elapsed(), 5000);
+        EXPECT_EQ(table.Root("E:"), tree.Path("alive"));
+    }
+    {
+        const std::lock_guard guard(DeadLock);
+        DeadReleased = true;
+    }
+    DeadRelease.notify_all();
+    SetProbeStatFunction(nullptr);
 }
 
 TEST(DriveTable, MountInfoParsing)

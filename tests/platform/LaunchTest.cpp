@@ -26,18 +26,40 @@ TEST(Launcher, DefaultApplicationCommandFromTheUsersDefaults)
               (QStringList{viewer, "--page=1", "%f"}));
 }
 
-TEST(PdfViewerCommand, NamedDestinationWhereTheViewerTakesOne)
+TEST(PdfViewerCommand, EachViewerInTheFormItTakes)
 {
     const QString manual = QStringLiteral("/opt/nerolt 7/Nerolt7.pdf");
-    EXPECT_EQ(PdfViewerCommand({"evince", "%f"}, manual, "Terms"),
-              (QStringList{"evince", "--named-dest=Terms", manual}));
-    EXPECT_EQ(PdfViewerCommand({"okular", "%f"}, manual, "Terms"),
-              (QStringList{"okular", "file:///opt/nerolt%207/Nerolt7.pdf#Terms"}));
-    EXPECT_EQ(PdfViewerCommand({"firefox", "%f"}, manual, "Log"),
-              (QStringList{"firefox", "file:///opt/nerolt%207/Nerolt7.pdf#nameddest=Log"}));
-    EXPECT_EQ(PdfViewerCommand({"xpdf"}, manual, "Log"), (QStringList{"xpdf", manual, "+Log"}));
-    EXPECT_EQ(PdfViewerCommand({"zathura", "%f"}, manual, "Log"), (QStringList{"zathura", manual}));
-    EXPECT_EQ(PdfViewerCommand({"evince", "%f"}, manual, ""), (QStringList{"evince", manual}));
+    const QString heading = QStringLiteral("The run log and log e-mail");
+    struct
+    {
+        QStringList Viewer;
+        QString Destination;
+        QStringList Command;
+        bool AtDestination;
+    } cases[] = {
+        {{"evince", "%f"}, "Terms", {"evince", "--named-dest=Terms", manual}, true},
+        {{"/usr/bin/atril", "%f"}, "Log", {"/usr/bin/atril", "--named-dest=Log", manual}, true},
+        {{"xreader", "%f"}, "Log", {"xreader", "--named-dest=Log", manual}, true},
+        {{"flatpak", "run", "--command=evince", "org.gnome.Evince", "%f"},
+         "Log",
+         {"flatpak", "run", "--command=evince", "org.gnome.Evince", "--named-dest=Log", manual},
+         true},
+        {{"okular", "%f"}, "Terms", {"okular", "file:///opt/nerolt%207/Nerolt7.pdf#Terms"}, true},
+        {{"firefox", "%f"}, "Log", {"firefox", "file:///opt/nerolt%207/Nerolt7.pdf#nameddest=Log"}, true},
+        {{"chromium", "%f"}, "Log", {"chromium", "file:///opt/nerolt%207/Nerolt7.pdf#nameddest=Log"}, true},
+        {{"xpdf"}, "Log", {"xpdf", manual, "+Log"}, true},
+        {{"zathura", "%f"}, "Log", {"zathura", "--find=" + heading, manual}, true},
+        {{"qpdfview", "--unique", "%f"}, "Log", {"qpdfview", "--unique", "--search", heading, manual}, true},
+        {{"mupdf", "%f"}, "Log", {"mupdf", manual}, false},
+        {{"someviewer", "%f"}, "Log", {"someviewer", manual}, false},
+        {{"evince", "%f"}, "", {"evince", manual}, false},
+    };
+    for (const auto& c : cases) {
+        const std::string name = c.Viewer.join(' ').toStdString();
+        bool at = !c.AtDestination;
+        EXPECT_EQ(PdfViewerCommand(c.Viewer, manual, c.Destination, heading, &at), c.Command) << name;
+        EXPECT_EQ(at, c.AtDestination) << name;
+    }
     EXPECT_TRUE(PdfViewerCommand({}, manual, "Log").isEmpty());
 }
 

@@ -91,6 +91,7 @@ protected:
         p.CommonDirectory.clear();
         p.Preview.pOpenFolders = true;
         p.SrcFree = p.DestFree = -1;
+        p.TimeDifference = p.IgnoreDST = 0;
     }
     cPreviewList List;
 };
@@ -145,19 +146,60 @@ TEST_F(PreviewListTest, CategoriesPerSideAndTouchSwitches)
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message()
                      << "sides " << k.sides << " src " << k.touchSrc << " dest " << k.touchDest);
+        Parameters.ThisTouchSrc = k.touchSrc;
+        Parameters.ThisTouchDest = k.touchDest;
         auto c = Make(0, QStringLiteral("x"), k.sides, cfSkip | cfContents);
         for (int i = 0; i < 4; ++i) {
             c->SetCategory(cfSkip);
-            SetCandidateCategory(*c, categories[i], k.touchSrc, k.touchDest);
+            SetCandidateCategory(*c, categories[i], Parameters);
             EXPECT_EQ(c->Category(), k.allowed[i] ? categories[i] : cfSkip) << i;
             EXPECT_TRUE(c->Flags & cfContents);
         }
         c->SetCategory(cfSkip);
         for (std::uint16_t expected : k.cycle) {
-            SetCandidateCategory(*c, 0, k.touchSrc, k.touchDest);
+            SetCandidateCategory(*c, 0, Parameters);
             EXPECT_EQ(c->Category(), expected);
         }
     }
+}
+
+TEST_F(PreviewListTest, ForwardOrBackwardCopiesTheContentUnlessOnlyThePropertiesDiffer)
+{
+    constexpr std::uint64_t Second = 10'000'000;
+    struct Case
+    {
+        const char* what;
+        Sides sides;
+        std::int64_t destSize;
+        std::uint64_t destLater; // the destination's stamp after the source's
+        std::uint16_t from, to;  // to 0: one step of the cycle
+        bool contents;
+    };
+    const Case cases[] = {
+        {"pair proposed for deletion", Pair, 10, 60 * Second, cfDelete, cfForward, true},
+        {"pair proposed for deletion, backward", Pair, 10, 60 * Second, cfDelete, cfBackward, true},
+        {"pair cycled from Delete", Pair, 10, 60 * Second, cfDelete, 0, true},
+        {"equal stamps, other size", Pair, 12, 0, cfSkip, cfForward, true},
+        {"source-only file", SrcOnly, 10, 0, cfDelete, cfForward, true},
+        {"destination-only file", DestOnly, 10, 0, cfDelete, cfBackward, true},
+        {"properties only", Pair, 10, 0, cfDelete, cfForward, false},
+        {"properties only, backward", Pair, 10, 0, cfSkip, cfBackward, false},
+        {"properties only within the tolerance", Pair, 10, 1 * Second, cfSkip, cfForward, false},
+    };
+    Parameters.TimeDifference = 2;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        auto c = Make(0, QStringLiteral("x"), k.sides, k.from, 10, k.destSize);
+        if (k.sides == Pair)
+            c->DestFileInfo.LastWriteTime += k.destLater;
+        EXPECT_TRUE(SetCandidateCategory(*c, k.to, Parameters));
+        EXPECT_EQ(c->Category(), k.to ? k.to : cfBackward);
+        EXPECT_EQ((c->Flags & cfContents) != 0, k.contents);
+    }
+    // A content copy planned before stays planned.
+    auto c = Make(0, QStringLiteral("x"), Pair, cfSkip | cfContents);
+    SetCandidateCategory(*c, cfForward, Parameters);
+    EXPECT_TRUE(c->Flags & cfContents);
 }
 
 TEST_F(PreviewListTest, FolderCategoryReachesHiddenCandidatesAndTotalsFollow)

@@ -7,6 +7,7 @@
 #include "app/ui/LogViewerDlg.h"
 #include "model/ExternalPrograms.h"
 #include "model/Global.h"
+#include "model/HelpTopics.h"
 #include "model/Log.h"
 #include "model/Names.h"
 #include "model/Variables.h"
@@ -49,7 +50,7 @@ const cCheckBinding CheckBindings[] = {
 };
 } // namespace
 
-TLogDlg::TLogDlg(QWidget* parent) : TDialogFrame(parent, QStringLiteral("Log"), QStringLiteral("Log"))
+TLogDlg::TLogDlg(QWidget* parent) : TDialogFrame(parent, QStringLiteral("Log"), htLog)
 {
     setObjectName(QStringLiteral("LogDlg"));
     cLogParameters& log = Parameters.Log;

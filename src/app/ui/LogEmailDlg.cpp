@@ -3,6 +3,7 @@
 #include "app/LogSettings.h"
 #include "engine/ui/PasswordDlg.h"
 #include "model/Global.h"
+#include "model/HelpTopics.h"
 #include "model/Messages.h"
 #include "model/Ui.h"
 #include "model/Variables.h"
@@ -63,7 +64,7 @@ QComboBox* MakeList(QWidget* parent, const char* name, const QStringList& items,
 } // namespace
 
 TLogEmailDlg::TLogEmailDlg(QWidget* parent)
-    : TDialogFrame(parent, QStringLiteral("Log: E-Mail"), QStringLiteral("Log"))
+    : TDialogFrame(parent, QStringLiteral("Log: E-Mail"), htLog)
 {
     setObjectName(QStringLiteral("LogEmailDlg"));
     const cLogParameters& log = Parameters.Log;

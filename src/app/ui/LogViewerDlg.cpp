@@ -6,6 +6,7 @@
 #include "app/ui/LogDlg.h"
 #include "model/ExternalPrograms.h"
 #include "model/Global.h"
+#include "model/HelpTopics.h"
 #include "model/Names.h"
 #include "model/Variables.h"
 #include "model/ui/VariableMenu.h"
@@ -30,7 +31,7 @@ QRadioButton* MakeRadio(QWidget* parent, const char* name, const QString& captio
 } // namespace
 
 TLogViewerDlg::TLogViewerDlg(QWidget* parent)
-    : TDialogFrame(parent, QStringLiteral("Log: Viewer"), QStringLiteral("Log"))
+    : TDialogFrame(parent, QStringLiteral("Log: Viewer"), htLog)
 {
     setObjectName(QStringLiteral("LogViewerDlg"));
     const cLogParameters& log = Parameters.Log;
@@ -126,7 +127,7 @@ void TLogViewerDlg::TestBtnClick()
 {
     const cCommandLine viewer = ViewerCommand(OtherEdt->text(), ExpandVariables(CurrentName), SwitchesEdt->text());
     ExecuteProgram(windowTitle(), QStringLiteral("Viewer"), viewer.Program, viewer.Arguments,
-                   QStringLiteral("VIEWERNOTFOUND"), false);
+                   htVIEWERNOTFOUND, false);
 }
 
 void TLogViewerDlg::OkClicked()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/HelpTopics.h"
+
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -25,7 +27,7 @@ public:
     QTimer* Timer;
     // Seconds left.
     int Count = 300;
-    const QString MyHelpContext = QStringLiteral("Log");
+    const QString MyHelpContext = htLog;
 
     // Appends a line and scrolls to it.
     void AddLine(const QString& line);

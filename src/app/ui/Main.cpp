@@ -10,6 +10,7 @@
 #include "engine/Run.h"
 #include "engine/ui/ClickWnd.h"
 #include "model/Global.h"
+#include "model/HelpTopics.h"
 #include "model/RunModel.h"
 #include "model/ShellServices.h"
 #include "model/Ui.h"
@@ -420,10 +421,10 @@ void TMainFrm::CreateMenus()
     connect(PreviewItm, &QAction::triggered, this, &TMainFrm::PreviewItmClick);
     connect(LogItm, &QAction::triggered, this, &TMainFrm::LogItmClick);
     connect(SchedulerItm, &QAction::triggered, this, &TMainFrm::SchedulerItmClick);
-    connect(ContentsItm, &QAction::triggered, this, [this] { HelpMenuCommand(QStringLiteral("Contents")); });
+    connect(ContentsItm, &QAction::triggered, this, [this] { HelpMenuCommand(htContents); });
     connect(IntroductionItm, &QAction::triggered, this,
-            [this] { HelpMenuCommand(QStringLiteral("Introduction")); });
-    connect(SupportItm, &QAction::triggered, this, [this] { HelpMenuCommand(QStringLiteral("Support")); });
+            [this] { HelpMenuCommand(htIntroduction); });
+    connect(SupportItm, &QAction::triggered, this, [this] { HelpMenuCommand(htSupport); });
     connect(MlItm, &QAction::triggered, this, &TMainFrm::MailItmClick);
     connect(IniItm, &QAction::triggered, this, &TMainFrm::IniItmClick);
     connect(TrayRestoreItm, &QAction::triggered, this, &TMainFrm::TrayRestoreItmClick);

@@ -17,6 +17,7 @@
 #include "model/ExternalPrograms.h"
 #include "model/Global.h"
 #include "model/Help.h"
+#include "model/HelpTopics.h"
 #include "model/Log.h"
 #include "model/Messages.h"
 #include "model/Names.h"
@@ -316,17 +317,17 @@ void TMainFrm::ViewLogFile(const QString& logFile)
             // The system's text editor stands in for Notepad and WordPad: the file opens with the
             // application the desktop has for it.
             OpenDocument(Caption(), log.lViewer == 1 ? QStringLiteral("Notepad") : QStringLiteral("WordPad"),
-                         logFile, QStringLiteral("VIEWERNOTFOUND"), false);
+                         logFile, htVIEWERNOTFOUND, false);
             break;
         case 4: {
             if (log.lOther.isEmpty()) {
-                Ask(QStringLiteral("VIEWERNOTFOUND"), Caption(), QStringLiteral("No viewer specified."),
-                    mtError, mbOKOnly, QStringLiteral("VIEWERNOTFOUND"), mrOk);
+                Ask(htVIEWERNOTFOUND, Caption(), QStringLiteral("No viewer specified."),
+                    mtError, mbOKOnly, htVIEWERNOTFOUND, mrOk);
                 break;
             }
             const cCommandLine viewer = ViewerCommand(log.lOther, logFile, log.lSwitches);
             ExecuteProgram(Caption(), QStringLiteral("Viewer"), viewer.Program, viewer.Arguments,
-                           QStringLiteral("VIEWERNOTFOUND"), false);
+                           htVIEWERNOTFOUND, false);
             break;
         }
         default:

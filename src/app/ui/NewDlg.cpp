@@ -2,6 +2,7 @@
 
 #include "model/Global.h"
 #include "model/Help.h"
+#include "model/HelpTopics.h"
 #include "model/MessageBox.h"
 
 #include <QKeyEvent>
@@ -62,7 +63,7 @@ TNewDlg::TNewDlg(QWidget* parent) : QDialog(parent), FAnswer(mrCancel)
 void TNewDlg::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F1) {
-        ShowHelpTopic(QStringLiteral("Profile"));
+        ShowHelpTopic(htProfile);
         return;
     }
     QDialog::keyPressEvent(event);

@@ -2,6 +2,7 @@
 
 #include "model/Global.h"
 #include "model/Help.h"
+#include "model/HelpTopics.h"
 #include "model/Messages.h"
 
 #include <QCheckBox>
@@ -65,7 +66,7 @@ void TNoviceDlg::done(int result)
 void TNoviceDlg::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F1) {
-        ShowHelpTopic(QStringLiteral("Introduction"));
+        ShowHelpTopic(htIntroduction);
         return;
     }
     QDialog::keyPressEvent(event);

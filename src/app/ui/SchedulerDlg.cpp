@@ -2,6 +2,7 @@
 
 #include "app/Scheduler.h"
 #include "model/Global.h"
+#include "model/HelpTopics.h"
 #include "model/MyStringList.h"
 #include "model/ui/NumberEdit.h"
 
@@ -163,7 +164,7 @@ void TClockList::mouseReleaseEvent(QMouseEvent* event)
 // --- TSchedulerDlg -----------------------------------------------------------------------------------
 
 TSchedulerDlg::TSchedulerDlg(QWidget* parent)
-    : TDialogFrame(parent, QStringLiteral("Scheduler"), QStringLiteral("Scheduler"))
+    : TDialogFrame(parent, QStringLiteral("Scheduler"), htScheduler)
 {
     setObjectName(QStringLiteral("SchedulerDlg"));
     setMinimumSize(692, 600);
@@ -569,7 +570,7 @@ bool OpenScheduler(QWidget* parent)
 // --- TFillDlg ----------------------------------------------------------------------------------------
 
 TFillDlg::TFillDlg(QWidget* parent)
-    : TDialogFrame(parent, QStringLiteral("Fill"), QStringLiteral("Scheduler"))
+    : TDialogFrame(parent, QStringLiteral("Fill"), htScheduler)
 {
     setObjectName(QStringLiteral("FillDlg"));
     auto* info = new QLabel(QStringLiteral("Add the following entries to the scheduler:"), this);

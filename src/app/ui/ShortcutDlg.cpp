@@ -5,6 +5,7 @@
 #include "model/ErrorText.h"
 #include "model/ExternalPrograms.h"
 #include "model/Global.h"
+#include "model/HelpTopics.h"
 #include "model/ui/BrowseForFolder.h"
 #include "model/ui/MyMessageDialogs.h"
 
@@ -22,7 +23,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const char* const HelpTopic = "Shortcut";
+const char* const HelpTopic = htShortcut.latin1();
 
 QRadioButton* MakeRadio(QWidget* parent, const char* name, const QString& caption)
 {

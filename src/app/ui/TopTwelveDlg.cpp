@@ -5,6 +5,7 @@
 #include "app/ui/FileDialogs.h"
 #include "model/ExternalPrograms.h"
 #include "model/Global.h"
+#include "model/HelpTopics.h"
 #include "model/Names.h"
 #include "model/Variables.h"
 
@@ -60,7 +61,7 @@ void KeepOneLine(QLineEdit* edit)
 } // namespace
 
 TTopTwelveDlg::TTopTwelveDlg(QWidget* parent)
-    : TDialogFrame(parent, QStringLiteral("Top 12"), QStringLiteral("Top12"))
+    : TDialogFrame(parent, QStringLiteral("Top 12"), htTop12)
 {
     setObjectName(QStringLiteral("TopTwelveDlg"));
     TopTwelveDlg = this;

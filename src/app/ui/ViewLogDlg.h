@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/HelpTopics.h"
+
 #include <QDialog>
 #include <QFont>
 #include <QString>
@@ -54,7 +56,7 @@ public:
     QString t2;
     // The font the text area shows and the font dialog starts with.
     QFont Font;
-    const QString MyHelpContext = QStringLiteral("ViewLog");
+    const QString MyHelpContext = htViewLog;
 
     void UpdateCaption();
     void FontBtnClick();

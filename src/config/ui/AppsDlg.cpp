@@ -1,5 +1,6 @@
 #include "config/ui/AppsDlg.h"
 
+#include "model/HelpTopics.h"
 #include "model/Messages.h"
 #include "model/Ui.h"
 #include "model/Variables.h"
@@ -13,7 +14,7 @@
 #include <QVBoxLayout>
 
 TAppsDlg::TAppsDlg(QComboBox* appCbo, QWidget* parent)
-    : TDialogFrame(parent, QStringLiteral("Applications"), QStringLiteral("Automation")), AppCbo(appCbo)
+    : TDialogFrame(parent, QStringLiteral("Applications"), htAutomation), AppCbo(appCbo)
 {
     setObjectName(QStringLiteral("AppsDlg"));
     InstructionLbl =

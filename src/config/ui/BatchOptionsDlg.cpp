@@ -3,6 +3,7 @@
 #include "app/MainCommands.h"
 #include "config/OptionsPage.h"
 #include "model/Global.h"
+#include "model/HelpTopics.h"
 #include "model/Messages.h"
 
 #include <QCheckBox>
@@ -89,7 +90,7 @@ QLabel* MakeNote(QWidget* page)
 } // namespace
 
 TBatchOptionsDlg::TBatchOptionsDlg(QWidget* parent)
-    : TDialogFrame(parent, QStringLiteral("Options"), QStringLiteral("BatchOptions"))
+    : TDialogFrame(parent, QStringLiteral("Options"), htBatchOptions)
 {
     setObjectName(QStringLiteral("BatchOptionsDlg"));
     const cBatchParameters& b = Parameters.Batch;
@@ -214,12 +215,14 @@ TBatchOptionsDlg::TBatchOptionsDlg(QWidget* parent)
 
     connect(ChecksOverrideChk, &QCheckBox::toggled, this, &TBatchOptionsDlg::ChecksOverrideChkClick);
     connect(ProblemsOverrideChk, &QCheckBox::toggled, this, &TBatchOptionsDlg::ProblemsOverrideChkClick);
+    connect(TrayIcon1Chk, &QCheckBox::toggled, this, &TBatchOptionsDlg::TrayIcon1ChkClick);
     connect(SchedulerBtn, &QPushButton::clicked, this, &TBatchOptionsDlg::SchedulerBtnClick);
     connect(ShortcutBtn, &QPushButton::clicked, this, &TBatchOptionsDlg::ShortcutBtnClick);
     SchedulerBtn->setEnabled(HasMainCommand(cMainCommand::Scheduler));
     ShortcutBtn->setEnabled(HasMainCommand(cMainCommand::Shortcut));
     ChecksOverrideChkClick();
     ProblemsOverrideChkClick();
+    TrayIcon1ChkClick();
 
     const int page = TakeOptionsPage(b.bOptionsPage);
     PageControl->setCurrentIndex(page >= 0 && page < PageControl->count() ? page : 0);
@@ -239,6 +242,11 @@ void TBatchOptionsDlg::ProblemsOverrideChkClick()
     for (QCheckBox* box : {MessageA1Chk, MessageA2Chk, MessageA3Chk, MessageA4Chk, SoundA1Chk, SoundA2Chk,
                            SoundA3Chk, SoundA4Chk})
         box->setEnabled(on);
+}
+
+void TBatchOptionsDlg::TrayIcon1ChkClick()
+{
+    TrayIcon2Chk->setEnabled(TrayIcon1Chk->isChecked());
 }
 
 void TBatchOptionsDlg::SchedulerBtnClick()

@@ -46,6 +46,8 @@ public:
     // The controls that follow the two override boxes.
     void ChecksOverrideChkClick();
     void ProblemsOverrideChkClick();
+    // "but not on program start" follows "Minimize to system tray", as in the profile's options.
+    void TrayIcon1ChkClick();
     void SchedulerBtnClick();
     void ShortcutBtnClick();
 

@@ -5,6 +5,7 @@
 #include "config/ui/DriveList.h"
 #include "model/ExternalPrograms.h"
 #include "model/Global.h"
+#include "model/HelpTopics.h"
 #include "model/Messages.h"
 #include "model/Names.h"
 #include "model/Strings.h"
@@ -200,7 +201,7 @@ QSize cBatchItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QMo
 // --- The dialog ----------------------------------------------------------------------------------
 
 TBatchProfilesDlg::TBatchProfilesDlg(QWidget* parent)
-    : TDialogFrame(parent, QStringLiteral("Profiles"), QStringLiteral("BatchProfiles"))
+    : TDialogFrame(parent, QStringLiteral("Profiles"), htBatchProfiles)
 {
     setObjectName(QStringLiteral("BatchProfilesDlg"));
     setAcceptDrops(true);
@@ -484,7 +485,7 @@ void TBatchProfilesDlg::ReadProfiles(bool reread)
     cBusyCursor busy;
     if (reread) {
         ProfileList.Clear();
-        ListProfileFiles(DriveEdt->text(), DirectoryEdt->text(), ProfileList);
+        ListProfileFiles(DriveEdt->text(), DirectoryEdt->text(), ProfileList, ListingTimeoutMs);
     }
     cFlagScope updating(Updating);
     ProfileLvw->clear();
@@ -495,6 +496,12 @@ void TBatchProfilesDlg::ReadProfiles(bool reread)
             ProfileLvw->setCurrentItem(item);
         }
     }
+}
+
+void TBatchProfilesDlg::SetTimeLimit(int ms)
+{
+    ListingTimeoutMs = ms;
+    DirectoryTvw->SetTimeLimit(ms);
 }
 
 void TBatchProfilesDlg::ProfileLvwChange()

@@ -101,8 +101,11 @@ public:
     // The profile files of the chosen directory behind ProfileLvw.
     TMyStringList ProfileList = MakeProfileList();
 
-    // Refills ProfileLvw; with Reread, lists the directory's profile files first.
+    // Refills ProfileLvw; with Reread, lists the directory's profile files first (within the time
+    // limit: a folder that does not answer leaves the list empty).
     void ReadProfiles(bool reread);
+    // The time limit of one folder's listing, for the tree and the profile files.
+    void SetTimeLimit(int ms);
 
     void DriveLstChange();
     void ReadDriveBtnClick();
@@ -149,5 +152,6 @@ private:
     void StartProfile(const QString& path);
     // Programmatic changes of the pickers do not set off their change handling.
     bool Updating = false;
+    int ListingTimeoutMs = DefaultListingTimeoutMs;
     bool Shown = false;
 };

@@ -9,6 +9,7 @@
 #include "config/ui/PathPickers.h"
 #include "model/ExternalPrograms.h"
 #include "model/Global.h"
+#include "model/HelpTopics.h"
 #include "model/MessageBox.h"
 #include "model/Messages.h"
 #include "model/Names.h"
@@ -48,7 +49,7 @@ QLabel* NamedLabel(QWidget* parent, const char* name, const QString& text)
 } // namespace
 
 TDestinationDlg::TDestinationDlg(QWidget* parent)
-    : TDialogFrame(parent, QStringLiteral("Destination"), QStringLiteral("Destination"))
+    : TDialogFrame(parent, QStringLiteral("Destination"), htDestination)
 {
     setObjectName(QStringLiteral("DestinationDlg"));
     AvailableDrivesLbl = NamedLabel(this, "AvailableDrivesLbl", QStringLiteral("Available drives:"));
@@ -268,7 +269,7 @@ void TDestinationDlg::OkClicked()
 // --- Storage medium ---------------------------------------------------------------------------------
 
 TDiskDlg::TDiskDlg(const QString& driveText, QWidget* parent)
-    : TDialogFrame(parent, QStringLiteral("Storage Medium"), QStringLiteral("Destination")),
+    : TDialogFrame(parent, QStringLiteral("Storage Medium"), htDestination),
       DriveText(driveText)
 {
     setObjectName(QStringLiteral("DiskDlg"));

@@ -244,6 +244,19 @@ void cDrivePicker::AddDrive(const QString& drive)
     SelectRow(row);
 }
 
+void cDrivePicker::ShowDrive(const QString& drive)
+{
+    if (NoList)
+        Build();
+    const int before = RowCount();
+    int row = ShowUnlistedDrive(drive);
+    if (RowCount() != before)
+        Model->Reset();
+    if (row < 0)
+        row = RowOf(QStringLiteral("C:"));
+    SelectRow(row);
+}
+
 void cDrivePicker::RefreshItmClick()
 {
     const QString drive = SelectedOrC();

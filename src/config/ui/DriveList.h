@@ -77,6 +77,9 @@ public:
     void SetSelection(const QString& drive);
     // Adds a drive by hand and selects it; a name that cannot be added changes nothing.
     void AddDrive(const QString& drive);
+    // Selects a drive, showing it in a row that is not saved when it is not listed (see
+    // ShowUnlistedDrive); a name that cannot be shown selects "C:".
+    void ShowDrive(const QString& drive);
 
     void RefreshItmClick();
     void BrowseItmClick();

@@ -6,6 +6,7 @@
 #include "engine/ui/Controls.h"
 #include "model/ExternalPrograms.h"
 #include "model/Global.h"
+#include "model/HelpTopics.h"
 #include "model/MessageBox.h"
 #include "model/Messages.h"
 #include "model/Variables.h"
@@ -72,7 +73,7 @@ void SetUpDriveCombo(TDriveCombo* combo, const char* name, const QString& prefix
 } // namespace
 
 TExpressSetupDlg::TExpressSetupDlg(QWidget* parent)
-    : TDialogFrame(parent, QStringLiteral("Express Setup"), QStringLiteral("Express")),
+    : TDialogFrame(parent, QStringLiteral("Express Setup"), htExpress),
       Keepers(true, cDuplicates::dupIgnore), sd(true, cDuplicates::dupIgnore),
       cf(true, cDuplicates::dupIgnore)
 {
@@ -267,18 +268,10 @@ void TExpressSetupDlg::ChooseDriveText(bool source, const QString& text)
     QString drive = ExpandVariables(text);
     if (drive.isEmpty())
         drive = QStringLiteral("C:");
-    // A drive the list does not show (a share, a medium not plugged in) is added rather than silently
-    // replaced by another drive. The change is handled once, for the drive finally selected, so that
-    // the passing fallback neither reads its tree nor asks about the remembered directories.
-    int changes = 0;
-    const std::function<void()> handler = combo->OnChange;
-    combo->OnChange = [&changes] { ++changes; };
-    combo->SetSelection(drive);
-    if (combo->Selection().compare(drive, Qt::CaseInsensitive) != 0)
-        combo->AddDrive(drive);
-    combo->OnChange = handler;
-    if (changes > 0 && handler)
-        handler();
+    // A drive the list does not show (a share, a medium not plugged in) is shown in a row of its own
+    // rather than silently replaced by another drive; that row is not saved, so that merely opening
+    // the window never pushes a drive the user added by hand out of the settings.
+    combo->ShowDrive(drive);
     const QString shown = combo->Selection();
     if (source) {
         SrcDriveText = text;

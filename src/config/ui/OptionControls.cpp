@@ -1,6 +1,7 @@
 #include "config/ui/OptionControls.h"
 
 #include "model/ui/NumberEdit.h"
+#include "model/ui/SingleLineFields.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -106,7 +107,7 @@ void cWidgetOptionControls::SetText(const char* name, const QString& text)
     if (auto* number = qobject_cast<TNumberEdit*>(w))
         number->SetText(text);
     else if (auto* edit = qobject_cast<QLineEdit*>(w))
-        edit->setText(text);
+        SetWholeText(edit, text);
     else if (auto* combo = qobject_cast<QComboBox*>(w))
         combo->setEditText(text);
     else if (auto* label = qobject_cast<QLabel*>(w))

@@ -11,6 +11,7 @@
 #include "model/MessageBox.h"
 #include "model/Ui.h"
 #include "model/Variables.h"
+#include "model/ui/SingleLineFields.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -83,7 +84,7 @@ void TOptionsDlg::MakeDirectoryPage()
     storage->setObjectName(QStringLiteral("DirAesStorageGrp"));
     auto* key = new QLineEdit(storage);
     key->setObjectName(QStringLiteral("DirAesKeyEdt"));
-    key->setMaxLength(KeyTextMaxLength);
+    LimitTyping(key, KeyTextMaxLength);
     key->setEchoMode(QLineEdit::Password);
     auto* bits = Label(storage, "DirAesKey2Lbl", {});
     bits->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -8,12 +8,14 @@
 #include "engine/ui/PasswordDlg.h"
 #include "model/ExternalPrograms.h"
 #include "model/Global.h"
+#include "model/HelpTopics.h"
 #include "model/Messages.h"
 #include "model/Names.h"
 #include "model/Times.h"
 #include "model/Ui.h"
 #include "model/Variables.h"
 #include "model/ui/NumberEdit.h"
+#include "model/ui/SingleLineFields.h"
 #include "platform/FileProperties.h"
 #include "platform/NativePath.h"
 
@@ -91,7 +93,7 @@ QString NameOf(const QObject* o)
 } // namespace
 
 TOptionsDlg::TOptionsDlg(QWidget* parent)
-    : TDialogFrame(parent, QStringLiteral("Options"), QStringLiteral("Options")), Controls(this)
+    : TDialogFrame(parent, QStringLiteral("Options"), htOptions), Controls(this)
 {
     setObjectName(QStringLiteral("OptionsDlg"));
     FileNamesPop =
@@ -249,7 +251,7 @@ void TOptionsDlg::StoreParameters(cParameters& P, bool WipeKey)
     P.OptionsPage = EncodeOptionsPage({std::max(0, SelectLst->currentRow()), PageControl->currentIndex()});
     if (WipeKey)
         if (auto* key = findChild<QLineEdit*>(QStringLiteral("DirAesKeyEdt")))
-            key->setText(QString(key->text().size(), QChar(0xAA)));
+            SetWholeText(key, QString(key->text().size(), QChar(0xAA)));
 }
 
 void TOptionsDlg::ReadBtnClick()

@@ -101,6 +101,8 @@ public:
     // Command lists: a click takes the current entry into the fields; Test runs the command field
     // as a run would; Browse chooses a program.
     void ExecsLstClick(cCommandGroup& group);
+    // "Comm.": the command field becomes a new entry; a command the profile cannot hold is refused.
+    void AddCommandBtnClick(cCommandGroup& group);
     void UpdateListButtons(const cCommandGroup& group);
     void TestBtnClick(const cCommandGroup& group);
     void CommandBrowseBtnClick(const cCommandGroup& group);

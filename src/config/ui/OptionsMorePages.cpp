@@ -1,12 +1,16 @@
 // The tabs Logins, Before && After and Miscellaneous of the profile options dialog.
 
 #include "config/ui/OptionsDlg.h"
+#include "model/HelpTopics.h"
 
 #include "app/RunControl.h"
 #include "app/ui/FileDialogs.h"
 #include "config/ui/CommandList.h"
 #include "model/ExternalPrograms.h"
+#include "model/MessageBox.h"
 #include "model/Names.h"
+#include "model/Profile.h"
+#include "model/Ui.h"
 #include "model/ui/ListMoveUi.h"
 #include "model/Variables.h"
 #include "model/ui/BrowseForFolder.h"
@@ -182,9 +186,10 @@ QGroupBox* TOptionsDlg::MakeCommandGroup(QWidget* parent, int side)
         g.ExecsLst->InsertEntry(QString(), g.DelayEdt->Value());
         ExecsLstClick(g);
     });
-    connect(g.AddCommandBtn, &QPushButton::clicked, this, [this, &g] {
-        g.ExecsLst->InsertEntry(g.CommandEdt->text(), 0);
-        ExecsLstClick(g);
+    connect(g.AddCommandBtn, &QPushButton::clicked, this, [this, &g] { AddCommandBtnClick(g); });
+    connect(g.CommandEdt, &QLineEdit::textChanged, this, [&g] {
+        if (FieldMarked(g.CommandEdt))
+            MarkField(g.CommandEdt, false);
     });
     connect(g.RemoveBtn, &QPushButton::clicked, this, [this, &g] {
         g.ExecsLst->RemoveSelected();
@@ -222,6 +227,25 @@ void TOptionsDlg::ExecsLstClick(cCommandGroup& group)
     UpdateListButtons(group);
 }
 
+void TOptionsDlg::AddCommandBtnClick(cCommandGroup& group)
+{
+    const QString command = group.CommandEdt->text();
+    if (!IsStorableCommand(command)) {
+        MarkField(group.CommandEdt, true);
+        group.CommandEdt->setFocus();
+        cMessageBox box;
+        box.Id = QStringLiteral("TOptionsDlg.AddCommandBtnClick");
+        box.Caption = windowTitle();
+        box.Text = QStringLiteral("A command must not begin with \"*\".");
+        box.Type = mtError;
+        box.Buttons = mbOKOnly;
+        Ui().ShowMessageBox(box);
+        return;
+    }
+    group.ExecsLst->InsertEntry(command, 0);
+    ExecsLstClick(group);
+}
+
 void TOptionsDlg::UpdateListButtons(const cCommandGroup& group)
 {
     const bool selected = !group.ExecsLst->selectedItems().isEmpty();
@@ -233,7 +257,7 @@ void TOptionsDlg::UpdateListButtons(const cCommandGroup& group)
 void TOptionsDlg::TestBtnClick(const cCommandGroup& group)
 {
     const cCommandLine command = SplitCommand(group.CommandEdt->text(), ExpandVariables);
-    ExecuteProgram(windowTitle(), group.What, command.Program, command.Arguments, QStringLiteral("BeforeAfter"),
+    ExecuteProgram(windowTitle(), group.What, command.Program, command.Arguments, htBeforeAfter,
                    false);
 }
 

@@ -5,6 +5,7 @@
 #include "app/ui/LogDlg.h"
 #include "model/ExternalPrograms.h"
 #include "model/Global.h"
+#include "model/HelpTopics.h"
 #include "model/Names.h"
 #include "model/Ui.h"
 #include "model/Variables.h"
@@ -123,7 +124,7 @@ constexpr int NarrowField = 141;
 } // namespace
 
 TProgrammDlg::TProgrammDlg(QWidget* parent)
-    : TDialogFrame(parent, QStringLiteral("Program Options"), QStringLiteral("Programm"))
+    : TDialogFrame(parent, QStringLiteral("Program Options"), htProgramm)
 {
     setObjectName(QStringLiteral("ProgrammDlg"));
     const cProgrammParameters& p = Parameters.Programm;
@@ -325,7 +326,12 @@ void TProgrammDlg::BrowseFor(QLineEdit* field, const QString& title)
 
 void TProgrammDlg::TestProgram(const QLineEdit* field)
 {
-    ExecuteProgram(windowTitle(), QString(), ExpandVariables(field->text()), {}, MyHelpContext, false);
+    const QString program = ExpandVariables(field->text());
+    // The directory program starts as it does when directories are shown.
+    if (field == ShowAEdt)
+        StartDirectoryProgram(windowTitle(), program, MyHelpContext);
+    else
+        ExecuteProgram(windowTitle(), QString(), program, {}, MyHelpContext, false);
 }
 
 void TProgrammDlg::OkClicked()

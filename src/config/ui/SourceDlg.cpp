@@ -10,6 +10,7 @@
 #include "model/ExternalPrograms.h"
 #include "model/FileServices.h"
 #include "model/Global.h"
+#include "model/HelpTopics.h"
 #include "model/MessageBox.h"
 #include "model/Messages.h"
 #include "model/Names.h"
@@ -181,7 +182,7 @@ QStringList ListBoxEntries(const QListWidget* listBox)
 }
 
 TSourceDlg::TSourceDlg(QWidget* parent)
-    : TDialogFrame(parent, QStringLiteral("Source"), QStringLiteral("Source"))
+    : TDialogFrame(parent, QStringLiteral("Source"), htSource)
 {
     setObjectName(QStringLiteral("SourceDlg"));
     setAcceptDrops(true);

@@ -2,6 +2,7 @@
 
 #include "engine/ui/Controls.h"
 #include "model/Help.h"
+#include "model/HelpTopics.h"
 #include "model/ui/TextFit.h"
 
 #include <QApplication>
@@ -36,9 +37,9 @@ const cCheckKind& KindOf(cCheckDialog kind)
         "In the preview you can open and compare these files via the right mouse button menu.\n\n"
         "Then decide for each file which action to take: copy forward, skip, or copy backward.";
     static const cCheckKind Kinds[] = {
-        {"PathTooLongDlg", "Path Too Long", "PathTooLong", false, PathPreview},
-        {"DoubleModificationsDlg", "Double Modifications", "Checks", true, ConflictPreview},
-        {"SizeDifferencesDlg", "Size Differences", "Checks", true, ConflictPreview},
+        {"PathTooLongDlg", "Path Too Long", htPathTooLong.latin1(), false, PathPreview},
+        {"DoubleModificationsDlg", "Double Modifications", htChecks.latin1(), true, ConflictPreview},
+        {"SizeDifferencesDlg", "Size Differences", htChecks.latin1(), true, ConflictPreview},
     };
     return Kinds[int(kind)];
 }

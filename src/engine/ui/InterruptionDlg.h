@@ -2,6 +2,7 @@
 
 #include "engine/ui/PairLabels.h"
 #include "engine/ui/RunWindow.h"
+#include "model/HelpTopics.h"
 #include "model/Messages.h"
 #include "model/Ui.h"
 
@@ -41,7 +42,7 @@ public:
     QPushButton* HelpBtn;
 
     cWorkMode WorkMode = wmCopy;
-    const QString MyHelpContext = QStringLiteral("Interruption");
+    const QString MyHelpContext = htInterruption;
 
     // Sets WorkMode and fills the labels (folders and names shortened to the labels' widths); the full
     // texts are kept for the delete confirmation and the Directories button.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/HelpTopics.h"
+
 #include <QDialog>
 
 #include <optional>
@@ -52,7 +54,7 @@ public:
     int KeySize;
     bool OldDirAesShow = false;
     QString OldDirAesTestFileName;
-    QString MyHelpContext = QStringLiteral("DirectoryOptions");
+    QString MyHelpContext = htDirectoryOptions;
 
     // The key's bits as typed: 16 per character of a wide text, else 8.
     int KeyBits() const;

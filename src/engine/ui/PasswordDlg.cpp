@@ -4,6 +4,7 @@
 #include "engine/ui/RunWindow.h"
 #include "model/Global.h"
 #include "model/Help.h"
+#include "model/HelpTopics.h"
 #include "model/ui/VariableMenu.h"
 
 #include <QGridLayout>
@@ -159,7 +160,7 @@ void TPasswordDlg::Refuse(const QString& text, QLineEdit* field)
     box.Text = text;
     box.Type = mtError;
     box.Buttons = mbOKHelp;
-    box.HelpTopic = QStringLiteral("Variables");
+    box.HelpTopic = htVariables;
     Ui().ShowMessageBox(box);
     OKBtn->setEnabled(false);
     field->setFocus();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ui/RunWindow.h"
+#include "model/HelpTopics.h"
 #include "model/Ui.h"
 
 #include <QDialog>
@@ -42,7 +43,7 @@ public:
     QPushButton* CancelBtn;
     QPushButton* HelpBtn;
 
-    const QString MyHelpContext = QStringLiteral("Logins");
+    const QString MyHelpContext = htLogins;
 
     void EditChange();
     void UserNameBtnClick();

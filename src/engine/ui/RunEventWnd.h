@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ui/RunWindow.h"
+#include "model/HelpTopics.h"
 
 #include <QPointer>
 #include <QSize>
@@ -23,7 +24,7 @@ public:
     bool Centered = false;
     // The message file, a native path with its variables already expanded.
     QString FileName;
-    const QString MyHelpContext = QStringLiteral("Events");
+    const QString MyHelpContext = htEvents;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/HelpTopics.h"
 #include "model/Ui.h"
 
 #include <QDialog>
@@ -32,7 +33,7 @@ public:
     QPushButton* LogBtn;
     QPushButton* HelpBtn;
 
-    const QString MyHelpContext = QStringLiteral("Checks");
+    const QString MyHelpContext = htChecks;
 
     // Whether "Count this run as a success" is ticked.
     bool CountAsSuccess() const;

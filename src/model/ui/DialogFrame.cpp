@@ -3,6 +3,7 @@
 #include "model/Global.h"
 #include "model/Help.h"
 #include "model/Messages.h"
+#include "model/ui/SingleLineFields.h"
 
 #include <QPalette>
 #include <QPushButton>
@@ -53,6 +54,8 @@ void TDialogFrame::OkClicked()
 void TDialogFrame::showEvent(QShowEvent* event)
 {
     ApplyHints(this);
+    // Whatever is pasted into a text field ends up on one line of a file.
+    KeepOneLine(this);
     QDialog::showEvent(event);
 }
 

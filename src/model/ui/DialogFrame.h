@@ -12,7 +12,8 @@ class QShowEvent;
 
 // What every configuration dialog shares: the caption "<title> - " + the application title, hints that
 // show only while the program option for tool tips is on, F1 and a Help button that open the dialog's
-// help topic (MyHelpContext), the OK/Cancel/Help row, and fields that turn red when a check fails.
+// help topic (MyHelpContext), the OK/Cancel/Help row, fields that turn red when a check fails, and
+// text fields that drop pasted line breaks.
 class TDialogFrame : public QDialog
 {
     Q_OBJECT
@@ -37,7 +38,7 @@ public:
 protected:
     // OK: the dialog's checks; accepts unless overridden.
     virtual void OkClicked();
-    // The hints of all controls are applied as the dialog shows.
+    // The hints of all controls are applied as the dialog shows, and its text fields take one line.
     void showEvent(QShowEvent* event) override;
     // F1 anywhere in the dialog shows the help topic.
     void keyPressEvent(QKeyEvent* event) override;

@@ -110,7 +110,8 @@ QString TMessageForm::GetFormText() const
 
 void TMessageForm::HelpButtonClick()
 {
-    if (HelpProc)
+    // A box without a topic has nothing to show (and the help's own boxes have none).
+    if (HelpProc && !HelpTopic.isEmpty())
         HelpProc(HelpTopic);
 }
 

@@ -1,18 +1,21 @@
 #include "model/ui/NumberEdit.h"
 
+#include "model/ui/SingleLineFields.h"
+
 #include <QLineEdit>
 
 #include <algorithm>
 
 TNumberEdit::TNumberEdit(QWidget* parent, int min, int max, int step, int maxLength)
-    : QAbstractSpinBox(parent), MinValue(min), MaxValue(max), Step(step)
+    : QAbstractSpinBox(parent), MinValue(min), MaxValue(max), Step(step), MaxLength(maxLength)
 {
     setButtonSymbols(QAbstractSpinBox::UpDownArrows);
     setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
     setKeyboardTracking(true);
-    lineEdit()->setMaxLength(maxLength);
-    lineEdit()->setText(QStringLiteral("0"));
+    connect(lineEdit(), &QLineEdit::textChanged, this, [this](const QString& text) { Shown = text; });
     connect(lineEdit(), &QLineEdit::textChanged, this, &TNumberEdit::Changed);
+    lineEdit()->setMaxLength(maxLength);
+    SetText(QStringLiteral("0"));
 }
 
 void TNumberEdit::SetRange(int min, int max)
@@ -24,7 +27,8 @@ void TNumberEdit::SetRange(int min, int max)
 
 void TNumberEdit::SetMaxLength(int maxLength)
 {
-    lineEdit()->setMaxLength(maxLength);
+    MaxLength = maxLength;
+    lineEdit()->setMaxLength(std::max(maxLength, static_cast<int>(Shown.size())));
 }
 
 int TNumberEdit::Value() const
@@ -46,7 +50,12 @@ QString TNumberEdit::Text() const
 
 void TNumberEdit::SetText(const QString& text)
 {
+    // The edit would cut the text to its maximum length, which only limits typing.
+    if (text.size() > lineEdit()->maxLength())
+        lineEdit()->setMaxLength(static_cast<int>(text.size()));
+    Loading = true;
     lineEdit()->setText(text);
+    Loading = false;
 }
 
 void TNumberEdit::stepBy(int steps)
@@ -73,13 +82,17 @@ QAbstractSpinBox::StepEnabled TNumberEdit::stepEnabled() const
 
 QValidator::State TNumberEdit::validate(QString& input, int& /*pos*/) const
 {
+    if (Loading)
+        return QValidator::Acceptable;
+    // A minus sign the number was loaded with may stay while its digits are edited.
+    const bool minus = MinValue < 0 || Shown.startsWith(u'-');
     for (qsizetype i = 0; i < input.size(); ++i) {
         const QChar c = input[i];
         if (c.isDigit() && c.unicode() < 128)
             continue;
-        if (c == u'-' && i == 0 && MinValue < 0)
+        if (c == u'-' && i == 0 && minus)
             continue;
         return QValidator::Invalid;
     }
-    return QValidator::Acceptable;
+    return WithinTypingLimit(Shown, input, MaxLength) ? QValidator::Acceptable : QValidator::Invalid;
 }

@@ -5,7 +5,9 @@
 // A number field: an edit with up and down arrows. The arrows move the number within Min..Max by
 // Step; typing is limited to MaxLength digits (a leading minus only when Min is negative); a text that
 // is not a number reads as 0. Neither typing nor reading forces the number into the range: the
-// dialog's own checks decide what is allowed.
+// dialog's own checks decide what is allowed. A text the program sets is shown whole, even when it
+// is longer than MaxLength or negative, so that a value loaded from a file is stored back unchanged;
+// the user can shorten such a text but not lengthen it.
 class TNumberEdit : public QAbstractSpinBox
 {
     Q_OBJECT
@@ -39,4 +41,7 @@ private:
     int MinValue;
     int MaxValue;
     int Step;
+    int MaxLength;
+    QString Shown;        // the text before the edit being validated
+    bool Loading = false; // the program is setting the text
 };

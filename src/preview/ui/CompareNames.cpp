@@ -1,6 +1,7 @@
 #include "preview/ui/CompareNames.h"
 
 #include "engine/ui/Controls.h"
+#include "model/HelpTopics.h"
 #include "preview/ListCommands.h"
 
 #include <QCheckBox>
@@ -85,7 +86,7 @@ QLabel* Label(QWidget* parent, const char* name, Qt::Alignment align = Qt::Align
 } // namespace
 
 TCompareNamesDlg::TCompareNamesDlg(QWidget* parent)
-    : TDialogFrame(parent, QStringLiteral("Show/Compare Names"), QStringLiteral("List"))
+    : TDialogFrame(parent, QStringLiteral("Show/Compare Names"), htList)
 {
     setWindowTitle(QStringLiteral("Show/Compare Names - ") + ListBoxCaption());
     auto* root = new QVBoxLayout(this);

@@ -2,6 +2,7 @@
 
 #include "engine/ui/RunWindow.h"
 #include "model/Global.h"
+#include "model/HelpTopics.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -12,7 +13,7 @@
 #include <QVBoxLayout>
 
 TCurrentListDlg::TCurrentListDlg(QWidget* parent)
-    : TDialogFrame(parent, QStringLiteral("Current List"), QStringLiteral("List"))
+    : TDialogFrame(parent, QStringLiteral("Current List"), htList)
 {
     setObjectName(QStringLiteral("CurrentListDlg"));
     setWindowTitle(RunWindowTitle(QStringLiteral("Current List"), Parameters.ProfileName));

@@ -1,6 +1,7 @@
 #include "preview/ui/FileNameInput.h"
 
 #include "engine/ui/Controls.h"
+#include "model/HelpTopics.h"
 #include "preview/ListCommands.h"
 
 #include <QHBoxLayout>
@@ -9,7 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TFileNameInputDlg::TFileNameInputDlg(QWidget* parent) : TDialogFrame(parent, QStringLiteral("Rename"), QStringLiteral("List"))
+TFileNameInputDlg::TFileNameInputDlg(QWidget* parent) : TDialogFrame(parent, QStringLiteral("Rename"), htList)
 {
     setWindowTitle(QStringLiteral("Rename - ") + ListBoxCaption());
     auto* root = new QVBoxLayout(this);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/HelpTopics.h"
 #include "preview/PrintLayout.h"
 #include "preview/ui/PrintPage.h"
 
@@ -96,7 +97,7 @@ public:
     int PaintCount = 0;
     int kOld = 1;
     bool oldremark = false;
-    QString MyHelpContext = QStringLiteral("Hardcopy");
+    QString MyHelpContext = htHardcopy;
     // The printout's own stop flag (set by the progress window); the run's Canceled is never touched.
     std::atomic<bool> Stop{false};
     TInfoWnd* InfoWnd = nullptr; // while printing

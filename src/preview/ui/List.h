@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/HelpTopics.h"
 #include "preview/List.h"
 #include "preview/ui/RowDrawing.h"
 
@@ -123,7 +124,7 @@ public:
 
     // --- State --------------------------------------------------------------------------------------
     QColor Block1Clr, Block2Clr, ForwardClr, SkipClr, DeleteClr, BackwardClr;
-    QString MyHelpContext = QStringLiteral("List");
+    QString MyHelpContext = htList;
     cRowSizes Sizes;
     QFont ListFont, ListBoldFont;
     int colArrow = 0;

@@ -1,5 +1,6 @@
 #include "preview/ui/ListCommandsUi.h"
 
+#include "model/Messages.h"
 #include "model/ui/BusyCursor.h"
 #include "preview/ui/CompareNames.h"
 #include "preview/ui/FileNameInput.h"
@@ -136,12 +137,58 @@ void TListDialogs::ShowCompareNames(const cCompareNamesData& data)
 }
 
 namespace {
+// The dialogs as the commands get them: an error while one is open is reported under the dialog's
+// routine name and counts as Cancel or No, so that the command goes on as after that answer and never
+// lets the error out into the window's event handling.
+class cGuardedDialogs : public cListDialogs
+{
+public:
+    explicit cGuardedDialogs(cListDialogs& dialogs) : Dialogs(dialogs) {}
+    std::optional<QString> AskFileName(int n1, int n2, const QString& oldName) override
+    {
+        return Guarded(QStringLiteral("FILENAMEINPUT"), std::optional<QString>(),
+                       [&] { return Dialogs.AskFileName(n1, n2, oldName); });
+    }
+    bool AskMultiRename(cMultiRenameData& data) override
+    {
+        return Guarded(QStringLiteral("MULTIRENAME"), false, [&] { return Dialogs.AskMultiRename(data); });
+    }
+    bool AskListRemove() override
+    {
+        return Guarded(QStringLiteral("LISTREMOVE"), false, [&] { return Dialogs.AskListRemove(); });
+    }
+    bool AskListUncopy() override
+    {
+        return Guarded(QStringLiteral("LISTUNCOPY"), false, [&] { return Dialogs.AskListUncopy(); });
+    }
+    void ShowCompareNames(const cCompareNamesData& data) override
+    {
+        Guarded(QStringLiteral("COMPARENAMES"), true, [&] {
+            Dialogs.ShowCompareNames(data);
+            return true;
+        });
+    }
+
+private:
+    template <class T, class F> static T Guarded(const QString& routine, T onError, F ask)
+    {
+        try {
+            return ask();
+        } catch (const std::exception& e) {
+            ReportRoutineError(e, routine);
+            return onError;
+        }
+    }
+    cListDialogs& Dialogs;
+};
+
 // Runs a command with the window as its host and the window's dialogs (or a test's).
 template <class F> void Run(TListDlg* dlg, F command)
 {
     TListCommandHost host(dlg);
-    TListDialogs dialogs(dlg);
-    command(host, ScriptedDialogs ? *ScriptedDialogs : static_cast<cListDialogs&>(dialogs));
+    TListDialogs windows(dlg);
+    cGuardedDialogs dialogs(ScriptedDialogs ? *ScriptedDialogs : static_cast<cListDialogs&>(windows));
+    command(host, dialogs);
 }
 
 // The external compare is not started twice while one start is under way.

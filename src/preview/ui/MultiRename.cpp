@@ -3,6 +3,7 @@
 #include "engine/ui/Controls.h"
 #include "model/ExternalPrograms.h"
 #include "model/Global.h"
+#include "model/HelpTopics.h"
 #include "model/ui/WindowPos.h"
 
 #include <QApplication>
@@ -22,7 +23,7 @@ QString Plural(int n, const char* one, const char* many)
 } // namespace
 
 TMultiRenameDlg::TMultiRenameDlg(QWidget* parent)
-    : TDialogFrame(parent, QStringLiteral("Multiple Renaming"), QStringLiteral("List"))
+    : TDialogFrame(parent, QStringLiteral("Multiple Renaming"), htList)
 {
     setWindowTitle(QStringLiteral("Multiple Renaming - ") + ListBoxCaption());
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);

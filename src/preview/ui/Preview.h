@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Global.h"
+#include "model/HelpTopics.h"
 
 #include <QDialog>
 #include <QFont>
@@ -48,7 +49,7 @@ public:
     QPushButton *FontBtn, *OKBtn, *CancelBtn, *HelpBtn;
     QColorDialog* ColorDlg;
     QFontDialog* FontDlg;
-    QString MyHelpContext = QStringLiteral("Preview");
+    QString MyHelpContext = htPreview;
 
     // The colour a row shows now: its system colour with "System" checked, else its panel's colour.
     QColor ShownColor(int row) const;

@@ -5,6 +5,7 @@
 #include "engine/ui/RunWindow.h"
 #include "model/ExternalPrograms.h"
 #include "model/Global.h"
+#include "model/HelpTopics.h"
 #include "model/MessageBox.h"
 #include "model/Names.h"
 #include "model/ShellServices.h"
@@ -184,7 +185,7 @@ void TShowLinkDlg::OpenBtnClick()
 {
     const QString caption = windowTitle();
     if (!FileName.isEmpty() || !pc || pc->SrcFileInfo.Exists() || !pc->DestFileInfo.Exists()) {
-        OpenWithAssociation(RunMessageOptions(), caption, FileLookedAt(), true, QStringLiteral("List"));
+        OpenWithAssociation(RunMessageOptions(), caption, FileLookedAt(), true, htList);
         return;
     }
     cParameters& p = Parameters;
@@ -198,5 +199,5 @@ void TShowLinkDlg::OpenBtnClick()
                  pc->Index < p.DestDirectories.Count() ? p.DestDirectories.Strings(pc->Index) : QString(),
                  name, ext, size, p, true, canceled, code, path);
     if (!path.isEmpty() && code == 0 && !canceled)
-        OpenWithAssociation(RunMessageOptions(), caption, path, true, QStringLiteral("List"));
+        OpenWithAssociation(RunMessageOptions(), caption, path, true, htList);
 }

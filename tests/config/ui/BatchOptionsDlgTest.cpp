@@ -80,6 +80,20 @@ TEST_F(BatchOptions, TheOverrideBoxesEnableTheirControls)
         EXPECT_FALSE(w->isEnabled());
 }
 
+TEST_F(BatchOptions, NotOnProgramStartFollowsMinimizeToTray)
+{
+    Parameters.Batch.bTrayIcon1 = false;
+    Parameters.Batch.bTrayIcon2 = true;
+    TBatchOptionsDlg dlg;
+    EXPECT_FALSE(dlg.TrayIcon2Chk->isEnabled());
+    dlg.TrayIcon1Chk->click();
+    EXPECT_TRUE(dlg.TrayIcon2Chk->isEnabled());
+    dlg.TrayIcon1Chk->click();
+    EXPECT_FALSE(dlg.TrayIcon2Chk->isEnabled());
+    dlg.OKBtn->click();
+    EXPECT_TRUE(Parameters.Batch.bTrayIcon2); // greyed, not changed
+}
+
 TEST_F(BatchOptions, APageRequestIsHonouredOnce)
 {
     Parameters.Batch.bOptionsPage = 3;

@@ -5,6 +5,7 @@
 #include "model/Global.h"
 #include "model/SettingsTestSupport.h"
 #include "platform/DriveTable.h"
+#include "platform/TimedListing.h"
 #include "support/RecordingLauncher.h"
 #include "support/ScriptedUi.h"
 #include "support/StickTable.h"
@@ -12,6 +13,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -19,7 +22,27 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
 namespace {
+// A listing that hangs on folders named "Profiles", as one on a dead network mount does, until the
+// test lets it go (or, should the dialog wait for it, until a bound far above the time limit).
+std::mutex HangLock;
+std::condition_variable HangRelease;
+bool HangReleased = false;
+
+cErrorCode HangingProfilesListing(const QString& dir, std::vector<cDirEntry>& entries)
+{
+    if (QDir::cleanPath(dir).endsWith(QStringLiteral("/Profiles"))) {
+        std::unique_lock lock(HangLock);
+        if (!HangRelease.wait_for(lock, std::chrono::seconds(20), [] { return HangReleased; }))
+            HangReleased = true;
+    }
+    return ListDirectory(dir, entries);
+}
+
 class BatchEditor : public ::testing::Test
 {
 protected:
@@ -148,6 +171,36 @@ TEST_F(BatchEditor, OpeningPicksTheFirstEntrysFolderAndListsItsProfiles)
     EXPECT_TRUE(FileList(dlg).isEmpty());
     if (const QByteArray dir = qgetenv("NEROLT_SCREENSHOTS"); !dir.isEmpty())
         dlg.grab().save(QString::fromLocal8Bit(dir) + "/BatchProfilesDlg-pickers.png");
+}
+
+TEST_F(BatchEditor, AFolderThatDoesNotAnswerShowsAnEmptyListWithinTheTimeLimit)
+{
+    SetEntries({{"E:", "\\Profiles\\", "a.nrp", cmAlways}});
+    HangReleased = false;
+    SetListingFunction(&HangingProfilesListing);
+    {
+        TBatchProfilesDlg dlg;
+        dlg.SetTimeLimit(300);
+        QElapsedTimer timer;
+        timer.start();
+        dlg.show();
+        EXPECT_LT(timer.elapsed(), 5000);
+        EXPECT_TRUE(dlg.isVisible());
+        EXPECT_EQ(dlg.DirectoryEdt->text(), "\\Profiles\\");
+        EXPECT_EQ(dlg.ProfileEdt->text(), "a.nrp");
+        EXPECT_EQ(dlg.ProfileLvw->count(), 0);
+        // Asking again while the folder still hangs does not wait a second time.
+        timer.restart();
+        dlg.ShowDirectoryBtn->click();
+        EXPECT_LT(timer.elapsed(), 1000);
+        EXPECT_EQ(dlg.ProfileLvw->count(), 0);
+    }
+    {
+        const std::lock_guard guard(HangLock);
+        HangReleased = true;
+    }
+    HangRelease.notify_all();
+    SetListingFunction(nullptr);
 }
 
 TEST_F(BatchEditor, ProfileNamesThatDifferInCaseAreBothListed)

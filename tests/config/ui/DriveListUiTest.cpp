@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QImage>
 #include <QMenu>
 #include <QTest>
 
@@ -128,12 +129,29 @@ TEST_F(DrivePickers, RowHeightsAndThePictureOfBothControls)
     SetUp(list);
     list.AddDrive(QStringLiteral("E:"));
     list.SetSelection(QStringLiteral("E:"));
-    // The first of each group and the browse row are 48 high at 96 dpi, the others 32.
-    for (int row = 0; row < list.model()->rowCount(); ++row)
-        EXPECT_EQ(DriveRowHeight(list, row, 96), list.IsTallRow(row) ? 48 : 32) << row;
+    list.resize(336, 320);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    // As the list shows them: the first drive added by hand carries the band "Added by hand" on top and
+    // the browse row is one band, both 48 high at 96 dpi; the other rows are 32 high, without a band.
+    const struct
+    {
+        const char* Drive;
+        int Height;
+    } rows[] = {{"C:", 32}, {"E:", 32}, {"E:", 48}, {"\\\\NAS\\OLD", 32}, {"*", 48}};
+    ASSERT_EQ(list.model()->rowCount(), 5);
+    const int dpi = list.logicalDpiY();
+    const QImage picture = list.viewport()->grab().toImage();
+    const QColor band = list.palette().color(QPalette::Mid);
+    for (int row = 0; row < 5; ++row) {
+        EXPECT_EQ(list.Drives[row], QLatin1String(rows[row].Drive)) << row;
+        const QRect rect = list.visualRect(list.model()->index(row, 0));
+        EXPECT_EQ(rect.height(), rows[row].Height * dpi / 96) << row;
+        EXPECT_EQ(picture.pixel(rect.left() + 3, rect.top() + 3) == band.rgb(), rows[row].Height == 48)
+            << row;
+    }
     EXPECT_EQ(DriveRowHeight(list, 1, 192), 64);
     list.resize(336, 196);
-    list.show();
     TDriveCombo combo;
     SetUp(combo);
     combo.SetSelection(QStringLiteral("E:"));

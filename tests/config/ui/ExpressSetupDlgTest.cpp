@@ -283,6 +283,43 @@ TEST_F(ExpressSetupDlgTest, DrivesTheUserLeftAloneKeepTheProfilesText)
     }
 }
 
+// A stick that is not plugged in and a share that is not mounted, with full lists of drives added by
+// hand: the window shows the profile's drives without adding them to those lists, whatever the way
+// it is closed.
+TEST_F(ExpressSetupDlgTest, UnmountedDrivesOfTheProfileLeaveTheDriveListsAlone)
+{
+    for (const QString prefix : {"Src", "Dest"}) {
+        IniFile.WriteInteger("Drive Lists", prefix + "Count", 5);
+        for (int n = 1; n <= 5; ++n)
+            IniFile.WriteString("Drive Lists", prefix + QString::number(n),
+                                QStringLiteral("\\\\NAS\\%1%2").arg(prefix.toUpper()).arg(n));
+    }
+    const QByteArray before = Ini.Bytes();
+    for (const bool ok : {false, true}) {
+        Parameters.SrcDrive = QStringLiteral("F:");
+        Parameters.DestDrive = QStringLiteral("\\\\NAS\\GONE");
+        Script.Answer("CANNOTSHOW", mrYes);
+        {
+            TExpressSetupDlg d;
+            d.show();
+            EXPECT_EQ(d.SrcDriveCbo->Selection(), "F:") << ok;
+            EXPECT_EQ(d.SrcDriveCbo->currentText(), "F:") << ok;
+            EXPECT_EQ(d.DestDriveCbo->Selection(), "\\\\NAS\\GONE") << ok;
+            // The lists added by hand are all still offered.
+            EXPECT_GE(d.SrcDriveCbo->findText("\\\\NAS\\SRC5"), 0) << ok;
+            EXPECT_GE(d.DestDriveCbo->findText("\\\\NAS\\DEST5"), 0) << ok;
+            if (ok)
+                d.SyncBtn->click();
+            else
+                d.CancelBtn->click();
+            ASSERT_EQ(d.result() == QDialog::Accepted, ok);
+        }
+        EXPECT_EQ(Ini.Bytes(), before) << ok;
+    }
+    EXPECT_EQ(Parameters.SrcDrive, "F:");
+    EXPECT_EQ(Parameters.DestDrive, "\\\\NAS\\GONE");
+}
+
 TEST_F(ExpressSetupDlgTest, ADriveTheUserChoseIsStored)
 {
     TExpressSetupDlg d;

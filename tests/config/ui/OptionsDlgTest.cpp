@@ -16,6 +16,7 @@
 #include "config/OptionsTestSupport.h"
 #include "model/Global.h"
 #include "model/SettingsTestSupport.h"
+#include "model/ui/DialogFrame.h"
 #include "model/ui/NumberEdit.h"
 #include "platform/NativePath.h"
 #include "support/RecordingLauncher.h"
@@ -80,14 +81,92 @@ protected:
     QStringList HelpTopics;
 };
 
-TEST_F(OptionsDlgTest, EveryBoundFieldSurvivesTheDialog)
+// The first line in which two profile files differ, or an empty text when they are equal.
+QString FirstDifference(const QByteArray& a, const QByteArray& b)
 {
-    const auto defaults = DefaultOptions();
-    ChangeEveryBoundField(Parameters, *defaults);
-    TOptionsDlg d;
-    const auto stored = DefaultOptions();
-    d.StoreParameters(*stored, false);
-    ExpectBoundFieldsEqual(*stored, Parameters);
+    const auto lines = [](const QByteArray& bytes) {
+        return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2)
+            .split(QStringLiteral("\r\n"));
+    };
+    const QStringList x = lines(a);
+    const QStringList y = lines(b);
+    for (qsizetype i = 0; i < std::max(x.size(), y.size()); ++i)
+        if (x.value(i) != y.value(i))
+            return QStringLiteral("line %1: \"%2\" / \"%3\"").arg(i + 1).arg(x.value(i), y.value(i));
+    return a == b ? QString() : QStringLiteral("same lines, other bytes");
+}
+
+// Opening the options of a profile and pressing OK leaves every byte of the saved file as a plain
+// read and save gives it: values wider than their fields, negative ones, a key longer than the key
+// field takes, blanks around texts.
+TEST_F(OptionsDlgTest, OkWithoutChangesKeepsTheWholeFile)
+{
+    const QString key = QLatin1Char(' ') + QString(128, QLatin1Char('k')) + QLatin1Char(' ');
+    const struct
+    {
+        const char* Name;
+        std::function<void(cParameters&)> Change;
+    } cases[] = {
+        {"wider than the fields",
+         [](cParameters& p) {
+             p.RelativeAge = 1234;
+             p.SizeMode = true;
+             p.Size1Value = 1000;
+             p.Size2Value = 12345;
+             p.MidnightHours = 123;
+             p.PercentageThreshold = 100;
+             p.PercentageCount = 5000;
+             p.SizeDifferencesFactor = 100;
+             p.Retry = 250;
+             p.SlowDown = 12345;
+             p.TimeDifference = 3600;
+             p.IgnoreDST = 1000;
+             p.BeforeExecs.AddObject(QString(), 5000);
+         }},
+        {"negative",
+         [](cParameters& p) {
+             p.RelativeAge = -1;
+             p.Size1Value = -2;
+             p.Size2Value = -1;
+             p.MidnightHours = -3;
+             p.Retry = -4;
+             p.SlowDown = -100;
+             p.TimeDifference = -3600;
+             p.IgnoreDST = -5;
+         }},
+        {"blanks and a long key",
+         [&key](cParameters& p) {
+             const QString blanks = QStringLiteral("  %1  ");
+             for (QString* s : {&p.Problem1File, &p.Problem4File, &p.Event1File1, &p.Event1File2, &p.Event2File2,
+                                &p.Event5File, &p.AppName, &p.SrcUserName, &p.SrcPassword, &p.DestUserName,
+                                &p.DestPassword, &p.AlternativeLabel, &p.DirAesMnemonic, &p.DirAesFileName,
+                                &p.DirAesTestFileName})
+                 *s = blanks.arg(QStringLiteral("%s%\\x"));
+             p.AutoApp = true;
+             p.ShortenPaths = 2;
+             p.PathOffset = QStringLiteral("\\ Data ");
+             p.DirAes = true;
+             p.DirAesKey = key;
+             p.BeforeExecs.Add(QStringLiteral(" prepare ? -x "));
+         }},
+    };
+    for (const auto& k : cases) {
+        TempTree files;
+        const QString path = WriteTestProfile(files, QStringLiteral("Edge.nrp"), k.Change);
+        cParameters plain;
+        ASSERT_TRUE(plain.Read(path));
+        ASSERT_TRUE(plain.Write(ModelPath(files, QStringLiteral("Plain.nrp"))));
+        ASSERT_EQ(FirstDifference(files.Read("Plain.nrp"), files.Read("Edge.nrp")), QString()) << k.Name;
+
+        ASSERT_TRUE(Parameters.Read(path));
+        {
+            TOptionsDlg d;
+            d.show();
+            d.OKBtn->click();
+        }
+        ASSERT_TRUE(Parameters.Write(ModelPath(files, QStringLiteral("Dialog.nrp"))));
+        EXPECT_EQ(FirstDifference(files.Read("Dialog.nrp"), files.Read("Plain.nrp")), QString()) << k.Name;
+    }
 }
 
 TEST_F(OptionsDlgTest, StoringRulesThroughTheControls)
@@ -383,6 +462,22 @@ TEST_F(OptionsDlgTest, UnitLabelsTakeTheSingularAtOne)
     }
 }
 
+TEST_F(OptionsDlgTest, NotOnProgramStartFollowsMinimizeToTray)
+{
+    Parameters.TrayIcon1 = false;
+    Parameters.TrayIcon2 = true;
+    TOptionsDlg d;
+    auto* tray1 = Find<QCheckBox>(d, "TrayIcon1Chk");
+    auto* tray2 = Find<QCheckBox>(d, "TrayIcon2Chk");
+    EXPECT_FALSE(tray2->isEnabled());
+    tray1->click();
+    EXPECT_TRUE(tray2->isEnabled());
+    tray1->click();
+    EXPECT_FALSE(tray2->isEnabled());
+    d.OKBtn->click();
+    EXPECT_TRUE(Parameters.TrayIcon2); // greyed, not changed
+}
+
 TEST_F(OptionsDlgTest, ReadTakesTheChosenDrivesLabelAndCancelChangesNothing)
 {
     TempTree tree;
@@ -553,6 +648,53 @@ TEST_F(OptionsDlgTest, CommandFieldsAndTheirButtons)
     delay->SetText("0");
     QTest::keyClick(delay, Qt::Key_Insert);
     EXPECT_EQ(list->count(), 2);
+}
+
+// A line that begins with "*" reads back as a delay: such a command is refused where it is entered,
+// and every other one comes back from the saved profile as it was entered.
+TEST_F(OptionsDlgTest, ACommandBeginningWithAStarIsRefused)
+{
+    const struct
+    {
+        const char* Command;
+        bool Refused;
+    } cases[] = {{"*cleanup.sh", true}, {"*", true}, {"cleanup.sh *", false}, {" *x", false}};
+    for (const auto& k : cases)
+        for (const char* side : {"Before", "After"}) {
+            const QString name = QString::fromLatin1(side);
+            Parameters.InitProfile();
+            Script.Boxes.clear();
+            {
+                TOptionsDlg d;
+                d.show();
+                auto* command = Find<QLineEdit>(d, (name + "CommandEdt").toLatin1().constData());
+                command->setText(QString::fromLatin1(k.Command));
+                Find<QPushButton>(d, (name + "AddCommandBtn").toLatin1().constData())->click();
+                EXPECT_EQ(FieldMarked(command), k.Refused) << k.Command;
+                EXPECT_EQ(Script.BoxIds(), k.Refused ? QStringList{"TOptionsDlg.AddCommandBtnClick"} : QStringList())
+                    << k.Command;
+                if (k.Refused) {
+                    QTest::keyClick(command, Qt::Key_Insert); // Insert works as the button
+                    EXPECT_EQ(Script.Boxes.size(), 2u);
+                    QTest::keyClick(command, Qt::Key_Home);
+                    QTest::keyClick(command, Qt::Key_Delete);
+                    EXPECT_FALSE(FieldMarked(command)) << "the mark goes when the text changes";
+                }
+                d.OKBtn->click();
+            }
+            TempTree files;
+            const QString path = ModelPath(files, QStringLiteral("Commands.nrp"));
+            ASSERT_TRUE(Parameters.Write(path));
+            cParameters read;
+            ASSERT_TRUE(read.Read(path));
+            const TMyStringList& list = name == QLatin1String("Before") ? read.BeforeExecs : read.AfterExecs;
+            if (k.Refused) {
+                EXPECT_EQ(list.Count(), 0) << k.Command;
+            } else {
+                ASSERT_EQ(list.Count(), 1) << k.Command;
+                EXPECT_EQ(list[0], k.Command);
+            }
+        }
 }
 
 TEST_F(OptionsDlgTest, TestRunsTheCommandSplitAtTheFirstQuestionMark)

@@ -3,17 +3,20 @@
 #include "app/ui/FileDialogs.h"
 #include "model/Global.h"
 #include "model/SettingsTestSupport.h"
+#include "support/FakeDBus.h"
 #include "support/RecordingLauncher.h"
 #include "support/ScriptedUi.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -241,10 +244,40 @@ TEST_F(ProgramOptions, TestStartsTheExpandedProgramWithoutParameters)
 
     // A program that cannot start shows the error box under the dialog's caption.
     launcher.StartResult = 2;
-    dlg.ShowTestBtn->click();
+    dlg.CompareTestBtn->click();
     ASSERT_EQ(Ui.Boxes.size(), 1u);
     EXPECT_EQ(Ui.Boxes[0].Type, mtError);
     EXPECT_EQ(Ui.Boxes[0].Caption, dlg.windowTitle());
+}
+
+// The shipped directory program names another system's file manager: "Test" starts the desktop's, on
+// the home folder, through the file manager service or else the default application for folders.
+TEST_F(ProgramOptions, TestOfTheShippedDirectoryProgramStartsTheDesktopsFileManager)
+{
+    RecordingLauncher launcher;
+    const QString home = QDir::homePath();
+    for (const bool service : {true, false}) {
+        FakeDBus bus;
+        if (service)
+            bus.Reply("org.freedesktop.FileManager1.ShowFolders");
+        TProgrammDlg dlg;
+        ASSERT_EQ(dlg.ShowAEdt->text(), "Explorer.exe");
+        dlg.ShowTestBtn->click();
+        EXPECT_TRUE(Ui.Boxes.empty()) << service;
+        EXPECT_TRUE(launcher.Starts.empty()) << service;
+        ASSERT_EQ(bus.Calls.size(), 1u) << service;
+        EXPECT_EQ(
+            bus.Calls[0].Args,
+            (QVariantList{QStringList{QUrl::fromLocalFile(home).toString(QUrl::FullyEncoded)}, QString()}));
+        EXPECT_EQ(launcher.Opens, service ? QStringList() : QStringList{home}) << service;
+    }
+    // Any other directory program is started as it is, without parameters.
+    TProgrammDlg dlg;
+    dlg.ShowAEdt->setText("nautilus");
+    dlg.ShowTestBtn->click();
+    ASSERT_EQ(launcher.Starts.size(), 1u);
+    EXPECT_EQ(launcher.Starts[0].Program, "nautilus");
+    EXPECT_TRUE(launcher.Starts[0].Arguments.isEmpty());
 }
 
 TEST_F(ProgramOptions, BrowseStartsAtTheProgramOrInTheProgramsFolder)

@@ -152,6 +152,16 @@ TEST(MyMessageDlg, HelpCallsTheHelpProcedureAndStaysOpen)
     EXPECT_TRUE(form->isVisible());
 }
 
+TEST(MyMessageDlg, HelpWithoutATopicLeadsNowhere)
+{
+    // The help's own boxes have no topic: their Help must not start the help again.
+    auto form = Box(mbOKHelp);
+    QStringList topics;
+    form->HelpProc = [&](const QString& t) { topics << t; };
+    QTest::mouseClick(form->findChild<QPushButton*>("Help"), Qt::LeftButton);
+    EXPECT_TRUE(topics.isEmpty());
+}
+
 TEST(MyMessageDlg, CtrlCCopiesTheBoxAsText)
 {
     auto form = Shown(CreateMessageDialog("C", "T & more", mtConfirmation, mbYesNo));

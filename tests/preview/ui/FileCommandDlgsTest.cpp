@@ -190,4 +190,92 @@ TEST_F(PreviewFilesTest, TheListWindowRenamesAndCopiesNames)
     }
     SetListDialogs(nullptr);
 }
+
+// Dialogs that fail while they are open.
+class FailingDialogs : public previewtest::FakeDialogs
+{
+public:
+    std::optional<QString> AskFileName(int, int, const QString&) override
+    {
+        throw std::runtime_error("broken");
+    }
+    bool AskMultiRename(cMultiRenameData&) override { throw std::runtime_error("broken"); }
+    bool AskListRemove() override { throw std::runtime_error("broken"); }
+    bool AskListUncopy() override { throw std::runtime_error("broken"); }
+    void ShowCompareNames(const cCompareNamesData&) override { throw std::runtime_error("broken"); }
+};
+
+// An error in a dialog of the list's commands is reported with the dialog's routine and the command
+// goes on as after Cancel or No.
+TEST_F(PreviewFilesTest, ADialogThatFailsIsReportedAndCountsAsCancelOrNo)
+{
+    using previewtest::DestOnly;
+    using previewtest::SrcOnly;
+    struct cCase
+    {
+        const char* Routine;
+        std::vector<std::pair<const char*, previewtest::Sides>> Files;
+        QAction* TListDlg::*Item;
+        bool DifferentProperties;
+    };
+    const cCase cases[] = {
+        {"FILENAMEINPUT", {{"a.txt", previewtest::Pair}}, &TListDlg::Rename1Itm, false},
+        {"MULTIRENAME",
+         {{"x.doc", SrcOnly}, {"y.doc", DestOnly}, {"z.doc", DestOnly}},
+         &TListDlg::Rename2Itm,
+         false},
+        {"LISTREMOVE", {{"p.doc", SrcOnly}, {"q.doc", DestOnly}}, &TListDlg::Rename2Itm, false},
+        {"LISTUNCOPY", {{"r.doc", SrcOnly}, {"s.doc", DestOnly}}, &TListDlg::Rename2Itm, true},
+        {"COMPARENAMES", {{"b.txt", previewtest::Pair}}, &TListDlg::ShowName2Itm, false},
+    };
+    FailingDialogs failing;
+    SetListDialogs(&failing);
+    ui.Answer("DORENAME", mrYes);
+    for (const cCase& c : cases) {
+        Candidates->Clear();
+        ui.Boxes.clear();
+        Parameters.CompareProperties = c.DifferentProperties;
+        std::vector<cCandidate*> added;
+        for (const auto& [name, sides] : c.Files)
+            added.push_back(Add(QLatin1String(name), sides));
+        if (c.DifferentProperties)
+            added[0]->SrcFileInfo.Attributes = 0x21;
+        Host.FillList(true);
+        {
+            TListDlg dlg;
+            dlg.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+            std::vector<int> rows;
+            for (const cCandidate* a : added)
+                rows.push_back(dlg.RowOfObject(a));
+            dlg.SelectRows(rows);
+            QAction* item = dlg.*c.Item;
+            ASSERT_TRUE(item->isEnabled()) << c.Routine;
+            item->trigger();
+        }
+        const auto report = std::find_if(ui.Boxes.begin(), ui.Boxes.end(),
+                                         [](const auto& b) { return b.Id == "ReportRoutineError"; });
+        ASSERT_NE(report, ui.Boxes.end()) << c.Routine;
+        EXPECT_TRUE(
+            report->Text.contains(QStringLiteral("\"broken\" occurred in routine %1!").arg(c.Routine)))
+            << c.Routine << report->Text.toStdString();
+        const QString routine = QLatin1String(c.Routine);
+        if (routine == "FILENAMEINPUT" || routine == "MULTIRENAME") {
+            // Cancel: nothing renamed, nothing left the list.
+            EXPECT_EQ(Candidates->Count(), int(c.Files.size())) << c.Routine;
+            EXPECT_EQ(RenamedEntries(), 0) << c.Routine;
+        } else if (routine == "LISTREMOVE") {
+            // No: the renamed pair stays in the preview.
+            ASSERT_EQ(Candidates->Count(), 1);
+            EXPECT_TRUE(Candidates->First()->SrcFileInfo.Exists() &&
+                        Candidates->First()->DestFileInfo.Exists());
+        } else if (routine == "LISTUNCOPY") {
+            // No: the contents are still to be copied.
+            ASSERT_EQ(Candidates->Count(), 1);
+            EXPECT_TRUE(Candidates->First()->Flags & cfContents);
+        }
+    }
+    Parameters.CompareProperties = false;
+    SetListDialogs(nullptr);
+}
 } // namespace

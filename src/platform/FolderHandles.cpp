@@ -1,0 +1,269 @@
+#include "platform/FolderHandles.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// What a folder is: the same device and inode, and the same mount where the kernel tells it.
+struct cIdentity
+{
+    quint32 Major = 0;
+    quint32 Minor = 0;
+    quint64 Inode = 0;
+    quint64 Mount = 0;
+    bool MountKnown = false;
+
+    bool operator==(const cIdentity& o) const
+    {
+        return Major == o.Major && Minor == o.Minor && Inode == o.Inode &&
+               (!MountKnown || !o.MountKnown || Mount == o.Mount);
+    }
+};
+
+bool IdentityAt(int dir, const char* name, int flags, cIdentity& id)
+{
+    struct statx sx
+    {
+    };
+    if (::statx(dir, name, flags | AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_INO | STATX_MNT_ID, &sx) != 0 ||
+        !S_ISDIR(sx.stx_mode))
+        return false;
+    id.Major = sx.stx_dev_major;
+    id.Minor = sx.stx_dev_minor;
+    id.Inode = sx.stx_ino;
+    id.MountKnown = (sx.stx_mask & STATX_MNT_ID) != 0;
+    id.Mount = sx.stx_mnt_id;
+    return true;
+}
+
+// Whether Path is Base or lies below it.
+bool IsAtOrBelow(const QString& path, const QString& base)
+{
+    if (!path.startsWith(base))
+        return false;
+    return path.size() == base.size() || base == QLatin1String("/") || path[base.size()] == QLatin1Char('/');
+}
+
+class cFolderHandles
+{
+public:
+    ~cFolderHandles() { Forget(); }
+
+    void Forget()
+    {
+        for (const cEntry& e : Entries)
+            ::close(e.Fd);
+        Entries.clear();
+        Roots.clear();
+    }
+
+    cErrorCode Folder(const QString& dir, int& fd)
+    {
+        fd = -1;
+        const QString* root = RootOf(dir);
+        for (std::size_t k = Entries.size(); k-- > 0;) {
+            if (Entries[k].Path != dir)
+                continue;
+            if (Entries[k].Visit == Visit || StillThere(Entries[k])) {
+                Entries[k].Visit = Visit;
+                Entries[k].Used = ++Tick;
+                fd = Entries[k].Fd;
+                return ec::Success;
+            }
+            DropFrom(dir);
+            break;
+        }
+        if (!root || *root == dir)
+            return OpenByPath(dir, fd);
+        return Walk(*root, dir, fd);
+    }
+
+    int Scopes = 0;
+    unsigned Generation = 0;
+    unsigned Visit = 0;
+    std::vector<QString> Roots;
+
+private:
+    // A copy goes back and forth between a source and a target folder, with a few more around them.
+    static constexpr std::size_t Most = 16;
+    struct cEntry
+    {
+        QString Path;
+        int Fd;
+        cIdentity Id;
+        unsigned Visit;
+        quint64 Used;
+    };
+    std::vector<cEntry> Entries;
+    // Each use takes the next tick: the folder used longest ago goes first, so the folders of the call
+    // being resolved (a rename has two) stay open.
+    quint64 Tick = 0;
+
+    const QString* RootOf(const QString& dir) const
+    {
+        const QString* best = nullptr;
+        for (const QString& r : Roots)
+            if (IsAtOrBelow(dir, r) && (!best || r.size() > best->size()))
+                best = &r;
+        return best;
+    }
+
+    bool StillThere(const cEntry& e) const
+    {
+        cIdentity now;
+        return IdentityAt(AT_FDCWD, QFile::encodeName(e.Path).constData(), 0, now) && now == e.Id;
+    }
+
+    // Closes the folder and every open folder below it: they were reached through it.
+    void DropFrom(const QString& dir)
+    {
+        for (std::size_t k = Entries.size(); k-- > 0;)
+            if (IsAtOrBelow(Entries[k].Path, dir)) {
+                ::close(Entries[k].Fd);
+                Entries.erase(Entries.begin() + std::ptrdiff_t(k));
+            }
+    }
+
+    cErrorCode Keep(const QString& dir, int fd, int& out)
+    {
+        cEntry e{dir, fd, {}, Visit, ++Tick};
+        if (!IdentityAt(fd, "", AT_EMPTY_PATH, e.Id)) {
+            const int err = errno;
+            ::close(fd);
+            return err ? ErrnoToErrorCode(err) : ec::Directory;
+        }
+        if (Entries.size() >= Most) {
+            auto oldest = Entries.begin();
+            for (auto i = Entries.begin(); i != Entries.end(); ++i)
+                if (i->Used < oldest->Used)
+                    oldest = i;
+            ::close(oldest->Fd);
+            Entries.erase(oldest);
+        }
+        Entries.push_back(e);
+        out = fd;
+        return ec::Success;
+    }
+
+    cErrorCode OpenByPath(const QString& dir, int& out)
+    {
+        const int fd = ::open(QFile::encodeName(dir).constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            return ErrnoToErrorCodeForPath(errno, dir);
+        return Keep(dir, fd, out);
+    }
+
+    // From the deepest open folder between Root and Dir (Root itself at least), one name at a time.
+    cErrorCode Walk(const QString& root, const QString& dir, int& out)
+    {
+        QString base = dir;
+        int baseFd = -1;
+        for (;;) {
+            base.truncate(base.lastIndexOf(QLatin1Char('/')));
+            if (base.isEmpty())
+                base = QStringLiteral("/");
+            if (base.size() <= root.size())
+                break;
+            if (Has(base))
+                break;
+        }
+        if (base.size() < root.size())
+            base = root;
+        if (const cErrorCode code = Folder(base, baseFd))
+            return code;
+        const QStringList names =
+            dir.mid(base == QLatin1String("/") ? 1 : base.size() + 1).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        int fd = -1;
+        int at = baseFd;
+        for (const QString& name : names) {
+            const QByteArray n = QFile::encodeName(name);
+            const int next = ::openat(at, n.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            const int err = errno;
+            cErrorCode code = ec::Success;
+            if (next < 0) {
+                // A link, or anything else that is not a folder, where a folder was expected.
+                code = err == ENOENT ? ec::PathNotFound : ErrnoToErrorCode(err);
+            }
+            if (fd >= 0)
+                ::close(fd);
+            if (code != ec::Success)
+                return code;
+            fd = next;
+            at = next;
+        }
+        return Keep(dir, fd, out);
+    }
+
+    bool Has(const QString& dir) const
+    {
+        for (const cEntry& e : Entries)
+            if (e.Path == dir)
+                return true;
+        return false;
+    }
+};
+
+thread_local cFolderHandles FolderHandles;
+
+// Splits a native path into its folder and its name; false when it has no folder part.
+bool SplitFolder(const QString& nativePath, QString& folder, QString& name)
+{
+    const qsizetype slash = nativePath.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0 || slash + 1 == nativePath.size())
+        return false;
+    folder = slash == 0 ? QStringLiteral("/") : nativePath.left(slash);
+    name = nativePath.mid(slash + 1);
+    return true;
+}
+
+} // namespace
+
+cFolderHandleScope::cFolderHandleScope(const QStringList& roots)
+{
+    if (FolderHandles.Scopes++ == 0)
+        ++FolderHandles.Generation;
+    for (QString r : roots) {
+        while (r.size() > 1 && r.endsWith(QLatin1Char('/')))
+            r.chop(1);
+        if (!r.isEmpty())
+            FolderHandles.Roots.push_back(r);
+    }
+}
+
+cFolderHandleScope::~cFolderHandleScope()
+{
+    if (--FolderHandles.Scopes == 0)
+        FolderHandles.Forget();
+}
+
+void cFolderHandleScope::NewVisit()
+{
+    if (FolderHandles.Scopes > 0)
+        ++FolderHandles.Visit;
+}
+
+unsigned cFolderHandleScope::Current()
+{
+    return FolderHandles.Scopes > 0 ? FolderHandles.Generation : 0;
+}
+
+cErrorCode ResolvePathAt(const QString& nativePath, cPathAt& at)
+{
+    QString folder, name;
+    if (FolderHandles.Scopes == 0 || !SplitFolder(nativePath, folder, name)) {
+        at.Dir = AT_FDCWD;
+        at.Name = QFile::encodeName(nativePath);
+        return ec::Success;
+    }
+    int fd = -1;
+    if (const cErrorCode code = FolderHandles.Folder(folder, fd))
+        return code;
+    at.Dir = fd;
+    at.Name = QFile::encodeName(name);
+    return ec::Success;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/ErrorCodes.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <fcntl.h>
+
+// While one lives, the calls on names of this layer (open, create, rename, link, remove, look at,
+// change the bits of, make a folder) work relative to open folders, each kept open until the last
+// scope ends. The kernel then looks up one name per call instead of the whole path, and nothing is
+// written through a link put where a folder was:
+// - A folder at or below one of the scope's roots is reached from that root one name at a time, never
+//   following a link (a link on the way is an error, 267). The root itself is opened by its path, and
+//   must not be a link itself; what lies above it is the user's business.
+// - A folder under no root is opened by its path; only its last name must not be a link.
+// - An open folder is used only while it still is the folder at its path on the same mount: at the
+//   first use in each visit (see NewVisit) it is compared with what the path shows now, and opened
+//   afresh when they differ (a folder swapped, or its volume unmounted or mounted anew).
+// For the span of one copy phase, in which the run does not remove or replace folders itself. The
+// umask is read once per scope as well (the copy's permission bits need it for every file).
+class cFolderHandleScope
+{
+public:
+    // Roots: native folders without a trailing slash.
+    explicit cFolderHandleScope(const QStringList& roots = {});
+    ~cFolderHandleScope();
+    cFolderHandleScope(const cFolderHandleScope&) = delete;
+    cFolderHandleScope& operator=(const cFolderHandleScope&) = delete;
+
+    // Starts a visit (a file's copy, a batch of renames): every open folder is checked once more
+    // before its next use. Nothing outside a scope.
+    static void NewVisit();
+    // A number for the outermost scope alive, 0 when none is.
+    static unsigned Current();
+};
+
+// A native path as a call relative to a folder takes it: Dir is an open folder and Name the last name,
+// or, outside a scope, AT_FDCWD and the whole path.
+struct cPathAt
+{
+    int Dir = AT_FDCWD;
+    QByteArray Name;
+};
+
+// Resolves the folder part of a native path (see cFolderHandleScope). 0, or why the folder cannot be
+// reached: 2 or 3 when something on the way is missing, 267 for a link where a folder was expected.
+cErrorCode ResolvePathAt(const QString& nativePath, cPathAt& at);
