@@ -8,6 +8,7 @@
 #include "platform/Launch.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
 QStringList PdfViewer;
@@ -37,11 +38,21 @@ int ShowHelpBox(const QString& id, const QString& text, cMsgDlgButtons buttons)
 
 } // namespace
 
+QString ManualPathFor(const QString& programDir)
+{
+    const QString beside = programDir + QStringLiteral("/Nerolt7.pdf");
+    if (QFileInfo(beside).isFile())
+        return beside;
+    const QString installed =
+        QDir::cleanPath(programDir + QStringLiteral("/" NEROLT_MANUAL_FROM_PROGRAM_DIR "/Nerolt7.pdf"));
+    return QFileInfo(installed).isFile() ? installed : beside;
+}
+
 QString ManualPath()
 {
     if (!ManualOverride().isEmpty())
         return ManualOverride();
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/Nerolt7.pdf");
+    return ManualPathFor(QCoreApplication::applicationDirPath());
 }
 
 void SetManualPath(const QString& path)

@@ -10,8 +10,11 @@
 // until the first help request, then kept for the rest of the program run.
 extern QStringList PdfViewer;
 
-// The manual: the program's folder followed by "Nerolt7.pdf".
+// The manual: "Nerolt7.pdf" in the program's folder, or where an installed program keeps it (the data
+// folder beside the program's folder, "../share/nerolt7"); the program's folder when neither has it.
 QString ManualPath();
+// The same for a program in ProgramDir.
+QString ManualPathFor(const QString& programDir);
 // Puts the manual elsewhere (tests); an empty path restores the program's folder.
 void SetManualPath(const QString& path);
 

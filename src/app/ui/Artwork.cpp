@@ -111,6 +111,25 @@ QPixmap SwitchPicture(bool on)
     return pixmap;
 }
 
+void PaintProgramIcon(QPainter& p, int size, bool negative)
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor back = negative ? Qt::white : Blue;
+    const QColor fore = negative ? Blue : Qt::white;
+    p.setPen(Qt::NoPen);
+    p.setBrush(back);
+    p.drawEllipse(QRectF(0.5, 0.5, size - 1, size - 1));
+    // Two arrows, one each way: two trees kept in step.
+    p.setBrush(fore);
+    const qreal s = size;
+    p.drawPolygon(QPolygonF({QPointF(s * 0.2, s * 0.32), QPointF(s * 0.62, s * 0.32), QPointF(s * 0.62, s * 0.2),
+                             QPointF(s * 0.84, s * 0.4), QPointF(s * 0.62, s * 0.6), QPointF(s * 0.62, s * 0.48),
+                             QPointF(s * 0.2, s * 0.48)}));
+    p.drawPolygon(QPolygonF({QPointF(s * 0.8, s * 0.62), QPointF(s * 0.38, s * 0.62), QPointF(s * 0.38, s * 0.5),
+                             QPointF(s * 0.16, s * 0.7), QPointF(s * 0.38, s * 0.9), QPointF(s * 0.38, s * 0.78),
+                             QPointF(s * 0.8, s * 0.78)}));
+}
+
 QIcon ProgramIcon(bool negative)
 {
     QIcon icon;
@@ -118,23 +137,7 @@ QIcon ProgramIcon(bool negative)
         QPixmap pixmap(size, size);
         pixmap.fill(Qt::transparent);
         QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QColor back = negative ? Qt::white : Blue;
-        const QColor fore = negative ? Blue : Qt::white;
-        p.setPen(Qt::NoPen);
-        p.setBrush(back);
-        p.drawEllipse(QRectF(0.5, 0.5, size - 1, size - 1));
-        // Two arrows, one each way: two trees kept in step.
-        p.setBrush(fore);
-        const qreal s = size;
-        p.drawPolygon(
-            QPolygonF({QPointF(s * 0.2, s * 0.32), QPointF(s * 0.62, s * 0.32), QPointF(s * 0.62, s * 0.2),
-                       QPointF(s * 0.84, s * 0.4), QPointF(s * 0.62, s * 0.6), QPointF(s * 0.62, s * 0.48),
-                       QPointF(s * 0.2, s * 0.48)}));
-        p.drawPolygon(
-            QPolygonF({QPointF(s * 0.8, s * 0.62), QPointF(s * 0.38, s * 0.62), QPointF(s * 0.38, s * 0.5),
-                       QPointF(s * 0.16, s * 0.7), QPointF(s * 0.38, s * 0.9), QPointF(s * 0.38, s * 0.78),
-                       QPointF(s * 0.8, s * 0.78)}));
+        PaintProgramIcon(p, size, negative);
         p.end();
         icon.addPixmap(pixmap);
     }

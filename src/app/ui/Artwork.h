@@ -25,5 +25,7 @@ QPixmap ArrowPicture(bool down);
 QPixmap SwitchPicture(bool on);
 // The program's icon, positive or negative (the tray icon alternates them during a muted run).
 QIcon ProgramIcon(bool negative = false);
+// Paints the icon into a size x size square at the painter's origin (also for the installed icon files).
+void PaintProgramIcon(QPainter& painter, int size, bool negative = false);
 // The main window's background over the given rectangle.
 void PaintBackground(QPainter& painter, const QRect& rect);

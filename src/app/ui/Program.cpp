@@ -115,6 +115,8 @@ int RunProgram(int& argc, char** argv)
 {
     cApplication app(argc, argv);
     QApplication::setApplicationName(ProgramTitle);
+    // Ties the windows to the installed desktop entry (its icon and name in docks and task switchers).
+    QGuiApplication::setDesktopFileName(QStringLiteral("nerolt7"));
     QApplication::setWindowIcon(ProgramIcon());
     // The main window ends the program, shown or not; other windows closing never do.
     QApplication::setQuitOnLastWindowClosed(false);
