@@ -30,6 +30,9 @@ TNotifyThread::TNotifyThread(const QString& directory, std::uint32_t notifyFilte
     : Directory(directory), KillEvent(::eventfd(0, EFD_CLOEXEC)), SubTree(subTree),
       NotifyFilter(notifyFilter), IgnoredPaths(ignoredPaths)
 {
+    // The drive table belongs to the main thread: the native folder is worked out here, before the
+    // thread starts (a share's root is a mount the table already knows, not a look at the network).
+    Native = ToNativePath(Directory, &NativeError);
     start(QThread::LowestPriority);
 }
 
@@ -48,16 +51,12 @@ void TNotifyThread::Execute()
 {
     if (KillEvent < 0)
         return;
-    // The path may name a share whose root costs a look at the network: worked out here, not in the
-    // main thread.
-    cErrorCode error = 0;
-    const QString native = ToNativePath(Directory, &error);
-    if (native.isEmpty()) {
+    if (Native.isEmpty()) {
         std::fprintf(stderr, "Nerolt 7: cannot watch \"%s\" for changes: error %u\n", qPrintable(Directory),
-                     unsigned(error));
+                     unsigned(NativeError));
         return;
     }
-    cChangeWatch watch(native, NotifyFilter, SubTree, IgnoredPaths);
+    cChangeWatch watch(Native, NotifyFilter, SubTree, IgnoredPaths);
     if (!watch.Open(KillEvent))
         return;
     bool reported = false;

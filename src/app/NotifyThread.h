@@ -2,6 +2,7 @@
 
 #include "model/List.h"
 #include "platform/ChangeWatch.h"
+#include "platform/ErrorCodes.h"
 
 #include <QString>
 #include <QStringList>
@@ -40,6 +41,9 @@ private:
     void ReportIncomplete(const cChangeWatch& watch);
 
     cIgnoredPaths IgnoredPaths;
+    // The native folder, or empty with the reason in NativeError.
+    QString Native;
+    cErrorCode NativeError = 0;
 };
 
 // The running watchers; clearing the list stops and frees each of them.
