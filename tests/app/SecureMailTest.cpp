@@ -265,7 +265,6 @@ TEST_F(SecureMail, BytesAfterTheReplyToStartTlsEndTheExchange)
                 s->write("220 go ahead\r\n250-test\r\n250-AUTH INJECTED\r\n250 OK\r\n");
         });
     });
-    Mdl.SslSmtpClient.TimeoutMs = 3000;
     ASSERT_EQ(Send(cSmtpClient::tlsStartTls, cSmtpClient::atAutoSelect, server.serverPort()), QString());
     const qsizetype done = IndexOf(QStringLiteral("RequestDone Rq=12 Error=Data after the reply to STARTTLS"));
     ASSERT_GE(done, 0) << Log().toStdString();
