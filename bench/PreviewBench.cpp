@@ -8,8 +8,8 @@
 //
 //   QT_QPA_PLATFORM=offscreen nerolt_preview_bench [candidates] [directories]
 
-#include "engine/RunPrepare.h"
-#include "engine/ScanRun.h"
+#include "engine/run/RunPrepare.h"
+#include "engine/scan/ScanRun.h"
 #include "model/Global.h"
 #include "model/RunModel.h"
 #include "model/SilentUi.h"

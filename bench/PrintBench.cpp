@@ -5,8 +5,8 @@
 //   QT_QPA_PLATFORM=offscreen nerolt_print_bench [candidates] [pages to print]
 
 #include "model/ui/FileDialogs.h"
-#include "engine/RunPrepare.h"
-#include "engine/ScanRun.h"
+#include "engine/run/RunPrepare.h"
+#include "engine/scan/ScanRun.h"
 #include "model/Global.h"
 #include "model/RunModel.h"
 #include "platform/NativePath.h"

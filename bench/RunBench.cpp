@@ -11,7 +11,7 @@
 // the writes of the one before.
 
 #include "BenchOptions.h"
-#include "engine/Run.h"
+#include "engine/run/Run.h"
 #include "model/Global.h"
 #include "model/RunModel.h"
 #include "platform/DriveTable.h"

@@ -7,7 +7,7 @@
 //   make-tree.sh gen /tmp/t/src --preset large && cp -a /tmp/t/src /tmp/t/dest
 // rsync is not needed by the build or the tests; install it by hand for this benchmark.
 
-#include "engine/Scan.h"
+#include "engine/scan/Scan.h"
 #include "support/TempDrives.h"
 
 #include <QCoreApplication>

@@ -8,8 +8,8 @@
 // Direct and ours run in turns; compression passes keep the better of two runs, the others the best
 // of five.
 
-#include "engine/AES.h"
-#include "engine/ZLibEx.h"
+#include "engine/streams/AES.h"
+#include "engine/streams/ZLibEx.h"
 
 #include "RawDeflate.h"
 

@@ -9,7 +9,7 @@
 // temporary folder beside DIR, on the same file system). Each measurement copies every file of DIR
 // once; the runs of all methods take turns and the best run of each counts (warm cache).
 
-#include "engine/TransferCore.h"
+#include "engine/transfer/TransferCore.h"
 
 #include "RawDeflate.h"
 

@@ -1,8 +1,8 @@
 #include "FuzzSupport.h"
 
-#include "engine/AES.h"
-#include "engine/CompressedSize.h"
-#include "engine/ZLibEx.h"
+#include "engine/streams/AES.h"
+#include "engine/streams/CompressedSize.h"
+#include "engine/streams/ZLibEx.h"
 #include "model/RunModel.h"
 
 #include <memory>

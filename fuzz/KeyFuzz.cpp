@@ -1,6 +1,6 @@
 #include "FuzzSupport.h"
 
-#include "engine/Key.h"
+#include "engine/streams/Key.h"
 
 // Key files (ParseKeyFile, ReadKeyFile, GetEncryptionKey) and the key hash text. The first input byte
 // says whether the file is binary; the rest is the head of the key file. Whatever the file holds:

@@ -1,8 +1,8 @@
 #include "FuzzSupport.h"
 
-#include "engine/AES.h"
-#include "engine/Snapshot.h"
-#include "engine/ZLibEx.h"
+#include "engine/streams/AES.h"
+#include "engine/scan/Snapshot.h"
+#include "engine/streams/ZLibEx.h"
 #include "model/Global.h"
 #include "model/LogFiles.h"
 #include "platform/TextFile.h"

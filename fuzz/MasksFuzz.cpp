@@ -1,6 +1,6 @@
 #include "FuzzSupport.h"
 
-#include "engine/Masks.h"
+#include "engine/paths/Masks.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
 #include "FuzzSupport.h"
 
-#include "engine/Snapshot.h"
+#include "engine/scan/Snapshot.h"
 #include "model/RunModel.h"
 
 #include <QFile>

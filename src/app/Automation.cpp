@@ -2,7 +2,7 @@
 
 #include "app/MainTexts.h"
 #include "app/NotifyThread.h"
-#include "engine/Run.h"
+#include "engine/run/Run.h"
 #include "model/Global.h"
 #include "model/Log.h"
 #include "model/MyStringList.h"

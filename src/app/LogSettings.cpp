@@ -1,6 +1,6 @@
 #include "app/LogSettings.h"
 
-#include "engine/Key.h"
+#include "engine/streams/Key.h"
 #include "model/ExternalPrograms.h"
 #include "model/Messages.h"
 #include "model/Variables.h"

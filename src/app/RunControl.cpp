@@ -2,7 +2,7 @@
 
 #include "app/BatchLoop.h"
 #include "app/Startup.h"
-#include "engine/Run.h"
+#include "engine/run/Run.h"
 #include "model/ErrorText.h"
 #include "model/ExternalPrograms.h"
 #include "model/Global.h"

@@ -1,7 +1,7 @@
 #include "config/Options.h"
 
-#include "engine/Key.h"
-#include "engine/KeyDisplay.h"
+#include "engine/streams/Key.h"
+#include "engine/transfer/KeyDisplay.h"
 #include "model/Global.h"
 #include "model/HelpTopics.h"
 #include "model/Names.h"

@@ -50,6 +50,12 @@ struct cPairSideTexts
     QString Time; // the locale's long time or empty
 };
 
+// The texts of one side for the windows and the log; all empty for a side that does not exist.
+cPairSideTexts SideTexts(const QString& drive, const QString& dir, const QString& name,
+                         const cFileInfo& side);
+// The folder and name of a side together.
+QString FullPath(const cPairSideTexts& side);
+
 // From is the side a copy reads, To the side it writes (in the verify phase: From is the file the copy
 // wrote, To its origin).
 struct cPairTexts

@@ -1,4 +1,4 @@
-#include "engine/Transfer.h"
+#include "engine/transfer/Transfer.h"
 #include "model/ExternalPrograms.h"
 #include "model/Global.h"
 #include "model/HelpTopics.h"

@@ -1,8 +1,8 @@
 #include "preview/List.h"
 
-#include "engine/Decisions.h"
-#include "engine/Run.h"
-#include "engine/ScanRun.h"
+#include "engine/scan/Decisions.h"
+#include "engine/run/Run.h"
+#include "engine/scan/ScanRun.h"
 #include "model/Names.h"
 #include "model/Strings.h"
 #include "preview/CandidateSort.h"

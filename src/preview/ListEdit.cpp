@@ -1,6 +1,6 @@
 #include "preview/ListEdit.h"
 
-#include "engine/Stamps.h"
+#include "engine/scan/Stamps.h"
 #include "model/HelpTopics.h"
 #include "model/MessageBox.h"
 #include "model/Messages.h"

@@ -1,4 +1,4 @@
-#include "engine/Stamps.h"
+#include "engine/scan/Stamps.h"
 #include "model/FileServices.h"
 #include "model/Global.h"
 #include "model/MessageBox.h"

@@ -1,7 +1,7 @@
 #include "app/Automation.h"
 
 #include "app/NotifyThread.h"
-#include "engine/Run.h"
+#include "engine/run/Run.h"
 #include "model/Global.h"
 #include "model/Log.h"
 #include "model/RunModel.h"

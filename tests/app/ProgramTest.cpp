@@ -1,6 +1,6 @@
 // The program itself: started as a process on a temporary home, on the offscreen platform.
 
-#include "engine/Run.h"
+#include "engine/run/Run.h"
 #include "model/Global.h"
 #include "model/SettingsTestSupport.h"
 #include "platform/NativePath.h"

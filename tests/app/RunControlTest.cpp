@@ -3,7 +3,7 @@
 
 #include "app/BatchLoop.h"
 #include "app/Startup.h"
-#include "engine/Run.h"
+#include "engine/run/Run.h"
 #include "model/Global.h"
 #include "model/RunModel.h"
 #include "model/SettingsTestSupport.h"

@@ -1,4 +1,4 @@
-#include "engine/AES.h"
+#include "engine/streams/AES.h"
 
 #include "StreamTestSupport.h"
 

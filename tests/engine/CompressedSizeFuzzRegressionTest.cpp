@@ -1,4 +1,4 @@
-#include "engine/CompressedSize.h"
+#include "engine/streams/CompressedSize.h"
 
 #include "model/ErrorText.h"
 #include "model/Global.h"

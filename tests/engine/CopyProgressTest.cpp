@@ -1,4 +1,4 @@
-#include "engine/CopyProgress.h"
+#include "engine/transfer/CopyProgress.h"
 
 #include <gtest/gtest.h>
 

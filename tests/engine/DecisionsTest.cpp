@@ -1,4 +1,4 @@
-#include "engine/Decisions.h"
+#include "engine/scan/Decisions.h"
 
 #include <gtest/gtest.h>
 

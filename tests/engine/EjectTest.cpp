@@ -1,4 +1,4 @@
-#include "engine/Eject.h"
+#include "engine/transfer/Eject.h"
 #include "support/FakeEjectService.h"
 #include "support/TempDrives.h"
 #include "support/TempTree.h"

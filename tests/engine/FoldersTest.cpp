@@ -1,4 +1,4 @@
-#include "engine/Folders.h"
+#include "engine/scan/Folders.h"
 
 #include <gtest/gtest.h>
 

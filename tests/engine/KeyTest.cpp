@@ -1,4 +1,4 @@
-#include "engine/Key.h"
+#include "engine/streams/Key.h"
 
 #include "support/QtPrinters.h"
 #include "support/TempDrives.h"

@@ -1,4 +1,4 @@
-#include "engine/Masks.h"
+#include "engine/paths/Masks.h"
 
 #include <gtest/gtest.h>
 

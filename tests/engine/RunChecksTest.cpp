@@ -1,4 +1,4 @@
-#include "engine/RunChecks.h"
+#include "engine/run/RunChecks.h"
 #include "engine/RunTestFixture.h"
 #include "platform/DirectoryListing.h"
 #include "platform/NativePath.h"

@@ -1,5 +1,5 @@
 #include "engine/RunTestFixture.h"
-#include "engine/TransferCore.h"
+#include "engine/transfer/TransferCore.h"
 #include "support/XdgHome.h"
 
 #include <QDirIterator>

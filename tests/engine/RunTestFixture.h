@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Run.h"
+#include "engine/run/Run.h"
 #include "model/Global.h"
 #include "model/Log.h"
 #include "model/RunModel.h"

@@ -1,4 +1,4 @@
-#include "engine/CompressedSize.h"
+#include "engine/streams/CompressedSize.h"
 
 #include "support/TempTree.h"
 

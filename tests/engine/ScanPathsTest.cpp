@@ -1,4 +1,4 @@
-#include "engine/ScanPaths.h"
+#include "engine/paths/ScanPaths.h"
 
 #include <gtest/gtest.h>
 

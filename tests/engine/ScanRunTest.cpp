@@ -1,7 +1,7 @@
-#include "engine/ScanRun.h"
+#include "engine/scan/ScanRun.h"
 
 #include "ScanTestSupport.h"
-#include "engine/Snapshot.h"
+#include "engine/scan/Snapshot.h"
 #include "model/Global.h"
 #include "model/Log.h"
 #include "platform/NativePath.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Scan.h"
+#include "engine/scan/Scan.h"
 
 #include <QDateTime>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "engine/Snapshot.h"
+#include "engine/scan/Snapshot.h"
 #include "platform/SecureFile.h"
 
 #include "ScanTestSupport.h"

@@ -1,4 +1,4 @@
-#include "engine/Stamps.h"
+#include "engine/scan/Stamps.h"
 
 #include <gtest/gtest.h>
 

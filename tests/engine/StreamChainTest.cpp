@@ -1,5 +1,5 @@
-#include "engine/AES.h"
-#include "engine/ZLibEx.h"
+#include "engine/streams/AES.h"
+#include "engine/streams/ZLibEx.h"
 
 #include "StreamTestSupport.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Stream.h"
+#include "engine/streams/Stream.h"
 
 #include <openssl/evp.h>
 

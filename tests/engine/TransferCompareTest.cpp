@@ -1,4 +1,4 @@
-#include "engine/TransferCore.h"
+#include "engine/transfer/TransferCore.h"
 #include "model/ErrorText.h"
 #include "platform/FaultInjection.h"
 #include "support/TempTree.h"

@@ -1,5 +1,5 @@
 #include "engine/StreamTestSupport.h"
-#include "engine/TransferCore.h"
+#include "engine/transfer/TransferCore.h"
 #include "model/ErrorText.h"
 #include "platform/FaultInjection.h"
 #include "support/TempTree.h"

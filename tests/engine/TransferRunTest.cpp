@@ -1,5 +1,5 @@
-#include "engine/KeyParameters.h"
-#include "engine/Transfer.h"
+#include "engine/transfer/KeyParameters.h"
+#include "engine/transfer/Transfer.h"
 #include "model/LogTestFixture.h"
 #include "platform/DirectoryListing.h"
 #include "platform/FaultInjection.h"

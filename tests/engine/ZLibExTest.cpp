@@ -1,4 +1,4 @@
-#include "engine/ZLibEx.h"
+#include "engine/streams/ZLibEx.h"
 
 #include "StreamTestSupport.h"
 

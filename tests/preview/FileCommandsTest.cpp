@@ -1,8 +1,8 @@
 #include "PreviewFilesFixture.h"
 #include "support/RecordingLauncher.h"
 
-#include "engine/Transfer.h"
-#include "engine/TransferCore.h"
+#include "engine/transfer/Transfer.h"
+#include "engine/transfer/TransferCore.h"
 #include "model/Global.h"
 #include "model/Names.h"
 #include "platform/DesktopFiles.h"

@@ -7,7 +7,7 @@
 #include "app/ui/Artwork.h"
 #include "app/ui/ClickLabel.h"
 #include "app/ui/SimpleImageButton.h"
-#include "engine/Run.h"
+#include "engine/run/Run.h"
 #include "engine/ui/ClickWnd.h"
 #include "model/Global.h"
 #include "model/HelpTopics.h"

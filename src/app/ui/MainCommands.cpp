@@ -12,7 +12,7 @@
 #include "app/ui/Main.h"
 #include "app/ui/NewDlg.h"
 #include "app/ui/NoviceDlg.h"
-#include "engine/Run.h"
+#include "engine/run/Run.h"
 #include "engine/ui/RunWindow.h"
 #include "model/ExternalPrograms.h"
 #include "model/Global.h"

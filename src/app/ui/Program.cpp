@@ -5,7 +5,7 @@
 #include "app/ui/ConfigurationDialogs.h"
 #include "app/ui/Main.h"
 #include "app/ui/Timed2Dlg.h"
-#include "engine/Run.h"
+#include "engine/run/Run.h"
 #include "engine/ui/RunWindow.h"
 #include "model/Global.h"
 #include "model/RunModel.h"

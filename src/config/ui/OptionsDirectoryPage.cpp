@@ -3,9 +3,9 @@
 
 #include "config/ui/OptionsDlg.h"
 
-#include "engine/Key.h"
-#include "engine/KeyDisplay.h"
-#include "engine/KeyParameters.h"
+#include "engine/streams/Key.h"
+#include "engine/transfer/KeyDisplay.h"
+#include "engine/transfer/KeyParameters.h"
 #include "engine/ui/KeyDisplayUi.h"
 #include "model/Global.h"
 #include "model/MessageBox.h"

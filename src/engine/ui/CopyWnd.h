@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/CopyProgress.h"
+#include "engine/transfer/CopyProgress.h"
 #include "engine/ui/PairLabels.h"
 #include "engine/ui/RunWindow.h"
 

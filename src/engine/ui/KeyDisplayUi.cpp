@@ -1,6 +1,6 @@
 #include "engine/ui/KeyDisplayUi.h"
 
-#include "engine/Key.h"
+#include "engine/streams/Key.h"
 
 #include <QLabel>
 

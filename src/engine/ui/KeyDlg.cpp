@@ -1,9 +1,9 @@
 #include "engine/ui/KeyDlg.h"
 
-#include "engine/Key.h"
-#include "engine/KeyDisplay.h"
+#include "engine/streams/Key.h"
+#include "engine/transfer/KeyDisplay.h"
 #include "engine/ui/KeyDisplayUi.h"
-#include "engine/Transfer.h"
+#include "engine/transfer/Transfer.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/RunWindow.h"
 #include "model/ExternalPrograms.h"

@@ -1,7 +1,7 @@
 #include "engine/ui/ShowLink.h"
 
-#include "engine/RunState.h"
-#include "engine/Transfer.h"
+#include "engine/run/RunState.h"
+#include "engine/transfer/Transfer.h"
 #include "engine/ui/RunWindow.h"
 #include "model/ExternalPrograms.h"
 #include "model/Global.h"

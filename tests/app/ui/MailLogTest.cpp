@@ -3,7 +3,7 @@
 #include "app/SecureMail.h"
 #include "model/ui/FileDialogs.h"
 #include "app/ui/Main.h"
-#include "engine/Run.h"
+#include "engine/run/Run.h"
 #include "model/Global.h"
 #include "model/RunModel.h"
 #include "model/SettingsTestSupport.h"

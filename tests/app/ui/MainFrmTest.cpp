@@ -8,7 +8,7 @@
 #include "app/ui/SimpleImageButton.h"
 #include "app/ui/Timed2Dlg.h"
 #include "config/ui/ExpressSetupDlg.h"
-#include "engine/Run.h"
+#include "engine/run/Run.h"
 #include "model/Global.h"
 #include "model/RunModel.h"
 #include "model/SettingsTestSupport.h"

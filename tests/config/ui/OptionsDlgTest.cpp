@@ -2,9 +2,9 @@
 
 #include "platform/KeyState.h"
 #include "config/ui/CommandList.h"
-#include "engine/Key.h"
-#include "engine/Transfer.h"
-#include "engine/TransferCore.h"
+#include "engine/streams/Key.h"
+#include "engine/transfer/Transfer.h"
+#include "engine/transfer/TransferCore.h"
 #include "platform/Folders.h"
 #include "platform/DriveTable.h"
 #include "support/TempDrives.h"

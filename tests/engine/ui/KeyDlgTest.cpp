@@ -1,6 +1,6 @@
 #include "engine/ui/KeyDlg.h"
-#include "engine/Key.h"
-#include "engine/Transfer.h"
+#include "engine/streams/Key.h"
+#include "engine/transfer/Transfer.h"
 #include "model/Global.h"
 #include "support/RecordingLauncher.h"
 #include "support/ScriptedUi.h"

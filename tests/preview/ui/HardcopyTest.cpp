@@ -1,8 +1,8 @@
 #include "preview/ui/Hardcopy.h"
 
 #include "model/ui/FileDialogs.h"
-#include "engine/RunPrepare.h"
-#include "engine/ScanRun.h"
+#include "engine/run/RunPrepare.h"
+#include "engine/scan/ScanRun.h"
 #include "model/Global.h"
 #include "model/RunModel.h"
 #include "platform/NativePath.h"

@@ -1,9 +1,9 @@
 #include "preview/ui/List.h"
 
 #include "app/ui/WidgetUi.h"
-#include "engine/RunPrepare.h"
+#include "engine/run/RunPrepare.h"
 #include "engine/RunTestFixture.h"
-#include "engine/ScanRun.h"
+#include "engine/scan/ScanRun.h"
 #include "model/UiInstallation.h"
 #include "preview/ui/PreviewRunFixture.h"
 

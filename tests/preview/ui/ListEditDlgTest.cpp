@@ -2,8 +2,8 @@
 #include "preview/ui/List.h"
 #include "engine/ui/ShowLink.h"
 
-#include "engine/RunPrepare.h"
-#include "engine/ScanRun.h"
+#include "engine/run/RunPrepare.h"
+#include "engine/scan/ScanRun.h"
 #include "model/Global.h"
 #include "model/MessageBox.h"
 #include "platform/NativePath.h"

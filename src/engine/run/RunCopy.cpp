@@ -1,0 +1,525 @@
+#include "engine/paths/PairRoots.h"
+#include "engine/run/Run.h"
+#include "engine/run/RunPhases.h"
+#include "engine/run/RunTransfer.h"
+#include "model/FileServices.h"
+#include "model/Global.h"
+#include "model/RunModel.h"
+#include "platform/DirectoryListing.h"
+#include "platform/FileProperties.h"
+#include "platform/FileStream.h"
+#include "platform/FileTime.h"
+#include "platform/Privileges.h"
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace {
+// What the copy loop does after one candidate.
+enum class cNext
+{
+    Next,  // on to the next candidate
+    Again, // the same index again (a retry, or a candidate whose action changed)
+    Leave, // the run was cancelled: leave the loop
+    Back,  // a held copy failed at its commit: back to its index (cHeldCopies::Resume)
+};
+
+// One Forward or Backward candidate as the copy sees it.
+struct cCopy
+{
+    cCandidate& C;
+    bool Forward;
+    cPairTexts Pair;
+    cFileInfo& From;
+    cFileInfo& To;
+    QString FromPath;
+    QString ToPath;
+};
+
+// Safe copies whose flush and rename are held back, so that one wait for the disk serves many files.
+// Each one's content, stamps and attributes are complete in its temporary file; its target is still as
+// it was, and it is logged as copied only once the rename is done. They are committed in candidate order
+// before anything else can look at a target, log a line or ask the user, and at the end of the loop.
+struct cHeldCopy
+{
+    int Index;
+    cCopy Copy;
+    std::int64_t Size;
+    std::uint32_t ToAttributes;
+    bool StampsCopied;
+    bool AttributesCopied;
+    std::unique_ptr<cPendingCommit> Commit;
+};
+
+struct cHeldCopies
+{
+    // A batch is committed at this many files or bytes: its content waits in the cache until then, and
+    // a failure late in a batch sends the loop back over the copies after it.
+    static constexpr std::size_t MostFiles = 64;
+    static constexpr std::int64_t MostBytes = 64 * 1024 * 1024;
+
+    std::vector<cHeldCopy> Items;
+    std::int64_t Bytes = 0;
+    // After a commit that failed: the candidate to go back to.
+    int Resume = -1;
+
+    bool Full() const { return Items.size() >= MostFiles || Bytes >= MostBytes; }
+};
+
+cPairTexts MakePair(const cCandidate& c, bool forward)
+{
+    const cParameters& p = Parameters;
+    const cPairSideTexts src =
+        SideTexts(p.SrcDrive0, p.SrcDirectories.Strings(c.Index), c.SrcFileName(), c.SrcFileInfo);
+    const cPairSideTexts dest =
+        SideTexts(p.DestDrive0, p.DestDirectories.Strings(c.Index), c.DestFileName(), c.DestFileInfo);
+    return forward ? cPairTexts{src, dest} : cPairTexts{dest, src};
+}
+
+// Asks after a failed property, attribute or stamp step: True to try again. No gives up on the step,
+// Cancel cancels the run; each question counts one error.
+bool AskAgain(const QString& id, const cCopy& copy, cErrorCode code)
+{
+    LogRun(id, PairLogArgs(copy.Pair), code);
+    ++RunCounters.Errors;
+    const int answer = AskRun(id, {copy.FromPath, copy.ToPath}, code);
+    if (answer == mrYes)
+        return true;
+    if (answer == mrCancel)
+        Canceled = true;
+    return false;
+}
+
+void CopySecurity(const cCopy& copy)
+{
+    const cParameters& p = Parameters;
+    if (!p.TransferPermissions && !p.TransferOwner)
+        return;
+    for (;;) {
+        bool read = false;
+        const cErrorCode code =
+            CopyFileSecurity(copy.FromPath, copy.ToPath, p.TransferPermissions, p.TransferOwner, read);
+        if (code == 0) {
+            LogRun(copy.Forward ? QStringLiteral("PROPERTIESCOPIEDFORWARD")
+                                : QStringLiteral("PROPERTIESCOPIEDBACKWARD"),
+                   PairLogArgs(copy.Pair));
+            ++(copy.Forward ? RunCounters.PropsForward : RunCounters.PropsBackward);
+            return;
+        }
+        if (!AskAgain(QStringLiteral("PROPERTIESNOTCOPIED"), copy, code))
+            return;
+    }
+}
+
+void CopyAttributes(const cCopy& copy, std::uint32_t attributes)
+{
+    for (;;) {
+        const cErrorCode code = WritePathAttributes(copy.ToPath, attributes);
+        if (code == 0 || !AskAgain(QStringLiteral("ATTRIBUTESNOTCOPIED"), copy, code))
+            return;
+    }
+}
+
+// The From side's recorded last-write time as UTC.
+FileTime RecordedUtc(const cFileInfo& from)
+{
+    const FileTime t(from.LastWriteTime);
+    return Parameters.UseUTC ? t : LocalFileTimeToUtc(t);
+}
+
+// Up to four tries, before try k waiting k seconds.
+cErrorCode FourTries(const std::function<cErrorCode()>& step)
+{
+    cErrorCode code = 0;
+    for (int k = 0; k < 4; ++k) {
+        WaitMs(k * 1000);
+        Ui().ProcessMessages();
+        code = step();
+        if (code == 0)
+            return 0;
+    }
+    return code;
+}
+
+void CopyStamps(const cCopy& copy)
+{
+    for (;;) {
+        cErrorCode code = FourTries([&] { return CopyPathTimes(copy.FromPath, copy.ToPath); });
+        if (code != 0) {
+            const FileTime recorded = RecordedUtc(copy.From);
+            if (recorded.Low() != 0 && recorded.High() != 0)
+                code = FourTries([&] { return WriteLastWriteTime(copy.ToPath, recorded); });
+        }
+        if (code == 0 || !AskAgain(QStringLiteral("STAMPSNOTCOPIED"), copy, code))
+            return;
+    }
+}
+
+// The From side after a copy that read another number of bytes than the scan saw.
+void TakeActualSize(cCopy& copy, qint64 read)
+{
+    cParameters& p = Parameters;
+    const qint64 expected = copy.From.Size;
+    if (read == expected)
+        return;
+    p.TransferSize = std::max<qint64>(0, p.TransferSize + (read - expected));
+    copy.From.Size = read;
+    // The time in the form the scan records it.
+    FileTime now;
+    GetFileLocalTime(copy.FromPath, now);
+    if (p.UseUTC)
+        now = LocalFileTimeToUtc(now);
+    copy.From.LastWriteTime = now.Ticks();
+    copy.From.Stamp = FileTimeToStamp(now.Ticks());
+    copy.C.Stamp = now.Ticks();
+    copy.Pair = MakePair(copy.C, copy.Forward);
+}
+
+// Marks candidates first..last as skipped (those not yet handled), taking their bytes out of the total.
+void SkipRange(int first, int last)
+{
+    for (int j = first; j <= last && j < Candidates->Count(); ++j) {
+        cCandidate& c = *Candidates->Items(j);
+        if (c.Flags & cfDone)
+            continue;
+        if ((c.Flags & (cfForward | cfBackward)) && (c.Flags & cfContents))
+            ReduceTransferSize(OriginSize(c));
+        c.SetCategory(cfSkip);
+    }
+}
+
+cNext Failed(cRunState& state, int i, cCopy& copy, cErrorCode code, std::uint32_t toAttributes)
+{
+    const cParameters& p = Parameters;
+    if (!Interrupted && state.RetriesLeft >= 1) {
+        LogRun(QStringLiteral("ERROR"), PairLogArgs(copy.Pair), code);
+        LogRun(QStringLiteral("AUTORETRY"), {p.Retry - state.RetriesLeft + 1, p.Retry});
+        ++RunCounters.AutoRetries;
+        --state.RetriesLeft;
+        Ui().ProcessMessages();
+        return cNext::Again;
+    }
+    if (copy.To.Exists())
+        WritePathAttributes(copy.ToPath, toAttributes);
+    Ui().ProcessMessages();
+    AnswerFailure(i, copy.Pair, wmCopy, code,
+                  {[&](cErrorCode c) { LogRun(QStringLiteral("ERROR"), PairLogArgs(copy.Pair), c); },
+                   SkipRange,
+                   [&](int) {
+                       ReduceTransferSize(OriginSize(copy.C));
+                       copy.C.SetCategory(cfDelete);
+                   }});
+    state.RetriesLeft = p.Retry;
+    return cNext::Again;
+}
+
+// Security, then attributes (nothing logged for the attributes) unless the copy already gave them
+// (AttributesCopied); false when the run was cancelled.
+bool CopyProperties(const cCopy& copy, bool attributesCopied = false)
+{
+    CopySecurity(copy);
+    if (Canceled)
+        return false;
+    if (!attributesCopied)
+        CopyAttributes(copy, copy.From.Attributes);
+    return !Canceled;
+}
+
+// Properties only: security and attributes.
+cNext PropertiesOnly(const cCopy& copy)
+{
+    if (!CopyProperties(copy))
+        return cNext::Leave;
+    Ui().ProcessMessages();
+    return cNext::Next;
+}
+
+// StampsCopied: the copy already gave the target the From file's time stamps on its open handle;
+// AttributesCopied: and its attributes after them (never without the stamps).
+cNext Succeeded(cRunState& state, cCopy& copy, qint64 read, bool stampsCopied, bool attributesCopied)
+{
+    cParameters& p = Parameters;
+    TakeActualSize(copy, read);
+    LogRun(copy.Forward ? QStringLiteral("FILECOPIEDFORWARD") : QStringLiteral("FILECOPIEDBACKWARD"),
+           PairLogArgs(copy.Pair));
+    p.DoneSize += copy.From.Size;
+    ++(copy.Forward ? RunCounters.FilesForward : RunCounters.FilesBackward);
+    copy.C.Flags |= cfDone;
+    if (p.Verify)
+        copy.C.Flags |= cfVerify;
+    // Writable first: the stamp step opens the target for writing.
+    if (!attributesCopied)
+        WritePathAttributes(copy.ToPath, 0);
+    Ui().ProcessMessages();
+
+    if (!stampsCopied)
+        CopyStamps(copy);
+    if (Canceled || !CopyProperties(copy, attributesCopied))
+        return cNext::Leave;
+    if (p.ClearArchiveBit) {
+        std::uint32_t attributes = 0;
+        cErrorCode code = ReadPathAttributes(copy.FromPath, attributes);
+        if (code == 0)
+            code = WritePathAttributes(copy.FromPath, attributes & ~fa::Archive);
+        if (code) {
+            LogRun(QStringLiteral("ARCHIVEBITNOTCLEARED"), {copy.FromPath}, code);
+            ++RunCounters.Errors;
+        }
+        if (Canceled)
+            return cNext::Leave;
+    }
+    state.RetriesLeft = p.Retry;
+    Ui().ProcessMessages();
+    return cNext::Next;
+}
+
+// BeforeCreating runs before a directory is created (its log lines must follow those of the copies
+// before); false from it stops here with false.
+bool MakeDirectories(cRunState& state, const cCandidate& c, bool forward,
+                     const std::function<bool()>& beforeCreating)
+{
+    const cParameters& p = Parameters;
+    if (c.Index == state.LastCreatedRow || !(forward ? p.CreateDestDirs : p.CreateSrcDirs))
+        return true;
+    const QString dir = forward ? p.DestDrive0 + p.DestDirectories.Strings(c.Index)
+                                : p.SrcDrive0 + p.SrcDirectories.Strings(c.Index);
+    if (!DirectoryExistsAt(dir)) {
+        if (!beforeCreating())
+            return false;
+        CreateDirectoriesLogged(dir, forward ? p.SrcDrive0 + p.SrcDirectories.Strings(c.Index)
+                                             : p.DestDrive0 + p.DestDirectories.Strings(c.Index));
+    }
+    state.LastCreatedRow = c.Index;
+    return true;
+}
+
+// After a copy: an error that a comparison refutes counts as none; then the failure or the success.
+cNext Finish(cRunState& state, int i, cCopy& copy, cErrorCode code, std::int64_t size, bool stampsCopied,
+             bool attributesCopied, std::uint32_t toAttributes)
+{
+    const cParameters& p = Parameters;
+    if (code != 0 && code != ec::RequestAborted && p.VerifyErrors) {
+        Ui().SetCopyTimerBlocked(true);
+        Ui().SetCopyWarning(QStringLiteral("Verifying error"));
+        std::int64_t compared = 0;
+        if (CompareFilesContent(copy.FromPath, copy.ToPath, compared, false) == 0) {
+            LogRun(QStringLiteral("ERRORNOTCONFIRMED"), {copy.FromPath, copy.ToPath}, code);
+            ++RunCounters.ErrorsNotConfirmed;
+            code = 0;
+            size = copy.From.Size;
+            stampsCopied = false; // the copy failed after them: the stamp step sees to them
+            attributesCopied = false;
+        }
+        Ui().SetCopyWarning(QString());
+        Ui().SetCopyTimerBlocked(false);
+    }
+    if (code != 0)
+        return Failed(state, i, copy, code, toAttributes);
+    return Succeeded(state, copy, size, stampsCopied, attributesCopied);
+}
+
+// Commits the held copies in candidate order: all are written to the disk first, then each is renamed
+// over its target and finished as any copy is. A cancel on the way does not stop the others (they are
+// complete). False when one failed: its failure is handled as that of any copy, the copies after it are
+// dropped (their targets untouched, with the attributes they had before the copy made them writable)
+// and Resume says where the loop goes on.
+bool CommitHeld(cRunState& state, cHeldCopies& batch)
+{
+    if (batch.Items.empty())
+        return true;
+    cFolderHandleScope::NewVisit();
+    std::vector<cPendingCommit*> commits;
+    commits.reserve(batch.Items.size());
+    for (cHeldCopy& h : batch.Items)
+        commits.push_back(h.Commit.get());
+    FlushPendingCommits(commits);
+    std::vector<cHeldCopy> items = std::move(batch.Items);
+    batch.Items.clear();
+    batch.Bytes = 0;
+    for (auto h = items.begin(); h != items.end(); ++h) {
+        const cErrorCode code = CommitPending(*h->Commit);
+        if (Finish(state, h->Index, h->Copy, code, h->Size, h->StampsCopied, h->AttributesCopied,
+                   h->ToAttributes) == cNext::Again) {
+            batch.Resume = h->Index;
+            for (auto dropped = h + 1; dropped != items.end(); ++dropped) {
+                dropped->Commit.reset();
+                if (dropped->Copy.To.Exists())
+                    WritePathAttributes(dropped->Copy.ToPath, dropped->ToAttributes);
+            }
+            return false;
+        }
+    }
+    return true;
+}
+
+cNext CopyOne(cRunState& state, cHeldCopies& batch, int i)
+{
+    cParameters& p = Parameters;
+    cCandidate& c = *Candidates->Items(i);
+    const bool forward = (c.Flags & cfForward) != 0;
+    cFolderHandleScope::NewVisit();
+    // Only a plain safe copy may be held: nothing but its rename between its content and its log line.
+    const bool securityStep = p.TransferPermissions || p.TransferOwner;
+    const bool hold = p.SafeCopy && !p.Recycle && !securityStep && (c.Flags & cfContents) &&
+                      !(c.Flags & (cfSkip | cfDelete)) && (c.Flags & (cfForward | cfBackward)) &&
+                      (forward ? p.ThisTouchDest : p.ThisTouchSrc);
+    if (!hold) {
+        if (!CommitHeld(state, batch))
+            return cNext::Back;
+        if (Canceled)
+            return cNext::Leave;
+    }
+    if (c.Flags & cfSkip) {
+        LogRun(QStringLiteral("FILESKIPPED"), PairLogArgs(MakePair(c, true)));
+        ++RunCounters.FilesSkipped;
+        c.Flags |= cfDone;
+        return cNext::Next;
+    }
+    if (c.Flags & cfDelete) {
+        if (c.SrcFileInfo.Exists())
+            DeleteSide(c, false, true);
+        if (c.DestFileInfo.Exists())
+            DeleteSide(c, true, true);
+        c.Flags |= cfDone;
+        return cNext::Next;
+    }
+    if (!(c.Flags & (cfForward | cfBackward)))
+        return cNext::Next;
+
+    cCopy copy{c,
+               forward,
+               MakePair(c, forward),
+               forward ? c.SrcFileInfo : c.DestFileInfo,
+               forward ? c.DestFileInfo : c.SrcFileInfo,
+               forward ? SourcePath(c) : DestinationPath(c),
+               forward ? DestinationPath(c) : SourcePath(c)};
+    const std::uint32_t toAttributes = copy.To.Attributes;
+
+    // An action set by hand or by a later dialog can point at a side this run may not change.
+    if (forward ? !p.ThisTouchDest : !p.ThisTouchSrc) {
+        LogRun(QStringLiteral("COPYREFUSED"), {copy.ToPath});
+        ++RunCounters.Errors;
+        if (c.Flags & cfContents)
+            ReduceTransferSize(OriginSize(c));
+        c.Flags |= cfDone;
+        return cNext::Next;
+    }
+
+    Ui().SetCopyPair(copy.Pair);
+    Ui().ProcessMessages();
+    if (!MakeDirectories(state, c, forward, [&] { return CommitHeld(state, batch); }))
+        return cNext::Back;
+
+    std::uint32_t target = toAttributes;
+    if (p.Attributes & 0x1)
+        target &= ~fa::ReadOnly;
+    if (p.Attributes & 0x2)
+        target &= ~fa::Hidden;
+    if (p.Attributes & 0x4)
+        target &= ~fa::System;
+    if (target != toAttributes)
+        WritePathAttributes(copy.ToPath, target);
+
+    if (!(c.Flags & cfContents))
+        return PropertiesOnly(copy);
+
+    cErrorCode code = ecReadOnly;
+    std::int64_t size = copy.From.Size;
+    bool stampsCopied = false;
+    bool attributesCopied = false;
+    std::unique_ptr<cPendingCommit> pending;
+    if (!(target & fa::ReadOnly)) {
+        const int zlib = p.DirZlib ? (forward ? 1 : 2) : 0;
+        const int aes = p.DirAes ? (forward ? 1 : 2) : 0;
+        // The attributes go onto the open target only when no security step comes between: that one
+        // may set the permission bits anew, and the attributes must follow it.
+        code = TransferFile(copy.FromPath, copy.ToPath, size, zlib, aes, p.TAK, 8 * int(p.TAK.size()),
+                            p.SafeCopy, true, true, &stampsCopied, securityStep ? nullptr : &attributesCopied,
+                            (copy.From.Attributes & fa::ReadOnly) != 0, hold ? &pending : nullptr);
+    }
+    Ui().ProcessMessages();
+
+    if (hold && code == 0 && pending) {
+        batch.Bytes += std::max<std::int64_t>(size, 0);
+        batch.Items.push_back(
+            {i, std::move(copy), size, toAttributes, stampsCopied, attributesCopied, std::move(pending)});
+        // A copy that could not give the target its stamps or attributes on the open file has steps
+        // after the rename that may ask: those come at once.
+        if (!stampsCopied || !attributesCopied || batch.Full())
+            return CommitHeld(state, batch) ? cNext::Next : cNext::Back;
+        return cNext::Next;
+    }
+    if (!CommitHeld(state, batch))
+        return cNext::Back; // this copy failed and changed nothing: it is done again in its turn
+    return Finish(state, i, copy, code, size, stampsCopied, attributesCopied, toAttributes);
+}
+
+void EnablePrivileges(cRunState& state)
+{
+    const cParameters& p = Parameters;
+    if (!p.TransferOwner && !(p.TransferDirProperties && p.ThisTouchDest))
+        return;
+    state.PrivilegesTouched = true;
+    bool failed = false;
+    for (std::size_t k = 0; k < RunPrivileges.size() && !failed; ++k) {
+        std::uint32_t attributes = 0;
+        if (!GetPrivilegeAttributes(RunPrivileges[k], attributes)) {
+            failed = true;
+            break;
+        }
+        state.SavedPrivileges[k] = attributes;
+        state.PrivilegesSaved = int(k) + 1;
+        failed = !EnablePrivilege(RunPrivileges[k], true);
+    }
+    if (failed)
+        LogRun(QStringLiteral("NOPRIVILEGES"));
+}
+} // namespace
+
+void CopyPhase(cRunState& state)
+{
+    cParameters& p = Parameters;
+    if (Canceled || state.NoFiles)
+        return;
+    Ui().SetInfo3Visible(false);
+    SetPhase(QStringLiteral("Copying"));
+    EnablePrivileges(state);
+    state.RetriesLeft = p.Retry;
+    p.DoneSize = 0;
+    Ui().OpenCopyWindow(wmCopy, !Ui().Mute());
+    Ui().ProcessMessages();
+    const cFolderHandleScope folders(NativePairRoots());
+    cHeldCopies batch;
+    for (int i = 0;;) {
+        if (i >= Candidates->Count() || Canceled) {
+            // The held copies are complete: they are committed, also after a cancel.
+            if (!CommitHeld(state, batch) && !Canceled) {
+                i = std::exchange(batch.Resume, -1);
+                continue;
+            }
+            break;
+        }
+        Ui().EnableInterrupt();
+        Ui().ProcessMessages();
+        if (Candidates->Items(i)->Flags & cfDone) {
+            ++i;
+            continue;
+        }
+        const cNext next = CopyOne(state, batch, i);
+        if (next == cNext::Leave) {
+            CommitHeld(state, batch);
+            break;
+        }
+        if (next == cNext::Next)
+            ++i;
+        else if (next == cNext::Back)
+            i = std::exchange(batch.Resume, -1);
+    }
+    const QString rate = Ui().CopyRateText();
+    if (!rate.isEmpty())
+        LogRun(QStringLiteral("WRITERATE"), {rate});
+    Ui().CloseCopyWindow();
+    SetPhase(QString());
+}

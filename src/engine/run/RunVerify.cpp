@@ -1,0 +1,135 @@
+#include "engine/run/Run.h"
+#include "engine/run/RunPhases.h"
+#include "engine/run/RunTransfer.h"
+#include "model/FileServices.h"
+#include "model/Global.h"
+#include "model/Names.h"
+#include "model/RunModel.h"
+#include "platform/FileProperties.h"
+#include "platform/NativePath.h"
+
+#include <QFile>
+
+namespace {
+// Drops the verify mark of candidates first..last, taking their bytes out of the total.
+void Unverify(int first, int last)
+{
+    for (int j = first; j <= last && j < Candidates->Count(); ++j) {
+        cCandidate& c = *Candidates->Items(j);
+        if (!(c.Flags & cfVerify))
+            continue;
+        c.Flags &= ~cfVerify;
+        ReduceTransferSize(OriginSize(c));
+    }
+}
+
+enum class cVerified
+{
+    Next,
+    Again,
+    Leave,
+};
+
+cVerified VerifyOne(int i)
+{
+    cParameters& p = Parameters;
+    cCandidate& c = *Candidates->Items(i);
+    const bool forward = (c.Flags & cfForward) != 0;
+    const QString srcDir = p.SrcDrive0 + p.SrcDirectories.Strings(c.Index);
+    const QString destDir = p.DestDrive0 + p.DestDirectories.Strings(c.Index);
+    cPairTexts pair;
+    pair.From.Dir = forward ? destDir : srcDir;
+    pair.To.Dir = forward ? srcDir : destDir;
+    pair.From.File = forward ? c.DestFileName() : c.SrcFileName();
+    pair.To.File = forward ? c.SrcFileName() : c.DestFileName();
+    Ui().SetCopyPair(pair);
+
+    const qint64 expected = OriginSize(c);
+    const QString destination = DestinationPath(c);
+    const QString source = SourcePath(c);
+    // The comparison must read what reached the medium, not what the cache still holds.
+    DropCachedPages(forward ? destination : source);
+
+    std::int64_t size = expected;
+    bool canceled = false;
+    cErrorCode code = 1;
+    QString retrieved;
+    QString destFilen;
+    QString destExt;
+    SplitFileExt(c.DestFileName(), destFilen, destExt);
+    RetrieveFile(p.DestDrive0, p.DestDirectories.Strings(c.Index), destFilen, destExt, size, p, false,
+                 canceled, code, retrieved);
+    if (canceled) {
+        Canceled = true;
+        return cVerified::Leave;
+    }
+    const bool decoded = !retrieved.isEmpty() && retrieved != destination;
+    const QString written = forward ? destination : source;
+    const QString origin = forward ? source : destination;
+    std::int64_t read = 0;
+    if (!retrieved.isEmpty()) {
+        code = forward ? CompareFilesContent(source, retrieved, read, true)
+                       : CompareFilesContent(retrieved, source, read, true);
+    }
+
+    cVerified next = cVerified::Next;
+    if (code != 0) {
+        AnswerFailure(i, pair, wmVerify, code,
+                      {[&](cErrorCode e) {
+                           LogRun(QStringLiteral("FILENOTVERIFIED"), {written, origin}, e);
+                       },
+                       Unverify,
+                       [&](int k) {
+                           // Only the file that the copy wrote goes.
+                           DeleteSide(c, forward, false);
+                           Unverify(k, k);
+                       }});
+        next = cVerified::Again;
+    } else {
+        if (read != expected)
+            p.TransferSize = std::max<qint64>(0, p.TransferSize + (read - expected));
+        LogRun(QStringLiteral("FILEVERIFIED"), {written, origin});
+        p.DoneSize += read;
+        ++RunCounters.FilesVerified;
+        c.Flags &= ~cfVerify;
+    }
+    if (decoded)
+        QFile::remove(ToNativePath(retrieved));
+    return next;
+}
+} // namespace
+
+void VerifyPhase(cRunState& state)
+{
+    cParameters& p = Parameters;
+    if (Canceled || state.NoFiles || !p.Verify)
+        return;
+    SetPhase(QStringLiteral("Verifying"));
+    Ui().ProcessMessages();
+    WaitMs(1000);
+    Ui().ProcessMessages();
+    p.TransferSize = 0;
+    for (int i = 0; i < Candidates->Count(); ++i)
+        if (Candidates->Items(i)->Flags & cfVerify)
+            p.TransferSize += OriginSize(*Candidates->Items(i));
+    p.DoneSize = 0;
+    Ui().OpenCopyWindow(wmVerify, !Ui().Mute());
+    for (int i = 0; i < Candidates->Count() && !Canceled;) {
+        Ui().EnableInterrupt();
+        Ui().ProcessMessages();
+        if (!(Candidates->Items(i)->Flags & cfVerify)) {
+            ++i;
+            continue;
+        }
+        const cVerified next = VerifyOne(i);
+        if (next == cVerified::Leave)
+            break;
+        if (next == cVerified::Next)
+            ++i;
+    }
+    const QString rate = Ui().CopyRateText();
+    if (!rate.isEmpty())
+        LogRun(QStringLiteral("READRATE"), {rate});
+    Ui().CloseCopyWindow();
+    SetPhase(QString());
+}

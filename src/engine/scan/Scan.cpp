@@ -1,0 +1,444 @@
+#include "engine/scan/Scan.h"
+#include "engine/transfer/TransferCore.h"
+
+#include "engine/paths/ScanPaths.h"
+#include "model/Names.h"
+#include "platform/FileTime.h"
+#include "platform/NativePath.h"
+
+#include <algorithm>
+
+// --- Records of one listing ----------------------------------------------------------------------------
+
+struct cScanner::cName
+{
+    QString Name; // as listed; a file name without a dot has one appended
+    QString Key;  // case-folded: pairing and order ignore case
+    cFileInfo Info;
+    bool HadTwins = false; // other names of this key were left out of the folder
+};
+
+struct cScanner::cSide
+{
+    // False when the listing failed: what the other side has is then not known to be one-sided.
+    bool Known = true;
+    std::vector<cName> Files[3]; // by mask category: compare, enforce, delete
+    std::vector<cName> Dirs;
+};
+
+struct cScanner::cPair
+{
+    const cName* Src = nullptr;
+    const cName* Dest = nullptr;
+};
+
+namespace {
+
+constexpr int SideSrc = 1;
+constexpr int SideDest = 2;
+
+bool IsNotThere(cErrorCode code)
+{
+    return code == ec::FileNotFound || code == ec::PathNotFound;
+}
+
+// Binary order of the case-folded names, then of the names themselves: names that differ only in case
+// lie side by side, the first in binary order first.
+bool Before(const QString& keyA, const QString& nameA, const QString& keyB, const QString& nameB)
+{
+    const int r = keyA.compare(keyB);
+    return r != 0 ? r < 0 : nameA.compare(nameB) < 0;
+}
+
+// The category index of a name, -1 when it is ignored.
+constexpr int Compare = int(cMaskCategory::Compare);
+constexpr int Enforce = int(cMaskCategory::Enforce);
+constexpr int Delete = int(cMaskCategory::Delete);
+
+} // namespace
+
+cErrorCode cScanHooks::ListDirectory(const QString& drive, const QString& dir,
+                                     std::vector<cDirEntry>& entries)
+{
+    cErrorCode code = 0;
+    const QString native = ToNativePath(drive + dir, &code);
+    if (native.isEmpty())
+        return code ? code : ec::PathNotFound;
+    return ::ListDirectory(native, entries);
+}
+
+cScanner::cScanner(const cScanSettings& settings, cScanHooks& hooks, cDecisionServices& services,
+                   const cScanOutput& output)
+    : FSettings(settings), FHooks(hooks), FServices(services), FDecider(settings.Decisions, services),
+      FOutput(output),
+      FCompare(settings.CompareFiles), FEnforce(settings.EnforceFiles), FDelete(settings.DeleteFiles),
+      FExclude(settings.ExcludeFiles), FSearchPatterns(settings.SearchDirectories),
+      FExcludeDirectories(settings.ExcludeDirectories)
+{
+}
+
+void cScanner::Run(bool snapshotMode)
+{
+    FUtcOffset = CurrentUtcOffsetSeconds();
+    FHooks.ProgressStart(int(FSettings.SearchDirectories.size()));
+    int position = 0;
+    for (const QString& entry : FSettings.SearchDirectories) {
+        if (Canceled)
+            break;
+        if (!HasWildcards(entry))
+            ScanDirectoryPair(entry, snapshotMode, false, false, SideSrc | SideDest);
+        else
+            ScanDirectoryPair(PatternBaseDirectory(entry), snapshotMode, !IsWholeSubtreePattern(entry), true,
+                              SideSrc | SideDest);
+        FHooks.ProgressStep(++position);
+    }
+    FOutput.Candidates.TrimCapacity();
+    FHooks.ProgressEnd();
+}
+
+void cScanner::ScanDirectoryPair(const QString& dir, bool snapshotMode, bool includeTest, bool recursive,
+                                 int sides)
+{
+    ScanPair(dir, QString(), snapshotMode, includeTest, recursive, sides);
+}
+
+bool cScanner::IsExcluded(const QString& dir, bool includeTest) const
+{
+    if (includeTest && !FSearchPatterns.Matches(dir))
+        return true;
+    return FExcludeDirectories.Matches(dir);
+}
+
+// destDir is empty for a search entry (it is worked out by rebasing) and given for a subdirectory, in
+// the spelling the destination listing found.
+void cScanner::ScanPair(const QString& dir, const QString& givenDestDir, bool snapshotMode, bool includeTest,
+                        bool recursive, int sides)
+{
+    if (Canceled)
+        return;
+    const bool excluded = IsExcluded(dir, includeTest);
+    // Nothing below a directory excluded with its whole subtree can be taken: it is not walked.
+    if (excluded && (!recursive || FExcludeDirectories.MatchesSubtree(dir)))
+        return;
+    if (!excluded && FSettings.TransferDirProperties && FSettings.Decisions.TouchDest)
+        FOutput.TransferDirs.Add(dir);
+
+    QString destDir = givenDestDir;
+    if (destDir.isEmpty()) {
+        destDir = RebaseDirectory(dir, FSettings.CommonDirectory, FSettings.ActualDestDirectory);
+        if (destDir.isEmpty()) {
+            FHooks.ShortenPathsWrong(dir, RebaseBase(FSettings.CommonDirectory));
+            ++RunCounters.Errors;
+            Canceled = true;
+            return;
+        }
+    }
+
+    int row = -1;
+    if (!Canceled && !excluded) {
+        ++RunCounters.DirsSearched;
+        FHooks.Searching(FSettings.SrcDrive + dir, FSettings.DestDrive + destDir);
+        row = FOutput.SrcDirectories.Add(dir);
+        FOutput.DestDirectories.Add(destDir);
+    }
+
+    // A search entry's own directory that is not there on one side was renamed, moved or not mounted:
+    // below it, what the other side has is not known to be deleted, so nothing there is deleted.
+    const bool root = givenDestDir.isEmpty();
+    const int heldBefore = FHeldDeletions;
+    const int actionsBefore = FHeldActions;
+    const int firstRow = row >= 0 ? row : FOutput.SrcDirectories.Count();
+    cSide src;
+    cSide dest;
+    const cDecisionSettings& may = FSettings.Decisions;
+    if (sides & SideSrc)
+        src.Known = Listed(List(FSettings.SrcDrive, dir, src, excluded, snapshotMode, may.TouchSrc), root,
+                           FSettings.SrcDrive + dir, SideSrc);
+    if (sides & SideDest)
+        dest.Known = Listed(List(FSettings.DestDrive, destDir, dest, excluded, snapshotMode, may.TouchDest),
+                            root, FSettings.DestDrive + destDir, SideDest);
+    if (root && FMissingRootSides != 0 && !snapshotMode)
+        FKeepingRoot = KeepsMissingRoot(dir, destDir);
+
+    if (!excluded && row >= 0) {
+        if (FSettings.MonitorPulse)
+            FHooks.CheckDrivesAlive();
+        for (int c = Compare; c <= Delete && !Canceled; ++c) {
+            KeepFirstOfTwins(FSettings.SrcDrive, dir, src.Files[c]);
+            KeepFirstOfTwins(FSettings.DestDrive, destDir, dest.Files[c]);
+            DecideCategory(row, dir, destDir, cMaskCategory(c), src.Files[c], dest.Files[c], src.Known,
+                           dest.Known, snapshotMode);
+            src.Files[c] = {};
+            dest.Files[c] = {};
+        }
+    }
+    if (recursive && !Canceled)
+        ScanSubdirectories(dir, destDir, src, dest, snapshotMode, includeTest);
+    if (root && FMissingRootSides != 0) {
+        const bool srcMissing = FMissingRootSides & SideSrc;
+        const QString missing = srcMissing ? FSettings.SrcDrive + dir : FSettings.DestDrive + destDir;
+        if (FKeepingRoot) {
+            FHooks.MissingRootKept(missing, FHeldActions - actionsBefore);
+            ++RunCounters.Errors;
+            if (FOutput.SrcDirectories.Count() > firstRow)
+                FKeptRows.emplace_back(firstRow, FOutput.SrcDirectories.Count() - 1);
+        } else if (FHeldDeletions > heldBefore) {
+            FHooks.DeletionsHeldBack(missing, FHeldDeletions - heldBefore);
+            ++RunCounters.Errors;
+        }
+        FMissingRootSides = 0;
+        FKeepingRoot = false;
+    }
+}
+
+// In a run that looks up orphans in the snapshot, a search entry's directory that is gone on a side
+// while the snapshot lists files in it (or below it) on that side is not written into.
+bool cScanner::KeepsMissingRoot(const QString& dir, const QString& destDir) const
+{
+    const cDecisionSettings& d = FSettings.Decisions;
+    if (!d.TouchSrc || !d.TouchDest || d.OrphanModeB != omLookup)
+        return false;
+    return ((FMissingRootSides & SideSrc) && FServices.SnapshotListsBelow(false, dir)) ||
+           ((FMissingRootSides & SideDest) && FServices.SnapshotListsBelow(true, destDir));
+}
+
+// Whether a side's listing is known to be whole. A folder that is not there holds nothing, but when it
+// is a search entry's own directory this is remembered, so that the other side loses nothing for it.
+bool cScanner::Listed(cErrorCode code, bool root, const QString& path, int side)
+{
+    if (IsNotThere(code)) {
+        if (root) {
+            FMissingRootSides |= side;
+            ++FMissingRoots;
+            FHooks.RootMissing(path);
+        }
+        return true;
+    }
+    return code == 0;
+}
+
+// --- Listing -------------------------------------------------------------------------------------------
+
+cErrorCode cScanner::List(const QString& drive, const QString& dir, cSide& side, bool excluded,
+                          bool snapshotMode, bool mayChange)
+{
+    std::vector<cDirEntry> entries;
+    const cErrorCode code = FHooks.ListDirectory(drive, dir, entries);
+    if (IsNotThere(code))
+        return code; // holds nothing; the caller decides what that means
+    if (code != 0) {
+        // A listing that failed half-way is no listing: what it missed would read as deleted.
+        CountListingFailure(drive + dir, code);
+        return code;
+    }
+    for (cDirEntry& entry : entries)
+        TakeEntry(drive, dir, entry, side, excluded, snapshotMode, mayChange);
+    return 0;
+}
+
+void cScanner::CountListingFailure(const QString& path, cErrorCode code)
+{
+    FHooks.DirectoryNotListed(path, code);
+    ++RunCounters.Errors;
+    if (FListingFailures++ == 0)
+        FFirstListingFailure = code;
+}
+
+void cScanner::TakeEntry(const QString& drive, const QString& dir, cDirEntry& entry, cSide& side,
+                         bool excluded, bool snapshotMode, bool mayChange)
+{
+    if (entry.Kind == cEntryKind::Directory) {
+        if (!entry.NameRoundTrips) {
+            FHooks.LeftOut(drive + dir + entry.Name, cLeftOut::BadName);
+            return;
+        }
+        QString key = entry.Name.toCaseFolded();
+        side.Dirs.push_back({std::move(entry.Name), std::move(key), {}, false});
+        return;
+    }
+    if (excluded)
+        return;
+    // What an interrupted safe copy left behind is neither a source nor an orphan.
+    if (entry.Kind == cEntryKind::RegularFile && IsSafeCopyTempName(entry.Name)) {
+        if (mayChange && !snapshotMode && IsOwnSafeCopyTempName(entry.Name))
+            FHooks.TemporaryFileLeft(drive + dir + entry.Name);
+        return;
+    }
+    QString name = entry.Name;
+    if (!name.contains(u'.'))
+        name += u'.';
+    int category = -1;
+    if (FExclude.Matches(name))
+        category = -1;
+    else if (FDelete.Matches(name))
+        category =
+            FSettings.Decisions.TouchSrc && FSettings.Decisions.TouchDest && !snapshotMode ? Delete : -1;
+    else if (FEnforce.Matches(name))
+        category = FSettings.Decisions.TouchDest && !snapshotMode ? Enforce : -1;
+    else if (FCompare.Matches(name))
+        category = Compare;
+    if (category < 0)
+        return;
+    if (entry.Kind != cEntryKind::RegularFile || !entry.NameRoundTrips) {
+        const cLeftOut why = !entry.NameRoundTrips                    ? cLeftOut::BadName
+                             : entry.Kind == cEntryKind::SymbolicLink ? cLeftOut::Link
+                                                                      : cLeftOut::SpecialFile;
+        FHooks.LeftOut(drive + dir + entry.Name, why);
+        return;
+    }
+    cName record;
+    record.Key = name.toCaseFolded();
+    record.Name = std::move(name);
+    const std::uint64_t utc = entry.LastWriteTime.Ticks();
+    record.Info.Attributes = entry.Attributes;
+    record.Info.LastWriteTime =
+        FSettings.UseUTC ? utc : UtcToLocalFileTime(FileTime(utc), FUtcOffset).Ticks();
+    record.Info.Size = entry.Size;
+    side.Files[category].push_back(std::move(record));
+}
+
+// Sorts the names and leaves out all but the first of names that differ only in case.
+void cScanner::KeepFirstOfTwins(const QString& drive, const QString& dir, std::vector<cName>& names)
+{
+    std::sort(names.begin(), names.end(),
+              [](const cName& a, const cName& b) { return Before(a.Key, a.Name, b.Key, b.Name); });
+    size_t kept = 0;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (kept > 0 && names[i].Key == names[kept - 1].Key) {
+            names[kept - 1].HadTwins = true;
+            FHooks.CaseTwin(drive + dir + names[i].Name, names[kept - 1].Name);
+            ++RunCounters.Errors;
+            continue;
+        }
+        if (kept != i)
+            names[kept] = std::move(names[i]);
+        ++kept;
+    }
+    names.resize(kept);
+}
+
+// --- Pairing and deciding ------------------------------------------------------------------------------
+
+// Pairs two sorted name lists by merging them. The result lists the source names in their order (each
+// with its destination partner, if any), then the destination names left. A name kept from a group of
+// case twins pairs only with the same spelling; otherwise both are left out.
+std::vector<cScanner::cPair> cScanner::Pair(const QString& srcDir, const QString& destDir,
+                                            std::vector<cName>& src, std::vector<cName>& dest)
+{
+    std::vector<cPair> pairs;
+    pairs.reserve(std::max(src.size(), dest.size()));
+    std::vector<const cName*> destOnly;
+    size_t d = 0;
+    for (const cName& s : src) {
+        while (d < dest.size() && dest[d].Key.compare(s.Key) < 0)
+            destOnly.push_back(&dest[d++]);
+        if (d < dest.size() && dest[d].Key == s.Key) {
+            const cName& partner = dest[d++];
+            if ((s.HadTwins || partner.HadTwins) && s.Name != partner.Name) {
+                FHooks.CaseTwin(FSettings.SrcDrive + srcDir + s.Name, partner.Name);
+                FHooks.CaseTwin(FSettings.DestDrive + destDir + partner.Name, s.Name);
+                RunCounters.Errors += 2;
+                continue;
+            }
+            pairs.push_back({&s, &partner});
+        } else {
+            pairs.push_back({&s, nullptr});
+        }
+    }
+    while (d < dest.size())
+        destOnly.push_back(&dest[d++]);
+    for (const cName* name : destOnly)
+        pairs.push_back({nullptr, name});
+    return pairs;
+}
+
+void cScanner::DecideCategory(int row, const QString& dir, const QString& destDir, cMaskCategory category,
+                              std::vector<cName>& src, std::vector<cName>& dest, bool srcKnown,
+                              bool destKnown, bool snapshotMode)
+{
+    if (src.empty() && dest.empty())
+        return;
+    const std::vector<cPair> pairs = Pair(dir, destDir, src, dest);
+    for (const cPair& pair : pairs) {
+        if (Canceled)
+            break;
+        // One-sided only as far as we know: the other side could not be listed.
+        if ((!pair.Dest && !destKnown) || (!pair.Src && !srcKnown))
+            continue;
+        DecideEntry(row, dir, destDir, category, pair, snapshotMode);
+    }
+    RunCounters.FilesExamined += int(pairs.size());
+}
+
+bool cScanner::DecideEntry(int row, const QString& dir, const QString& destDir, cMaskCategory category,
+                           const cPair& pair, bool snapshotMode)
+{
+    const cFileInfo src = pair.Src ? pair.Src->Info : cFileInfo();
+    cFileInfo dest = pair.Dest ? pair.Dest->Info : cFileInfo();
+    const cScanFilters& filters = FSettings.Filters;
+    if (!filters.PassesAgeFilter(src, dest))
+        return false;
+    if (filters.SizeMode && !filters.PassesSizeFilter(src, dest))
+        return false;
+    if (!filters.PassesAttributeFilter(src, dest))
+        return false;
+    if (FSettings.DirZlib && dest.Exists() && !snapshotMode) {
+        const std::int64_t size = FHooks.ReadCompressedSize(FSettings.DestDrive + destDir + pair.Dest->Name);
+        if (Canceled || size < 0)
+            return false;
+        dest.Size = size;
+    }
+    if (src.Exists() && !IsValidStamp(src.LastWriteTime)) {
+        FHooks.AskInvalidStamp(FSettings.SrcDrive + dir, pair.Src->Name, src.LastWriteTime);
+        return false;
+    }
+    if (dest.Exists() && !IsValidStamp(dest.LastWriteTime)) {
+        FHooks.AskInvalidStamp(FSettings.DestDrive + destDir, pair.Dest->Name, dest.LastWriteTime);
+        return false;
+    }
+    const int cmp = CompareStamps(src.LastWriteTime, dest.LastWriteTime, FSettings.Tolerance);
+    const QString& name = pair.Src ? pair.Src->Name : pair.Dest->Name;
+    std::uint16_t flags = 0;
+    if (!FDecider.Decide(category, {dir, destDir, name, src, dest, pair.Dest ? &pair.Dest->Name : nullptr}, cmp,
+                         snapshotMode, flags))
+        return false;
+    if (FKeepingRoot) {
+        ++FHeldActions;
+        return false;
+    }
+    if ((flags & cfDelete) && FMissingRootSides != 0) {
+        ++FHeldDeletions;
+        return false;
+    }
+    QString filen;
+    QString ext;
+    SplitFileExt(name, filen, ext);
+    auto candidate = std::make_unique<cCandidate>(row, filen, ext, src, dest, flags);
+    if (pair.Src && pair.Dest && pair.Dest->Name != name)
+        candidate->DestName = pair.Dest->Name;
+    FOutput.Candidates.Add(std::move(candidate));
+    return true;
+}
+
+// --- Subdirectories ------------------------------------------------------------------------------------
+
+void cScanner::ScanSubdirectories(const QString& dir, const QString& destDir, cSide& src, cSide& dest,
+                                  bool snapshotMode, bool includeTest)
+{
+    KeepFirstOfTwins(FSettings.SrcDrive, dir, src.Dirs);
+    KeepFirstOfTwins(FSettings.DestDrive, destDir, dest.Dirs);
+    const std::vector<cPair> pairs = Pair(dir, destDir, src.Dirs, dest.Dirs);
+    for (const cPair& pair : pairs) {
+        if (Canceled)
+            return;
+        if (pair.Src && pair.Dest)
+            ScanPair(dir + pair.Src->Name + u'\\', destDir + pair.Dest->Name + u'\\', snapshotMode,
+                     includeTest, true, SideSrc | SideDest);
+        else if (pair.Src && dest.Known)
+            ScanPair(dir + pair.Src->Name + u'\\', destDir + pair.Src->Name + u'\\', snapshotMode,
+                     includeTest, true, SideSrc);
+        else if (pair.Dest && src.Known)
+            ScanPair(dir + pair.Dest->Name + u'\\', destDir + pair.Dest->Name + u'\\', snapshotMode,
+                     includeTest, true, SideDest);
+    }
+}

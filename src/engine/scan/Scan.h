@@ -1,0 +1,200 @@
+#pragma once
+
+#include "engine/scan/Decisions.h"
+#include "engine/paths/Masks.h"
+#include "engine/scan/ScanFilters.h"
+#include "engine/scan/Stamps.h"
+#include "model/List.h"
+#include "model/MyStringList.h"
+#include "model/RunModel.h"
+#include "platform/DirectoryListing.h"
+#include "platform/ErrorCodes.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+// The search phase of a run: walks the source and destination trees of every search entry side by
+// side, sorts the names of each directory pair into the mask categories, pairs source and destination
+// files by name, filters them and hands each pair or orphan to the decisions, which make the run's
+// candidates. Directory rows are numbered in pre-order: a directory's row comes before its
+// subdirectories' rows. Names of a directory are ordered by the character codes of their case-folded
+// form (the locale's order would cost more than the whole listing), so two sorted lists are paired by
+// merging them. A directory excluded together with everything below it is not walked.
+//
+// What Linux adds to the listing, and how the scan deals with it:
+// - Symbolic links, FIFOs, sockets and devices are never followed nor taken: they are left out and
+//   reported.
+// - A name the program cannot carry (not UTF-8, or holding the name mapping's own characters) is left
+//   out and reported.
+// - Names in one folder that differ only in case cannot all be paired: the first in binary order is
+//   kept and the others are left out, each reported as an error. A kept one pairs with the other
+//   side's name only when both are spelt exactly alike, so no action can reach a name left out.
+// - A folder that cannot be listed (anything but "not there") is reported as an error; the files and
+//   folders of the other side of that pair are then not known to be orphans, so they get no action at
+//   all, and the listing failure is remembered so that the run writes no snapshot.
+// - A search entry's own directory that is not there on one side (renamed, moved, not mounted) is
+//   reported; below it nothing on the other side is deleted (orphans whose mode copies are still
+//   copied, which is how a first backup creates its destination), a deletion held back counts as an
+//   error, and the run writes no snapshot. In a run that looks up orphans in the snapshot, a missing
+//   directory in which the snapshot still lists files is not written into at all: the pair gets no
+//   candidates, its rows are kept from the directory phases, and that counts as an error. Created
+//   by a copy, it would hold only the new files, and the next run would read the files the snapshot
+//   lists there as deleted and delete them on the other side.
+// - A file of the safe copy's own temporary naming is neither a source nor an orphan. On a side the
+//   run may change, in a folder whose files it takes, it is handed to the hooks as a leftover (a run
+//   killed before its rename leaves one).
+
+// Everything the scan reads of the run's settings, expanded.
+struct cScanSettings
+{
+    QString SrcDrive;  // SrcDrive0
+    QString DestDrive; // DestDrive0
+    QStringList SearchDirectories;
+    QStringList ExcludeDirectories;
+    QStringList CompareFiles;
+    QStringList EnforceFiles;
+    QStringList DeleteFiles;
+    QStringList ExcludeFiles;
+    QString CommonDirectory; // the base cut off source rows (path shortening); empty for none
+    QString ActualDestDirectory;
+    bool TransferDirProperties = false;
+    bool DirZlib = false; // destination files are stored compressed
+    cScanFilters Filters;
+    cStampTolerance Tolerance;
+    bool UseUTC = false; // file times stay in UTC, else they are turned into local time
+    bool MonitorPulse = false;
+    cDecisionSettings Decisions; // TouchSrc and TouchDest also choose the mask categories
+};
+
+// What can be left out of a listing, and why.
+enum class cLeftOut : std::uint8_t
+{
+    Link,        // a symbolic link
+    SpecialFile, // a FIFO, socket or device
+    BadName,     // a name that does not come back from the program's form
+};
+
+// What the scan tells and asks the rest of the run. The run implements it with the log, the messages
+// and the main window; tests record the calls.
+class cScanHooks
+{
+public:
+    virtual ~cScanHooks() = default;
+
+    // Lists a directory given as drive and directory row. The default lists the native directory.
+    virtual cErrorCode ListDirectory(const QString& drive, const QString& dir,
+                                     std::vector<cDirEntry>& entries);
+
+    // A directory pair is searched now (the "SEARCHING" entry, the status text, the pause, the messages).
+    virtual void Searching(const QString& srcPath, const QString& destPath) = 0;
+    // The main progress bar: shown with a maximum, moved, hidden.
+    virtual void ProgressStart(int maximum) = 0;
+    virtual void ProgressStep(int position) = 0;
+    virtual void ProgressEnd() = 0;
+    // The scan's own failures; the scan counts the error and, for the first two, cancels the run.
+    virtual void ShortenPathsWrong(const QString& dir, const QString& from) = 0;
+    virtual void DirectoryCountNotMatched(int srcCount, int destCount) = 0;
+    virtual void DirectoryNotListed(const QString& path, cErrorCode code) = 0;
+    virtual void CaseTwin(const QString& path, const QString& keptName) = 0;
+    // A search entry's own directory is not there on one side; and, after its pair, how many deletions
+    // on the other side were held back for it (the scan counts that as one error).
+    virtual void RootMissing(const QString& path) = 0;
+    virtual void DeletionsHeldBack(const QString& missingPath, int count) = 0;
+    // A search entry's directory missing on one side that the scan keeps (see above), and how many
+    // files of the other side got no action for it (the scan counts one error).
+    virtual void MissingRootKept(const QString& missingPath, int count) = 0;
+    // A file named as the safe copy's temporary files are, which the run may remove.
+    virtual void TemporaryFileLeft(const QString& path) = 0;
+    // Left out without counting an error.
+    virtual void LeftOut(const QString& path, cLeftOut why) = 0;
+    // Services that report (and count, and cancel) on their own.
+    virtual void CheckDrivesAlive() = 0;
+    virtual std::int64_t ReadCompressedSize(const QString& path) = 0;
+    virtual void AskInvalidStamp(const QString& dir, const QString& name, std::uint64_t stamp) = 0;
+};
+
+// Where the scan puts its results.
+struct cScanOutput
+{
+    TMyStringList& SrcDirectories;
+    TMyStringList& DestDirectories;
+    TMyStringList& TransferDirs;
+    cEraseList<cCandidate>& Candidates;
+};
+
+// One scan of all search entries. Reads and updates the run counters (DirsSearched, FilesExamined,
+// Errors) and stops at the next test of Canceled.
+class cScanner
+{
+public:
+    cScanner(const cScanSettings& settings, cScanHooks& hooks, cDecisionServices& services,
+             const cScanOutput& output);
+
+    // Scans every search entry in list order. In snapshot mode identical pairs become candidates too
+    // and only the compare category counts.
+    void Run(bool snapshotMode);
+
+    // One directory pair and, when recursive, its subdirectories. sides: 1 source, 2 destination, 3 both.
+    void ScanDirectoryPair(const QString& dir, bool snapshotMode, bool includeTest, bool recursive,
+                           int sides);
+
+    // Directories that could not be listed in this scan, and the code of the first.
+    int ListingFailures() const { return FListingFailures; }
+    cErrorCode FirstListingFailure() const { return FFirstListingFailure; }
+    // Search entries whose own directory was not there on a side (each side counts).
+    int MissingRoots() const { return FMissingRoots; }
+    // The ranges of directory rows (first, last) below search entries whose missing directory is kept:
+    // nothing is created or removed there.
+    const std::vector<std::pair<int, int>>& KeptRows() const { return FKeptRows; }
+
+private:
+    struct cName;
+    struct cSide;
+    struct cPair;
+
+    void ScanPair(const QString& dir, const QString& destDir, bool snapshotMode, bool includeTest,
+                  bool recursive, int sides);
+    bool IsExcluded(const QString& dir, bool includeTest) const;
+    cErrorCode List(const QString& drive, const QString& dir, cSide& side, bool excluded, bool snapshotMode,
+                    bool mayChange);
+    bool Listed(cErrorCode code, bool root, const QString& path, int side);
+    bool KeepsMissingRoot(const QString& dir, const QString& destDir) const;
+    void TakeEntry(const QString& drive, const QString& dir, cDirEntry& entry, cSide& side, bool excluded,
+                   bool snapshotMode, bool mayChange);
+    void KeepFirstOfTwins(const QString& drive, const QString& dir, std::vector<cName>& names);
+    std::vector<cPair> Pair(const QString& srcDir, const QString& destDir, std::vector<cName>& src,
+                            std::vector<cName>& dest);
+    void DecideCategory(int row, const QString& dir, const QString& destDir, cMaskCategory category,
+                        std::vector<cName>& src, std::vector<cName>& dest, bool srcKnown, bool destKnown,
+                        bool snapshotMode);
+    bool DecideEntry(int row, const QString& dir, const QString& destDir, cMaskCategory category,
+                     const cPair& pair, bool snapshotMode);
+    void ScanSubdirectories(const QString& dir, const QString& destDir, cSide& src, cSide& dest,
+                            bool snapshotMode, bool includeTest);
+    void CountListingFailure(const QString& path, cErrorCode code);
+
+    const cScanSettings& FSettings;
+    cScanHooks& FHooks;
+    cDecisionServices& FServices;
+    cDecider FDecider;
+    cScanOutput FOutput;
+    cMaskList FCompare;
+    cMaskList FEnforce;
+    cMaskList FDelete;
+    cMaskList FExclude;
+    cDirectoryPatternList FSearchPatterns;
+    cDirectoryPatternList FExcludeDirectories;
+    int FUtcOffset = 0; // seconds, taken once per scan
+    int FListingFailures = 0;
+    cErrorCode FFirstListingFailure = 0;
+    int FMissingRoots = 0;
+    int FMissingRootSides = 0; // sides whose search entry directory is missing, while its pair is scanned
+    bool FKeepingRoot = false;  // and nothing below it gets an action
+    int FHeldDeletions = 0;
+    int FHeldActions = 0;
+    std::vector<std::pair<int, int>> FKeptRows;
+};
