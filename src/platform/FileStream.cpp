@@ -88,9 +88,7 @@ cErrorCode cFileStream::Open(const QString& nativePath, int flags, std::unique_p
         code = ErrnoToErrorCode(errno);
     else if (!S_ISREG(st.st_mode))
         code = ec::AccessDenied;
-    // F_SETFL changes only the status flags, so the open flags less O_NONBLOCK are what the file had.
-    else if (::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
-        code = ErrnoToErrorCode(errno);
+    // O_NONBLOCK means nothing to a regular file (open(2)): it stays, which saves a call per file.
     if (code != ec::Success) {
         ::close(fd);
         return code;

@@ -90,6 +90,8 @@ public:
     cErrorCode CopyFrom(cFileStream& source, std::int64_t count, std::int64_t& done, bool& unsupported);
 
     const QString& Path() const { return FPath; }
+    // The permission bits (07777) as seen when the file was opened, with those this handle set since.
+    unsigned Permissions() const { return unsigned(FMode); }
 
 private:
     cFileStream(int fd, const QString& path) : FFd(fd), FPath(path) {}

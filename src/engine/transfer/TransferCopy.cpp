@@ -401,14 +401,21 @@ cErrorCode TransferNativeFile(const QString& Source, const QString& Target, std:
     cErrorCode result = ec::Success;
     const bool hold = SafeCopy && Hooks.Hold && !Hooks.RecycleTarget;
     // A source whose bits cannot be read gives a private copy (its opening fails anyway, as a rule).
-    const int permissions = PermissionsOf(Source);
-    const unsigned targetPermissions = permissions >= 0 ? unsigned(permissions) & 0777 : 0600;
-    if (SafeCopy)
+    // The temporary file of a safe copy is made before the source is opened, so it asks by name; a
+    // plain copy takes them from the open source (one call less per file).
+    unsigned targetPermissions = 0600;
+    if (SafeCopy) {
+        const int permissions = PermissionsOf(Source);
+        if (permissions >= 0)
+            targetPermissions = unsigned(permissions) & 0777;
         result = OpenWriteFile(Target, true, nullptr, targetPermissions, write, outFile);
+    }
     if (result == ec::Success)
         result = cFileStream::OpenRead(Source, inFile);
-    if (result == ec::Success && !SafeCopy)
+    if (result == ec::Success && !SafeCopy) {
+        targetPermissions = inFile->Permissions() & 0777;
         result = OpenWriteFile(Target, false, inFile.get(), targetPermissions, write, outFile);
+    }
 
     if (result == ec::Success) {
         cChain chain;
