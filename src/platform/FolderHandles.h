@@ -20,7 +20,9 @@
 //   first use in each visit (see NewVisit) it is compared with what the path shows now, and opened
 //   afresh when they differ (a folder swapped, or its volume unmounted or mounted anew).
 // For the span of one copy phase, in which the run does not remove or replace folders itself. The
-// umask is read once per scope as well (the copy's permission bits need it for every file).
+// umask is read once per scope as well (the copy's permission bits need it for every file). Folders
+// opened to their owner for a change inside them (WritableFolders.h) get their bits back when the last
+// scope ends.
 class cFolderHandleScope
 {
 public:
