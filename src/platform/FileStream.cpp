@@ -369,8 +369,9 @@ cErrorCode RenameFile(const QString& from, const QString& to)
         return code;
     if (const cErrorCode code = ResolvePathAt(to, b))
         return code;
-    if (WithWritableFolders({a.Dir, b.Dir},
-                            [&] { return ::renameat(a.Dir, a.Name.constData(), b.Dir, b.Name.constData()); }) != 0)
+    if (WithWritableFolders({a.Dir, b.Dir}, [&] {
+            return ::renameat(a.Dir, a.Name.constData(), b.Dir, b.Name.constData());
+        }) != 0)
         return ErrnoToErrorCodeForPath(errno, from);
     return ec::Success;
 }
@@ -386,8 +387,8 @@ cErrorCode LinkFile(const QString& existing, const QString& newName)
         return code;
     if (const cErrorCode code = ResolvePathAt(newName, b))
         return code;
-    if (WithWritableFolders({b.Dir},
-                            [&] { return ::linkat(a.Dir, a.Name.constData(), b.Dir, b.Name.constData(), 0); }) != 0)
+    if (WithWritableFolders(
+            {b.Dir}, [&] { return ::linkat(a.Dir, a.Name.constData(), b.Dir, b.Name.constData(), 0); }) != 0)
         return ErrnoToErrorCodeForPath(errno, newName);
     return ec::Success;
 }
@@ -530,7 +531,8 @@ cErrorCode RemoveDirectory(const QString& nativePath)
     cPathAt at;
     if (const cErrorCode code = ResolvePathAt(nativePath, at))
         return code;
-    if (WithWritableFolders({at.Dir}, [&] { return ::unlinkat(at.Dir, at.Name.constData(), AT_REMOVEDIR); }) != 0)
+    if (WithWritableFolders({at.Dir},
+                            [&] { return ::unlinkat(at.Dir, at.Name.constData(), AT_REMOVEDIR); }) != 0)
         return ErrnoToErrorCodeForPath(errno, nativePath);
     return ec::Success;
 }

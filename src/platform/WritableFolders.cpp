@@ -54,13 +54,17 @@ public:
         const int kept = ::fcntl(dir, F_DUPFD_CLOEXEC, 0);
         if (kept < 0)
             return false;
-        if (!SetModeOf(kept, opened)) {
+        struct stat now
+        {
+        };
+        if (!SetModeOf(kept, opened) || ::fstat(kept, &now) != 0) {
             ::close(kept);
             return false;
         }
         if (Entries.size() >= Most)
             PutBackAt(0);
-        Entries.push_back({kept, st.st_dev, st.st_ino, previous, opened});
+        // The bits as the kernel set them (it may drop a set-group-ID bit), to know them again.
+        Entries.push_back({kept, st.st_dev, st.st_ino, previous, mode_t(now.st_mode & 07777)});
         return true;
     }
 

@@ -16,12 +16,12 @@ const QDateTime Newer(QDate(2026, 3, 2), QTime(9, 0), Qt::UTC);
 
 enum class cChange
 {
-    Changed,     // a file in the folder has new content
-    Added,       // a new file in the folder
-    AddedFolder, // a new folder (with a file) in the folder
-    Orphan,      // the source's file went: the destination's is deleted
+    Changed,      // a file in the folder has new content
+    Added,        // a new file in the folder
+    AddedFolder,  // a new folder (with a file) in the folder
+    Orphan,       // the source's file went: the destination's is deleted
     OrphanFolder, // a folder in the folder went: its file and then the empty folder are deleted
-    Backward,    // two-way: a file new in the destination goes into the read-only source folder
+    Backward,     // two-way: a file new in the destination goes into the read-only source folder
 };
 
 struct cReadOnlyCase
@@ -43,8 +43,7 @@ void SetMode(const QString& path, unsigned mode)
 }
 
 // Changes inside a read-only folder of a test tree: the folder is opened for it and closed again.
-template <class tChange>
-void InsideReadOnly(const QString& folder, tChange change)
+template <class tChange> void InsideReadOnly(const QString& folder, tChange change)
 {
     SetMode(folder, 0755);
     change();

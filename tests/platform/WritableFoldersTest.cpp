@@ -1,7 +1,7 @@
+#include "platform/WritableFolders.h"
 #include "platform/FileStream.h"
 #include "platform/FolderHandles.h"
 #include "platform/Trash.h"
-#include "platform/WritableFolders.h"
 #include "support/ScopedEnv.h"
 #include "support/TempTree.h"
 
@@ -99,16 +99,22 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         cChange{"Create", 0555, Create, {"old.txt", "new.txt"}},
         cChange{"Remove", 0555, [](const QString& ro) { return RemoveFile(ro + "/old.txt"); }, {}},
-        cChange{"Rename", 0555,
+        cChange{"Rename",
+                0555,
                 [](const QString& ro) { return RenameFile(ro + "/old.txt", ro + "/renamed.txt"); },
                 {"renamed.txt"}},
-        cChange{"Link", 0555, [](const QString& ro) { return LinkFile(ro + "/old.txt", ro + "/new.txt"); },
+        cChange{"Link",
+                0555,
+                [](const QString& ro) { return LinkFile(ro + "/old.txt", ro + "/new.txt"); },
                 {"old.txt", "new.txt"}},
-        cChange{"MakeFolder", 0555, [](const QString& ro) { return MakeDirectory(ro + "/new"); },
+        cChange{"MakeFolder",
+                0555,
+                [](const QString& ro) { return MakeDirectory(ro + "/new"); },
                 {"old.txt", "new"}},
         // A folder its owner may not even search gets that permission for the change as well.
         cChange{"CreateInUnsearchable", 0444, Create, {"old.txt", "new.txt"}},
-        cChange{"RemoveFromPrivate", 0500, [](const QString& ro) { return RemoveFile(ro + "/old.txt"); }, {}}),
+        cChange{
+            "RemoveFromPrivate", 0500, [](const QString& ro) { return RemoveFile(ro + "/old.txt"); }, {}}),
     [](const ::testing::TestParamInfo<cChange>& info) { return std::string(info.param.Name); });
 
 TEST(WritableFolderRules, OnlyWhatHelpsAndOnlyWithinAScope)
