@@ -52,7 +52,7 @@ template <class tChange> void InsideReadOnly(const QString& folder, tChange chan
 
 } // namespace
 
-class RunReadOnlyFolder : public RunTest, public ::testing::WithParamInterface<cReadOnlyCase>
+class ReadOnlyFolderTest : public RunTest
 {
 protected:
     mode_t SavedUmask = 0;
@@ -70,6 +70,10 @@ protected:
         ::umask(SavedUmask);
         RunTest::TearDown();
     }
+};
+
+class RunReadOnlyFolder : public ReadOnlyFolderTest, public ::testing::WithParamInterface<cReadOnlyCase>
+{
 };
 
 TEST_P(RunReadOnlyFolder, ALaterRunChangesWhatIsInsideAndLeavesItReadOnly)
@@ -159,3 +163,38 @@ INSTANTIATE_TEST_SUITE_P(
                       cReadOnlyCase{"BackwardIntoSource", cChange::Backward, true, false},
                       cReadOnlyCase{"BackwardIntoSourceInPlace", cChange::Backward, false, false}),
     [](const ::testing::TestParamInfo<cReadOnlyCase>& info) { return std::string(info.param.Name); });
+
+// A run that ends before its changes are done leaves the folder read-only as well.
+class RunReadOnlyFolderEnds : public ReadOnlyFolderTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(RunReadOnlyFolderEnds, ARunCanceledOrFailedLeavesTheFolderReadOnly)
+{
+    const bool cancel = GetParam();
+    Parameters.Problem4Message = false;
+    Src.File("ro/a.txt", "a");
+    SetMode(Src.Path("ro"), 0555);
+    ASSERT_EQ(Run(), rsSuccess) << LogText().toStdString();
+    ASSERT_EQ(ModeOf(Dest.Path("ro")), 0555u);
+    InsideReadOnly(Src.Path("ro"), [&] {
+        Src.File("ro/b.txt", "b");
+        Src.File("ro/c.txt", "c");
+    });
+    if (cancel)
+        Ui.At(
+            "ShowCopyProgress", [] { Canceled = true; }, Ui.Count("ShowCopyProgress") + 1);
+    else
+        Faults.Inject(cFaultOp::Write, 1, ec::DiskFull, true);
+
+    EXPECT_EQ(Run(), rsErrors) << LogText().toStdString();
+    EXPECT_EQ(ModeOf(Dest.Path("ro")), 0555u);
+    EXPECT_FALSE(Dest.Exists("ro/c.txt"));
+    EXPECT_EQ(QDir(Dest.Path("ro")).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".tmp")),
+              QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, RunReadOnlyFolderEnds, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Canceled" : "Failed");
+                         });
