@@ -6,6 +6,8 @@
 #include "platform/FileTime.h"
 #include "platform/NativePath.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 // --- Records of one listing ----------------------------------------------------------------------------
@@ -36,6 +38,18 @@ namespace {
 
 constexpr int SideSrc = 1;
 constexpr int SideDest = 2;
+
+// The names of a tree share a few extensions: one shared copy of each text serves every candidate
+// (a million candidates hold 30 MB less). The set is emptied when a tree of odd names fills it.
+QString SharedExtension(const QString& ext)
+{
+    thread_local QSet<QString> seen;
+    if (ext.isEmpty())
+        return ext;
+    if (seen.size() >= 4096)
+        seen.clear();
+    return *seen.insert(ext);
+}
 
 bool IsNotThere(cErrorCode code)
 {
@@ -413,6 +427,7 @@ bool cScanner::DecideEntry(int row, const QString& dir, const QString& destDir, 
     QString filen;
     QString ext;
     SplitFileExt(name, filen, ext);
+    ext = SharedExtension(ext);
     auto candidate = std::make_unique<cCandidate>(row, filen, ext, src, dest, flags);
     if (pair.Src && pair.Dest && pair.Dest->Name != name)
         candidate->DestName = pair.Dest->Name;
