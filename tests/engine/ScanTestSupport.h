@@ -26,6 +26,8 @@ public:
     };
     // Called on the listing thread after a folder was listed (drive + directory row).
     std::function<void(const QString&)> AfterListing;
+    // Called on the scan's thread when a pair is searched, with the source folder (drive + row).
+    std::function<void(const QString&)> WhenSearching;
     QStringList Events;
 
     // Runs on the listing threads: reads only what the test set before the scan.
@@ -42,6 +44,8 @@ public:
     void Searching(const QString& srcPath, const QString& destPath) override
     {
         Events << "SEARCHING " + srcPath + " " + destPath;
+        if (WhenSearching)
+            WhenSearching(srcPath);
     }
     void ProgressStart(int maximum) override { Events << QStringLiteral("PROGRESS 0/%1").arg(maximum); }
     void ProgressStep(int position) override { Events << QStringLiteral("PROGRESS %1").arg(position); }
