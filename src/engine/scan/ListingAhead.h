@@ -49,7 +49,7 @@ public:
     void Drop(int ticket);
 
     // Listings made and not yet taken: the thread waits while they hold this many entries.
-    static constexpr std::size_t MostEntriesAhead = 1 << 18;
+    static constexpr std::size_t MostEntriesAhead = 1 << 16;
 
 private:
     enum class cState : std::uint8_t
