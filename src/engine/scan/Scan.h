@@ -27,6 +27,12 @@
 // form (the locale's order would cost more than the whole listing), so two sorted lists are paired by
 // merging them. A directory excluded together with everything below it is not walked.
 //
+// The folders of each side are listed on a thread of that side, ahead of the walk (ListingAhead.h);
+// the walk itself, and with it every report, question, count and result, stays on the caller's thread
+// and in the same order as when it lists the folders itself. A listing made ahead is used only when the
+// drive still resolves to the same native folder when the walk comes to it, so a volume unmounted in
+// between is not taken for its empty mount point.
+//
 // What Linux adds to the listing, and how the scan deals with it:
 // - Symbolic links, FIFOs, sockets and devices are never followed nor taken: they are left out and
 //   reported.
@@ -46,11 +52,6 @@
 //   candidates, its rows are kept from the directory phases, and that counts as an error. Created
 //   by a copy, it would hold only the new files, and the next run would read the files the snapshot
 //   lists there as deleted and delete them on the other side.
-// - The folders of each side are listed on a thread of that side, ahead of the walk (ListingAhead.h);
-//   the walk itself, and with it every report, question, count and result, stays on the caller's
-//   thread and in the same order as when it lists the folders itself. A listing made ahead is used
-//   only when the drive still resolves to the same native folder when the walk comes to it, so a
-//   volume unmounted in between is not taken for its empty mount point.
 // - A file of the safe copy's own temporary naming is neither a source nor an orphan. On a side the
 //   run may change, in a folder whose files it takes, it is handed to the hooks as a leftover (a run
 //   killed before its rename leaves one).
