@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <stdexcept>
 
 namespace {
 
@@ -13,6 +14,8 @@ cListingAhead::cListFunction Fake(std::atomic<int>& calls, std::size_t count)
         ++calls;
         entries.resize(count);
         entries.front().Name = request.Dir;
+        if (request.Dir == "throws")
+            throw std::runtime_error("listing failed");
         return request.Dir == "bad" ? ec::AccessDenied : ec::Success;
     };
 }
@@ -57,4 +60,17 @@ TEST(ListingAhead, DroppedAndLeftListingsAreNotGiven)
     EXPECT_EQ(ahead.Take(kept, entries, native), ec::InvalidParameter); // taken once only
     for (int i = 0; i < 100; ++i)
         ahead.Ask({"E:", "left", "/left"});
+}
+
+// What a listing throws on the thread reaches the taker, as it would when the taker lists it itself.
+TEST(ListingAhead, WhatTheListingThrowsReachesTheTaker)
+{
+    std::atomic<int> calls{0};
+    cListingAhead ahead(Fake(calls, 1));
+    const int throws = ahead.Ask({"E:", "throws", "/throws"});
+    const int after = ahead.Ask({"E:", "after", "/after"});
+    std::vector<cDirEntry> entries;
+    QString native;
+    EXPECT_EQ(ahead.Take(after, entries, native), ec::Success); // the thread goes on after a throw
+    EXPECT_THROW(ahead.Take(throws, entries, native), std::runtime_error);
 }

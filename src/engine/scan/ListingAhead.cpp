@@ -51,9 +51,12 @@ cErrorCode cListingAhead::Take(int ticket, std::vector<cDirEntry>& entries, QStr
     entries = std::move(job.Entries);
     native = std::move(job.Request.Native);
     const cErrorCode code = job.Code;
+    const std::exception_ptr failure = job.Failure;
     FJobs.erase(ticket);
     lock.unlock();
     FWork.notify_one(); // room made
+    if (failure)
+        std::rethrow_exception(failure);
     return code;
 }
 
@@ -93,13 +96,21 @@ void cListingAhead::Work()
         const cListingRequest request = job.Request;
         lock.unlock();
         std::vector<cDirEntry> entries;
-        const cErrorCode code = FList(request, entries);
+        cErrorCode code = 0;
+        std::exception_ptr failure;
+        try {
+            code = FList(request, entries);
+        } catch (...) {
+            failure = std::current_exception();
+            entries.clear();
+        }
         lock.lock();
         if (job.State == cState::Dropped) {
             FJobs.erase(ticket);
             continue;
         }
         job.Code = code;
+        job.Failure = failure;
         FEntriesAhead += entries.size();
         job.Entries = std::move(entries);
         job.State = cState::Listed;

@@ -7,6 +7,7 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -43,7 +44,8 @@ public:
     // Asks for a folder; the number takes or drops its listing.
     int Ask(cListingRequest request);
     // The listing of a folder asked for: waits while the thread lists it, and lists it here when the
-    // thread has not started it. native receives the path that was listed.
+    // thread has not started it. native receives the path that was listed. What the listing threw on
+    // the thread is thrown here.
     cErrorCode Take(int ticket, std::vector<cDirEntry>& entries, QString& native);
     // A listing that will not be taken.
     void Drop(int ticket);
@@ -65,6 +67,7 @@ private:
         cState State = cState::Waiting;
         cErrorCode Code = 0;
         std::vector<cDirEntry> Entries;
+        std::exception_ptr Failure; // thrown by the listing: thrown again to the taker
     };
 
     void Work();
