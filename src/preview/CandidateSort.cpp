@@ -29,15 +29,43 @@ std::uint64_t Ascending(std::int64_t value)
 {
     return std::uint64_t(value) ^ (std::uint64_t(1) << 63);
 }
+// Whether the cache was made for exactly these candidates, names and order.
+bool IsCurrent(const cSortCache& cache, const cEraseList<cCandidate>& candidates)
+{
+    if (cache.Owners.size() != size_t(candidates.Count()))
+        return false;
+    for (int i = 0; i < candidates.Count(); ++i) {
+        const cCandidate* c = candidates[i];
+        if (cache.Owners[size_t(i)] != c || cache.Filen[size_t(i)] != c->Filen ||
+            cache.Ext[size_t(i)] != c->Ext)
+            return false;
+    }
+    return true;
+}
 } // namespace
 
 void SortCandidatesByKeys(cEraseList<cCandidate>& candidates, cSortMode sortMode, bool reverseOrder,
-                          const TMyStringList& srcDirectories)
+                          const TMyStringList& srcDirectories, cSortCache* cache)
 {
     const int count = candidates.Count();
     if (count < 2)
         return;
     const QLocale locale;
+    cSortCache scratch;
+    cSortCache& known = cache ? *cache : scratch;
+    if (!IsCurrent(known, candidates)) {
+        known = {};
+        if (cache) {
+            known.Owners.reserve(size_t(count));
+            known.Filen.reserve(size_t(count));
+            known.Ext.reserve(size_t(count));
+            for (int i = 0; i < count; ++i) {
+                known.Owners.push_back(candidates[i]);
+                known.Filen.push_back(candidates[i]->Filen);
+                known.Ext.push_back(candidates[i]->Ext);
+            }
+        }
+    }
 
     // The directory rows; every row out of range reads as empty, and sorts by its Index among those.
     const int directoryCount = srcDirectories.Count();
@@ -78,12 +106,14 @@ void SortCandidatesByKeys(cEraseList<cCandidate>& candidates, cSortMode sortMode
         }
     }
     if (sortMode == smName) {
-        std::vector<cTextPart> names(static_cast<size_t>(count));
-        for (int i = 0; i < count; ++i)
-            names[size_t(i)].Head = &candidates[i]->Filen;
-        const cTextRanks ranks = RankTexts(names, locale);
+        if (known.StemClass.empty()) {
+            std::vector<cTextPart> names(static_cast<size_t>(count));
+            for (int i = 0; i < count; ++i)
+                names[size_t(i)].Head = &candidates[i]->Filen;
+            known.StemClass = RankTexts(names, locale).Class;
+        }
         for (size_t i = 0; i < rows.size(); ++i)
-            rows[i].Primary = std::uint64_t(ranks.Class[i]);
+            rows[i].Primary = std::uint64_t(known.StemClass[i]);
     } else if (sortMode == smType) {
         // Few extensions, many candidates: each extension is ranked once.
         QHash<QString, int> ids;
@@ -103,35 +133,47 @@ void SortCandidatesByKeys(cEraseList<cCandidate>& candidates, cSortMode sortMode
             rows[i].Primary = std::uint64_t(ranks.Class[size_t(typeOf[i])]);
     }
 
-    // The names are needed only where the sort mode's key ties.
-    std::vector<int> byPrimary(static_cast<size_t>(count));
-    std::iota(byPrimary.begin(), byPrimary.end(), 0);
-    std::sort(byPrimary.begin(), byPrimary.end(), [&rows](int a, int b) {
-        const cSortRow& x = rows[size_t(a)];
-        const cSortRow& y = rows[size_t(b)];
-        return x.Primary != y.Primary ? x.Primary < y.Primary : a < b;
-    });
-    {
+    if (known.NameClass.empty()) {
+        // The names are needed only where the sort mode's key ties.
+        std::vector<int> byPrimary(static_cast<size_t>(count));
+        std::iota(byPrimary.begin(), byPrimary.end(), 0);
+        std::sort(byPrimary.begin(), byPrimary.end(), [&rows](int a, int b) {
+            const cSortRow& x = rows[size_t(a)];
+            const cSortRow& y = rows[size_t(b)];
+            return x.Primary != y.Primary ? x.Primary < y.Primary : a < b;
+        });
         std::vector<int> tied;
-        std::vector<cTextPart> names;
         for (size_t i = 0; i < byPrimary.size();) {
             size_t end = i + 1;
             while (end < byPrimary.size() &&
                    rows[size_t(byPrimary[end])].Primary == rows[size_t(byPrimary[i])].Primary)
                 ++end;
-            if (end - i > 1) {
-                for (size_t k = i; k < end; ++k) {
-                    const cCandidate& c = *candidates[byPrimary[k]];
-                    tied.push_back(byPrimary[k]);
-                    names.push_back({&c.Filen, &c.Ext});
-                }
-            }
+            if (end - i > 1)
+                tied.insert(tied.end(), byPrimary.begin() + std::ptrdiff_t(i),
+                            byPrimary.begin() + std::ptrdiff_t(end));
             i = end;
         }
-        const cTextRanks ranks = RankTexts(names, locale);
+        // When most names are needed, all are placed and kept for the next sort.
+        if (cache && tied.size() > size_t(count) / 2) {
+            tied.resize(size_t(count));
+            std::iota(tied.begin(), tied.end(), 0);
+        }
+        std::vector<cTextPart> names(tied.size());
+        for (size_t k = 0; k < tied.size(); ++k)
+            names[k] = {&candidates[tied[k]]->Filen, &candidates[tied[k]]->Ext};
+        cTextRanks ranks = RankTexts(names, locale);
         for (size_t k = 0; k < tied.size(); ++k) {
             rows[size_t(tied[k])].NameClass = ranks.Class[k];
             rows[size_t(tied[k])].NameExact = ranks.Exact[k];
+        }
+        if (cache && tied.size() == size_t(count)) {
+            known.NameClass = std::move(ranks.Class);
+            known.NameExact = std::move(ranks.Exact);
+        }
+    } else {
+        for (size_t i = 0; i < rows.size(); ++i) {
+            rows[i].NameClass = known.NameClass[i];
+            rows[i].NameExact = known.NameExact[i];
         }
     }
 
@@ -167,4 +209,22 @@ void SortCandidatesByKeys(cEraseList<cCandidate>& candidates, cSortMode sortMode
         owned[size_t(i)] = candidates.Extract(i);
     for (const cSortRow& r : rows)
         candidates.Add(std::move(owned[size_t(r.Position)]));
+
+    // What is known follows the candidates to their new places.
+    if (cache) {
+        auto follow = [&rows](auto& byPosition) {
+            if (byPosition.empty())
+                return;
+            std::remove_reference_t<decltype(byPosition)> moved(byPosition.size());
+            for (size_t j = 0; j < rows.size(); ++j)
+                moved[j] = std::move(byPosition[size_t(rows[j].Position)]);
+            byPosition.swap(moved);
+        };
+        follow(known.Owners);
+        follow(known.Filen);
+        follow(known.Ext);
+        follow(known.NameClass);
+        follow(known.NameExact);
+        follow(known.StemClass);
+    }
 }

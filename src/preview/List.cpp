@@ -310,7 +310,7 @@ void cPreviewList::FillList(bool resort, const std::function<void()>& change)
     if (change)
         change();
     if (resort && Candidates) {
-        SortCandidatesByKeys(*Candidates, p.ThisSortMode, p.ThisReverseOrder, p.SrcDirectories);
+        SortCandidatesByKeys(*Candidates, p.ThisSortMode, p.ThisReverseOrder, p.SrcDirectories, &SortCache);
         BuildFolders();
     }
     if (Folders && Candidates) {

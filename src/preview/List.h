@@ -3,6 +3,7 @@
 #include "model/Enums.h"
 #include "model/Global.h"
 #include "model/RunModel.h"
+#include "preview/CandidateSort.h"
 
 #include <QHash>
 #include <QString>
@@ -181,6 +182,7 @@ private:
     void RebuildFolderRows();
 
     cRowObserver* Observer;
+    cSortCache SortCache;
     std::vector<cListRow> Rows;
     std::vector<int> FolderRows; // the row of each folder, by its index in Folders
 };

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QLocale>
+
+#include <functional>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
@@ -448,5 +450,36 @@ TEST(CandidateSort, KeysGiveTheOrderOfCompareCandidates)
                     << "mode " << int(mode) << " reverse " << reverse << " at " << i;
             }
         }
+    }
+}
+
+// The names' places kept from one sort serve the next only while the list is what that sort left.
+TEST(CandidateSort, KeptNamePlacesGiveWayToRenamedRemovedAndMovedCandidates)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    TMyStringList dirs;
+    dirs.AddStrings(QStringList{R"(\b\)", R"(\a\)", R"(\c\)"});
+    const std::function<void(cEraseList<cCandidate>&)> changes[] = {
+        [](cEraseList<cCandidate>& list) { list[150]->Filen = QStringLiteral("0 first"); },
+        [](cEraseList<cCandidate>& list) { list[7]->Ext = QStringLiteral(".zzz"); },
+        [](cEraseList<cCandidate>& list) { list.Delete(3); },
+        [](cEraseList<cCandidate>& list) { list.Exchange(0, 200); },
+        [](cEraseList<cCandidate>&) {},
+    };
+    for (const auto& change : changes) {
+        cEraseList<cCandidate> list;
+        QRandomGenerator random(5);
+        for (int i = 0; i < 300; ++i)
+            list.Add(std::make_unique<cCandidate>(
+                random.bounded(3), QStringLiteral("n%1").arg(random.bounded(90)), QStringLiteral(".t"),
+                Side(random.bounded(4)), Side(random.bounded(4)), cfForward));
+        cSortCache cache;
+        SortCandidatesByKeys(list, smPath, false, dirs, &cache);
+        change(list);
+        SortCandidatesByKeys(list, smCategory, false, dirs, &cache);
+        const cCandidateOrder order(smCategory, false, dirs);
+        for (int i = 1; i < list.Count(); ++i)
+            ASSERT_LE(CompareCandidates(list[i - 1], list[i], order), 0)
+                << qPrintable(list[i - 1]->Filen) << " / " << qPrintable(list[i]->Filen);
     }
 }
