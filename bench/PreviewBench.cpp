@@ -308,6 +308,17 @@ int main(int argc, char** argv)
                     "%.0f MB with the window open (%.0f bytes a row); peak so far %.0f MB\n",
                     before, run, (run - before) * 1048576.0 / candidates, open,
                     (open - run) * 1048576.0 / dlg->Rows().Count(), PeakResidentMb());
+        // Half a second after it is shown, the window places the names for the first sort on other
+        // threads while the user looks at it; a sort waits for what is left of that work.
+        QElapsedTimer looking;
+        looking.start();
+        while (looking.elapsed() < 600)
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        Row("then names placed for the first sort",
+            Ms([&] { const_cast<cPreviewList&>(dlg->Rows()).FinishSortPreparation(); }), 10000);
+        std::printf(
+            "resident with the names placed: %.0f MB (%.0f bytes a row over the run); peak so far %.0f MB\n",
+            ResidentMb(), (ResidentMb() - run) * 1048576.0 / dlg->Rows().Count(), PeakResidentMb());
         QToolButton* sorts[] = {dlg->Sort2Btn, dlg->Sort3Btn, dlg->Sort4Btn,
                                 dlg->Sort5Btn, dlg->Sort6Btn, dlg->Sort1Btn};
         const char* names[] = {"sort by name",      "sort by type",     "sort by size",

@@ -228,3 +228,54 @@ void SortCandidatesByKeys(cEraseList<cCandidate>& candidates, cSortMode sortMode
         follow(known.StemClass);
     }
 }
+
+// --- Preparing the first sort -----------------------------------------------------------------------------
+
+cSortPreparation::~cSortPreparation()
+{
+    if (Worker.joinable()) {
+        Stop = true;
+        Worker.join();
+    }
+}
+
+void cSortPreparation::Start(const cEraseList<cCandidate>& candidates)
+{
+    if (Worker.joinable())
+        return;
+    const int count = candidates.Count();
+    Prepared = {};
+    Prepared.Owners.reserve(size_t(count));
+    Prepared.Filen.reserve(size_t(count));
+    Prepared.Ext.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        Prepared.Owners.push_back(candidates[i]);
+        Prepared.Filen.push_back(candidates[i]->Filen);
+        Prepared.Ext.push_back(candidates[i]->Ext);
+    }
+    // The worker reads only its own copies of the names, never the candidates.
+    Worker = std::thread([this, locale = QLocale()] {
+        const size_t count = Prepared.Owners.size();
+        std::vector<cTextPart> names(count);
+        for (size_t i = 0; i < count; ++i)
+            names[i] = {&Prepared.Filen[i], &Prepared.Ext[i]};
+        cTextRanks ranks = RankTexts(names, locale, &Stop);
+        Prepared.NameClass = std::move(ranks.Class);
+        Prepared.NameExact = std::move(ranks.Exact);
+        for (size_t i = 0; i < count; ++i)
+            names[i] = {&Prepared.Filen[i], nullptr};
+        Prepared.StemClass = RankTexts(names, locale, &Stop).Class;
+    });
+}
+
+void cSortPreparation::Finish(cSortCache& cache)
+{
+    if (!Worker.joinable())
+        return;
+    Worker.join();
+    // A cache that knows names already is as good; work cut short is no use.
+    const size_t count = Prepared.Owners.size();
+    if (cache.NameClass.empty() && Prepared.NameClass.size() == count && Prepared.StemClass.size() == count)
+        cache = std::move(Prepared);
+    Prepared = {};
+}

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <atomic>
+#include <thread>
 #include <vector>
 
 // Sorts the candidates in the order of CompareCandidates with a cCandidateOrder of the same mode,
@@ -28,3 +30,25 @@ struct cSortCache
 };
 void SortCandidatesByKeys(cEraseList<cCandidate>& candidates, cSortMode sortMode, bool reverseOrder,
                           const TMyStringList& srcDirectories, cSortCache* cache = nullptr);
+
+// Places the names of a long list for its first sort on other threads while the user looks at the
+// list, from a copy of the names taken at Start. Finish waits for that work and hands it to the cache,
+// which the sort then takes when the list is still what Start saw.
+class cSortPreparation
+{
+public:
+    cSortPreparation() = default;
+    cSortPreparation(const cSortPreparation&) = delete;
+    cSortPreparation& operator=(const cSortPreparation&) = delete;
+    // Stops the work early when it still runs.
+    ~cSortPreparation();
+
+    void Start(const cEraseList<cCandidate>& candidates);
+    void Finish(cSortCache& cache);
+    bool Running() const { return Worker.joinable(); }
+
+private:
+    cSortCache Prepared;
+    std::atomic<bool> Stop = false;
+    std::thread Worker;
+};

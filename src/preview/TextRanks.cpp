@@ -36,8 +36,9 @@ template <class Work> void InParallel(size_t parts, const Work& work)
 class cRanking
 {
 public:
-    cRanking(const std::vector<cTextPart>& parts, const QLocale& locale)
-        : Parts(parts), Locale(locale), WithKeys(locale.language() != QLocale::C), Texts(parts.size())
+    cRanking(const std::vector<cTextPart>& parts, const QLocale& locale, const std::atomic<bool>* stop)
+        : Parts(parts), Locale(locale), Stop(stop), WithKeys(locale.language() != QLocale::C),
+          Texts(parts.size())
     {
         if (WithKeys)
             Keys.resize(parts.size());
@@ -60,6 +61,8 @@ public:
             if (WithKeys)
                 collator.emplace(MakeCollator(Locale));
             for (size_t i = bounds[c]; i < bounds[c + 1]; ++i) {
+                if (Stopped())
+                    return;
                 const cTextPart& p = Parts[i];
                 Texts[i] = p.Tail && !p.Tail->isEmpty() ? *p.Head + *p.Tail : *p.Head;
                 if (collator)
@@ -69,6 +72,8 @@ public:
                       order.begin() + std::ptrdiff_t(bounds[c + 1]),
                       [this](int a, int b) { return Less(a, b); });
         });
+        if (Stopped())
+            return {};
         // Sorted shares merged in pairs, the pairs of each round side by side.
         std::vector<int> merged(count);
         for (size_t width = 1; width < chunks; width *= 2) {
@@ -109,6 +114,7 @@ public:
     }
 
 private:
+    bool Stopped() const { return Stop && Stop->load(std::memory_order_relaxed); }
     int Collate(int a, int b) const
     {
         if (WithKeys)
@@ -124,15 +130,17 @@ private:
 
     const std::vector<cTextPart>& Parts;
     const QLocale Locale;
+    const std::atomic<bool>* Stop;
     const bool WithKeys;
     std::vector<QString> Texts;
     std::vector<std::optional<QCollatorSortKey>> Keys;
 };
 } // namespace
 
-cTextRanks RankTexts(const std::vector<cTextPart>& texts, const QLocale& locale)
+cTextRanks RankTexts(const std::vector<cTextPart>& texts, const QLocale& locale,
+                     const std::atomic<bool>* stop)
 {
     if (texts.empty())
         return {};
-    return cRanking(texts, locale).Run();
+    return cRanking(texts, locale, stop).Run();
 }

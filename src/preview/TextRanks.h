@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QString>
 
+#include <atomic>
 #include <vector>
 
 // The place of each of many texts in the order of the locale's collation, case ignored, so that a
@@ -21,5 +22,7 @@ struct cTextRanks
     std::vector<int> Exact;
 };
 
-// Ranks the texts, on several threads when there are many: each text goes to the collator once.
-cTextRanks RankTexts(const std::vector<cTextPart>& texts, const QLocale& locale);
+// Ranks the texts, on several threads when there are many: each text goes to the collator once. When
+// stop is set meanwhile, the work ends early with no ranks.
+cTextRanks RankTexts(const std::vector<cTextPart>& texts, const QLocale& locale,
+                     const std::atomic<bool>* stop = nullptr);

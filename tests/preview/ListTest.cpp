@@ -5,9 +5,9 @@
 
 #include <QLocale>
 
-#include <functional>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <functional>
 
 namespace {
 constexpr std::uint64_t Jan1 = 133'485'768'000'000'000ULL;
@@ -453,7 +453,8 @@ TEST(CandidateSort, KeysGiveTheOrderOfCompareCandidates)
     }
 }
 
-// The names' places kept from one sort serve the next only while the list is what that sort left.
+// The names' places kept from one sort, or placed ahead of the first, serve a sort only while the list is
+// what that sort left or the preparation saw.
 TEST(CandidateSort, KeptNamePlacesGiveWayToRenamedRemovedAndMovedCandidates)
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
@@ -466,20 +467,27 @@ TEST(CandidateSort, KeptNamePlacesGiveWayToRenamedRemovedAndMovedCandidates)
         [](cEraseList<cCandidate>& list) { list.Exchange(0, 200); },
         [](cEraseList<cCandidate>&) {},
     };
-    for (const auto& change : changes) {
-        cEraseList<cCandidate> list;
-        QRandomGenerator random(5);
-        for (int i = 0; i < 300; ++i)
-            list.Add(std::make_unique<cCandidate>(
-                random.bounded(3), QStringLiteral("n%1").arg(random.bounded(90)), QStringLiteral(".t"),
-                Side(random.bounded(4)), Side(random.bounded(4)), cfForward));
-        cSortCache cache;
-        SortCandidatesByKeys(list, smPath, false, dirs, &cache);
-        change(list);
-        SortCandidatesByKeys(list, smCategory, false, dirs, &cache);
-        const cCandidateOrder order(smCategory, false, dirs);
-        for (int i = 1; i < list.Count(); ++i)
-            ASSERT_LE(CompareCandidates(list[i - 1], list[i], order), 0)
-                << qPrintable(list[i - 1]->Filen) << " / " << qPrintable(list[i]->Filen);
+    for (bool prepared : {false, true}) {
+        for (const auto& change : changes) {
+            cEraseList<cCandidate> list;
+            QRandomGenerator random(5);
+            for (int i = 0; i < 300; ++i)
+                list.Add(std::make_unique<cCandidate>(
+                    random.bounded(3), QStringLiteral("n%1").arg(random.bounded(90)), QStringLiteral(".t"),
+                    Side(random.bounded(4)), Side(random.bounded(4)), cfForward));
+            cSortCache cache;
+            cSortPreparation preparation;
+            if (prepared)
+                preparation.Start(list);
+            else
+                SortCandidatesByKeys(list, smPath, false, dirs, &cache);
+            change(list);
+            preparation.Finish(cache);
+            SortCandidatesByKeys(list, smCategory, false, dirs, &cache);
+            const cCandidateOrder order(smCategory, false, dirs);
+            for (int i = 1; i < list.Count(); ++i)
+                ASSERT_LE(CompareCandidates(list[i - 1], list[i], order), 0)
+                    << qPrintable(list[i - 1]->Filen) << " / " << qPrintable(list[i]->Filen);
+        }
     }
 }
