@@ -341,6 +341,11 @@ void cRunControl::Go(std::uint8_t reason)
 
 bool cRunControl::CanClose(bool runOnShutdown)
 {
+    // The question about unsaved changes is open already (Go's, or that of a close still deciding):
+    // a second close waits for its answer instead of asking again over it, which could save or discard
+    // against what the user answers to the first.
+    if (IsExiting || Starting)
+        return false;
     IsExiting = true;
     bool answer = true;
     if (Running) {

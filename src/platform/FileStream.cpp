@@ -2,6 +2,7 @@
 
 #include "platform/FaultInjection.h"
 #include "platform/FolderHandles.h"
+#include "platform/WritableFolders.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -54,7 +55,9 @@ int OpenFile(const QString& nativePath, int flags, mode_t mode)
         FolderFailure = code;
         return -1;
     }
-    return ::openat(at.Dir, at.Name.constData(), flags, mode);
+    if (!(flags & O_CREAT))
+        return ::openat(at.Dir, at.Name.constData(), flags, mode);
+    return WithWritableFolders({at.Dir}, [&] { return ::openat(at.Dir, at.Name.constData(), flags, mode); });
 }
 
 bool IsCopyRangeUnsupported(int err)
@@ -366,7 +369,9 @@ cErrorCode RenameFile(const QString& from, const QString& to)
         return code;
     if (const cErrorCode code = ResolvePathAt(to, b))
         return code;
-    if (::renameat(a.Dir, a.Name.constData(), b.Dir, b.Name.constData()) != 0)
+    if (WithWritableFolders({a.Dir, b.Dir}, [&] {
+            return ::renameat(a.Dir, a.Name.constData(), b.Dir, b.Name.constData());
+        }) != 0)
         return ErrnoToErrorCodeForPath(errno, from);
     return ec::Success;
 }
@@ -382,7 +387,8 @@ cErrorCode LinkFile(const QString& existing, const QString& newName)
         return code;
     if (const cErrorCode code = ResolvePathAt(newName, b))
         return code;
-    if (::linkat(a.Dir, a.Name.constData(), b.Dir, b.Name.constData(), 0) != 0)
+    if (WithWritableFolders(
+            {b.Dir}, [&] { return ::linkat(a.Dir, a.Name.constData(), b.Dir, b.Name.constData(), 0); }) != 0)
         return ErrnoToErrorCodeForPath(errno, newName);
     return ec::Success;
 }
@@ -396,7 +402,7 @@ cErrorCode RemoveFile(const QString& nativePath)
     cPathAt at;
     if (const cErrorCode code = ResolvePathAt(nativePath, at))
         return code;
-    if (::unlinkat(at.Dir, at.Name.constData(), 0) != 0)
+    if (WithWritableFolders({at.Dir}, [&] { return ::unlinkat(at.Dir, at.Name.constData(), 0); }) != 0)
         return ErrnoToErrorCodeForPath(errno, nativePath);
     return ec::Success;
 }
@@ -408,7 +414,8 @@ cErrorCode MakeDirectory(const QString& nativePath, bool privateFolder)
     cPathAt at;
     if (const cErrorCode code = ResolvePathAt(nativePath, at))
         return code;
-    if (::mkdirat(at.Dir, at.Name.constData(), privateFolder ? 0700 : 0777) != 0)
+    const mode_t mode = privateFolder ? 0700 : 0777;
+    if (WithWritableFolders({at.Dir}, [&] { return ::mkdirat(at.Dir, at.Name.constData(), mode); }) != 0)
         return ErrnoToErrorCodeForPath(errno, nativePath);
     return ec::Success;
 }
@@ -422,7 +429,7 @@ cErrorCode MakeDirectoryLike(const QString& nativePath, unsigned permissions)
         return code;
     // Open to its owner while it is filled, as cp makes it.
     const mode_t mode = (permissions | S_IRWXU) & 01777;
-    if (::mkdirat(at.Dir, at.Name.constData(), mode) != 0)
+    if (WithWritableFolders({at.Dir}, [&] { return ::mkdirat(at.Dir, at.Name.constData(), mode); }) != 0)
         return ErrnoToErrorCodeForPath(errno, nativePath);
     // mkdir leaves the set-group-ID bit to the parent folder; a folder that had it keeps it.
     if (permissions & S_ISGID)
@@ -524,7 +531,8 @@ cErrorCode RemoveDirectory(const QString& nativePath)
     cPathAt at;
     if (const cErrorCode code = ResolvePathAt(nativePath, at))
         return code;
-    if (::unlinkat(at.Dir, at.Name.constData(), AT_REMOVEDIR) != 0)
+    if (WithWritableFolders({at.Dir},
+                            [&] { return ::unlinkat(at.Dir, at.Name.constData(), AT_REMOVEDIR); }) != 0)
         return ErrnoToErrorCodeForPath(errno, nativePath);
     return ec::Success;
 }

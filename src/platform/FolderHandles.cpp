@@ -1,5 +1,7 @@
 #include "platform/FolderHandles.h"
 
+#include "platform/WritableFolders.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -237,8 +239,10 @@ cFolderHandleScope::cFolderHandleScope(const QStringList& roots)
 
 cFolderHandleScope::~cFolderHandleScope()
 {
-    if (--FolderHandles.Scopes == 0)
+    if (--FolderHandles.Scopes == 0) {
+        PutBackOpenedFolders();
         FolderHandles.Forget();
+    }
 }
 
 void cFolderHandleScope::NewVisit()

@@ -19,8 +19,10 @@
 // - An open folder is used only while it still is the folder at its path on the same mount: at the
 //   first use in each visit (see NewVisit) it is compared with what the path shows now, and opened
 //   afresh when they differ (a folder swapped, or its volume unmounted or mounted anew).
-// For the span of one copy phase, in which the run does not remove or replace folders itself. The
-// umask is read once per scope as well (the copy's permission bits need it for every file).
+// For the span of one phase, in which the run does not replace folders itself (a phase that removes
+// folders starts a visit before each removal). The umask is read once per scope as well (the copy's
+// permission bits need it for every file). Folders opened to their owner for a change inside them
+// (WritableFolders.h) get their bits back when the last scope ends.
 class cFolderHandleScope
 {
 public:

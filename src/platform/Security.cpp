@@ -1,6 +1,7 @@
 #include "platform/Security.h"
 
-#include <QFile>
+#include "platform/FolderHandles.h"
+
 
 #include <acl/libacl.h>
 #include <cerrno>
@@ -38,13 +39,38 @@ cErrorCode LastError()
     return code != 0 ? code : ec::AccessDenied;
 }
 
-// lstat that refuses a symbolic link: the program never acts on a link's target.
-cErrorCode StatNoLink(const QByteArray& path, struct stat& st)
+// The entry at a native path, reached as every other call on a name reaches it (relative to its open
+// folder, see cFolderHandleScope: nothing below a folder swapped for a link) and never a link itself.
+// The ACL calls take a path, not a handle of this kind: they are given the handle's name in /proc,
+// which names this very file whatever happens to the path meanwhile.
+struct cEntry
 {
-    if (::lstat(path.constData(), &st) != 0) {
+    int Fd = -1;
+    struct stat St
+    {
+    };
+    cEntry() = default;
+    cEntry(const cEntry&) = delete;
+    cEntry& operator=(const cEntry&) = delete;
+    ~cEntry()
+    {
+        if (Fd >= 0)
+            ::close(Fd);
+    }
+    QByteArray Name() const { return "/proc/self/fd/" + QByteArray::number(Fd); }
+};
+
+cErrorCode OpenEntry(const QString& nativePath, cEntry& entry)
+{
+    cPathAt at;
+    if (const cErrorCode code = ResolvePathAt(nativePath, at); code != 0) {
+        return code;
+    }
+    entry.Fd = ::openat(at.Dir, at.Name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (entry.Fd < 0 || ::fstat(entry.Fd, &entry.St) != 0) {
         return LastError();
     }
-    if (S_ISLNK(st.st_mode)) {
+    if (S_ISLNK(entry.St.st_mode)) {
         return ec::CantAccessFile;
     }
     return ec::Success;
@@ -74,13 +100,12 @@ bool cFileSecurity::SameAs(const cFileSecurity& other) const
 
 cErrorCode ReadFileSecurity(const QString& nativePath, cFileSecurity& security)
 {
-    const QByteArray path = QFile::encodeName(nativePath);
-    struct stat st
-    {
-    };
-    if (const cErrorCode code = StatNoLink(path, st); code != 0) {
+    cEntry entry;
+    if (const cErrorCode code = OpenEntry(nativePath, entry); code != 0) {
         return code;
     }
+    const QByteArray path = entry.Name();
+    const struct stat& st = entry.St;
     security.Owner = st.st_uid;
     security.Group = st.st_gid;
     security.Mode = st.st_mode & 07777;
@@ -114,9 +139,9 @@ cErrorCode ReadFileSecurity(const QString& nativePath, cFileSecurity& security)
 
 namespace {
 
-cErrorCode WriteOwner(const QByteArray& path, const cFileSecurity& security)
+cErrorCode WriteOwner(int fd, const cFileSecurity& security)
 {
-    if (::fchownat(AT_FDCWD, path.constData(), security.Owner, security.Group, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (::fchownat(fd, "", security.Owner, security.Group, AT_EMPTY_PATH) != 0) {
         return LastError();
     }
     return ec::Success;
@@ -149,14 +174,13 @@ cErrorCode WriteDefaultAcl(const QByteArray& path, acl_t acl)
 cErrorCode WriteFileSecurity(const QString& nativePath, const cFileSecurity& security, bool permissions,
                              bool owner)
 {
-    const QByteArray path = QFile::encodeName(nativePath);
-    struct stat st
-    {
-    };
-    if (const cErrorCode code = StatNoLink(path, st); code != 0) {
+    cEntry entry;
+    if (const cErrorCode code = OpenEntry(nativePath, entry); code != 0) {
         return code;
     }
-    const cErrorCode ownerError = owner ? WriteOwner(path, security) : ec::Success;
+    const QByteArray path = entry.Name();
+    const struct stat& st = entry.St;
+    const cErrorCode ownerError = owner ? WriteOwner(entry.Fd, security) : ec::Success;
     cErrorCode permissionError = ec::Success;
     if (permissions) {
         permissionError = WriteAccessAcl(path, security.FAcls->Access.get());

@@ -1,5 +1,8 @@
 #include "platform/Trash.h"
 
+#include "platform/FolderHandles.h"
+#include "platform/WritableFolders.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -70,7 +73,16 @@ bool MoveToTrash(const QString& nativePath)
     }
     QString pathInTrash;
     if (!QFile::moveToTrash(nativePath, &pathInTrash)) {
-        return false;
+        // Taking the file out of its folder changes the folder: a read-only one is opened to its owner
+        // as for any change inside it (WritableFolders.h).
+        cPathAt at;
+        if (ResolvePathAt(nativePath, at) != 0 || !OpenFolderToOwner(at.Dir)) {
+            return false;
+        }
+        if (!QFile::moveToTrash(nativePath, &pathInTrash)) {
+            PutFolderBack(at.Dir);
+            return false;
+        }
     }
     EscapeOriginalPath(pathInTrash, nativePath);
     return true;

@@ -49,9 +49,12 @@ public:
     void UpdateFileMenu() override { Calls << QStringLiteral("UpdateFileMenu"); }
     void UpdateInfo() override { Calls << QStringLiteral("UpdateInfo"); }
     void UpdateTopTwelve() override { Calls << QStringLiteral("UpdateTopTwelve"); }
+    std::function<void()> DuringDirtyQuestion;
     bool HandleDirty() override
     {
         ++HandleDirtyCalls;
+        if (DuringDirtyQuestion)
+            DuringDirtyQuestion();
         return DirtyAnswer;
     }
     void ShowLogAfterRun() override { Calls << QStringLiteral("ShowLog"); }
@@ -535,6 +538,29 @@ TEST_F(RunControl, ChangesAreOfferedForSavingBeforeARunThatEndsTheProgram)
     control.Go(rrManual);
     EXPECT_EQ(Runs.Ran.size(), 1);
     EXPECT_FALSE(p.IsDirty);
+}
+
+// A close while "Save changes?" is open (Go's own question or a first close's) is refused without a
+// second question; the first answer decides.
+TEST_F(RunControl, ACloseDuringTheQuestionAboutChangesDoesNotAskAgain)
+{
+    WriteProfile(QStringLiteral("A.nrp"), [](cParameters& q) { q.AutoExit = true; });
+    cRunControl control(Host, Runs.Driver());
+    bool closed = true;
+    Host.DuringDirtyQuestion = [&] { closed = control.CanClose(false); };
+
+    p.IsDirty = true;
+    control.Go(rrManual);
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(Host.HandleDirtyCalls, 1);
+    EXPECT_EQ(Runs.Ran.size(), 1);
+
+    Host.HandleDirtyCalls = 0;
+    closed = true;
+    EXPECT_TRUE(control.CanClose(false));
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(Host.HandleDirtyCalls, 1);
+    EXPECT_FALSE(control.IsExiting);
 }
 
 TEST_F(RunControl, BeforeAndAfterCommandsGetTheirArgumentsApart)

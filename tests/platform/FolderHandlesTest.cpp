@@ -1,9 +1,11 @@
 #include "platform/FileStream.h"
 #include "platform/FolderHandles.h"
+#include "platform/Security.h"
 #include "support/TempTree.h"
 
 #include <QDir>
 #include <QDirIterator>
+#include <QTemporaryFile>
 
 #include <gtest/gtest.h>
 
@@ -58,8 +60,21 @@ cErrorCode Bits(const QString& ab)
     return SetPathPermissions(ab + "/old.txt", 0400);
 }
 
-const cNameCall Calls[] = {{"create", CreateFile}, {"mkdir", MakeFolder}, {"rename", Rename},
-                           {"remove", Remove},     {"readonly", ReadOnly}, {"bits", Bits}};
+// The permissions of a read-only file elsewhere given to the file (as copying permissions does).
+cErrorCode Security(const QString& ab)
+{
+    QTemporaryFile source;
+    if (!source.open() || !source.setPermissions(QFileDevice::ReadOwner))
+        return ec::AccessDenied;
+    cFileSecurity security;
+    if (const cErrorCode code = ReadFileSecurity(source.fileName(), security))
+        return code;
+    return WriteFileSecurity(ab + "/old.txt", security, true, false);
+}
+
+const cNameCall Calls[] = {{"create", CreateFile}, {"mkdir", MakeFolder},   {"rename", Rename},
+                           {"remove", Remove},     {"readonly", ReadOnly}, {"bits", Bits},
+                           {"security", Security}};
 
 } // namespace
 
@@ -75,6 +90,7 @@ TEST(FolderHandles, NothingBelowAFolderSwappedForALinkIsReached)
             tree.File("a/b/keep.txt", "keep");
             outside.File("b/old.txt", "outside");
             const QStringList outsideBefore = Everything(outside.Root());
+            const QFile::Permissions bitsBefore = QFileInfo(outside.Path("b/old.txt")).permissions();
             const cFolderHandleScope scope({tree.Root()});
             if (openedBefore) {
                 EXPECT_EQ(PathKind(tree.Path("a/b/keep.txt")), cPathKind::File);
@@ -86,6 +102,7 @@ TEST(FolderHandles, NothingBelowAFolderSwappedForALinkIsReached)
             EXPECT_EQ(Everything(outside.Root()), outsideBefore);
             EXPECT_EQ(outside.Read("b/old.txt"), "outside");
             EXPECT_TRUE(QFileInfo(outside.Path("b/old.txt")).isWritable());
+            EXPECT_EQ(QFileInfo(outside.Path("b/old.txt")).permissions(), bitsBefore);
         }
     }
 }

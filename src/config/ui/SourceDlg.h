@@ -2,6 +2,7 @@
 
 #include "model/MyStringList.h"
 #include "model/ui/DialogFrame.h"
+#include "platform/TimedListing.h"
 
 #include <QListWidget>
 
@@ -36,6 +37,10 @@ public:
     // The expanded path whose files the file list shows, and the names last read from it.
     QString FileLvwPath;
     TMyStringList FileList;
+    // The time limit of one folder's listing, for the tree and the file list: a folder that does not
+    // answer (a dead network mount) leaves the list empty instead of freezing the dialog.
+    void SetTimeLimit(int ms);
+    int ListingTimeoutMs = DefaultListingTimeoutMs;
 
     QTabWidget* PageCtl;
     QWidget* DirectoriesTab;

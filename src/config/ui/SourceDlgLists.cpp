@@ -78,13 +78,19 @@ void TSourceDlg::FillFileList(bool fromDisk)
     FileLvwPath = ExpandVariables(DriveEdt->text() + DirectoryEdt->text());
     if (fromDisk) {
         FileList.Clear();
-        // A drive that is not there or a folder that cannot be listed gives no files.
-        ListFiles(FileLvwPath, QStringLiteral("*.*"), FileList, false);
+        // A drive that is not there or a folder that cannot be listed in time gives no files.
+        ListFilesWithin(FileLvwPath, QStringLiteral("*.*"), FileList, false, ListingTimeoutMs);
         FileModel->Load(FileList, NameSort, NameDescending, TypeDescending);
     } else {
         FileModel->Sort(NameSort, NameDescending, TypeDescending);
     }
     FileLvw->setUpdatesEnabled(true);
+}
+
+void TSourceDlg::SetTimeLimit(int ms)
+{
+    ListingTimeoutMs = ms;
+    DirectoryTvw->SetTimeLimit(ms);
 }
 
 void TSourceDlg::FileLvwColumnClick(int column)

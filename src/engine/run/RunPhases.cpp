@@ -128,18 +128,24 @@ void DeleteEmptyDirectoriesPhase()
     SetPhase(QStringLiteral("Deleting empty directories"));
     const bool src = p.DeleteEmptySrcDirs && p.ThisTouchSrc;
     const bool dest = p.DeleteEmptyDestDirs && p.ThisTouchDest;
+    // Nothing is removed through a folder swapped for a link; a read-only parent is opened for the
+    // removal and closed again at the end.
+    const cFolderHandleScope folders(NativePairRoots());
     // Subdirectories come after their parents in the scan's rows, so going backwards empties
     // children first.
     for (int r = p.SrcDirectories.Count() - 1; r >= 0; --r) {
         if (ScanKeptRow(r))
             continue;
+        cFolderHandleScope::NewVisit();
         if (src)
             DeleteEmptyDirectoryLogged(p.SrcDrive0 + p.SrcDirectories.Strings(r));
         if (dest && r < p.DestDirectories.Count())
             DeleteEmptyDirectoryLogged(p.DestDrive0 + p.DestDirectories.Strings(r));
     }
     if (dest) {
+        cFolderHandleScope::NewVisit();
         DeleteEmptyDirectoryLogged(p.DestDrive0 + p.ActualDestDirectory);
+        cFolderHandleScope::NewVisit();
         DeleteEmptyDirectoryLogged(p.DestDrive0 + p.DestDirectory0);
     }
     SetPhase(QString());

@@ -1,3 +1,4 @@
+#include "engine/paths/PairRoots.h"
 #include "engine/run/Run.h"
 #include "engine/run/RunPhases.h"
 #include "engine/run/RunTransfer.h"
@@ -6,6 +7,7 @@
 #include "model/Names.h"
 #include "model/RunModel.h"
 #include "platform/FileProperties.h"
+#include "platform/FolderHandles.h"
 #include "platform/NativePath.h"
 
 #include <QFile>
@@ -81,6 +83,7 @@ cVerified VerifyOne(int i)
                        Unverify,
                        [&](int k) {
                            // Only the file that the copy wrote goes.
+                           const cFolderHandleScope folders(NativePairRoots());
                            DeleteSide(c, forward, false);
                            Unverify(k, k);
                        }});

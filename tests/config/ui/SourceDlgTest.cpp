@@ -18,6 +18,8 @@
 #include "support/TempDrives.h"
 #include "support/TempTree.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,7 +31,27 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
 namespace {
+// A listing that hangs on folders named "Data", as one on a dead network mount does, until the test
+// lets it go (or, should the dialog wait for it, until a bound far above the time limit).
+std::mutex HangLock;
+std::condition_variable HangRelease;
+bool HangReleased = false;
+
+cErrorCode HangingDataListing(const QString& dir, std::vector<cDirEntry>& entries)
+{
+    if (QDir::cleanPath(dir).endsWith(QStringLiteral("/Data"))) {
+        std::unique_lock lock(HangLock);
+        if (!HangRelease.wait_for(lock, std::chrono::seconds(20), [] { return HangReleased; }))
+            HangReleased = true;
+    }
+    return ListDirectory(dir, entries);
+}
+
 TMyStringList ListOf(const QStringList& entries)
 {
     TMyStringList list;
@@ -196,6 +218,28 @@ TEST_F(SourceDialog, ShowDirectoryAndShowFileTakeTheCaseOnDisk)
     d.ShowDirectoryBtn->click();
     EXPECT_TRUE(Files(d).isEmpty());
     EXPECT_TRUE(Ui.Boxes.empty());
+}
+
+TEST_F(SourceDialog, AFolderThatDoesNotAnswerShowsNoFilesWithinTheTimeLimit)
+{
+    HangReleased = false;
+    SetListingFunction(&HangingDataListing);
+    {
+        TSourceDlg d;
+        d.SetTimeLimit(300);
+        QElapsedTimer timer;
+        timer.start();
+        d.show();
+        EXPECT_LT(timer.elapsed(), 5000);
+        EXPECT_EQ(d.FileLvwPath, "D:\\Data\\");
+        EXPECT_TRUE(Files(d).isEmpty());
+    }
+    {
+        const std::lock_guard guard(HangLock);
+        HangReleased = true;
+    }
+    HangRelease.notify_all();
+    SetListingFunction(nullptr);
 }
 
 TEST_F(SourceDialog, HeaderClicksSortTheFileList)
