@@ -1,5 +1,7 @@
 // The scan of a run against rsync on the same two trees, in one run: a no-change search of both sides
-// (every file pair examined, none to copy) and rsync's dry run, each repeated, medians compared.
+// (every file pair examined, none to copy) and rsync's dry run, each repeated, medians compared. The
+// scan runs both ways, alternated: listing each side ahead on threads of its own (as the program does)
+// and listing every folder itself on the run's thread.
 //
 //   nerolt_scan_bench SRC DEST [--repeat N] [--rsync PATH]
 //
@@ -8,10 +10,12 @@
 // rsync is not needed by the build or the tests; install it by hand for this benchmark.
 
 #include "engine/scan/Scan.h"
+#include "platform/DriveTable.h"
 #include "support/TempDrives.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -57,7 +61,7 @@ public:
     bool SecurityDiffers(const QString&, const QString&, const QString&, const QString&) override { return false; }
 };
 
-// CPU seconds (user and system) of this thread or of the finished child processes.
+// CPU seconds (user and system) of this process or of the finished child processes.
 double CpuSeconds(int who)
 {
     rusage usage{};
@@ -76,7 +80,7 @@ struct Sample
     int Directories = 0;
 };
 
-Sample ScanOnce(const QString& destDrive = "E:")
+Sample ScanOnce(bool listAhead, const QString& destDrive = "E:")
 {
     cScanSettings settings;
     settings.SrcDrive = "D:";
@@ -87,6 +91,7 @@ Sample ScanOnce(const QString& destDrive = "E:")
     settings.Filters.Attributes = 0x6;
     settings.Decisions.TouchDest = true;
     settings.Decisions.OrphanModeD2 = omDelete;
+    settings.ListAhead = listAhead;
     SilentHooks hooks;
     NoServices services;
     TMyStringList srcDirectories;
@@ -96,14 +101,15 @@ Sample ScanOnce(const QString& destDrive = "E:")
     RunCounters.Clear();
     Canceled = false;
 
-    const double cpu = CpuSeconds(RUSAGE_THREAD);
+    const cRunDriveRoots roots; // as in a run: each drive's root is looked for once
+    const double cpu = CpuSeconds(RUSAGE_SELF);
     QElapsedTimer timer;
     timer.start();
     cScanner scanner(settings, hooks, services, {srcDirectories, destDirectories, transferDirs, candidates});
     scanner.Run(false);
     Sample s;
     s.Seconds = double(timer.nsecsElapsed()) / 1e9;
-    s.Cpu = CpuSeconds(RUSAGE_THREAD) - cpu;
+    s.Cpu = CpuSeconds(RUSAGE_SELF) - cpu; // the listing threads' too
     if (candidates.Count() > 1) {
         const cCandidateOrder order(smPath, false, srcDirectories);
         candidates.Sort(order);
@@ -135,6 +141,14 @@ double RsyncOnce(const QString& rsync, const QString& src, const QString& dest, 
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
     cpu = CpuSeconds(RUSAGE_CHILDREN) - before;
     return seconds;
+}
+
+QString LoadAverage()
+{
+    QFile file("/proc/loadavg");
+    if (!file.open(QIODevice::ReadOnly))
+        return "unknown";
+    return QString::fromLatin1(file.readAll()).section(' ', 0, 2);
 }
 
 double Median(std::vector<double> values)
@@ -177,29 +191,42 @@ int main(int argc, char** argv)
     const QString dest = QFileInfo(args[1]).absoluteFilePath();
     TempDrives drives({{u'D', src}, {u'E', dest}});
 
-    ScanOnce(); // warm the cache
-    std::vector<double> scanTimes;
-    std::vector<double> scanCpu;
-    Sample last;
+    ScanOnce(true); // warm the cache
+    struct Way
+    {
+        const char* Name;
+        bool ListAhead;
+        std::vector<double> Times;
+        std::vector<double> Cpu;
+        Sample Last;
+    };
+    Way ways[] = {{"listing ahead", true, {}, {}, {}}, {"listing itself", false, {}, {}, {}}};
     for (int i = 0; i < repeat; ++i) {
-        last = ScanOnce();
-        scanTimes.push_back(last.Seconds);
-        scanCpu.push_back(last.Cpu);
+        for (Way& way : ways) {
+            way.Last = ScanOnce(way.ListAhead);
+            way.Times.push_back(way.Last.Seconds);
+            way.Cpu.push_back(way.Last.Cpu);
+        }
     }
     const long scanPeak = PeakKilobytes(RUSAGE_SELF);
-    const double scan = Median(scanTimes);
-    std::printf("scan:  %d directory pairs, %d file pairs, %d candidates\n", last.Directories, last.Pairs,
-                last.Candidates);
-    const double scanCpuMedian = Median(scanCpu);
-    std::printf(
-        "scan:  median %.3f s wall over %d runs, %.0f file pairs/s; %.3f s CPU on one core, %.0f file "
-        "pairs per CPU second; peak memory %.1f MB\n",
-        scan, repeat, last.Pairs / scan, scanCpuMedian, last.Pairs / scanCpuMedian, scanPeak / 1024.0);
+    const Sample last = ways[0].Last;
+    std::printf("scan:  %d directory pairs, %d file pairs, %d candidates; load average %s\n", last.Directories,
+                last.Pairs, last.Candidates, qPrintable(LoadAverage()));
+    for (const Way& way : ways) {
+        const double t = Median(way.Times);
+        const double c = Median(way.Cpu);
+        std::printf("scan, %s: median %.3f s wall over %d runs, %.0f file pairs/s; %.3f s CPU, %.0f file "
+                    "pairs per CPU second\n",
+                    way.Name, t, repeat, last.Pairs / t, c, last.Pairs / c);
+    }
+    std::printf("scan: peak memory %.1f MB\n", scanPeak / 1024.0);
+    const double scan = Median(ways[0].Times);
+    const double scanCpuMedian = Median(ways[0].Cpu);
 
     // For comparison: a first run against an empty destination, every file a candidate, sorted by path.
     QTemporaryDir empty;
     TempDrives withEmpty({{u'D', src}, {u'E', dest}, {u'F', empty.path()}});
-    const Sample first = ScanOnce("F:");
+    const Sample first = ScanOnce(true, "F:");
     std::printf("first run (empty destination): scan %.3f s for %d candidates, sorting them by path %.3f s; "
                 "peak memory %.1f MB\n",
                 first.Seconds, first.Candidates, first.SortSeconds, PeakKilobytes(RUSAGE_SELF) / 1024.0);

@@ -310,7 +310,8 @@ void cPreviewList::FillList(bool resort, const std::function<void()>& change)
     if (change)
         change();
     if (resort && Candidates) {
-        SortCandidatesByKeys(*Candidates, p.ThisSortMode, p.ThisReverseOrder, p.SrcDirectories);
+        FinishSortPreparation();
+        SortCandidatesByKeys(*Candidates, p.ThisSortMode, p.ThisReverseOrder, p.SrcDirectories, &SortCache);
         BuildFolders();
     }
     if (Folders && Candidates) {
@@ -327,6 +328,19 @@ void cPreviewList::FillList(bool resort, const std::function<void()>& change)
     RebuildFolderRows();
     if (Observer)
         Observer->EndReset();
+}
+
+void cPreviewList::PrepareSorts()
+{
+    // Shorter lists sort quickly enough without.
+    constexpr int PreparedFrom = 50'000;
+    if (Candidates && Candidates->Count() >= PreparedFrom)
+        SortPreparation.Start(*Candidates);
+}
+
+void cPreviewList::FinishSortPreparation()
+{
+    SortPreparation.Finish(SortCache);
 }
 
 void cPreviewList::Recount()

@@ -3,6 +3,7 @@
 #include "model/Enums.h"
 #include "model/Global.h"
 #include "model/RunModel.h"
+#include "preview/CandidateSort.h"
 
 #include <QHash>
 #include <QString>
@@ -149,6 +150,10 @@ public:
     // folder taking its open state from the profile again.
     // With change, that runs after the rows are cleared (inside the observer's reset), before the rebuild.
     void FillList(bool resort, const std::function<void()>& change = {});
+    // Starts placing the names of a long list for its first sort, on other threads.
+    void PrepareSorts();
+    // Waits for that work; a sort does so by itself.
+    void FinishSortPreparation();
     // Recounts the categories, the transfer size, the free-space texts and the folder counts.
     void Recount();
 
@@ -181,6 +186,8 @@ private:
     void RebuildFolderRows();
 
     cRowObserver* Observer;
+    cSortCache SortCache;
+    cSortPreparation SortPreparation;
     std::vector<cListRow> Rows;
     std::vector<int> FolderRows; // the row of each folder, by its index in Folders
 };

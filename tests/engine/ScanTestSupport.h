@@ -24,19 +24,28 @@ public:
     std::function<std::int64_t(const QString&)> CompressedSize = [](const QString&) {
         return std::int64_t(-1);
     };
+    // Called on the listing thread after a folder was listed (drive + directory row).
+    std::function<void(const QString&)> AfterListing;
+    // Called on the scan's thread when a pair is searched, with the source folder (drive + row).
+    std::function<void(const QString&)> WhenSearching;
     QStringList Events;
 
-    cErrorCode ListDirectory(const QString& drive, const QString& dir,
-                             std::vector<cDirEntry>& entries) override
+    // Runs on the listing threads: reads only what the test set before the scan.
+    cErrorCode ListDirectory(const cListingRequest& request, std::vector<cDirEntry>& entries) const override
     {
-        const auto failure = FailListing.find(drive + dir);
+        const auto failure = FailListing.find(request.Drive + request.Dir);
         if (failure != FailListing.end())
             return failure->second;
-        return cScanHooks::ListDirectory(drive, dir, entries);
+        const cErrorCode code = cScanHooks::ListDirectory(request, entries);
+        if (AfterListing)
+            AfterListing(request.Drive + request.Dir);
+        return code;
     }
     void Searching(const QString& srcPath, const QString& destPath) override
     {
         Events << "SEARCHING " + srcPath + " " + destPath;
+        if (WhenSearching)
+            WhenSearching(srcPath);
     }
     void ProgressStart(int maximum) override { Events << QStringLiteral("PROGRESS 0/%1").arg(maximum); }
     void ProgressStep(int position) override { Events << QStringLiteral("PROGRESS %1").arg(position); }

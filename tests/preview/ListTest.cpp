@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QLocale>
+
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <functional>
 
 namespace {
 constexpr std::uint64_t Jan1 = 133'485'768'000'000'000ULL;
@@ -447,6 +449,45 @@ TEST(CandidateSort, KeysGiveTheOrderOfCompareCandidates)
                 ASSERT_EQ(key(a[i]), key(b[i]))
                     << "mode " << int(mode) << " reverse " << reverse << " at " << i;
             }
+        }
+    }
+}
+
+// The names' places kept from one sort, or placed ahead of the first, serve a sort only while the list is
+// what that sort left or the preparation saw.
+TEST(CandidateSort, KeptNamePlacesGiveWayToRenamedRemovedAndMovedCandidates)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    TMyStringList dirs;
+    dirs.AddStrings(QStringList{R"(\b\)", R"(\a\)", R"(\c\)"});
+    const std::function<void(cEraseList<cCandidate>&)> changes[] = {
+        [](cEraseList<cCandidate>& list) { list[150]->Filen = QStringLiteral("0 first"); },
+        [](cEraseList<cCandidate>& list) { list[7]->Ext = QStringLiteral(".zzz"); },
+        [](cEraseList<cCandidate>& list) { list.Delete(3); },
+        [](cEraseList<cCandidate>& list) { list.Exchange(0, 200); },
+        [](cEraseList<cCandidate>&) {},
+    };
+    for (bool prepared : {false, true}) {
+        for (const auto& change : changes) {
+            cEraseList<cCandidate> list;
+            QRandomGenerator random(5);
+            for (int i = 0; i < 300; ++i)
+                list.Add(std::make_unique<cCandidate>(
+                    random.bounded(3), QStringLiteral("n%1").arg(random.bounded(90)), QStringLiteral(".t"),
+                    Side(random.bounded(4)), Side(random.bounded(4)), cfForward));
+            cSortCache cache;
+            cSortPreparation preparation;
+            if (prepared)
+                preparation.Start(list);
+            else
+                SortCandidatesByKeys(list, smPath, false, dirs, &cache);
+            change(list);
+            preparation.Finish(cache);
+            SortCandidatesByKeys(list, smCategory, false, dirs, &cache);
+            const cCandidateOrder order(smCategory, false, dirs);
+            for (int i = 1; i < list.Count(); ++i)
+                ASSERT_LE(CompareCandidates(list[i - 1], list[i], order), 0)
+                    << qPrintable(list[i - 1]->Filen) << " / " << qPrintable(list[i]->Filen);
         }
     }
 }

@@ -34,6 +34,27 @@ struct cScanner::cPair
     const cName* Dest = nullptr;
 };
 
+// The listings asked ahead for one directory pair, by side; -1 for none.
+struct cScanner::cTickets
+{
+    int Of[2] = {-1, -1};
+};
+
+// The subdirectories of a directory pair that are walked, in walking order, with their listings asked
+// ahead, and the case twins found among them, reported when they are walked.
+struct cScanner::cSubdirectories
+{
+    struct cChild
+    {
+        const cName* Src = nullptr;
+        const cName* Dest = nullptr;
+        int Sides = 0;
+        cTickets Tickets;
+    };
+    std::vector<cChild> Children;
+    std::vector<cTwinReport> Reports;
+};
+
 namespace {
 
 constexpr int SideSrc = 1;
@@ -71,14 +92,9 @@ constexpr int Delete = int(cMaskCategory::Delete);
 
 } // namespace
 
-cErrorCode cScanHooks::ListDirectory(const QString& drive, const QString& dir,
-                                     std::vector<cDirEntry>& entries)
+cErrorCode cScanHooks::ListDirectory(const cListingRequest& request, std::vector<cDirEntry>& entries) const
 {
-    cErrorCode code = 0;
-    const QString native = ToNativePath(drive + dir, &code);
-    if (native.isEmpty())
-        return code ? code : ec::PathNotFound;
-    return ::ListDirectory(native, entries);
+    return ::ListDirectory(request.Native, entries);
 }
 
 cScanner::cScanner(const cScanSettings& settings, cScanHooks& hooks, cDecisionServices& services,
@@ -94,6 +110,13 @@ cScanner::cScanner(const cScanSettings& settings, cScanHooks& hooks, cDecisionSe
 void cScanner::Run(bool snapshotMode)
 {
     FUtcOffset = CurrentUtcOffsetSeconds();
+    if (FSettings.ListAhead) {
+        for (int side = 0; side < 2; ++side)
+            FAhead[side] = std::make_unique<cListingAhead>(
+                [this](const cListingRequest& request, std::vector<cDirEntry>& entries) {
+                    return FHooks.ListDirectory(request, entries);
+                });
+    }
     FHooks.ProgressStart(int(FSettings.SearchDirectories.size()));
     int position = 0;
     for (const QString& entry : FSettings.SearchDirectories) {
@@ -106,6 +129,8 @@ void cScanner::Run(bool snapshotMode)
                               SideSrc | SideDest);
         FHooks.ProgressStep(++position);
     }
+    for (std::unique_ptr<cListingAhead>& ahead : FAhead)
+        ahead.reset(); // after a cancel, what was asked is not listed
     FOutput.Candidates.TrimCapacity();
     FHooks.ProgressEnd();
 }
@@ -113,7 +138,8 @@ void cScanner::Run(bool snapshotMode)
 void cScanner::ScanDirectoryPair(const QString& dir, bool snapshotMode, bool includeTest, bool recursive,
                                  int sides)
 {
-    ScanPair(dir, QString(), snapshotMode, includeTest, recursive, sides);
+    cTickets none;
+    ScanPair(dir, QString(), snapshotMode, includeTest, recursive, sides, none);
 }
 
 bool cScanner::IsExcluded(const QString& dir, bool includeTest) const
@@ -123,11 +149,33 @@ bool cScanner::IsExcluded(const QString& dir, bool includeTest) const
     return FExcludeDirectories.Matches(dir);
 }
 
+// Whether ScanPair lists a directory: not one excluded with everything below it.
+bool cScanner::IsWalked(const QString& dir, bool includeTest, bool recursive) const
+{
+    return !IsExcluded(dir, includeTest) || (recursive && !FExcludeDirectories.MatchesSubtree(dir));
+}
+
+void cScanner::Drop(cTickets& tickets)
+{
+    for (int side = 0; side < 2; ++side) {
+        if (tickets.Of[side] >= 0 && FAhead[side])
+            FAhead[side]->Drop(tickets.Of[side]);
+        tickets.Of[side] = -1;
+    }
+}
+
 // destDir is empty for a search entry (it is worked out by rebasing) and given for a subdirectory, in
 // the spelling the destination listing found.
 void cScanner::ScanPair(const QString& dir, const QString& givenDestDir, bool snapshotMode, bool includeTest,
-                        bool recursive, int sides)
+                        bool recursive, int sides, cTickets& tickets)
 {
+    // Listings asked for and not taken (after a cancel) are not needed any more.
+    struct cDropLeft
+    {
+        cScanner& Scanner;
+        cTickets& Tickets;
+        ~cDropLeft() { Scanner.Drop(Tickets); }
+    } dropLeft{*this, tickets};
     if (Canceled)
         return;
     const bool excluded = IsExcluded(dir, includeTest);
@@ -146,6 +194,9 @@ void cScanner::ScanPair(const QString& dir, const QString& givenDestDir, bool sn
             Canceled = true;
             return;
         }
+        // A search entry's own pair: the destination is listed while the source is listed here.
+        if ((sides & SideDest) && FAhead[1] && !Canceled)
+            tickets.Of[1] = Ask(1, FSettings.DestDrive, destDir);
     }
 
     int row = -1;
@@ -166,13 +217,19 @@ void cScanner::ScanPair(const QString& dir, const QString& givenDestDir, bool sn
     cSide dest;
     const cDecisionSettings& may = FSettings.Decisions;
     if (sides & SideSrc)
-        src.Known = Listed(List(FSettings.SrcDrive, dir, src, excluded, snapshotMode, may.TouchSrc), root,
-                           FSettings.SrcDrive + dir, SideSrc);
+        src.Known = Listed(List(0, FSettings.SrcDrive, dir, tickets.Of[0], src, excluded, snapshotMode,
+                                may.TouchSrc),
+                           root, FSettings.SrcDrive + dir, SideSrc);
     if (sides & SideDest)
-        dest.Known = Listed(List(FSettings.DestDrive, destDir, dest, excluded, snapshotMode, may.TouchDest),
+        dest.Known = Listed(List(1, FSettings.DestDrive, destDir, tickets.Of[1], dest, excluded, snapshotMode,
+                                 may.TouchDest),
                             root, FSettings.DestDrive + destDir, SideDest);
     if (root && FMissingRootSides != 0 && !snapshotMode)
         FKeepingRoot = KeepsMissingRoot(dir, destDir);
+    // The subdirectories are known now: their listings are made while this pair's files are decided.
+    cSubdirectories subdirs;
+    if (recursive && !Canceled)
+        PlanSubdirectories(dir, destDir, src, dest, includeTest, subdirs);
 
     if (!excluded && row >= 0) {
         if (FSettings.MonitorPulse)
@@ -187,7 +244,10 @@ void cScanner::ScanPair(const QString& dir, const QString& givenDestDir, bool sn
         }
     }
     if (recursive && !Canceled)
-        ScanSubdirectories(dir, destDir, src, dest, snapshotMode, includeTest);
+        ScanSubdirectories(dir, destDir, subdirs, snapshotMode, includeTest);
+    else
+        for (cSubdirectories::cChild& child : subdirs.Children)
+            Drop(child.Tickets);
     if (root && FMissingRootSides != 0) {
         const bool srcMissing = FMissingRootSides & SideSrc;
         const QString missing = srcMissing ? FSettings.SrcDrive + dir : FSettings.DestDrive + destDir;
@@ -233,11 +293,44 @@ bool cScanner::Listed(cErrorCode code, bool root, const QString& path, int side)
 
 // --- Listing -------------------------------------------------------------------------------------------
 
-cErrorCode cScanner::List(const QString& drive, const QString& dir, cSide& side, bool excluded,
-                          bool snapshotMode, bool mayChange)
+int cScanner::Ask(int side, const QString& drive, const QString& dir)
+{
+    cErrorCode code = 0;
+    QString native = ToNativePath(drive + dir, &code);
+    if (native.isEmpty())
+        return -1; // worked out again, and reported, when the walk comes to it
+    return FAhead[side]->Ask({drive, dir, std::move(native)});
+}
+
+// A listing asked ahead is taken only when the drive still resolves to the folder that was listed: a
+// volume unmounted meanwhile leaves an empty mount point there, which must not read as an empty folder.
+cErrorCode cScanner::Fetch(int side, const QString& drive, const QString& dir, int& ticket,
+                           std::vector<cDirEntry>& entries)
+{
+    cErrorCode code = 0;
+    const QString native = ToNativePath(drive + dir, &code);
+    if (ticket >= 0) {
+        const int asked = std::exchange(ticket, -1);
+        if (native.isEmpty()) {
+            FAhead[side]->Drop(asked);
+        } else {
+            QString listed;
+            const cErrorCode listedCode = FAhead[side]->Take(asked, entries, listed);
+            if (listed == native)
+                return listedCode;
+            entries.clear();
+        }
+    }
+    if (native.isEmpty())
+        return code ? code : ec::PathNotFound;
+    return FHooks.ListDirectory({drive, dir, native}, entries);
+}
+
+cErrorCode cScanner::List(int sideIndex, const QString& drive, const QString& dir, int& ticket, cSide& side,
+                          bool excluded, bool snapshotMode, bool mayChange)
 {
     std::vector<cDirEntry> entries;
-    const cErrorCode code = FHooks.ListDirectory(drive, dir, entries);
+    const cErrorCode code = Fetch(sideIndex, drive, dir, ticket, entries);
     if (IsNotThere(code))
         return code; // holds nothing; the caller decides what that means
     if (code != 0) {
@@ -312,7 +405,8 @@ void cScanner::TakeEntry(const QString& drive, const QString& dir, cDirEntry& en
 }
 
 // Sorts the names and leaves out all but the first of names that differ only in case.
-void cScanner::KeepFirstOfTwins(const QString& drive, const QString& dir, std::vector<cName>& names)
+void cScanner::KeepFirstOfTwins(const QString& drive, const QString& dir, std::vector<cName>& names,
+                                std::vector<cTwinReport>* later)
 {
     std::sort(names.begin(), names.end(),
               [](const cName& a, const cName& b) { return Before(a.Key, a.Name, b.Key, b.Name); });
@@ -320,8 +414,12 @@ void cScanner::KeepFirstOfTwins(const QString& drive, const QString& dir, std::v
     for (size_t i = 0; i < names.size(); ++i) {
         if (kept > 0 && names[i].Key == names[kept - 1].Key) {
             names[kept - 1].HadTwins = true;
-            FHooks.CaseTwin(drive + dir + names[i].Name, names[kept - 1].Name);
-            ++RunCounters.Errors;
+            if (later) {
+                later->push_back({drive + dir + names[i].Name, names[kept - 1].Name});
+            } else {
+                FHooks.CaseTwin(drive + dir + names[i].Name, names[kept - 1].Name);
+                ++RunCounters.Errors;
+            }
             continue;
         }
         if (kept != i)
@@ -337,7 +435,8 @@ void cScanner::KeepFirstOfTwins(const QString& drive, const QString& dir, std::v
 // with its destination partner, if any), then the destination names left. A name kept from a group of
 // case twins pairs only with the same spelling; otherwise both are left out.
 std::vector<cScanner::cPair> cScanner::Pair(const QString& srcDir, const QString& destDir,
-                                            std::vector<cName>& src, std::vector<cName>& dest)
+                                            std::vector<cName>& src, std::vector<cName>& dest,
+                                            std::vector<cTwinReport>* later)
 {
     std::vector<cPair> pairs;
     pairs.reserve(std::max(src.size(), dest.size()));
@@ -349,9 +448,12 @@ std::vector<cScanner::cPair> cScanner::Pair(const QString& srcDir, const QString
         if (d < dest.size() && dest[d].Key == s.Key) {
             const cName& partner = dest[d++];
             if ((s.HadTwins || partner.HadTwins) && s.Name != partner.Name) {
-                FHooks.CaseTwin(FSettings.SrcDrive + srcDir + s.Name, partner.Name);
-                FHooks.CaseTwin(FSettings.DestDrive + destDir + partner.Name, s.Name);
-                RunCounters.Errors += 2;
+                std::vector<cTwinReport> now;
+                std::vector<cTwinReport>& reports = later ? *later : now;
+                reports.push_back({FSettings.SrcDrive + srcDir + s.Name, partner.Name});
+                reports.push_back({FSettings.DestDrive + destDir + partner.Name, s.Name});
+                if (!later)
+                    Report(now);
                 continue;
             }
             pairs.push_back({&s, &partner});
@@ -364,6 +466,14 @@ std::vector<cScanner::cPair> cScanner::Pair(const QString& srcDir, const QString
     for (const cName* name : destOnly)
         pairs.push_back({nullptr, name});
     return pairs;
+}
+
+void cScanner::Report(const std::vector<cTwinReport>& reports)
+{
+    for (const cTwinReport& r : reports) {
+        FHooks.CaseTwin(r.Path, r.KeptName);
+        ++RunCounters.Errors;
+    }
 }
 
 void cScanner::DecideCategory(int row, const QString& dir, const QString& destDir, cMaskCategory category,
@@ -437,23 +547,54 @@ bool cScanner::DecideEntry(int row, const QString& dir, const QString& destDir, 
 
 // --- Subdirectories ------------------------------------------------------------------------------------
 
-void cScanner::ScanSubdirectories(const QString& dir, const QString& destDir, cSide& src, cSide& dest,
+// Pairs the subdirectories (their case twins reported later, when they are walked) and asks for the
+// listings of those walked, last to first, so that the first is listed first.
+void cScanner::PlanSubdirectories(const QString& dir, const QString& destDir, cSide& src, cSide& dest,
+                                  bool includeTest, cSubdirectories& subdirs)
+{
+    KeepFirstOfTwins(FSettings.SrcDrive, dir, src.Dirs, &subdirs.Reports);
+    KeepFirstOfTwins(FSettings.DestDrive, destDir, dest.Dirs, &subdirs.Reports);
+    for (const cPair& pair : Pair(dir, destDir, src.Dirs, dest.Dirs, &subdirs.Reports)) {
+        int sides = 0;
+        if (pair.Src && pair.Dest)
+            sides = SideSrc | SideDest;
+        else if (pair.Src && dest.Known)
+            sides = SideSrc;
+        else if (pair.Dest && src.Known)
+            sides = SideDest;
+        if (sides != 0)
+            subdirs.Children.push_back({pair.Src, pair.Dest, sides, {}});
+    }
+    if (!FAhead[0])
+        return;
+    for (auto child = subdirs.Children.rbegin(); child != subdirs.Children.rend(); ++child) {
+        const QString& name = (child->Src ? child->Src : child->Dest)->Name;
+        if (!IsWalked(dir + name + u'\\', includeTest, true))
+            continue;
+        if (child->Sides & SideSrc)
+            child->Tickets.Of[0] = Ask(0, FSettings.SrcDrive, dir + name + u'\\');
+        if (child->Sides & SideDest)
+            child->Tickets.Of[1] = Ask(1, FSettings.DestDrive, destDir + child->Dest->Name + u'\\');
+    }
+}
+
+void cScanner::ScanSubdirectories(const QString& dir, const QString& destDir, cSubdirectories& subdirs,
                                   bool snapshotMode, bool includeTest)
 {
-    KeepFirstOfTwins(FSettings.SrcDrive, dir, src.Dirs);
-    KeepFirstOfTwins(FSettings.DestDrive, destDir, dest.Dirs);
-    const std::vector<cPair> pairs = Pair(dir, destDir, src.Dirs, dest.Dirs);
-    for (const cPair& pair : pairs) {
-        if (Canceled)
-            return;
-        if (pair.Src && pair.Dest)
-            ScanPair(dir + pair.Src->Name + u'\\', destDir + pair.Dest->Name + u'\\', snapshotMode,
-                     includeTest, true, SideSrc | SideDest);
-        else if (pair.Src && dest.Known)
-            ScanPair(dir + pair.Src->Name + u'\\', destDir + pair.Src->Name + u'\\', snapshotMode,
-                     includeTest, true, SideSrc);
-        else if (pair.Dest && src.Known)
-            ScanPair(dir + pair.Dest->Name + u'\\', destDir + pair.Dest->Name + u'\\', snapshotMode,
-                     includeTest, true, SideDest);
+    Report(subdirs.Reports);
+    for (cSubdirectories::cChild& child : subdirs.Children) {
+        if (Canceled) {
+            Drop(child.Tickets);
+            continue;
+        }
+        if (child.Src && child.Dest)
+            ScanPair(dir + child.Src->Name + u'\\', destDir + child.Dest->Name + u'\\', snapshotMode, includeTest,
+                     true, child.Sides, child.Tickets);
+        else if (child.Src)
+            ScanPair(dir + child.Src->Name + u'\\', destDir + child.Src->Name + u'\\', snapshotMode, includeTest,
+                     true, child.Sides, child.Tickets);
+        else
+            ScanPair(dir + child.Dest->Name + u'\\', destDir + child.Dest->Name + u'\\', snapshotMode,
+                     includeTest, true, child.Sides, child.Tickets);
     }
 }

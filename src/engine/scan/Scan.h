@@ -2,6 +2,7 @@
 
 #include "engine/scan/Decisions.h"
 #include "engine/paths/Masks.h"
+#include "engine/scan/ListingAhead.h"
 #include "engine/scan/ScanFilters.h"
 #include "engine/scan/Stamps.h"
 #include "model/List.h"
@@ -14,6 +15,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -24,6 +26,12 @@
 // subdirectories' rows. Names of a directory are ordered by the character codes of their case-folded
 // form (the locale's order would cost more than the whole listing), so two sorted lists are paired by
 // merging them. A directory excluded together with everything below it is not walked.
+//
+// The folders of each side are listed on a thread of that side, ahead of the walk (ListingAhead.h);
+// the walk itself, and with it every report, question, count and result, stays on the caller's thread
+// and in the same order as when it lists the folders itself. A listing made ahead is used only when the
+// drive still resolves to the same native folder when the walk comes to it, so a volume unmounted in
+// between is not taken for its empty mount point.
 //
 // What Linux adds to the listing, and how the scan deals with it:
 // - Symbolic links, FIFOs, sockets and devices are never followed nor taken: they are left out and
@@ -67,6 +75,9 @@ struct cScanSettings
     cStampTolerance Tolerance;
     bool UseUTC = false; // file times stay in UTC, else they are turned into local time
     bool MonitorPulse = false;
+    // Each side's folders are listed ahead on a thread of their own; off, the walk lists them itself
+    // (the same results, more slowly).
+    bool ListAhead = true;
     cDecisionSettings Decisions; // TouchSrc and TouchDest also choose the mask categories
 };
 
@@ -85,9 +96,10 @@ class cScanHooks
 public:
     virtual ~cScanHooks() = default;
 
-    // Lists a directory given as drive and directory row. The default lists the native directory.
-    virtual cErrorCode ListDirectory(const QString& drive, const QString& dir,
-                                     std::vector<cDirEntry>& entries);
+    // Lists a directory given as drive and directory row, and as the native folder the scan resolved
+    // it to. The default lists the native folder. It runs on the side's listing thread, beside the
+    // other side's and the scan's own thread: it may only read what does not change during the scan.
+    virtual cErrorCode ListDirectory(const cListingRequest& request, std::vector<cDirEntry>& entries) const;
 
     // A directory pair is searched now (the "SEARCHING" entry, the status text, the pause, the messages).
     virtual void Searching(const QString& srcPath, const QString& destPath) = 0;
@@ -155,25 +167,41 @@ private:
     struct cName;
     struct cSide;
     struct cPair;
+    struct cSubdirectories;
+    struct cTickets;
 
     void ScanPair(const QString& dir, const QString& destDir, bool snapshotMode, bool includeTest,
-                  bool recursive, int sides);
+                  bool recursive, int sides, cTickets& tickets);
+    void Drop(cTickets& tickets);
     bool IsExcluded(const QString& dir, bool includeTest) const;
-    cErrorCode List(const QString& drive, const QString& dir, cSide& side, bool excluded, bool snapshotMode,
-                    bool mayChange);
+    bool IsWalked(const QString& dir, bool includeTest, bool recursive) const;
+    int Ask(int side, const QString& drive, const QString& dir);
+    cErrorCode Fetch(int side, const QString& drive, const QString& dir, int& ticket,
+                     std::vector<cDirEntry>& entries);
+    cErrorCode List(int sideIndex, const QString& drive, const QString& dir, int& ticket, cSide& side,
+                    bool excluded, bool snapshotMode, bool mayChange);
     bool Listed(cErrorCode code, bool root, const QString& path, int side);
     bool KeepsMissingRoot(const QString& dir, const QString& destDir) const;
     void TakeEntry(const QString& drive, const QString& dir, cDirEntry& entry, cSide& side, bool excluded,
                    bool snapshotMode, bool mayChange);
-    void KeepFirstOfTwins(const QString& drive, const QString& dir, std::vector<cName>& names);
+    struct cTwinReport
+    {
+        QString Path;
+        QString KeptName;
+    };
+    void KeepFirstOfTwins(const QString& drive, const QString& dir, std::vector<cName>& names,
+                          std::vector<cTwinReport>* later = nullptr);
     std::vector<cPair> Pair(const QString& srcDir, const QString& destDir, std::vector<cName>& src,
-                            std::vector<cName>& dest);
+                            std::vector<cName>& dest, std::vector<cTwinReport>* later = nullptr);
+    void Report(const std::vector<cTwinReport>& reports);
     void DecideCategory(int row, const QString& dir, const QString& destDir, cMaskCategory category,
                         std::vector<cName>& src, std::vector<cName>& dest, bool srcKnown, bool destKnown,
                         bool snapshotMode);
     bool DecideEntry(int row, const QString& dir, const QString& destDir, cMaskCategory category,
                      const cPair& pair, bool snapshotMode);
-    void ScanSubdirectories(const QString& dir, const QString& destDir, cSide& src, cSide& dest,
+    void PlanSubdirectories(const QString& dir, const QString& destDir, cSide& src, cSide& dest,
+                            bool includeTest, cSubdirectories& subdirs);
+    void ScanSubdirectories(const QString& dir, const QString& destDir, cSubdirectories& subdirs,
                             bool snapshotMode, bool includeTest);
     void CountListingFailure(const QString& path, cErrorCode code);
 
@@ -197,4 +225,5 @@ private:
     int FHeldDeletions = 0;
     int FHeldActions = 0;
     std::vector<std::pair<int, int>> FKeptRows;
+    std::unique_ptr<cListingAhead> FAhead[2]; // source, destination; none when the walk lists itself
 };

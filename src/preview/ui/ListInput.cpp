@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTimer>
 
 // The preview list's keyboard and mouse, and the window's own events.
 
@@ -125,6 +126,9 @@ void TListDlg::showEvent(QShowEvent* event)
     if (!Restored) {
         Restored = true;
         RestoreWindowPos(this, Parameters.ListPos, true);
+        // A long list places its names for the first sort once the window is up, so that the work does
+        // not hold up its first paint.
+        QTimer::singleShot(500, this, [this] { Model->Rows.PrepareSorts(); });
     }
     QDialog::showEvent(event);
 }

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "platform/DirectoryListing.h"
+#include "platform/ErrorCodes.h"
+
+#include <QString>
+
+#include <condition_variable>
+#include <cstddef>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+// One folder to list: the drive and directory row the scan knows it by, and its native path, worked
+// out by the scan's own thread (the drive table belongs to that thread).
+struct cListingRequest
+{
+    QString Drive;
+    QString Dir;
+    QString Native;
+};
+
+// Lists the folders of one side of a scan on a thread of its own, ahead of the scan. The scan asks for
+// a folder as soon as it knows it will walk it, and takes the listings as it walks; the folder asked
+// last is listed first, which is the order of a depth-first walk that asks for a folder's
+// subdirectories, last to first, when it has listed the folder. Only the listing runs on the thread:
+// everything the scan reports, asks, counts or changes stays on the scan's thread.
+class cListingAhead
+{
+public:
+    // Lists one folder; it runs on the listing thread and on the scan's thread, possibly at once.
+    using cListFunction = std::function<cErrorCode(const cListingRequest&, std::vector<cDirEntry>&)>;
+
+    explicit cListingAhead(cListFunction list);
+    // Waits for the folder being listed, if any; the folders not yet started are not listed.
+    ~cListingAhead();
+    cListingAhead(const cListingAhead&) = delete;
+    cListingAhead& operator=(const cListingAhead&) = delete;
+
+    // Asks for a folder; the number takes or drops its listing.
+    int Ask(cListingRequest request);
+    // The listing of a folder asked for: waits while the thread lists it, and lists it here when the
+    // thread has not started it. native receives the path that was listed. What the listing threw on
+    // the thread is thrown here.
+    cErrorCode Take(int ticket, std::vector<cDirEntry>& entries, QString& native);
+    // A listing that will not be taken.
+    void Drop(int ticket);
+
+    // Listings made and not yet taken: the thread waits while they hold this many entries.
+    static constexpr std::size_t MostEntriesAhead = 1 << 16;
+
+private:
+    enum class cState : std::uint8_t
+    {
+        Waiting, // asked, not started
+        Listing, // on the thread now
+        Listed,  // ready to be taken
+        Dropped, // dropped while the thread lists it
+    };
+    struct cJob
+    {
+        cListingRequest Request;
+        cState State = cState::Waiting;
+        cErrorCode Code = 0;
+        std::vector<cDirEntry> Entries;
+        std::exception_ptr Failure; // thrown by the listing: thrown again to the taker
+    };
+
+    void Work();
+
+    const cListFunction FList;
+    std::mutex FLock;
+    std::condition_variable FWork;   // a folder asked for, room made, or the end
+    std::condition_variable FListed; // a listing is ready
+    std::unordered_map<int, std::unique_ptr<cJob>> FJobs;
+    std::vector<int> FWaiting; // tickets, the next to list last; taken or dropped ones are passed over
+    std::size_t FEntriesAhead = 0;
+    int FNextTicket = 0;
+    bool FStop = false;
+    std::thread FThread; // last: starts when everything else is made
+};

@@ -1,0 +1,146 @@
+#include "preview/TextRanks.h"
+
+#include <QCollator>
+#include <QCollatorSortKey>
+
+#include <algorithm>
+#include <numeric>
+#include <optional>
+#include <thread>
+
+namespace {
+// Below this many texts one thread is quicker than starting others.
+constexpr size_t ThreadedFrom = 20'000;
+
+QCollator MakeCollator(const QLocale& locale)
+{
+    // The same collation as cCandidateOrder: the locale's order, case ignored.
+    QCollator collator{locale};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    collator.setNumericMode(false);
+    return collator;
+}
+
+// Runs work(part) for parts 0 .. parts-1, each on its own thread but the last.
+template <class Work> void InParallel(size_t parts, const Work& work)
+{
+    std::vector<std::thread> threads;
+    threads.reserve(parts);
+    for (size_t p = 0; p + 1 < parts; ++p)
+        threads.emplace_back([&work, p] { work(p); });
+    work(parts - 1);
+    for (std::thread& t : threads)
+        t.join();
+}
+
+class cRanking
+{
+public:
+    cRanking(const std::vector<cTextPart>& parts, const QLocale& locale, const std::atomic<bool>* stop)
+        : Parts(parts), Locale(locale), Stop(stop), WithKeys(locale.language() != QLocale::C),
+          Texts(parts.size())
+    {
+        if (WithKeys)
+            Keys.resize(parts.size());
+    }
+
+    cTextRanks Run()
+    {
+        const size_t count = Parts.size();
+        const size_t chunks =
+            count < ThreadedFrom ? 1 : std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+        std::vector<int> order(count);
+        std::iota(order.begin(), order.end(), 0);
+        std::vector<size_t> bounds(chunks + 1);
+        for (size_t c = 0; c <= chunks; ++c)
+            bounds[c] = count * c / chunks;
+
+        // Each thread joins, makes the keys of and sorts its share; a collator serves one thread.
+        InParallel(chunks, [&](size_t c) {
+            std::optional<QCollator> collator;
+            if (WithKeys)
+                collator.emplace(MakeCollator(Locale));
+            for (size_t i = bounds[c]; i < bounds[c + 1]; ++i) {
+                if (Stopped())
+                    return;
+                const cTextPart& p = Parts[i];
+                Texts[i] = p.Tail && !p.Tail->isEmpty() ? *p.Head + *p.Tail : *p.Head;
+                if (collator)
+                    Keys[i].emplace(collator->sortKey(Texts[i]));
+            }
+            std::sort(order.begin() + std::ptrdiff_t(bounds[c]),
+                      order.begin() + std::ptrdiff_t(bounds[c + 1]),
+                      [this](int a, int b) { return Less(a, b); });
+        });
+        if (Stopped())
+            return {};
+        // Sorted shares merged in pairs, the pairs of each round side by side.
+        std::vector<int> merged(count);
+        for (size_t width = 1; width < chunks; width *= 2) {
+            const size_t pairs = (chunks + 2 * width - 1) / (2 * width);
+            InParallel(pairs, [&](size_t p) {
+                const size_t first = bounds[p * 2 * width];
+                const size_t middle = bounds[std::min(chunks, p * 2 * width + width)];
+                const size_t last = bounds[std::min(chunks, p * 2 * width + 2 * width)];
+                std::merge(order.begin() + std::ptrdiff_t(first), order.begin() + std::ptrdiff_t(middle),
+                           order.begin() + std::ptrdiff_t(middle), order.begin() + std::ptrdiff_t(last),
+                           merged.begin() + std::ptrdiff_t(first),
+                           [this](int a, int b) { return Less(a, b); });
+            });
+            order.swap(merged);
+        }
+
+        // Where the class and the text change between neighbours, then counted up.
+        std::vector<unsigned char> steps(count, 0);
+        InParallel(chunks, [&](size_t c) {
+            for (size_t i = std::max<size_t>(bounds[c], 1); i < bounds[c + 1]; ++i) {
+                const int a = order[i - 1];
+                const int b = order[i];
+                steps[i] = (Collate(a, b) != 0 ? 1 : 0) | (Texts[size_t(a)] != Texts[size_t(b)] ? 2 : 0);
+            }
+        });
+        cTextRanks ranks;
+        ranks.Class.assign(count, 0);
+        ranks.Exact.assign(count, 0);
+        int cls = 0;
+        int exact = 0;
+        for (size_t i = 0; i < count; ++i) {
+            cls += steps[i] & 1;
+            exact += (steps[i] & 2) >> 1;
+            ranks.Class[size_t(order[i])] = cls;
+            ranks.Exact[size_t(order[i])] = exact;
+        }
+        return ranks;
+    }
+
+private:
+    bool Stopped() const { return Stop && Stop->load(std::memory_order_relaxed); }
+    int Collate(int a, int b) const
+    {
+        if (WithKeys)
+            return Keys[size_t(a)]->compare(*Keys[size_t(b)]);
+        // Without a locale the collator compares characters, case ignored; its keys would not.
+        return QString::compare(Texts[size_t(a)], Texts[size_t(b)], Qt::CaseInsensitive);
+    }
+    bool Less(int a, int b) const
+    {
+        const int c = Collate(a, b);
+        return c != 0 ? c < 0 : QString::compare(Texts[size_t(a)], Texts[size_t(b)]) < 0;
+    }
+
+    const std::vector<cTextPart>& Parts;
+    const QLocale Locale;
+    const std::atomic<bool>* Stop;
+    const bool WithKeys;
+    std::vector<QString> Texts;
+    std::vector<std::optional<QCollatorSortKey>> Keys;
+};
+} // namespace
+
+cTextRanks RankTexts(const std::vector<cTextPart>& texts, const QLocale& locale,
+                     const std::atomic<bool>* stop)
+{
+    if (texts.empty())
+        return {};
+    return cRanking(texts, locale, stop).Run();
+}

@@ -1,0 +1,76 @@
+#include "engine/scan/ListingAhead.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <stdexcept>
+
+namespace {
+
+// A listing of Count entries named after the folder, whoever makes it.
+cListingAhead::cListFunction Fake(std::atomic<int>& calls, std::size_t count)
+{
+    return [&calls, count](const cListingRequest& request, std::vector<cDirEntry>& entries) {
+        ++calls;
+        entries.resize(count);
+        entries.front().Name = request.Dir;
+        if (request.Dir == "throws")
+            throw std::runtime_error("listing failed");
+        return request.Dir == "bad" ? ec::AccessDenied : ec::Success;
+    };
+}
+
+} // namespace
+
+// Listings so large that one fills what may wait ahead: every folder asked is still given, in any
+// order of taking, whether the thread or the taker lists it, and nothing is listed twice.
+TEST(ListingAhead, EveryFolderAskedIsGivenOnceWhateverTheOrderOfTaking)
+{
+    std::atomic<int> calls{0};
+    {
+        cListingAhead ahead(Fake(calls, cListingAhead::MostEntriesAhead));
+        const int a = ahead.Ask({"D:", "a", "/a"});
+        const int bad = ahead.Ask({"D:", "bad", "/bad"});
+        const int c = ahead.Ask({"D:", "c", "/c"});
+        for (const auto& [ticket, dir] : {std::pair{a, "a"}, std::pair{c, "c"}, std::pair{bad, "bad"}}) {
+            std::vector<cDirEntry> entries;
+            QString native;
+            const cErrorCode code = ahead.Take(ticket, entries, native);
+            EXPECT_EQ(code, QString(dir) == "bad" ? ec::AccessDenied : ec::Success);
+            ASSERT_EQ(entries.size(), cListingAhead::MostEntriesAhead);
+            EXPECT_EQ(entries.front().Name, dir);
+            EXPECT_EQ(native, QString("/") + dir);
+        }
+    }
+    EXPECT_EQ(calls, 3);
+}
+
+// Dropped listings are never given, a listing is given once, and it may end with folders still asked.
+TEST(ListingAhead, DroppedAndLeftListingsAreNotGiven)
+{
+    std::atomic<int> calls{0};
+    cListingAhead ahead(Fake(calls, 1));
+    const int kept = ahead.Ask({"E:", "kept", "/kept"});
+    for (int i = 0; i < 100; ++i)
+        ahead.Drop(ahead.Ask({"E:", QString::number(i), "/x"}));
+    std::vector<cDirEntry> entries;
+    QString native;
+    EXPECT_EQ(ahead.Take(kept, entries, native), ec::Success);
+    EXPECT_EQ(entries.front().Name, "kept");
+    EXPECT_EQ(ahead.Take(kept, entries, native), ec::InvalidParameter); // taken once only
+    for (int i = 0; i < 100; ++i)
+        ahead.Ask({"E:", "left", "/left"});
+}
+
+// What a listing throws on the thread reaches the taker, as it would when the taker lists it itself.
+TEST(ListingAhead, WhatTheListingThrowsReachesTheTaker)
+{
+    std::atomic<int> calls{0};
+    cListingAhead ahead(Fake(calls, 1));
+    const int throws = ahead.Ask({"E:", "throws", "/throws"});
+    const int after = ahead.Ask({"E:", "after", "/after"});
+    std::vector<cDirEntry> entries;
+    QString native;
+    EXPECT_EQ(ahead.Take(after, entries, native), ec::Success); // the thread goes on after a throw
+    EXPECT_THROW(ahead.Take(throws, entries, native), std::runtime_error);
+}
