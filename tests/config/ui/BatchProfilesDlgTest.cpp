@@ -7,6 +7,7 @@
 #include "platform/DriveTable.h"
 #include "platform/TimedListing.h"
 #include "support/RecordingLauncher.h"
+#include "support/HangingListing.h"
 #include "support/ScriptedUi.h"
 #include "support/StickTable.h"
 #include "support/TempTree.h"
@@ -22,27 +23,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
-
 namespace {
-// A listing that hangs on folders named "Profiles", as one on a dead network mount does, until the
-// test lets it go (or, should the dialog wait for it, until a bound far above the time limit).
-std::mutex HangLock;
-std::condition_variable HangRelease;
-bool HangReleased = false;
-
-cErrorCode HangingProfilesListing(const QString& dir, std::vector<cDirEntry>& entries)
-{
-    if (QDir::cleanPath(dir).endsWith(QStringLiteral("/Profiles"))) {
-        std::unique_lock lock(HangLock);
-        if (!HangRelease.wait_for(lock, std::chrono::seconds(20), [] { return HangReleased; }))
-            HangReleased = true;
-    }
-    return ListDirectory(dir, entries);
-}
-
 class BatchEditor : public ::testing::Test
 {
 protected:
@@ -176,8 +157,7 @@ TEST_F(BatchEditor, OpeningPicksTheFirstEntrysFolderAndListsItsProfiles)
 TEST_F(BatchEditor, AFolderThatDoesNotAnswerShowsAnEmptyListWithinTheTimeLimit)
 {
     SetEntries({{"E:", "\\Profiles\\", "a.nrp", cmAlways}});
-    HangReleased = false;
-    SetListingFunction(&HangingProfilesListing);
+    const cHangingListing hanging(QStringLiteral("Profiles"));
     {
         TBatchProfilesDlg dlg;
         dlg.SetTimeLimit(300);
@@ -195,12 +175,6 @@ TEST_F(BatchEditor, AFolderThatDoesNotAnswerShowsAnEmptyListWithinTheTimeLimit)
         EXPECT_LT(timer.elapsed(), 1000);
         EXPECT_EQ(dlg.ProfileLvw->count(), 0);
     }
-    {
-        const std::lock_guard guard(HangLock);
-        HangReleased = true;
-    }
-    HangRelease.notify_all();
-    SetListingFunction(nullptr);
 }
 
 TEST_F(BatchEditor, ProfileNamesThatDifferInCaseAreBothListed)

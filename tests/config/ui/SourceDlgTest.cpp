@@ -14,6 +14,7 @@
 #include "platform/NativePath.h"
 #include "engine/ui/ShowLink.h"
 #include "support/RecordingLauncher.h"
+#include "support/HangingListing.h"
 #include "support/ScriptedUi.h"
 #include "support/TempDrives.h"
 #include "support/TempTree.h"
@@ -31,27 +32,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
-
 namespace {
-// A listing that hangs on folders named "Data", as one on a dead network mount does, until the test
-// lets it go (or, should the dialog wait for it, until a bound far above the time limit).
-std::mutex HangLock;
-std::condition_variable HangRelease;
-bool HangReleased = false;
-
-cErrorCode HangingDataListing(const QString& dir, std::vector<cDirEntry>& entries)
-{
-    if (QDir::cleanPath(dir).endsWith(QStringLiteral("/Data"))) {
-        std::unique_lock lock(HangLock);
-        if (!HangRelease.wait_for(lock, std::chrono::seconds(20), [] { return HangReleased; }))
-            HangReleased = true;
-    }
-    return ListDirectory(dir, entries);
-}
-
 TMyStringList ListOf(const QStringList& entries)
 {
     TMyStringList list;
@@ -222,8 +203,7 @@ TEST_F(SourceDialog, ShowDirectoryAndShowFileTakeTheCaseOnDisk)
 
 TEST_F(SourceDialog, AFolderThatDoesNotAnswerShowsNoFilesWithinTheTimeLimit)
 {
-    HangReleased = false;
-    SetListingFunction(&HangingDataListing);
+    const cHangingListing hanging(QStringLiteral("Data"));
     {
         TSourceDlg d;
         d.SetTimeLimit(300);
@@ -234,12 +214,6 @@ TEST_F(SourceDialog, AFolderThatDoesNotAnswerShowsNoFilesWithinTheTimeLimit)
         EXPECT_EQ(d.FileLvwPath, "D:\\Data\\");
         EXPECT_TRUE(Files(d).isEmpty());
     }
-    {
-        const std::lock_guard guard(HangLock);
-        HangReleased = true;
-    }
-    HangRelease.notify_all();
-    SetListingFunction(nullptr);
 }
 
 TEST_F(SourceDialog, HeaderClicksSortTheFileList)
