@@ -42,6 +42,20 @@ bool IsCurrent(const cSortCache& cache, const cEraseList<cCandidate>& candidates
     }
     return true;
 }
+// Records the candidates and their names, in list order, for a cache that starts empty.
+void TakeNames(cSortCache& cache, const cEraseList<cCandidate>& candidates)
+{
+    const int count = candidates.Count();
+    cache.Owners.reserve(size_t(count));
+    cache.Filen.reserve(size_t(count));
+    cache.Ext.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        cache.Owners.push_back(candidates[i]);
+        cache.Filen.push_back(candidates[i]->Filen);
+        cache.Ext.push_back(candidates[i]->Ext);
+    }
+}
+
 } // namespace
 
 void SortCandidatesByKeys(cEraseList<cCandidate>& candidates, cSortMode sortMode, bool reverseOrder,
@@ -55,16 +69,8 @@ void SortCandidatesByKeys(cEraseList<cCandidate>& candidates, cSortMode sortMode
     cSortCache& known = cache ? *cache : scratch;
     if (!IsCurrent(known, candidates)) {
         known = {};
-        if (cache) {
-            known.Owners.reserve(size_t(count));
-            known.Filen.reserve(size_t(count));
-            known.Ext.reserve(size_t(count));
-            for (int i = 0; i < count; ++i) {
-                known.Owners.push_back(candidates[i]);
-                known.Filen.push_back(candidates[i]->Filen);
-                known.Ext.push_back(candidates[i]->Ext);
-            }
-        }
+        if (cache)
+            TakeNames(known, candidates);
     }
 
     // The directory rows; every row out of range reads as empty, and sorts by its Index among those.
@@ -243,16 +249,8 @@ void cSortPreparation::Start(const cEraseList<cCandidate>& candidates)
 {
     if (Worker.joinable())
         return;
-    const int count = candidates.Count();
     Prepared = {};
-    Prepared.Owners.reserve(size_t(count));
-    Prepared.Filen.reserve(size_t(count));
-    Prepared.Ext.reserve(size_t(count));
-    for (int i = 0; i < count; ++i) {
-        Prepared.Owners.push_back(candidates[i]);
-        Prepared.Filen.push_back(candidates[i]->Filen);
-        Prepared.Ext.push_back(candidates[i]->Ext);
-    }
+    TakeNames(Prepared, candidates);
     // The worker reads only its own copies of the names, never the candidates.
     Worker = std::thread([this, locale = QLocale()] {
         const size_t count = Prepared.Owners.size();
