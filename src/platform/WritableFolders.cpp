@@ -86,6 +86,12 @@ public:
 
     int Count() const { return int(Entries.size()); }
 
+    int Previous(const struct stat& st) const
+    {
+        const auto e = Find(st);
+        return e ? int(Entries[*e].Previous) : -1;
+    }
+
 private:
     // Many folders at once are put back in the order they were opened; one needed again is opened again.
     static constexpr std::size_t Most = 64;
@@ -148,4 +154,20 @@ void PutBackOpenedFolders()
 int OpenedFolderCount()
 {
     return OpenedFolders.Count();
+}
+
+int BitsBeforeOpened(const QString& nativePath)
+{
+    if (OpenedFolders.Count() == 0)
+        return -1;
+    cPathAt at;
+    if (ResolvePathAt(nativePath, at) != 0)
+        return -1;
+    struct stat st
+    {
+    };
+    if (::fstatat(at.Dir, at.Name.isEmpty() ? "." : at.Name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISDIR(st.st_mode))
+        return -1;
+    return OpenedFolders.Previous(st);
 }

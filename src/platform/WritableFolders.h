@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <cerrno>
 #include <initializer_list>
 
@@ -28,6 +30,10 @@ void PutFolderBack(int dir);
 void PutBackOpenedFolders();
 // How many folders are open to their owner now.
 int OpenedFolderCount();
+// The permission bits the folder at a native path had before OpenFolderToOwner opened it; -1 when it is
+// not open to its owner now. A folder opened for a change inside it only looks writable: whether it is
+// read-only is a question about these bits.
+int BitsBeforeOpened(const QString& nativePath);
 
 // Runs Call (a change of an entry relative to the open folders Dirs: -1 with errno on failure, as the
 // kernel's calls return) and, while it fails with EACCES, opens the next of Dirs to its owner and runs

@@ -198,3 +198,39 @@ INSTANTIATE_TEST_SUITE_P(Ends, RunReadOnlyFolderEnds, ::testing::Values(true, fa
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return std::string(info.param ? "Canceled" : "Failed");
                          });
+
+// An empty folder inside a read-only folder is removed (its parent opened for that and closed again);
+// the parent is then empty, and is removed only when the profile allows changing read-only items. As an
+// ordinary user the removal of the child opens the parent, which must not make it look writable.
+class RunReadOnlyEmptyParent : public ReadOnlyFolderTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(RunReadOnlyEmptyParent, TheReadOnlySettingDecidesForTheParentOfAnEmptyFolder)
+{
+    const bool mayChangeReadOnly = GetParam();
+    Parameters.Attributes = mayChangeReadOnly ? 1 : 0;
+    Parameters.DeleteEmptyDestDirs = true;
+    Src.File("keep.txt", "keep");
+    Dest.Folder("ro/empty");
+    SetMode(Dest.Path("ro"), 0555);
+
+    const int result = Run();
+
+    EXPECT_FALSE(Dest.Exists("ro/empty")) << LogText().toStdString();
+    if (mayChangeReadOnly) {
+        EXPECT_EQ(result, rsSuccess) << LogText().toStdString();
+        EXPECT_FALSE(Dest.Exists("ro")) << LogText().toStdString();
+    } else {
+        EXPECT_EQ(result, rsErrors) << LogText().toStdString();
+        ASSERT_TRUE(Dest.Exists("ro")) << LogText().toStdString();
+        EXPECT_EQ(ModeOf(Dest.Path("ro")), 0555u);
+        EXPECT_TRUE(LogText().contains("E:\\ro\\")) << LogText().toStdString();
+    }
+    EXPECT_EQ(Dest.Read("keep.txt"), "keep");
+}
+
+INSTANTIATE_TEST_SUITE_P(Setting, RunReadOnlyEmptyParent, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "ReadOnlyMayChange" : "ReadOnlyKept");
+                         });

@@ -8,6 +8,7 @@
 #include "model/Ui.h"
 #include "platform/DirectoryListing.h"
 #include "platform/FileStream.h"
+#include "platform/WritableFolders.h"
 
 #include <QThread>
 
@@ -37,9 +38,17 @@ void WriteLog(const char* id, const QString& directory, cErrorCode code = ec::Su
         RunLog->Write(QLatin1String(id), {directory}, code);
 }
 
+// Read-only as the run found it: a parent opened to its owner for the removal of an empty child only
+// looks writable now, and must not be removed for that when the profile keeps read-only folders.
+bool WasReadOnly(const QString& native)
+{
+    const int before = BitsBeforeOpened(native);
+    return before >= 0 ? !(unsigned(before) & S_IWUSR) : IsPathReadOnly(native);
+}
+
 cErrorCode RemoveEmptyDirectory(const QString& native)
 {
-    if (IsPathReadOnly(native)) {
+    if (WasReadOnly(native)) {
         if (!(Parameters.Attributes & 1))
             return ec::AccessDenied;
         if (const cErrorCode code = SetPathWritable(native, true))
