@@ -2,13 +2,14 @@
 
 #include "platform/FileDescriptor.h"
 #include "platform/FileStream.h"
+#include "platform/Trash.h"
 
 #include <QFile>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 
-cErrorCode RemoveFileIfUnused(const QString& nativePath, bool& removed)
+cErrorCode RemoveFileIfUnused(const QString& nativePath, bool& removed, bool toTrash)
 {
     removed = false;
     const QByteArray path = QFile::encodeName(nativePath);
@@ -26,6 +27,12 @@ cErrorCode RemoveFileIfUnused(const QString& nativePath, bool& removed)
     };
     cErrorCode code = 0;
     if (::lstat(path.constData(), &named) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino) {
+        if (toTrash) {
+            // The trash may copy across volumes, and its open of the file would wait for our own lease.
+            ::fcntl(fd.Get(), F_SETLEASE, F_UNLCK);
+            removed = MoveToTrash(nativePath);
+            return removed ? 0 : ec::AccessDenied;
+        }
         code = RemoveFile(nativePath);
         removed = code == 0;
     }

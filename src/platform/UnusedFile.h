@@ -12,6 +12,7 @@
 // a process that may take leases), and only on file systems that keep leases; where it is refused the
 // file cannot be told to be unused, and it stays.
 
-// Removes the regular file at a native path when no process has it open. Removed tells whether it is
-// gone; the result is 0, or the code of a removal that was tried and failed.
-cErrorCode RemoveFileIfUnused(const QString& nativePath, bool& removed);
+// Removes the regular file at a native path when no process has it open, to the trash when toTrash is
+// set. Removed tells whether it is gone; the result is 0, or the code of a removal that was tried and
+// failed.
+cErrorCode RemoveFileIfUnused(const QString& nativePath, bool& removed, bool toTrash = false);

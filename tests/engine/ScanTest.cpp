@@ -344,11 +344,13 @@ TEST_F(ScanFixture, CancelStopsBetweenDirectories)
     EXPECT_EQ(hooks.Only("PROGRESS"), (QStringList{"PROGRESS 0/1", "PROGRESS 1", "PROGRESS END"}));
 }
 
+// A leftover can only be where the run copies to; on the source of a backup the name is a user's file.
 TEST_F(ScanFixture, LeftoversOfAnInterruptedSafeCopyAreNeitherCopiedNorDeleted)
 {
     Put(Src, "Data/a.txt", 10);
     Put(Src, "Data/Cpy0A1B2C3D.tmp", 10);
     Put(Dest, "Data/CpyFFFF0000.tmp");
     Scan();
-    EXPECT_EQ(Result.Describe(), (QStringList{Line(R"(\Data\a.txt)", F)}));
+    EXPECT_EQ(Result.Describe(),
+              (QStringList{Line(R"(\Data\Cpy0A1B2C3D.tmp)", F), Line(R"(\Data\a.txt)", F)}));
 }

@@ -26,6 +26,8 @@ struct cScanner::cSide
     bool Known = true;
     std::vector<cName> Files[3]; // by mask category: compare, enforce, delete
     std::vector<cName> Dirs;
+    // Files named as the safe copy names its temporary files, on a side the run copies into.
+    std::vector<cDirEntry> Leftovers;
 };
 
 struct cScanner::cPair
@@ -224,6 +226,7 @@ void cScanner::ScanPair(const QString& dir, const QString& givenDestDir, bool sn
         dest.Known = Listed(List(1, FSettings.DestDrive, destDir, tickets.Of[1], dest, excluded, snapshotMode,
                                  may.TouchDest),
                             root, FSettings.DestDrive + destDir, SideDest);
+    SettleLeftovers(dir, destDir, src, dest, snapshotMode);
     if (root && FMissingRootSides != 0 && !snapshotMode)
         FKeepingRoot = KeepsMissingRoot(dir, destDir);
     // The subdirectories are known now: their listings are made while this pair's files are decided.
@@ -365,12 +368,47 @@ void cScanner::TakeEntry(const QString& drive, const QString& dir, cDirEntry& en
     }
     if (excluded)
         return;
-    // What an interrupted safe copy left behind is neither a source nor an orphan.
-    if (entry.Kind == cEntryKind::RegularFile && IsSafeCopyTempName(entry.Name)) {
-        if (mayChange && !snapshotMode && IsOwnSafeCopyTempName(entry.Name))
-            FHooks.TemporaryFileLeft(drive + dir + entry.Name);
+    // What an interrupted safe copy left behind can only be on a side the run copies into; whether it is
+    // one is known once the other side is listed too (SettleLeftovers).
+    if (entry.Kind == cEntryKind::RegularFile && mayChange && IsOwnSafeCopyTempName(entry.Name)) {
+        side.Leftovers.push_back(std::move(entry));
         return;
     }
+    TakeFile(drive, dir, entry, side, snapshotMode);
+}
+
+// A temporary file of a safe copy that never finished is neither a source nor an orphan: it is removed
+// (not by the snapshot's scan, and not while the other side is unknown or away). A file of that name
+// that the other side holds as well is the user's, copied before, and is taken like any other.
+void cScanner::SettleLeftovers(const QString& dir, const QString& destDir, cSide& src, cSide& dest,
+                               bool snapshotMode)
+{
+    const auto holds = [](const cSide& side, const QString& key) {
+        for (const std::vector<cName>& names : side.Files)
+            for (const cName& n : names)
+                if (n.Key == key)
+                    return true;
+        return std::any_of(side.Leftovers.begin(), side.Leftovers.end(),
+                           [&](const cDirEntry& e) { return e.Name.toCaseFolded() == key; });
+    };
+    const auto settle = [&](const QString& drive, const QString& folder, cSide& side, const cSide& other) {
+        std::vector<cDirEntry> leftovers = std::move(side.Leftovers);
+        side.Leftovers.clear();
+        for (cDirEntry& entry : leftovers) {
+            if (holds(other, entry.Name.toCaseFolded()))
+                TakeFile(drive, folder, entry, side, snapshotMode);
+            else if (!snapshotMode && other.Known && FMissingRootSides == 0)
+                FHooks.TemporaryFileLeft(drive + folder + entry.Name);
+        }
+    };
+    // A name settled on one side stays held there (taken or a leftover), so the order does not matter.
+    settle(FSettings.DestDrive, destDir, dest, src);
+    settle(FSettings.SrcDrive, dir, src, dest);
+}
+
+void cScanner::TakeFile(const QString& drive, const QString& dir, cDirEntry& entry, cSide& side,
+                        bool snapshotMode)
+{
     QString name = entry.Name;
     if (!name.contains(u'.'))
         name += u'.';

@@ -184,6 +184,8 @@ private:
     bool KeepsMissingRoot(const QString& dir, const QString& destDir) const;
     void TakeEntry(const QString& drive, const QString& dir, cDirEntry& entry, cSide& side, bool excluded,
                    bool snapshotMode, bool mayChange);
+    void TakeFile(const QString& drive, const QString& dir, cDirEntry& entry, cSide& side, bool snapshotMode);
+    void SettleLeftovers(const QString& dir, const QString& destDir, cSide& src, cSide& dest, bool snapshotMode);
     struct cTwinReport
     {
         QString Path;

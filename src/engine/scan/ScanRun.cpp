@@ -207,13 +207,14 @@ void cRunScanHooks::MissingRootKept(const QString& missingPath, int count)
 }
 
 // A run killed between writing a safe copy and renaming it leaves the temporary file; nothing else
-// would ever remove it. One that is open is still being written (by another run of the program).
+// would ever remove it. One that is open is still being written (by another run of the program). It
+// goes where the profile sends deleted files: the name alone cannot prove it is not a user's.
 void cRunScanHooks::TemporaryFileLeft(const QString& path)
 {
     const QString native = ToNativePath(path);
     bool removed = false;
     if (!native.isEmpty())
-        RemoveFileIfUnused(native, removed);
+        RemoveFileIfUnused(native, removed, Parameters.Recycle);
     if (removed)
         LogEntry(QStringLiteral("TEMPDELETED"), {path});
 }
