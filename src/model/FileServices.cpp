@@ -221,6 +221,25 @@ qint64 GetFreeSpace(const QString& Drive, cErrorCode& Error)
     return DriveTable().FreeSpace(Drive, Error);
 }
 
+qint64 GetFreeSpace(const QString& Drive, const QString& Directory, cErrorCode& Error)
+{
+    const QString root = ToNativePath(Drive + QLatin1Char('\\'), &Error);
+    if (root.isEmpty())
+        return -2;
+    QString folder = root;
+    if (!Directory.isEmpty() && Directory != QLatin1String("\\")) {
+        folder = ToNativePath(Drive + Directory, &Error);
+        if (folder.isEmpty())
+            return -1;
+    }
+    qint64 bytes = -1;
+    bool reached = false;
+    Error = ProbeFolderFreeSpace(folder, root, bytes, reached);
+    if (Error != ec::Success)
+        return reached ? -1 : -2;
+    return bytes;
+}
+
 bool IsDriveAlive(const QString& Path, cErrorCode& Error)
 {
     const QString root = ToNativePath(Path + QLatin1Char('\\'), &Error);

@@ -55,6 +55,10 @@ cErrorCode CopyFileSecurity(const QString& Source, const QString& Dest, bool Cop
 // (also when it does not answer in time), -1 when the free space cannot be read. Error receives the
 // code (0 on success).
 qint64 GetFreeSpace(const QString& Drive, cErrorCode& Error);
+// The same for a folder of a drive (Drive + Directory, Directory as "\a\b\"): the file system that
+// holds the folder, or its nearest existing parent on that drive when it does not exist yet, answers.
+// A folder of a drive can lie on a volume mounted below the drive's root.
+qint64 GetFreeSpace(const QString& Drive, const QString& Directory, cErrorCode& Error);
 // Whether the root of a drive (Path + "\") can be looked at, within a time limit; Error receives the
 // code (0 when alive).
 bool IsDriveAlive(const QString& Path, cErrorCode& Error);

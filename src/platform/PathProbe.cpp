@@ -116,7 +116,18 @@ cErrorCode ProbeFolder(const QString& nativePath, int timeoutMs)
         timeoutMs);
 }
 
-cErrorCode ProbeFreeSpace(const QString& nativePath, qint64& bytes, bool& reached, int timeoutMs)
+namespace {
+
+// The parent of a native path ("/a/b" -> "/a", "/a" -> "/").
+QByteArray ParentOf(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash <= 0 ? QByteArray("/") : path.left(slash);
+}
+
+// See ProbeFreeSpace; climbs from Path to the nearest existing folder, never above Root.
+cErrorCode ProbeFreeSpaceAt(const QString& nativePath, const QString& nativeRoot, qint64& bytes, bool& reached,
+                            int timeoutMs)
 {
     // The worker may outlive this call: what it finds goes into an object it shares.
     struct cResult
@@ -125,17 +136,26 @@ cErrorCode ProbeFreeSpace(const QString& nativePath, qint64& bytes, bool& reache
         std::atomic<qint64> Bytes{-1};
     };
     auto result = std::make_shared<cResult>();
-    const QByteArray path = QFile::encodeName(nativePath);
+    QByteArray path = QFile::encodeName(nativePath);
+    while (path.size() > 1 && path.endsWith('/'))
+        path.chop(1);
+    const QByteArray root = QFile::encodeName(nativeRoot);
     const cStatFunction stat = StatFunction;
     const cFreeSpaceFunction freeSpace = FreeSpaceFunction;
     const cErrorCode code = RunProbe(
         nativePath,
-        [result, path, stat, freeSpace] {
-            if (const int err = stat(path.constData()))
+        [result, path, root, stat, freeSpace] {
+            QByteArray at = path;
+            int err = stat(at.constData());
+            while ((err == ENOENT || err == ENOTDIR) && at.size() > root.size() && at.startsWith(root)) {
+                at = ParentOf(at);
+                err = stat(at.constData());
+            }
+            if (err)
                 return err;
             result->Reached = true;
             qint64 free = -1;
-            const int err = freeSpace(path.constData(), &free);
+            err = freeSpace(at.constData(), &free);
             result->Bytes = free;
             return err;
         },
@@ -143,4 +163,20 @@ cErrorCode ProbeFreeSpace(const QString& nativePath, qint64& bytes, bool& reache
     reached = code == ec::Success || (code != ec::Timeout && result->Reached);
     bytes = code == ec::Success ? result->Bytes.load() : -1;
     return code;
+}
+
+} // namespace
+
+cErrorCode ProbeFreeSpace(const QString& nativePath, qint64& bytes, bool& reached, int timeoutMs)
+{
+    return ProbeFreeSpaceAt(nativePath, nativePath, bytes, reached, timeoutMs);
+}
+
+cErrorCode ProbeFolderFreeSpace(const QString& nativeFolder, const QString& nativeRoot, qint64& bytes,
+                                bool& reached, int timeoutMs)
+{
+    QString root = nativeRoot;
+    while (root.size() > 1 && root.endsWith(u'/'))
+        root.chop(1);
+    return ProbeFreeSpaceAt(nativeFolder, root, bytes, reached, timeoutMs);
 }

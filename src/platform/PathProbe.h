@@ -26,6 +26,12 @@ cErrorCode ProbeFolder(const QString& nativePath, int timeoutMs = DefaultProbeTi
 cErrorCode ProbeFreeSpace(const QString& nativePath, qint64& bytes, bool& reached,
                           int timeoutMs = DefaultProbeTimeoutMs);
 
+// As ProbeFreeSpace, for a folder that may not exist yet: the nearest existing folder at or above it,
+// never above Root (the drive's root, which the folder lies in), answers, for the file system a new
+// folder there would be on. A folder below a mount point is thus asked about its own volume.
+cErrorCode ProbeFolderFreeSpace(const QString& nativeFolder, const QString& nativeRoot, qint64& bytes,
+                                bool& reached, int timeoutMs = DefaultProbeTimeoutMs);
+
 // The stat that ProbePath runs, replaceable by tests (nullptr restores the real one).
 using cStatFunction = int (*)(const char* path);
 void SetProbeStatFunction(cStatFunction function);

@@ -1,4 +1,5 @@
 #include "engine/run/RunChecks.h"
+#include "engine/run/RunFreeSpace.h"
 
 #include "engine/scan/Decisions.h"
 #include "engine/scan/ScanRun.h"
@@ -22,7 +23,7 @@ void CheckIdentity()
 }
 
 // One side of the storage check: asks when the side lacks room; Yes reads the free space again.
-void CheckSpace(qint64 final, qint64& free, const QString& drive)
+void CheckSpace(qint64 final, qint64& free, const QString& drive, bool destSide)
 {
     // Any negative figure means the drive's free space could not be read (an unreachable drive gives
     // -2): it is neither a shortage nor enough. When the run adds to that side, the log says so.
@@ -38,7 +39,7 @@ void CheckSpace(qint64 final, qint64& free, const QString& drive)
     LogRun(QStringLiteral("NOTENOUGHSPACE"), {drive, text});
     if (AskRun(QStringLiteral("NOTENOUGHSPACE"), {drive, text}) == mrYes) {
         cErrorCode code = 0;
-        free = GetFreeSpace(drive, code);
+        free = RunFreeSpace(destSide, code);
     } else {
         Canceled = true;
     }
@@ -283,9 +284,9 @@ void CheckStorageSpace()
 {
     cParameters& p = Parameters;
     p.Calculate();
-    CheckSpace(p.SrcFinal, p.SrcFree, p.SrcDrive0);
+    CheckSpace(p.SrcFinal, p.SrcFree, p.SrcDrive0, false);
     if (!Canceled && !p.SourceEqualsDestination)
-        CheckSpace(p.DestFinal, p.DestFree, p.DestDrive0);
+        CheckSpace(p.DestFinal, p.DestFree, p.DestDrive0, true);
 }
 
 void GroupFolders()

@@ -1,6 +1,7 @@
 #include "engine/run/RunPrepare.h"
 
 #include "engine/run/Run.h"
+#include "engine/run/RunFreeSpace.h"
 #include "engine/paths/ScanPaths.h"
 #include "model/FileServices.h"
 #include "model/Global.h"
@@ -210,6 +211,9 @@ void Prepare(cRunState&)
         AskMidnight();
     if (!Canceled)
         p.MakeDestination();
+    // The drives' roots said whether they are ready; the folders say how much room the run has.
+    if (!Canceled)
+        ReadRunFreeSpace();
     if (!Canceled && p.SourceEqualsDestination && p.ActualDestDirectory == QLatin1String("\\") &&
         p.ShortenPaths == 0)
         StopRun(QStringLiteral("IDENTICAL"));

@@ -1,5 +1,6 @@
 #include "preview/ui/List.h"
 
+#include "engine/run/RunFreeSpace.h"
 #include "engine/ui/RunWindow.h"
 #include "model/FileServices.h"
 #include "model/Help.h"
@@ -583,6 +584,7 @@ void TListDlg::RereadClick()
     cErrorCode error = 0;
     Parameters.SrcFree = GetFreeSpace(Parameters.SrcDrive0, error);
     Parameters.DestFree = GetFreeSpace(Parameters.DestDrive0, error);
+    ReadRunFreeSpace();
     ShowTotals();
 }
 
