@@ -269,8 +269,9 @@ void cLog::WriteLines(const QStringList& lines)
     if (!Stream || lines.isEmpty())
         return;
     QByteArray bytes;
+    // Each line stays one line, whatever a text in it held (a profile's name, a system's message).
     for (const QString& line : lines)
-        bytes += Utf16LeLine(line);
+        bytes += Utf16LeLine(EscapeControlCharacters(line));
     if (Stream->write(bytes) != bytes.size())
         throw std::runtime_error(QStringLiteral("Error writing %1: %2")
                                      .arg(Parameters.Log.lThisFileName, Stream->errorString())

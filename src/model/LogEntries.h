@@ -104,5 +104,11 @@ QStringList LogEntryLines(const cLogEntry& entry, const cLogArgs& args, cErrorCo
 // appName: the application whose end started the run.
 QString StartReasonText(std::uint8_t reason, const QString& appName);
 
+// A text as the log shows it: control characters (C0, DEL, C1 and the Unicode line and paragraph
+// separators) become "\n", "\r", "\t", "\x01" or "\u2028", so that a file name cannot split its line or
+// forge another. Backslashes stay as they are: they separate the levels of every path, and a name
+// never holds one.
+QString EscapeControlCharacters(const QString& text);
+
 // The label padded for the second line of a pair: blanks and the word, as long as the first label.
 QString SecondLabel(const QString& first, const QString& word);

@@ -200,6 +200,12 @@ const cLogArg& Need(const cLogEntry& entry, const cLogArgs& args, int n, cLogArg
     return arg;
 }
 
+// A text argument as the log shows it: a name cannot break its line (see EscapeControlCharacters).
+QString NeedText(const cLogEntry& entry, const cLogArgs& args, int n)
+{
+    return EscapeControlCharacters(Need(entry, args, n, cLogArgKind::Text).Text());
+}
+
 QString Thousands(qint64 value)
 {
     return QLocale().toString(value);
@@ -239,9 +245,9 @@ QString ValueText(const cLogEntry& entry, const cLogValueRef& value, const cLogA
     const auto int32 = [&](int n) { return Need(entry, args, n, cLogArgKind::Int32).Int32(); };
     switch (value.Kind) {
     case V::Text:
-        return Need(entry, args, value.Arg, cLogArgKind::Text).Text();
+        return NeedText(entry, args, value.Arg);
     case V::Name:
-        return Abridged(Need(entry, args, value.Arg, cLogArgKind::Text).Text(), context.Abridge);
+        return Abridged(NeedText(entry, args, value.Arg), context.Abridge);
     case V::Int:
         return QString::number(int32(value.Arg));
     case V::IntN:
@@ -351,7 +357,7 @@ QString DirectoryLine(const QString& label, const QString& text)
 QString FileLineOf(const cLogEntry& entry, const QString& label, const cLogArgs& args, int first,
                    const cLogEntryContext& context)
 {
-    const auto text = [&](int n) { return Need(entry, args, n, cLogArgKind::Text).Text(); };
+    const auto text = [&](int n) { return NeedText(entry, args, n); };
     return FileLine(label, text(first), text(first + 1), text(first + 2), text(first + 3), context.Abridge);
 }
 
@@ -365,6 +371,33 @@ QStringList PairOrOne(const cLogEntry& entry, const std::function<QString(const 
 }
 
 } // namespace
+
+QString EscapeControlCharacters(const QString& text)
+{
+    const auto control = [](char16_t c) {
+        return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029;
+    };
+    if (std::none_of(text.begin(), text.end(), [&](QChar c) { return control(c.unicode()); }))
+        return text;
+    QString shown;
+    shown.reserve(text.size() + 8);
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (!control(c))
+            shown += ch;
+        else if (c == u'\n')
+            shown += QLatin1String("\\n");
+        else if (c == u'\r')
+            shown += QLatin1String("\\r");
+        else if (c == u'\t')
+            shown += QLatin1String("\\t");
+        else if (c < 0x100)
+            shown += QStringLiteral("\\x%1").arg(unsigned(c), 2, 16, QLatin1Char('0'));
+        else
+            shown += QStringLiteral("\\u%1").arg(unsigned(c), 4, 16, QLatin1Char('0'));
+    }
+    return shown;
+}
 
 cLogArgs::cLogArgs(std::initializer_list<cLogArg> args)
 {
@@ -414,7 +447,7 @@ QString SecondLabel(const QString& first, const QString& word)
 QStringList LogEntryLines(const cLogEntry& entry, const cLogArgs& args, cErrorCode errorCode,
                           const cLogEntryContext& context)
 {
-    const auto text = [&](int n) { return Need(entry, args, n, cLogArgKind::Text).Text(); };
+    const auto text = [&](int n) { return NeedText(entry, args, n); };
     QStringList lines;
     switch (entry.Shape) {
     case File:
