@@ -55,8 +55,8 @@ protected:
     // Mounts the volume on the folder; false when this user may not mount.
     bool Mount(const QString& folder)
     {
-        if (mount(QFile::encodeName(Volume.path()).constData(), QFile::encodeName(folder).constData(), nullptr,
-                  MS_BIND, nullptr) != 0)
+        if (mount(QFile::encodeName(Volume.path()).constData(), QFile::encodeName(folder).constData(),
+                  nullptr, MS_BIND, nullptr) != 0)
             return false;
         MountPoint = folder;
         return true;
@@ -149,11 +149,12 @@ TEST_P(RunEmptySide, NothingIsDeletedOrWrittenForASideThatWentAway)
         } else {
             const QString folder = QString(row.SrcGone ? "D:" : "E:") + "\\Data\\";
             const int files = row.Lookup ? 3 : 2;
-            EXPECT_TRUE(log.contains(QString("ERROR: %1 holds no file while the other side or the snapshot has "
-                                             "files for it, as a volume that is not mounted would; %2 files on "
-                                             "the other side left as they are")
-                                         .arg(folder)
-                                         .arg(files)));
+            EXPECT_TRUE(
+                log.contains(QString("ERROR: %1 holds no file while the other side or the snapshot has "
+                                     "files for it, as a volume that is not mounted would; %2 files on "
+                                     "the other side left as they are")
+                                 .arg(folder)
+                                 .arg(files)));
         }
     }
 
@@ -203,7 +204,8 @@ TEST_F(RunTest, AFolderWhereNoListedVolumeIsMountedIsNotReady)
     Dest.File("Data/a.txt", "backup");
     Dest.SetTime("Data/a.txt", QDateTime(QDate(2026, 3, 1), QTime(9, 0), Qt::UTC));
     Src.Folder("Data");
-    const QString fstab = Home.File("fstab", "/dev/sdz1\t" + QFile::encodeName(Src.Path("Data")) + "\text4\tnoauto\n");
+    const QString fstab =
+        Home.File("fstab", "/dev/sdz1\t" + QFile::encodeName(Src.Path("Data")) + "\text4\tnoauto\n");
     SetMountConfiguration(fstab, Home.Folder("units"));
 
     EXPECT_EQ(Run(), rsErrors);

@@ -76,7 +76,8 @@ TEST_P(RunFailedCopySnapshot, TheNextRunCopiesAgainInsteadOfDeleting)
     const QString name = "F:\\Test.nrp.lst";
     EXPECT_TRUE(log.contains("Snapshot " + name + " not written: " +
                              (row.Cancel ? "the run was canceled" : "a directory could not be listed")));
-    EXPECT_TRUE(log.contains("Snapshot " + name + ": 1 file that this run removed or could not write taken out"));
+    EXPECT_TRUE(
+        log.contains("Snapshot " + name + ": 1 file that this run removed or could not write taken out"));
 
     for (int run = 3; run <= 4; ++run) {
         SCOPED_TRACE(run);

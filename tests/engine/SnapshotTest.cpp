@@ -111,10 +111,11 @@ TEST_F(SnapshotFixture, NamesWithControlCharactersReadBackAsWritten)
     Add(candidates, 0, surrogate, ".txt", false, true);
     const QString row = QStringLiteral("\\A\rB\\");
     ASSERT_EQ(cSnapshot::Save(Name, cSnapshot::BuildLines(candidates, Rows({row}), Rows({R"(\X\)"}))), 0u);
-    EXPECT_EQ(Files.Read("Work.nrp.lst"), QByteArray("\xEF\xBB\xBF"
-                                                     "1\r\n"
-                                                     "\\A|000DB\\\r\n2\r\nline|000Afeed.txt\r\ntab|0009bell|0007|007C.\r\n"
-                                                     "\\X\\\r\n2\r\nline|000Afeed.txt\r\n|D800x.txt\r\n"));
+    EXPECT_EQ(Files.Read("Work.nrp.lst"),
+              QByteArray("\xEF\xBB\xBF"
+                         "1\r\n"
+                         "\\A|000DB\\\r\n2\r\nline|000Afeed.txt\r\ntab|0009bell|0007|007C.\r\n"
+                         "\\X\\\r\n2\r\nline|000Afeed.txt\r\n|D800x.txt\r\n"));
 
     cSnapshot snapshot;
     ASSERT_EQ(snapshot.Read(Name), 0u);
@@ -136,13 +137,15 @@ TEST_F(SnapshotFixture, RemoveNames)
     Files.File("Work.nrp.lst", "2\r\n\\A\\\r\n2\r\na.txt\r\nb.txt\r\n\\X\\\r\n2\r\na.txt\r\nb.txt\r\n"
                                "\\A\\S\\\r\n0\r\n\\X\\S\\\r\n1\r\nc.txt\r\n");
     int removed = -1;
-    ASSERT_EQ(cSnapshot::RemoveNames(Name, {{true, R"(\x\)", "A.TXT"}, {true, R"(\X\S\)", "c.txt"},
-                                            {false, R"(\A\)", "missing.txt"}},
-                                     removed),
+    ASSERT_EQ(cSnapshot::RemoveNames(
+                  Name,
+                  {{true, R"(\x\)", "A.TXT"}, {true, R"(\X\S\)", "c.txt"}, {false, R"(\A\)", "missing.txt"}},
+                  removed),
               0u);
     EXPECT_EQ(removed, 2);
-    EXPECT_EQ(Files.Read("Work.nrp.lst"), QByteArray("\xEF\xBB\xBF"
-                                                     "1\r\n\\A\\\r\n2\r\na.txt\r\nb.txt\r\n\\X\\\r\n1\r\nb.txt\r\n"));
+    EXPECT_EQ(Files.Read("Work.nrp.lst"),
+              QByteArray("\xEF\xBB\xBF"
+                         "1\r\n\\A\\\r\n2\r\na.txt\r\nb.txt\r\n\\X\\\r\n1\r\nb.txt\r\n"));
     // No file: nothing to take out.
     EXPECT_EQ(cSnapshot::RemoveNames(R"(P:\none.lst)", {{true, R"(\X\)", "b.txt"}}, removed), 0u);
     EXPECT_EQ(removed, 0);

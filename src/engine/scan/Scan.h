@@ -55,10 +55,10 @@
 // - A search entry's own directory that holds no file at any depth on one side, while the other side
 //   has files, is taken for a side that went away (a volume unmounted from its mount point leaves an
 //   empty folder), never for one whose files the user deleted, when the decisions would delete files
-//   of the other side for being missing on it (a Delete mask deletes whatever the other side holds) or, in a run that looks up orphans, the snapshot lists files on the
-//   empty side: the pair gets no candidates at all (no deletions, no copies into the empty folder),
-//   its rows are kept from the directory phases, that counts as an error and the run writes no
-//   snapshot.
+//   of the other side for being missing on it (a Delete mask deletes whatever the other side holds)
+//   or, in a run that looks up orphans, the snapshot lists files on the empty side: the pair gets no
+//   candidates at all (no deletions, no copies into the empty folder), its rows are kept from the
+//   directory phases, that counts as an error and the run writes no snapshot.
 // - A file of the safe copy's own temporary naming is neither a source nor an orphan. On a side the
 //   run may change, in a folder whose files it takes, it is handed to the hooks as a leftover (a run
 //   killed before its rename leaves one).
