@@ -1,6 +1,8 @@
 #include "platform/MountTable.h"
 
+#include <QDir>
 #include <QList>
+#include <QSet>
 
 #include <utility>
 
@@ -26,6 +28,11 @@ QString Unescape(const QByteArray& field)
         out.append(c);
     }
     return QString::fromUtf8(out);
+}
+
+QString CleanMountPoint(const QString& path)
+{
+    return QDir::cleanPath(path);
 }
 
 bool ParseDevice(const QByteArray& field, cMountEntry& e)
@@ -106,4 +113,63 @@ std::vector<cMountEntry> cMountInfoText::Mounts()
 bool cMountInfoText::Changed()
 {
     return Dirty;
+}
+
+QStringList ParseFstabMountPoints(const QByteArray& text)
+{
+    QStringList points;
+    for (const QByteArray& raw : text.split('\n')) {
+        const QByteArray line = raw.simplified();
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        const QList<QByteArray> f = line.split(' ');
+        if (f.size() < 2)
+            continue;
+        const QString where = Unescape(f[1]);
+        const bool swap = f.size() > 2 && f[2] == "swap";
+        if (swap || !where.startsWith(u'/'))
+            continue;
+        points << CleanMountPoint(where);
+    }
+    return points;
+}
+
+QString ParseMountUnitWhere(const QByteArray& text)
+{
+    bool inMount = false;
+    for (const QByteArray& raw : text.split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (line.startsWith('[')) {
+            inMount = line == "[Mount]";
+            continue;
+        }
+        if (!inMount || !line.startsWith("Where"))
+            continue;
+        const qsizetype eq = line.indexOf('=');
+        if (eq < 0 || line.left(eq).trimmed() != "Where")
+            continue;
+        const QString where = QString::fromUtf8(line.mid(eq + 1).trimmed());
+        return where.startsWith(u'/') ? CleanMountPoint(where) : QString();
+    }
+    return {};
+}
+
+QString UnmountedMountPointAt(const QString& nativePath, const QStringList& configured,
+                              const std::vector<cMountEntry>& mounted)
+{
+    if (configured.isEmpty() || !nativePath.startsWith(u'/'))
+        return {};
+    const QSet<QString> listed(configured.begin(), configured.end());
+    QSet<QString> active;
+    for (const cMountEntry& e : mounted)
+        active.insert(CleanMountPoint(e.Root));
+    QString path = CleanMountPoint(nativePath);
+    for (;;) {
+        if (listed.contains(path) && !active.contains(path))
+            return path;
+        if (path == QLatin1String("/"))
+            return {};
+        const qsizetype slash = path.lastIndexOf(u'/');
+        path = slash <= 0 ? QStringLiteral("/") : path.left(slash);
+    }
 }

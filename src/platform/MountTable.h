@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -25,6 +26,18 @@ struct cMountEntry
 // Parses the text of /proc/<pid>/mountinfo (octal escapes such as \040 decoded). Lines that do not
 // have the expected fields are skipped. Uuid, Label and Removable stay empty: the source fills them.
 std::vector<cMountEntry> ParseMountInfo(const QByteArray& text);
+
+// The mount points that the system is set up to mount (so that a folder listed there and holding no
+// mount is a volume that is away, not an empty folder).
+// From the text of /etc/fstab: the second field of each entry (octal escapes such as \040 decoded),
+// leaving out comments, swap and entries that are not absolute paths.
+QStringList ParseFstabMountPoints(const QByteArray& text);
+// From the text of a systemd mount unit: its "Where=" in the [Mount] section, empty when none.
+QString ParseMountUnitWhere(const QByteArray& text);
+// The folder at or above a native path (itself first) that is one of the configured mount points and
+// is none of the mounted ones; empty when there is none. Paths are compared as cleaned absolute paths.
+QString UnmountedMountPointAt(const QString& nativePath, const QStringList& configured,
+                              const std::vector<cMountEntry>& mounted);
 
 // Where the drive table learns what is mounted.
 class cMountSource

@@ -17,6 +17,9 @@ namespace {
 
 const char MountInfoPath[] = "/proc/self/mountinfo";
 
+QString FstabPath = QStringLiteral("/etc/fstab");
+QString MountUnitFolder = QStringLiteral("/etc/systemd/system");
+
 QByteArray ReadAll(int fd)
 {
     QByteArray text;
@@ -128,4 +131,34 @@ QString cProcMountSource::GvfsFolder() const
     if (!runtime.isEmpty())
         return runtime + QStringLiteral("/gvfs");
     return QStringLiteral("/run/user/%1/gvfs").arg(getuid());
+}
+
+void SetMountConfiguration(const QString& fstabPath, const QString& unitFolder)
+{
+    FstabPath = fstabPath.isEmpty() ? QStringLiteral("/etc/fstab") : fstabPath;
+    MountUnitFolder = unitFolder.isEmpty() ? QStringLiteral("/etc/systemd/system") : unitFolder;
+}
+
+QString UnmountedConfiguredMountPoint(const QString& nativePath)
+{
+    QStringList configured;
+    QFile fstab(FstabPath);
+    if (fstab.open(QIODevice::ReadOnly))
+        configured = ParseFstabMountPoints(fstab.read(1024 * 1024));
+    const QDir units(MountUnitFolder);
+    for (const QString& name : units.entryList({QStringLiteral("*.mount")}, QDir::Files)) {
+        QFile unit(units.filePath(name));
+        if (!unit.open(QIODevice::ReadOnly))
+            continue;
+        const QString where = ParseMountUnitWhere(unit.read(64 * 1024));
+        if (!where.isEmpty())
+            configured << where;
+    }
+    if (configured.isEmpty())
+        return {};
+    QFile info(QString::fromLatin1(MountInfoPath));
+    if (!info.open(QIODevice::ReadOnly))
+        return {};
+    // mountinfo's size is 0 to stat: read it to its end.
+    return UnmountedMountPointAt(nativePath, configured, ParseMountInfo(info.readAll()));
 }

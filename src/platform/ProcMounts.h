@@ -24,3 +24,11 @@ private:
     bool First = true;
     qint64 LastPollMs = 0;
 };
+
+// The folder at or above a native path that the system's mount configuration (/etc/fstab and the
+// administrator's systemd mount units in /etc/systemd/system) names as a mount point while nothing is
+// mounted there now; empty when there is none. A unit shipped with the system (such as /tmp's) is
+// not taken: whether it is in use is the system's business, not the user's setup.
+QString UnmountedConfiguredMountPoint(const QString& nativePath);
+// Tests point the configuration elsewhere; empty texts restore the system's files.
+void SetMountConfiguration(const QString& fstabPath, const QString& unitFolder);

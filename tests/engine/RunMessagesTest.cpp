@@ -98,6 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
             cRunMessage{"Percentage", "PERCENTAGE", 3,
                         [](RunTest& t) {
                             static_cast<RunMessages&>(t).Dest.File("old.txt", "old");
+                            // An empty source would be a side that went away.
+                            static_cast<RunMessages&>(t).Src.File("new.txt", "new");
                             Parameters.OrphanModeD2 = omDelete;
                             Parameters.Percentage = true;
                             Parameters.PercentageThreshold = 50;

@@ -97,6 +97,60 @@ TEST_F(SnapshotFixture, FileBytes)
     EXPECT_FALSE(snapshot.FwExistedBefore(R"(\X\)", "z.bin"));
 }
 
+// A line feed, another control character or a lone surrogate in a name or a folder's name would break
+// its line or be lost in UTF-8: it is written as "|" and four hex digits, which a name never holds, so a
+// file of an older version (names as they were) reads as it always did.
+TEST_F(SnapshotFixture, NamesWithControlCharactersReadBackAsWritten)
+{
+    const QString feed = QStringLiteral("line\nfeed");
+    const QString bell = QStringLiteral("tab\tbell\x07|");
+    const QString surrogate = QString(QChar(0xD800)) + QStringLiteral("x");
+    cEraseList<cCandidate> candidates;
+    Add(candidates, 0, feed, ".txt", true, true);
+    Add(candidates, 0, bell, ".", true, false);
+    Add(candidates, 0, surrogate, ".txt", false, true);
+    const QString row = QStringLiteral("\\A\rB\\");
+    ASSERT_EQ(cSnapshot::Save(Name, cSnapshot::BuildLines(candidates, Rows({row}), Rows({R"(\X\)"}))), 0u);
+    EXPECT_EQ(Files.Read("Work.nrp.lst"),
+              QByteArray("\xEF\xBB\xBF"
+                         "1\r\n"
+                         "\\A|000DB\\\r\n2\r\nline|000Afeed.txt\r\ntab|0009bell|0007|007C.\r\n"
+                         "\\X\\\r\n2\r\nline|000Afeed.txt\r\n|D800x.txt\r\n"));
+
+    cSnapshot snapshot;
+    ASSERT_EQ(snapshot.Read(Name), 0u);
+    ASSERT_EQ(snapshot.Src.Count(), 1);
+    EXPECT_EQ(snapshot.Src[0]->Directory, row);
+    EXPECT_EQ(snapshot.Src[0]->FileExt.ToStringList(), (QStringList{feed + ".txt", bell + "."}));
+    EXPECT_EQ(snapshot.Dest[0]->FileExt.ToStringList(), (QStringList{feed + ".txt", surrogate + ".txt"}));
+    EXPECT_TRUE(snapshot.FwExistedBefore(R"(\X\)", feed + ".txt"));
+
+    // What is not a mark and four hex digits stays as it is.
+    Files.File("Work.nrp.lst", "1\r\n\\A\\\r\n2\r\na|zz.txt\r\nb|12\r\n\\X\\\r\n0\r\n");
+    ASSERT_EQ(snapshot.Read(Name), 0u);
+    EXPECT_EQ(snapshot.Src[0]->FileExt.ToStringList(), (QStringList{"a|zz.txt", "b|12"}));
+}
+
+// Names taken out of a snapshot file, on their own side only, ignoring case; the rest stays in order.
+TEST_F(SnapshotFixture, RemoveNames)
+{
+    Files.File("Work.nrp.lst", "2\r\n\\A\\\r\n2\r\na.txt\r\nb.txt\r\n\\X\\\r\n2\r\na.txt\r\nb.txt\r\n"
+                               "\\A\\S\\\r\n0\r\n\\X\\S\\\r\n1\r\nc.txt\r\n");
+    int removed = -1;
+    ASSERT_EQ(cSnapshot::RemoveNames(
+                  Name,
+                  {{true, R"(\x\)", "A.TXT"}, {true, R"(\X\S\)", "c.txt"}, {false, R"(\A\)", "missing.txt"}},
+                  removed),
+              0u);
+    EXPECT_EQ(removed, 2);
+    EXPECT_EQ(Files.Read("Work.nrp.lst"),
+              QByteArray("\xEF\xBB\xBF"
+                         "1\r\n\\A\\\r\n2\r\na.txt\r\nb.txt\r\n\\X\\\r\n1\r\nb.txt\r\n"));
+    // No file: nothing to take out.
+    EXPECT_EQ(cSnapshot::RemoveNames(R"(P:\none.lst)", {{true, R"(\X\)", "b.txt"}}, removed), 0u);
+    EXPECT_EQ(removed, 0);
+}
+
 TEST_F(SnapshotFixture, ShortAndDamagedFiles)
 {
     cSnapshot snapshot;

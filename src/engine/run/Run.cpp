@@ -70,7 +70,7 @@ void ReadSnapshotAndSearch(cRunState& state)
     if (!Canceled) {
         SetPhase(QStringLiteral("Searching"));
         SearchFiles();
-        state.ListingFailed = ScanListingFailures() > 0 || ScanMissingRoots() > 0;
+        state.ListingFailed = ScanListingFailures() > 0 || ScanMissingRoots() > 0 || ScanEmptySides() > 0;
         Snapshot->Clear();
         SortCandidates();
         SetPhase(QString());

@@ -212,9 +212,15 @@ void cScanner::ScanPair(const QString& dir, const QString& givenDestDir, bool sn
     // A search entry's own directory that is not there on one side was renamed, moved or not mounted:
     // below it, what the other side has is not known to be deleted, so nothing there is deleted.
     const bool root = givenDestDir.isEmpty();
+    if (root)
+        FFilesListed[0] = FFilesListed[1] = 0;
+    const int firstCandidate = FOutput.Candidates.Count();
+    const int orphanDeletionsBefore = FOrphanDeletions;
     const int heldBefore = FHeldDeletions;
     const int actionsBefore = FHeldActions;
     const int firstRow = row >= 0 ? row : FOutput.SrcDirectories.Count();
+    if (root && !snapshotMode && RootNotReady(dir, destDir, sides, tickets))
+        return;
     cSide src;
     cSide dest;
     const cDecisionSettings& may = FSettings.Decisions;
@@ -265,7 +271,56 @@ void cScanner::ScanPair(const QString& dir, const QString& givenDestDir, bool sn
         }
         FMissingRootSides = 0;
         FKeepingRoot = false;
+    } else if (root && !snapshotMode && !Canceled) {
+        HoldEmptySide(dir, destDir, firstRow, firstCandidate, FOrphanDeletions > orphanDeletionsBefore);
     }
+}
+
+// A listing made ahead of a volume that came back after a retry would show its empty mount point.
+bool cScanner::RootNotReady(const QString& dir, const QString& destDir, int sides, cTickets& tickets)
+{
+    bool waited = false;
+    for (const int side : {SideSrc, SideDest}) {
+        if (!(sides & side))
+            continue;
+        const QString path = side == SideSrc ? FSettings.SrcDrive + dir : FSettings.DestDrive + destDir;
+        if (FHooks.FolderNotReady(path, waited) || Canceled)
+            return true;
+    }
+    if (waited)
+        Drop(tickets);
+    return false;
+}
+
+// A search entry's directory with no file at all on one side, while the other side has some: when the
+// decisions delete files of the other side for being missing on the empty one, or the snapshot lists
+// files on the empty side, every candidate of the entry is taken back.
+void cScanner::HoldEmptySide(const QString& dir, const QString& destDir, int firstRow, int firstCandidate,
+                             bool deletes)
+{
+    const bool srcEmpty = FFilesListed[0] == 0 && FFilesListed[1] > 0;
+    const bool destEmpty = FFilesListed[1] == 0 && FFilesListed[0] > 0;
+    if (!srcEmpty && !destEmpty)
+        return;
+    const cDecisionSettings& d = FSettings.Decisions;
+    const bool hold = deletes || (d.TouchSrc && d.TouchDest && d.OrphanModeB == omLookup &&
+                                  FServices.SnapshotListsBelow(destEmpty, destEmpty ? destDir : dir));
+    if (!hold)
+        return;
+    const int count = FOutput.Candidates.Count() - firstCandidate;
+    while (FOutput.Candidates.Count() > firstCandidate)
+        FOutput.Candidates.Delete(FOutput.Candidates.Count() - 1);
+    if (FOutput.SrcDirectories.Count() > firstRow)
+        FKeptRows.emplace_back(firstRow, FOutput.SrcDirectories.Count() - 1);
+    // Nor are the folders' properties carried over from an empty mount point.
+    for (int row = firstRow; row < FOutput.SrcDirectories.Count(); ++row) {
+        const int k = FOutput.TransferDirs.IndexOf(FOutput.SrcDirectories.Strings(row));
+        if (k >= 0)
+            FOutput.TransferDirs.Delete(k);
+    }
+    ++FEmptySides;
+    FHooks.SideEmpty(srcEmpty ? FSettings.SrcDrive + dir : FSettings.DestDrive + destDir, count);
+    ++RunCounters.Errors;
 }
 
 // In a run that looks up orphans in the snapshot, a search entry's directory that is gone on a side
@@ -341,8 +396,11 @@ cErrorCode cScanner::List(int sideIndex, const QString& drive, const QString& di
         CountListingFailure(drive + dir, code);
         return code;
     }
-    for (cDirEntry& entry : entries)
+    for (cDirEntry& entry : entries) {
+        if (entry.Kind != cEntryKind::Directory)
+            ++FFilesListed[sideIndex];
         TakeEntry(drive, dir, entry, side, excluded, snapshotMode, mayChange);
+    }
     return 0;
 }
 
@@ -572,6 +630,9 @@ bool cScanner::DecideEntry(int row, const QString& dir, const QString& destDir, 
         ++FHeldDeletions;
         return false;
     }
+    // Deletions that follow from a file missing on the other side, not from a Delete mask.
+    if ((flags & cfDelete) && category != cMaskCategory::Delete)
+        ++FOrphanDeletions;
     QString filen;
     QString ext;
     SplitFileExt(name, filen, ext);

@@ -52,6 +52,13 @@
 //   candidates, its rows are kept from the directory phases, and that counts as an error. Created
 //   by a copy, it would hold only the new files, and the next run would read the files the snapshot
 //   lists there as deleted and delete them on the other side.
+// - A search entry's own directory that holds no file at any depth on one side, while the other side
+//   has files, is taken for a side that went away (a volume unmounted from its mount point leaves an
+//   empty folder), never for one whose files the user deleted, when the decisions would delete files
+//   of the other side for being missing on it (a Delete mask deletes whatever the other side holds)
+//   or, in a run that looks up orphans, the snapshot lists files on the empty side: the pair gets no
+//   candidates at all (no deletions, no copies into the empty folder), its rows are kept from the
+//   directory phases, that counts as an error and the run writes no snapshot.
 // - A file of the safe copy's own temporary naming is neither a source nor an orphan. On a side the
 //   run may change, in a folder whose files it takes, it is handed to the hooks as a leftover (a run
 //   killed before its rename leaves one).
@@ -119,6 +126,14 @@ public:
     // A search entry's directory missing on one side that the scan keeps (see above), and how many
     // files of the other side got no action for it (the scan counts one error).
     virtual void MissingRootKept(const QString& missingPath, int count) = 0;
+    // Before a search entry's directory is listed: whether it lies in a volume that is set up to be
+    // mounted and is not (its mount point would list as an empty folder). The run reports it as a
+    // drive that is not ready and may retry (waited is then set); true means it is still not ready and
+    // the run is cancelled.
+    virtual bool FolderNotReady(const QString& path, bool& waited) { return (void)path, (void)waited, false; }
+    // A search entry's directory that is empty on one side while the other side has files (see above),
+    // and how many files of the other side got no action for it (the scan counts one error).
+    virtual void SideEmpty(const QString& emptyPath, int count) { (void)emptyPath, (void)count; }
     // A file named as the safe copy's temporary files are, which the run may remove.
     virtual void TemporaryFileLeft(const QString& path) = 0;
     // Left out without counting an error.
@@ -159,6 +174,8 @@ public:
     cErrorCode FirstListingFailure() const { return FFirstListingFailure; }
     // Search entries whose own directory was not there on a side (each side counts).
     int MissingRoots() const { return FMissingRoots; }
+    // Search entries whose directory was empty on a side and whose pair got no candidates for it.
+    int EmptySides() const { return FEmptySides; }
     // The ranges of directory rows (first, last) below search entries whose missing directory is kept:
     // nothing is created or removed there.
     const std::vector<std::pair<int, int>>& KeptRows() const { return FKeptRows; }
@@ -182,6 +199,9 @@ private:
                     bool excluded, bool snapshotMode, bool mayChange);
     bool Listed(cErrorCode code, bool root, const QString& path, int side);
     bool KeepsMissingRoot(const QString& dir, const QString& destDir) const;
+    bool RootNotReady(const QString& dir, const QString& destDir, int sides, cTickets& tickets);
+    void HoldEmptySide(const QString& dir, const QString& destDir, int firstRow, int firstCandidate,
+                       bool deletes);
     void TakeEntry(const QString& drive, const QString& dir, cDirEntry& entry, cSide& side, bool excluded,
                    bool snapshotMode, bool mayChange);
     void TakeFile(const QString& drive, const QString& dir, cDirEntry& entry, cSide& side, bool snapshotMode);
@@ -226,6 +246,9 @@ private:
     bool FKeepingRoot = false;  // and nothing below it gets an action
     int FHeldDeletions = 0;
     int FHeldActions = 0;
+    int FFilesListed[2] = {0, 0}; // files of any kind listed below the current search entry, by side
+    int FEmptySides = 0;
+    int FOrphanDeletions = 0; // candidates deleted for missing on the other side, not by a Delete mask
     std::vector<std::pair<int, int>> FKeptRows;
     std::unique_ptr<cListingAhead> FAhead[2]; // source, destination; none when the walk lists itself
 };

@@ -10,6 +10,7 @@
 #include "model/Messages.h"
 #include "model/Ui.h"
 #include "platform/NativePath.h"
+#include "platform/ProcMounts.h"
 #include "platform/UnusedFile.h"
 
 #include <QElapsedTimer>
@@ -22,11 +23,13 @@ namespace {
 int ListingFailures = 0;
 cErrorCode FirstListingFailure = 0;
 int MissingRoots = 0;
+int EmptySides = 0;
 std::vector<std::pair<int, int>> KeptRows;
 
 void NoteListingFailures(const cScanner& scanner)
 {
     MissingRoots += scanner.MissingRoots();
+    EmptySides += scanner.EmptySides();
     if (scanner.ListingFailures() > 0 && ListingFailures == 0)
         FirstListingFailure = scanner.FirstListingFailure();
     ListingFailures += scanner.ListingFailures();
@@ -206,6 +209,31 @@ void cRunScanHooks::MissingRootKept(const QString& missingPath, int count)
     LogEntry(QStringLiteral("ROOTKEPT"), {missingPath, std::int32_t(count)});
 }
 
+void cRunScanHooks::SideEmpty(const QString& emptyPath, int count)
+{
+    LogEntry(QStringLiteral("SIDEEMPTY"), {emptyPath, std::int32_t(count)});
+}
+
+// The drive check's own report and question, for a folder whose volume is set up to be mounted there.
+bool cRunScanHooks::FolderNotReady(const QString& path, bool& waited)
+{
+    for (;;) {
+        const QString native = ToNativePath(path);
+        const QString mountPoint = native.isEmpty() ? QString() : UnmountedConfiguredMountPoint(native);
+        if (mountPoint.isEmpty())
+            return false;
+        waited = true;
+        QString shown = FromNativePath(mountPoint);
+        if (shown.isEmpty())
+            shown = path;
+        if (ShowProblem(QStringLiteral("DRIVENOTREADY"), {shown}, {shown}, ec::NotReady) != mrYes)
+            Canceled = true;
+        ++RunCounters.Errors;
+        if (Canceled)
+            return true;
+    }
+}
+
 // A run killed between writing a safe copy and renaming it leaves the temporary file; nothing else
 // would ever remove it. One that is open is still being written (by another run of the program). It
 // goes where the profile sends deleted files: the name alone cannot prove it is not a user's.
@@ -310,6 +338,7 @@ void SearchFiles()
     ListingFailures = 0;
     FirstListingFailure = 0;
     MissingRoots = 0;
+    EmptySides = 0;
     KeptRows.clear();
     cRunScanHooks hooks;
     cRunDecisionServices services;
@@ -333,6 +362,11 @@ int ScanListingFailures()
 int ScanMissingRoots()
 {
     return MissingRoots;
+}
+
+int ScanEmptySides()
+{
+    return EmptySides;
 }
 
 bool ScanKeptRow(int row)

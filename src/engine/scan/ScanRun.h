@@ -26,6 +26,8 @@ public:
     void RootMissing(const QString& path) override;
     void DeletionsHeldBack(const QString& missingPath, int count) override;
     void MissingRootKept(const QString& missingPath, int count) override;
+    void SideEmpty(const QString& emptyPath, int count) override;
+    bool FolderNotReady(const QString& path, bool& waited) override;
     void TemporaryFileLeft(const QString& path) override;
     void LeftOut(const QString& path, cLeftOut why) override;
     void CheckDrivesAlive() override;
@@ -56,6 +58,9 @@ void BuildFolders();
 // missing on a side.
 int ScanListingFailures();
 int ScanMissingRoots();
+// Search entries whose directory was empty on a side while the other side or the snapshot had files
+// for it: their pairs got no candidates, and the run writes no snapshot.
+int ScanEmptySides();
 // Whether a directory row of the search phase lies below a search entry whose missing directory the
 // scan kept (Scan.h): the directory phases create and remove nothing there.
 bool ScanKeptRow(int row);

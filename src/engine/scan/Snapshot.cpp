@@ -47,6 +47,82 @@ QStringList SplitLines(const QString& text)
     return lines;
 }
 
+// A name may hold characters that would break its line (a line feed) or not survive UTF-8 (a lone
+// surrogate). Each such UTF-16 unit is written as "|" and four hex digits. A name of the program never
+// holds a "|" (the name mapping moves it to the private range), so a file of an older version, which
+// wrote names as they were, reads back unchanged.
+constexpr char16_t EscapeMark = u'|';
+
+bool NeedsEscape(QChar c, QStringView line, qsizetype i)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x20 || u == 0x7F || (u >= 0x80 && u < 0xA0) || u == EscapeMark)
+        return true;
+    if (c.isHighSurrogate())
+        return i + 1 >= line.size() || !line[i + 1].isLowSurrogate();
+    if (c.isLowSurrogate())
+        return i == 0 || !line[i - 1].isHighSurrogate();
+    return false;
+}
+
+QString EscapeLine(const QString& line)
+{
+    qsizetype i = 0;
+    while (i < line.size() && !NeedsEscape(line[i], line, i))
+        ++i;
+    if (i == line.size())
+        return line;
+    QString out = line.left(i);
+    for (; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (NeedsEscape(c, line, i))
+            out += EscapeMark + QStringLiteral("%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+        else
+            out += c;
+    }
+    return out;
+}
+
+int HexDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    return -1;
+}
+
+// A "|" that is not followed by four hex digits stays as it is.
+QString UnescapeLine(const QString& line)
+{
+    if (!line.contains(EscapeMark))
+        return line;
+    QString out;
+    out.reserve(line.size());
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line[i] == EscapeMark && i + 4 < line.size()) {
+            int value = 0;
+            int k = 1;
+            for (; k <= 4; ++k) {
+                const int d = HexDigit(line[i + k]);
+                if (d < 0)
+                    break;
+                value = value * 16 + d;
+            }
+            if (k > 4) {
+                out += QChar(char16_t(value));
+                i += 4;
+                continue;
+            }
+        }
+        out += line[i];
+    }
+    return out;
+}
+
 int Count(const QString& line)
 {
     bool ok = false;
@@ -70,7 +146,7 @@ void cSnapshot::Clear()
     FDestIndex = cIndex();
 }
 
-void cSnapshot::Load(const QStringList& lines)
+void cSnapshot::Load(const QStringList& lines, bool stopAtCancel)
 {
     Clear();
     if (lines.isEmpty())
@@ -85,7 +161,7 @@ void cSnapshot::Load(const QStringList& lines)
             return;
         auto item = std::make_unique<cSnapItem>(lines[i++]);
         const int names = i < n ? Count(lines[i++]) : 0;
-        for (int j = 0; j < names && i < n && !Canceled; ++j) {
+        for (int j = 0; j < names && i < n && !(stopAtCancel && Canceled); ++j) {
             const QString& name = lines[i++];
             Ui().ProcessMessages();
             if (!name.isEmpty())
@@ -97,11 +173,84 @@ void cSnapshot::Load(const QStringList& lines)
         Ui().ProcessMessages();
         readSide(Src);
         readSide(Dest);
-        if (Canceled || i >= n)
+        if ((stopAtCancel && Canceled) || i >= n)
             break;
         Ui().SetProgressPosition(k);
         Ui().ProcessMessages();
     }
+}
+
+namespace {
+
+cErrorCode ReadLines(const QString& fileName, QStringList& lines)
+{
+    QString native;
+    cErrorCode code = NativeName(fileName, native);
+    QByteArray bytes;
+    if (code == 0)
+        code = Untitled(ReadWholeFile(native, bytes, MaxSnapshotSize));
+    if (code == 0) {
+        lines = SplitLines(DecodeText(bytes));
+        for (QString& line : lines)
+            line = UnescapeLine(line);
+    }
+    return code;
+}
+
+} // namespace
+
+QStringList cSnapshot::Lines() const
+{
+    QStringList lines;
+    lines << QString();
+    int records = 0;
+    const int n = std::min(Src.Count(), Dest.Count());
+    for (int k = 0; k < n; ++k) {
+        const cSnapItem& src = *Src[k];
+        const cSnapItem& dest = *Dest[k];
+        if (src.FileExt.IsEmpty() && dest.FileExt.IsEmpty())
+            continue;
+        ++records;
+        for (const cSnapItem* item : {&src, &dest}) {
+            lines << item->Directory << QString::number(item->FileExt.Count());
+            for (int j = 0; j < item->FileExt.Count(); ++j)
+                lines << item->FileExt[j];
+        }
+    }
+    lines[0] = QString::number(records);
+    return lines;
+}
+
+cErrorCode cSnapshot::RemoveNames(const QString& fileName, const std::vector<cName>& names, int& removed)
+{
+    removed = 0;
+    if (names.empty())
+        return 0;
+    QStringList lines;
+    const cErrorCode code = ReadLines(fileName, lines);
+    if (code == ec::FileNotFound || code == ec::PathNotFound)
+        return 0;
+    if (code != 0)
+        return code;
+    cSnapshot snapshot;
+    snapshot.Load(lines, false);
+    QSet<QString> gone[2];
+    for (const cName& n : names)
+        gone[n.DestSide ? 1 : 0].insert(n.Directory.toCaseFolded() + u'\\' + n.Name.toCaseFolded());
+    for (int side = 0; side < 2; ++side) {
+        if (gone[side].isEmpty())
+            continue;
+        for (const auto& item : side ? snapshot.Dest : snapshot.Src) {
+            const QString dir = item->Directory.toCaseFolded() + u'\\';
+            for (int j = item->FileExt.Count() - 1; j >= 0; --j) {
+                if (gone[side].contains(dir + item->FileExt[j].toCaseFolded())) {
+                    item->FileExt.Delete(j);
+                    ++removed;
+                }
+            }
+        }
+    }
+    return removed > 0 ? Save(fileName, snapshot.Lines()) : 0;
 }
 
 cErrorCode cSnapshot::Read(const QString& fileName)
@@ -109,13 +258,10 @@ cErrorCode cSnapshot::Read(const QString& fileName)
     Ui().SetProgressPosition(0);
     Ui().SetProgressVisible(true);
     Ui().ProcessMessages();
-    QString native;
-    cErrorCode code = NativeName(fileName, native);
-    QByteArray bytes;
+    QStringList lines;
+    const cErrorCode code = ReadLines(fileName, lines);
     if (code == 0)
-        code = Untitled(ReadWholeFile(native, bytes, MaxSnapshotSize));
-    if (code == 0)
-        Load(SplitLines(DecodeText(bytes)));
+        Load(lines);
     Ui().SetProgressVisible(false);
     Ui().SetProgressPosition(0);
     return code;
@@ -213,7 +359,7 @@ cErrorCode cSnapshot::Save(const QString& fileName, const QStringList& lines)
         return code;
     QByteArray data("\xEF\xBB\xBF");
     for (const QString& line : lines) {
-        data += line.toUtf8();
+        data += EscapeLine(line).toUtf8();
         data += "\r\n";
     }
     return Untitled(SaveFileAtomically(target, data));

@@ -63,14 +63,29 @@ public:
     // Some destination (source) item of the directory or of a directory below it lists a name.
     bool ListsBelow(bool destSide, const QString& directory) const;
 
-    // The records from the lines of a snapshot file.
-    void Load(const QStringList& lines);
+    // The records from the lines of a snapshot file; a cancel stops the loading unless told not to.
+    void Load(const QStringList& lines, bool stopAtCancel = true);
+    // The lines of a snapshot file for the records held, leaving out pairs without a name.
+    QStringList Lines() const;
     // The lines of a snapshot file for the candidates of a scan: one record per directory row that has
     // a name on either side, names in candidate order.
     static QStringList BuildLines(const cEraseList<cCandidate>& candidates,
                                   const TMyStringList& srcDirectories, const TMyStringList& destDirectories);
     // Writes the lines to the file through a temporary file that replaces it in one step.
     static cErrorCode Save(const QString& fileName, const QStringList& lines);
+
+    // A name of one side's directory.
+    struct cName
+    {
+        bool DestSide = false;
+        QString Directory;
+        QString Name;
+    };
+    // Takes names out of an existing snapshot file (ignoring case) and writes it again; removed tells
+    // how many entries went. A run that removed a file by a failure and writes no new snapshot does
+    // this, so that the next run does not read the file as deleted by the user. 0 when there was
+    // nothing to take out or no file, else the error of reading or writing it.
+    static cErrorCode RemoveNames(const QString& fileName, const std::vector<cName>& names, int& removed);
 
 private:
     // Lookups index the items once: the first item of each directory and its names, case folded.
