@@ -98,6 +98,15 @@ TEST(Unattended, EveryWaitingWindowIsAnsweredWithoutADisplay)
          rsSuccess, "No log file specified.", "No log file specified."},
         {"source drive not ready", [](cParameters& p, cProgramHome&) { p.SrcDrive = QStringLiteral("Q:"); },
          rsErrors, "Retry?", "Retry?"},
+        {"size differences",
+         [](cParameters& p, cProgramHome& home) {
+             home.Tree.File(QStringLiteral("Destination/a.txt"), QByteArray(100, 'x'));
+             home.Tree.SetTime(QStringLiteral("Destination/a.txt"),
+                               QDateTime(QDate(2020, 1, 1), QTime(12, 0)));
+             p.SizeDifferencesCompare = true;
+             p.SizeDifferencesFactor = 2;
+         },
+         rsSuccess, "going on with the default action", nullptr},
         {"no exit setting", [](cParameters& p, cProgramHome&) { p.AutoExit = false; }, rsSuccess,
          "Nothing is left to run", "Nothing is left to run"},
     };
