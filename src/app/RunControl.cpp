@@ -269,6 +269,8 @@ void cRunControl::Go(std::uint8_t reason)
         ShowMessageById(MessageOptionsOf(p), QStringLiteral("BATCHEMPTY"));
         Ui().SetInfo3Visible(true);
         Window.SetGoPressed(false);
+        // Nothing of the batch was done: a program that ends now does not end as a success.
+        LastExitCode = rsErrors;
         return;
     }
 

@@ -97,7 +97,8 @@ public:
     // A run in the system's shutdown has been announced.
     bool IsHooking = false;
     // The exit code the program ends with after a run that ends it: the run's result, for a batch the
-    // worst result of its entries (an entry that could not be read counts as errors).
+    // worst result of its entries (an entry that could not be read counts as errors); errors after a
+    // batch file without entries.
     int LastExitCode = 0;
     // The log file the last run wrote to, expanded, as the run opened it; empty when that run kept no
     // log. What is shown and mailed after a run is this file: working the name out again could already

@@ -1,6 +1,7 @@
 #include "app/SecureMail.h"
 
 #include "model/Global.h"
+#include "model/LogFiles.h"
 #include "model/MyStringList.h"
 #include "model/Ui.h"
 #include "model/Variables.h"
@@ -10,6 +11,10 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QUuid>
+
+#include <cstdio>
+#include <exception>
+#include <memory>
 
 TSecureMailMdl::TSecureMailMdl(QObject* owner) : QObject(owner)
 {
@@ -39,6 +44,8 @@ void TSecureMailMdl::End()
     if (HasEnded)
         return;
     HasEnded = true;
+    if (!HasSent && FailureText.isEmpty())
+        FailureText = QStringLiteral("The connection was closed before the mail was sent.");
     emit ExchangeEnded();
 }
 
@@ -60,6 +67,8 @@ void TSecureMailMdl::AllInOne()
     FAllInOneFlag = true;
     FEhloCount = 0;
     HasEnded = false;
+    HasSent = false;
+    FailureText.clear();
     if (SslSmtpClient.AuthType == cSmtpClient::atXOAuth2 || SslSmtpClient.AuthType == cSmtpClient::atOAuthBearer)
         SetupOAuth();
     AddLogLine(QStringLiteral("Connecting to SMTP server..."));
@@ -110,6 +119,10 @@ void TSecureMailMdl::SslSmtpClientRequestDone(int request, int error)
         return;
     if (error != 0) {
         FAllInOneFlag = false;
+        if (FailureText.isEmpty())
+            FailureText = SslSmtpClient.ErrorMessage().trimmed();
+        if (FailureText.isEmpty())
+            FailureText = QStringLiteral("Error %1").arg(error);
         AddLogLine(QStringLiteral("Error, stopped sending mail"));
         End();
         return;
@@ -140,6 +153,7 @@ void TSecureMailMdl::SslSmtpClientRequestDone(int request, int error)
         break;
     case cSmtpClient::smtpQuit:
         AddLogLine(QStringLiteral("Sending mail done."));
+        HasSent = true;
         FAllInOneFlag = false;
         End();
         break;
@@ -298,5 +312,26 @@ void WaitForExchange(const TSecureMailMdl& mdl, int minimumSeconds)
         QObject::connect(&mdl, &TSecureMailMdl::ExchangeEnded, &wait, &QEventLoop::quit);
         slice.start(20);
         wait.exec();
+    }
+}
+
+void ReportMailFailure(const QString& caption, const QString& logFile, const QString& toHeader,
+                       const QString& reason)
+{
+    QString text = QStringLiteral("Error sending log to ...");
+    if (!toHeader.isEmpty())
+        text += u' ' + toHeader;
+    text += QStringLiteral(": ") + reason;
+    std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(text));
+    std::fflush(stderr);
+    if (logFile.isEmpty())
+        return;
+    std::unique_ptr<QFile> stream;
+    try {
+        if (OpenLogFile(logFile, true, stream) != ec::Success || !stream)
+            return;
+        stream->write(Utf16LeLine(QStringLiteral("ERROR: ") + text));
+    } catch (const std::exception&) {
+        // The failure is on the standard error; a log that cannot take it is not worth more.
     }
 }

@@ -35,6 +35,10 @@ public:
     void AddLogLine(const QString& line);
     // The exchange has ended: done, stopped by an error, or the connection closed.
     bool Ended() const { return HasEnded; }
+    // The exchange ended with the mail sent (the server accepted it and the session was quit).
+    bool Sent() const { return HasSent; }
+    // Why the last exchange did not send the mail: the first error it met; empty while none is known.
+    QString Failure() const { return FailureText; }
 
     // The handlers of the client and of the sign-in.
     void SslSmtpClientCommand(const QString& text);
@@ -54,12 +58,19 @@ private:
     void OnTokenDone(bool ok);
 
     bool HasEnded = true;
+    bool HasSent = false;
+    QString FailureText;
 };
 
 // Fills the module's client for one send from the log settings: server, port, TLS, login, sender,
 // recipients, subject, the summary text and the run's log file (LogFile, the program's form).
 // Returns why nothing can be sent, or an empty text. ToHeader receives the To header's text.
 QString FillMailClient(TSecureMailMdl& mdl, const cParameters& p, const QString& logFile, QString* toHeader);
+// A log e-mail that was not sent is never a silent success: the failure goes to the standard error
+// and is appended to the run's log file (LogFile, the program's form; nothing when empty) after the
+// run's block, as a line of the log's own error form. A log that cannot be appended to is passed over.
+void ReportMailFailure(const QString& caption, const QString& logFile, const QString& toHeader,
+                       const QString& reason);
 // Serves events for at least MinimumSeconds (by the program's clock) and then until the exchange has
 // ended, without keeping a processor busy.
 void WaitForExchange(const TSecureMailMdl& mdl, int minimumSeconds);

@@ -16,8 +16,6 @@
 
 #include <QLocale>
 
-#include <algorithm>
-
 #include <stdexcept>
 
 std::unique_ptr<cLog> RunLog;
@@ -252,8 +250,10 @@ QStringList cLog::InitLines(std::uint8_t reason)
 
 QStringList cLog::ExitLines(std::uint8_t continueMode) const
 {
-    const QDateTime end = Clock().NowLocal();
-    const qint64 seconds = qRound64(double(Ticks.msecsTo(end)) / 1000.0);
+    // The end is rounded as the start is: a block never ends a second before it began, and the running
+    // time is the difference of the two times shown.
+    const QDateTime end = NowRounded();
+    const qint64 seconds = Ticks.secsTo(end);
     QStringList lines;
     lines << StampText(end);
     lines << QStringLiteral("Total running time: %1 min %2 sec").arg(seconds / 60).arg(seconds % 60);

@@ -197,7 +197,11 @@ int ShowMessageById(const cMessageOptions& options, const QString& id, const cMe
     }
     if (d.Beep)
         Ui().Beep();
-    if (d.Show) {
+    if (Ui().Unseen()) {
+        // Nobody can answer: the preset answer, as with the message switched off; the text is still told
+        // (a run whose log cannot be written has no other place to say so).
+        Ui().ShowMessageBox(BuildMessageBox(*entry, options, args, errorCode));
+    } else if (d.Show) {
         const int answer = Ui().ShowMessageBox(BuildMessageBox(*entry, options, args, errorCode));
         if (entry->TakesAnswer)
             result = answer;

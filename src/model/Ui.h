@@ -212,6 +212,10 @@ public:
     virtual bool CtrlHeld() const = 0;
     // The program runs invisibly in the notification area ("/mute").
     virtual bool Mute() const = 0;
+    // No window can be seen (the program runs without a display): nobody can answer, so every question
+    // takes its preset answer as if its message were switched off, and what it would have shown is
+    // told on the standard error instead. Decided once at start-up.
+    virtual bool Unseen() const { return false; }
 
     // --- Screen ----------------------------------------------------------------------------------
     // Size of the primary screen in pixels; centres the default positions of remembered windows.

@@ -4,6 +4,7 @@
 #include "model/Global.h"
 #include "model/SettingsTestSupport.h"
 #include "platform/NativePath.h"
+#include "support/ProgramHome.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,11 +16,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-QString ProgramPath()
-{
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/nerolt7");
-}
-
 // A folder above the tests that holds the examples (the source tree the build came from).
 QString ExamplesFolder()
 {
@@ -29,90 +25,6 @@ QString ExamplesFolder()
             return dir.filePath(QStringLiteral("examples"));
     } while (dir.cdUp());
     return QString();
-}
-
-// A home of its own for each start of the program: settings, documents and temporary folders.
-class cProgramHome
-{
-public:
-    cProgramHome()
-    {
-        Env = QProcessEnvironment::systemEnvironment();
-        Env.insert(QStringLiteral("HOME"), Tree.Root());
-        Env.insert(QStringLiteral("XDG_CONFIG_HOME"), Tree.Folder(QStringLiteral("config")));
-        Env.insert(QStringLiteral("XDG_DATA_HOME"), Tree.Folder(QStringLiteral("data")));
-        Env.insert(QStringLiteral("TMPDIR"), Tree.Folder(QStringLiteral("tmp")));
-        Env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        Env.remove(QStringLiteral("DISPLAY"));
-        Env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        Tree.Folder(QStringLiteral("Jobs"));
-    }
-
-    QString Ini() const { return Tree.Path(QStringLiteral("data/Halmek Development/Nerolt7.ini")); }
-
-    // Starts the program; the test waits for it.
-    void Start(const QStringList& arguments, const QString& workingDirectory = {})
-    {
-        Process.setProcessEnvironment(Env);
-        Process.setWorkingDirectory(workingDirectory.isEmpty() ? Tree.Root() : workingDirectory);
-        Process.start(ProgramPath(), arguments);
-        ASSERT_TRUE(Process.waitForStarted(10000)) << qPrintable(Process.errorString());
-    }
-    // The exit code, or -1 when the program did not end within the time (it is then killed).
-    int Wait(int ms = 60000)
-    {
-        if (!Process.waitForFinished(ms)) {
-            Process.kill();
-            Process.waitForFinished(5000);
-            return -1;
-        }
-        return Process.exitStatus() == QProcess::NormalExit ? Process.exitCode() : -1;
-    }
-    int Run(const QStringList& arguments, const QString& workingDirectory = {})
-    {
-        Start(arguments, workingDirectory);
-        return Wait();
-    }
-    QString Output() { return QString::fromLocal8Bit(Process.readAllStandardError()); }
-
-    // The program's private temporary folders left behind.
-    QStringList TempFolders() const
-    {
-        return QDir(Tree.Path(QStringLiteral("tmp/NeroltTemp")))
-            .entryList({QStringLiteral("Dir*")}, QDir::Dirs | QDir::NoDotAndDotDot);
-    }
-
-    TempTree Tree;
-    QProcessEnvironment Env;
-    QProcess Process;
-};
-
-// A profile that runs once after opening and ends the program, without a question.
-QString WriteUnattendedProfile(cProgramHome& home, const QString& name,
-                               const std::function<void(cParameters&)>& change = {})
-{
-    cParameters& p = Parameters;
-    IniFile.Close();
-    p.InitProfile();
-    p.FillDefaultProfile();
-    p.SrcDrive = QStringLiteral("C:");
-    p.SearchDirectories.Add(FromNativePath(home.Tree.Folder(QStringLiteral("Source")) + u'/').mid(2) + u'*');
-    p.DestDrive = QStringLiteral("C:");
-    p.DestDirectory = FromNativePath(home.Tree.Folder(QStringLiteral("Destination")) + u'/').mid(2);
-    p.TouchSrc = false;
-    p.TouchDest = true;
-    p.ShowPreview = false;
-    p.ShowSummary = 2;
-    p.Problem1Message = p.Problem2Message = p.Problem3Message = p.Problem4Message = false;
-    p.Event1Message = p.Event2Message = false;
-    p.AutoRun = true;
-    p.AutoExit = true;
-    p.Log.lActive = false;
-    if (change)
-        change(p);
-    const QString path = FromNativePath(home.Tree.Path(QStringLiteral("Jobs/") + name));
-    EXPECT_TRUE(p.Write(path));
-    return path;
 }
 
 TEST(Program, MutedProfileRunsOnceAndEndsTheProgram)

@@ -165,6 +165,8 @@ TEST_F(SecureMail, DeliveryTable)
             Lines.clear();
             ASSERT_EQ(Send(tls, auth, server.Port), QString());
             ASSERT_GE(IndexOf(QStringLiteral("Sending mail done.")), 0) << Log().toStdString();
+            EXPECT_TRUE(Mdl.Sent());
+            EXPECT_TRUE(Mdl.Failure().isEmpty()) << Mdl.Failure().toStdString();
             ASSERT_EQ(server.MessageCount(), ++sent);
             const cReceived m{server.Message(sent)};
             const QJsonObject envelope = server.Envelope(sent);
@@ -224,6 +226,9 @@ TEST_F(SecureMail, WrongPasswordStopsAtAuthentication)
         const qsizetype done = IndexOf(QStringLiteral("RequestDone Rq=11 Error=535"));
         ASSERT_GE(done, 0) << Log().toStdString();
         EXPECT_EQ(Lines.value(done + 1), "Error, stopped sending mail");
+        // The exchange knows that it failed, and why.
+        EXPECT_FALSE(Mdl.Sent());
+        EXPECT_TRUE(Mdl.Failure().startsWith(QStringLiteral("535"))) << Mdl.Failure().toStdString();
         EXPECT_LT(IndexOf(QStringLiteral(">MAIL")), 0);
         EXPECT_FALSE(Log().contains(QStringLiteral("not the password")));
     }

@@ -58,7 +58,7 @@ TEST_F(LogTest, GoldenBlockOfASmallRun)
         Blanks(22) + "File pairs skipped:" + Blanks(10) + "0",
         Blanks(20) + "Single files deleted:" + Blanks(10) + "0",
         Blanks(34) + "Errors:" + Blanks(10) + "0",
-        "Saturday 12/13/25 2:07:15 PM",
+        "Saturday 12/13/25 2:07:16 PM",
         "Total running time: 2 min 7 sec",
         "--- END " + dashes141,
     };
@@ -114,6 +114,37 @@ TEST_F(LogTest, TimeLineBeforeEveryEntryButInitAndExit)
     EXPECT_EQ(lines[7], "Canceled");
     EXPECT_EQ(lines[8], "Saturday 12/13/25 2:05:10 PM");
     EXPECT_EQ(lines[9], "Total running time: 0 min 1 sec");
+}
+
+// Start and end are rounded alike: a run that starts late in one second and ends in the same second
+// never ends before it began, and its running time is the difference of the two times shown.
+TEST_F(LogTest, StartAndEndTimesAreRoundedAlike)
+{
+    struct cCase
+    {
+        QTime Start, End;
+        const char* StartLine;
+        const char* EndLine;
+        const char* Total;
+    };
+    const cCase cases[] = {
+        {QTime(14, 5, 9, 600), QTime(14, 5, 9, 900), "2:05:10 PM", "2:05:10 PM", "0 min 0 sec"},
+        {QTime(14, 5, 9, 400), QTime(14, 5, 9, 499), "2:05:09 PM", "2:05:09 PM", "0 min 0 sec"},
+        {QTime(14, 5, 9, 499), QTime(14, 6, 10, 500), "2:05:09 PM", "2:06:11 PM", "1 min 2 sec"},
+    };
+    for (const cCase& c : cases) {
+        Clock.Set(QDateTime(QDate(2025, 12, 13), c.Start, Qt::LocalTime));
+        OpenLog();
+        RunLog->Write("INIT", {std::uint8_t(0)});
+        Clock.Set(QDateTime(QDate(2025, 12, 13), c.End, Qt::LocalTime));
+        RunLog->Write("EXIT", {std::uint8_t(0)});
+        RunLog->Close();
+        const QStringList lines = LogLines();
+        ASSERT_GE(lines.size(), 8) << c.StartLine;
+        EXPECT_EQ(lines[5].toStdString(), std::string("Saturday 12/13/25 ") + c.StartLine);
+        EXPECT_EQ(lines[6].toStdString(), std::string("Saturday 12/13/25 ") + c.EndLine);
+        EXPECT_EQ(lines[7].toStdString(), std::string("Total running time: ") + c.Total);
+    }
 }
 
 TEST_F(LogTest, InactiveLogTouchesNoFile)

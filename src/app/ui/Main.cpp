@@ -577,8 +577,11 @@ void TMainFrm::DoFirstShow()
         if (fileName.isEmpty() && o.pReopen)
             fileName = o.pLastFile;
     }
-    if (fileName.isEmpty())
+    if (fileName.isEmpty()) {
+        if (EndsWhenIdle())
+            EndUnattended(0, QStringLiteral("No file was given: there is nothing to run."));
         return;
+    }
     const bool read = Parameters.Read(fileName);
     UpdateMenus();
     UpdateCaption();
@@ -586,8 +589,12 @@ void TMainFrm::DoFirstShow()
     UpdateInfo();
     ApplyAutomation();
     Ui().ProcessMessages();
-    if (!read)
+    if (!read) {
+        if (EndsWhenIdle())
+            EndUnattended(ExitCodeMainBlockError,
+                          QStringLiteral("The file could not be read: there is nothing to run."));
         return;
+    }
 
     const cParameters& p = Parameters;
     const bool batch = p.FileType == ftBatch;
@@ -598,6 +605,8 @@ void TMainFrm::DoFirstShow()
         Delay1Tmr->start();
     if (autoRun && !Ui().ShiftHeld())
         Delay2Tmr->start();
+    else
+        EndWhenNothingLeft();
 }
 
 void TMainFrm::closeEvent(QCloseEvent* event)

@@ -168,6 +168,9 @@ public:
     // The first-show step: sections, the file of the command line or the last file, the run after
     // opening and the notification area.
     void DoFirstShow();
+    // Muted and without a display, nobody can start a run or end the program: once no trigger is left
+    // that could start a run, the program ends with the last run's exit code. Nothing otherwise.
+    void EndWhenNothingLeft();
     // Offers to save a changed file; False when the changes are still unsaved.
     bool HandleDirty() override;
     void NewItmClick();
@@ -290,6 +293,13 @@ private:
     void IniItmClick();
 
     void CreateAutomationTimers();
+    // Whether the program ends by itself when nothing is left to run (muted, no window can be seen).
+    bool EndsWhenIdle() const;
+    // Whether the open file arms a trigger that can start a run later (application, drives, source
+    // changes, schedule).
+    bool TriggerArmed() const;
+    // Says why on the standard error and ends the program with the exit code once its loop runs.
+    void EndUnattended(int exitCode, const QString& why);
 
     std::unique_ptr<TClickWnd> ClickWnd;
     // The automation's view of the window, and the automation.

@@ -10,7 +10,11 @@ public:
     explicit cAutomationLink(TMainFrm& window) : Window(window) {}
     int Configuring() const override { return Window.IsConfiguring; }
     bool GoStarting() const override { return Window.RunControl.Starting; }
-    void Go(std::uint8_t reason) override { Window.RunControl.Go(reason); }
+    void Go(std::uint8_t reason) override
+    {
+        Window.RunControl.Go(reason);
+        Window.EndWhenNothingLeft();
+    }
     // Reaches the minimise handling, which goes on to the notification area when the file asks for it.
     void Minimize() override { Window.showMinimized(); }
 

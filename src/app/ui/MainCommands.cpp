@@ -27,6 +27,7 @@
 #include "platform/Launch.h"
 #include "platform/NativePath.h"
 
+#include <cstdio>
 #include <exception>
 #include <stdexcept>
 
@@ -341,6 +342,13 @@ void TMainFrm::ViewLogFile(const QString& logFile)
 void TMainFrm::ShowLogAfterRun()
 {
     Parameters.Log.lThisFileName = RunControl.RunLogFileName;
+    if (Ui().Unseen()) {
+        // A viewer nobody can see would only keep the program waiting.
+        std::fprintf(stderr, "%s: The log is not shown because no window can be seen: %s\n",
+                     qPrintable(Caption()), qPrintable(NativeFileName(RunControl.RunLogFileName)));
+        std::fflush(stderr);
+        return;
+    }
     ViewLogFile(RunControl.RunLogFileName);
 }
 
@@ -369,13 +377,19 @@ void TMainFrm::SendLogByEmail()
         Ui().SetInfoText(cInfoLabel::Info2Lbl, toHeader);
         SecureMailMdl->AllInOne();
         WaitForExchange(*SecureMailMdl, 8);
+        if (!SecureMailMdl->Sent())
+            ReportMailFailure(Caption(), logFile, toHeader, SecureMailMdl->Failure());
     } catch (const std::exception& e) {
+        const QString reason = QString::fromStdString(e.what());
+        ReportMailFailure(Caption(), RunControl.RunLogFileName, toHeader, reason);
         cCountdownBox box;
         box.Caption = RunWindowTitle(QString(), Parameters.ProfileName);
         box.Line1 = QStringLiteral("Error sending log to ...");
         box.Line2 = toHeader;
-        box.Line3 = QString::fromStdString(e.what());
-        Ui().ShowCountdownBox(box);
+        box.Line3 = reason;
+        // Without a display the report above is all there is to tell.
+        if (!Ui().Unseen())
+            Ui().ShowCountdownBox(box);
         Ui().SetInfo3Visible(true);
         Ui().ProcessMessages();
     }

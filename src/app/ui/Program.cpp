@@ -12,6 +12,7 @@
 #include "app/ui/WidgetUi.h"
 #include "model/ui/AccessibleNames.h"
 #include "model/ui/WindowPos.h"
+#include "platform/Display.h"
 #include "platform/QuitSignals.h"
 
 #include <QApplication>
@@ -60,12 +61,33 @@ private:
 void ShowMainBlockError(const QString& message)
 {
     std::fprintf(stderr, "%s %s\n", qPrintable(MainBlockErrorTitle), qPrintable(message));
-    if (QuitPending)
-        return; // the program is to end now: the error went to the standard error
+    // The program is to end now, or nobody could see the window: the error went to the standard error.
+    if (QuitPending || Ui().Unseen())
+        return;
     TTimed2Dlg dlg(MainBlockErrorSeconds);
     dlg.Line1Lbl->setText(MainBlockErrorTitle);
     dlg.Line2Lbl->setText(message);
     dlg.exec();
+}
+
+// Without a display the window system cannot start at all: the program then runs on the offscreen
+// platform, unless the platform was chosen on purpose.
+void ChooseOffscreenWithoutDisplay(int argc, char** argv)
+{
+    if (SessionHasDisplay() || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        return;
+    for (int i = 1; i < argc; ++i)
+        if (qstrcmp(argv[i], "-platform") == 0)
+            return;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+// Whether any window the program opens can be seen: not on the platforms that draw nowhere. Decided
+// once; every question of a run then takes its preset answer instead of waiting for nobody.
+bool WindowsCanBeSeen()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
 }
 
 // In mute mode the notification-area icon is the program's only face: without a notification area the
@@ -76,8 +98,7 @@ void WarnInvisible()
         "The desktop has no notification area: Nerolt 7 runs invisibly in mute mode and ends after its run "
         "when the file asks for it, or with the session.");
     std::fprintf(stderr, "%s\n", qPrintable(text));
-    if (QGuiApplication::platformName() == QLatin1String("offscreen") ||
-        QGuiApplication::platformName() == QLatin1String("minimal"))
+    if (Ui().Unseen())
         return;
     auto* box = new QMessageBox(QMessageBox::Warning, ProgramTitle, text, QMessageBox::Ok);
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -113,6 +134,7 @@ void AttachUi(cWidgetUi& ui, TMainFrm& main)
 
 int RunProgram(int& argc, char** argv)
 {
+    ChooseOffscreenWithoutDisplay(argc, argv);
     cApplication app(argc, argv);
     QApplication::setApplicationName(ProgramTitle);
     // Ties the windows to the installed desktop entry (its icon and name in docks and task switchers).
@@ -124,6 +146,7 @@ int RunProgram(int& argc, char** argv)
     InstallControlNaming(app);
 
     cWidgetUi ui;
+    ui.SetUnseen(!WindowsCanBeSeen());
     SetUi(&ui);
     // The end of a session: stop a run at its next test and end the program normally, so the settings
     // are written. The request is kept from the first moment on: one that comes during start-up (before

@@ -7,7 +7,11 @@
 #include "engine/ui/PasswordDlg.h"
 #include "engine/ui/RunEventWnd.h"
 #include "engine/ui/SummaryDlg.h"
+#include "model/Global.h"
 #include "model/Help.h"
+#include "model/Log.h"
+#include "model/Messages.h"
+#include "model/MyStringList.h"
 #include "preview/ui/List.h"
 #include "model/ui/MyMessageDialogs.h"
 #include "model/ui/TextFit.h"
@@ -20,6 +24,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <cstdio>
 #include <limits>
 
 namespace {
@@ -42,6 +47,31 @@ bool Due(qint64 last, qint64 now, qint64 interval)
 {
     return now < last || now - last >= interval;
 }
+
+// Without a display, what a window would have shown goes to the standard error: the window's caption,
+// then its text, a box's line breaks as line breaks.
+void Tell(const QString& caption, const QString& text)
+{
+    QString lines = text;
+    lines.replace(u'\r', u'\n');
+    std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(lines));
+    std::fflush(stderr);
+}
+
+// The same, and in the run's log when one is being written.
+void TellAndLog(const QString& caption, const QString& text)
+{
+    Tell(caption, text);
+    if (!RunLog)
+        return;
+    try {
+        RunLog->Write(QStringLiteral("GENERALERROR"), {text});
+    } catch (const std::exception&) {
+        // The log's own failure is the run's to report; the text is on the standard error already.
+    }
+}
+
+const QString Answered = QStringLiteral("No window can be seen, so nobody can answer: ");
 } // namespace
 
 cWidgetUi::cWidgetUi() = default;
@@ -253,6 +283,12 @@ void cWidgetUi::CloseCopyWindow()
 
 int cWidgetUi::ShowInterruption(const cInterruption& interruption)
 {
+    if (IsUnseen) {
+        Tell(ProfileCaption(RunWindowSettings().ProfileName),
+             interruption.Hint + u'\r' + FullPath(interruption.Pair.From) + u'\r' + Answered +
+                 QStringLiteral("going on with the next file."));
+        return irNextFile;
+    }
     ShowAllNow();
     const cRunWindowSettings settings = RunWindowSettings();
     TInterruptionDlg dlg(settings.Options, settings.ShowTwo, PlaceOf(settings, cRunWindow::Interruption),
@@ -263,6 +299,13 @@ int cWidgetUi::ShowInterruption(const cInterruption& interruption)
 
 bool cWidgetUi::ShowCheckDialog(cCheckDialogData& data)
 {
+    if (IsUnseen) {
+        // OK with everything as it came: the run goes on with its default action for these files.
+        Tell(ProfileCaption(RunWindowSettings().ProfileName),
+             data.Info + u'\r' + data.Files.join(u'\r') + u'\r' + Answered +
+                 QStringLiteral("going on with the default action."));
+        return true;
+    }
     ShowAllNow();
     const cRunWindowSettings settings = RunWindowSettings();
     cWindowPlace place;
@@ -276,6 +319,11 @@ bool cWidgetUi::ShowCheckDialog(cCheckDialogData& data)
 
 bool cWidgetUi::ShowLoginDialog(cLoginData& data)
 {
+    if (IsUnseen) {
+        Tell(ProfileCaption(RunWindowSettings().ProfileName),
+             data.RemotePath + u'\r' + Answered + QStringLiteral("no user name and password are given."));
+        return false;
+    }
     ShowAllNow();
     const cRunWindowSettings settings = RunWindowSettings();
     TPasswordDlg dlg(data, settings.ProfileName, settings.Variables, Parts.MainForm);
@@ -284,6 +332,13 @@ bool cWidgetUi::ShowLoginDialog(cLoginData& data)
 
 bool cWidgetUi::ShowPreview()
 {
+    if (IsUnseen) {
+        // The preview is where the user confirms what the run will do; without it nothing is done.
+        TellAndLog(ProfileCaption(RunWindowSettings().ProfileName),
+                   QStringLiteral("The preview cannot be shown because no window can be seen: the run is "
+                                  "canceled. Switch the preview off to run without a display."));
+        return false;
+    }
     TListDlg dlg(Parts.MainForm);
     dlg.setWindowModality(Qt::ApplicationModal);
     return dlg.exec() == 1;
@@ -311,6 +366,15 @@ void cWidgetUi::ReleaseRunEventWindows()
 
 bool cWidgetUi::ShowSummary(const cSummary& summary)
 {
+    if (IsUnseen) {
+        TMyStringList lines;
+        Parameters.WriteSummary(&lines);
+        QStringList text;
+        for (int i = 0; i < lines.Count(); ++i)
+            text << lines[i];
+        Tell(ProfileCaption(RunWindowSettings().ProfileName), text.join(u'\r'));
+        return false;
+    }
     ShowAllNow();
     const cRunWindowSettings settings = RunWindowSettings();
     TSummaryDlg dlg(summary, settings.ProfileName, settings.ViewLog, Parts.MainForm);
@@ -320,6 +384,10 @@ bool cWidgetUi::ShowSummary(const cSummary& summary)
 
 int cWidgetUi::ShowMessageBox(const cMessageBox& box)
 {
+    if (IsUnseen) {
+        Tell(box.Caption, box.Text);
+        return box.Preset;
+    }
     ShowAllNow();
     auto form = box.DefaultButton ? CreateMessageDialogDefBtn(box.Caption, box.Text, box.Type,
                                                               box.DefaultButton, box.Buttons)
@@ -329,6 +397,14 @@ int cWidgetUi::ShowMessageBox(const cMessageBox& box)
 
 void cWidgetUi::ShowCountdownBox(const cCountdownBox& box)
 {
+    if (IsUnseen) {
+        QStringList lines{box.Line1};
+        if (!box.Line2.isEmpty())
+            lines << box.Line2;
+        lines << box.Line3;
+        Tell(box.Caption, lines.join(u'\r'));
+        return;
+    }
     ShowAllNow();
     TTimedDlg dlg(Parts.MainForm);
     dlg.setWindowTitle(box.Caption);
@@ -371,6 +447,12 @@ bool cWidgetUi::CtrlHeld() const
 
 std::optional<QString> cWidgetUi::AskForKey(cParameters& parameters, int keySize, const QString& display)
 {
+    if (IsUnseen) {
+        Tell(ProfileCaption(RunWindowSettings().ProfileName),
+             QStringLiteral("The key for encryption/decryption is missing. ") + Answered +
+                 QStringLiteral("no key is given."));
+        return std::nullopt;
+    }
     ShowAllNow();
     return ShowKeyDialog(parameters, keySize, display, Parts.MainForm);
 }

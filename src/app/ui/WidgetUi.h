@@ -49,6 +49,9 @@ public:
 
     void Attach(const cParts& parts) { Parts = parts; }
     void SetMute(bool mute) { Muted = mute; }
+    // No window can be seen: no box or dialog opens, each question takes its preset answer (the one
+    // it has with its message switched off) and its text goes to the standard error.
+    void SetUnseen(bool unseen) { IsUnseen = unseen; }
 
     void ProcessMessages() override;
     void ToggleHeartbeat() override;
@@ -85,6 +88,7 @@ public:
     bool ShiftHeld() const override;
     bool CtrlHeld() const override;
     bool Mute() const override { return Muted; }
+    bool Unseen() const override { return IsUnseen; }
     QSize ScreenSize() const override;
     std::optional<QString> AskForKey(cParameters& parameters, int keySize, const QString& display) override;
 
@@ -110,6 +114,7 @@ private:
 
     cParts Parts;
     bool Muted = false;
+    bool IsUnseen = false;
     qint64 ProgressMaximum = 0;
 
     unsigned Pending = 0;

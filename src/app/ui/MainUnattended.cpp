@@ -1,0 +1,44 @@
+// The main window muted and without a display: nobody can start a run or end the program, so the
+// program ends by itself once nothing is left that could start a run.
+
+#include "app/Scheduler.h"
+#include "app/Startup.h"
+#include "app/ui/Main.h"
+#include "model/Global.h"
+#include "model/RunModel.h"
+#include "model/Ui.h"
+
+#include <QTimer>
+
+#include <cstdio>
+
+bool TMainFrm::EndsWhenIdle() const
+{
+    return Mute && Ui().Unseen();
+}
+
+bool TMainFrm::TriggerArmed() const
+{
+    const cParameters& p = Parameters;
+    if (p.FileType == ftProfile && (p.AutoApp || p.AutoSense1 || p.AutoMonitor))
+        return true;
+    return ScheduleArmed(ScheduleOf(p));
+}
+
+void TMainFrm::EndUnattended(int exitCode, const QString& why)
+{
+    std::fprintf(stderr, "%s: %s\n", qPrintable(ProgramTitle), qPrintable(why));
+    std::fflush(stderr);
+    // Start-up may still be on its way to the message loop: an exit asked for now would be lost.
+    QTimer::singleShot(0, this, [this, exitCode] {
+        if (!Terminating)
+            Terminate(exitCode);
+    });
+}
+
+void TMainFrm::EndWhenNothingLeft()
+{
+    if (!EndsWhenIdle() || Terminating || Running || RunControl.Starting || TriggerArmed())
+        return;
+    EndUnattended(RunControl.LastExitCode, QStringLiteral("Nothing is left to run: the program ends."));
+}

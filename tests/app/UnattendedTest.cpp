@@ -1,0 +1,200 @@
+// The program muted on the offscreen platform, where no window can be seen: every question takes its
+// preset answer, what it would have shown goes to the standard error, and the program always ends.
+
+#include "app/SmtpClient.h"
+#include "model/Global.h"
+#include "model/SettingsTestSupport.h"
+#include "platform/NativePath.h"
+#include "support/MailServer.h"
+#include "support/ProgramHome.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The run log as text (UTF-16 little endian after its byte order mark).
+QString ReadLog(const QString& nativePath)
+{
+    QFile f(nativePath);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = f.readAll().mid(2);
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
+}
+
+void LogTo(cParameters& p, const QString& nativePath)
+{
+    p.Log.lActive = true;
+    p.Log.lFileName = FromNativePath(nativePath);
+    p.Log.lDaily = false;
+    p.Log.lViewer1 = p.Log.lViewer2 = false;
+    p.Log.lEmail1 = p.Log.lEmail2 = false;
+}
+
+struct cCondition
+{
+    const char* Name;
+    // Makes the profile ask for the condition; Home gives the places of the run.
+    std::function<void(cParameters& p, cProgramHome& home)> Change;
+    int ExitCode;
+    // On the standard error with the problem messages on, and with them off (null: nothing asked for).
+    const char* ToldWithMessages;
+    const char* ToldWithoutMessages;
+};
+
+// Each condition once with the problem messages and warnings on and once with them off: the program
+// ends by itself with the run's exit code, and says on the standard error what it could not show.
+TEST(Unattended, EveryWaitingWindowIsAnsweredWithoutADisplay)
+{
+    const cCondition conditions[] = {
+        {"nothing to do", [](cParameters& p, cProgramHome&) { p.CompareFiles.Clear(); }, rsErrors,
+         "Nothing to do.", "Nothing to do."},
+        {"no differences",
+         [](cParameters&, cProgramHome& home) {
+             QFile::remove(home.Tree.Path(QStringLiteral("Source/a.txt")));
+         },
+         rsSuccess, "No differences found", "No differences found"},
+        {"preview asked", [](cParameters& p, cProgramHome&) { p.ShowPreview = true; }, rsCanceled,
+         "The preview cannot be shown", "The preview cannot be shown"},
+        {"copy error",
+         [](cParameters& p, cProgramHome& home) {
+             // An older copy that is read-only, and the profile does not overwrite read-only files.
+             const QString old = home.Tree.File(QStringLiteral("Destination/a.txt"), "old");
+             home.Tree.SetTime(QStringLiteral("Destination/a.txt"),
+                               QDateTime(QDate(2020, 1, 1), QTime(12, 0)));
+             QFile::setPermissions(old,
+                                   QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+             p.Attributes = 0;
+             p.Retry = 0;
+         },
+         rsErrors, "going on with the next file", nullptr},
+        {"summary after errors",
+         [](cParameters& p, cProgramHome&) {
+             p.CompareFiles.Clear();
+             p.ShowSummary = 1;
+         },
+         rsErrors, "Errors:", "Errors:"},
+        {"log viewer after a run",
+         [](cParameters& p, cProgramHome& home) {
+             LogTo(p, home.Tree.Path(QStringLiteral("Run.log")));
+             p.Log.lViewer1 = true;
+             p.Log.lViewer = 0;
+         },
+         rsSuccess, "The log is not shown", "The log is not shown"},
+        {"log in a folder that cannot be made",
+         [](cParameters& p, cProgramHome& home) {
+             home.Tree.File(QStringLiteral("NotAFolder"), "x");
+             LogTo(p, home.Tree.Path(QStringLiteral("NotAFolder/Run.log")));
+         },
+         rsSuccess, "Cannot write the log to", "Cannot write the log to"},
+        {"log without a name",
+         [](cParameters& p, cProgramHome&) {
+             p.Log.lActive = true;
+             p.Log.lFileName.clear();
+         },
+         rsSuccess, "No log file specified.", "No log file specified."},
+        {"source drive not ready", [](cParameters& p, cProgramHome&) { p.SrcDrive = QStringLiteral("Q:"); },
+         rsErrors, "Retry?", "Retry?"},
+        {"size differences",
+         [](cParameters& p, cProgramHome& home) {
+             home.Tree.File(QStringLiteral("Destination/a.txt"), QByteArray(100, 'x'));
+             home.Tree.SetTime(QStringLiteral("Destination/a.txt"),
+                               QDateTime(QDate(2020, 1, 1), QTime(12, 0)));
+             p.SizeDifferencesCompare = true;
+             p.SizeDifferencesFactor = 2;
+         },
+         rsSuccess, "going on with the default action", nullptr},
+        {"no exit setting", [](cParameters& p, cProgramHome&) { p.AutoExit = false; }, rsSuccess,
+         "Nothing is left to run", "Nothing is left to run"},
+    };
+    for (const cCondition& c : conditions) {
+        for (const bool messages : {true, false}) {
+            SCOPED_TRACE(std::string(c.Name) + (messages ? ", messages on" : ", messages off"));
+            cProgramHome home;
+            home.Tree.File(QStringLiteral("Source/a.txt"), "a");
+            const QString profile =
+                WriteUnattendedProfile(home, QStringLiteral("Job.nrp"), [&](cParameters& p) {
+                    p.Problem1Message = p.Problem2Message = p.Problem3Message = p.Problem4Message = messages;
+                    p.DoubleModificationsWarn = p.SizeDifferencesWarn = messages;
+                    c.Change(p, home);
+                });
+            home.Start({QStringLiteral("/mute"), ToNativePath(profile)});
+            EXPECT_EQ(home.Wait(30000), c.ExitCode);
+            const QString told = home.Output();
+            const char* expected = messages ? c.ToldWithMessages : c.ToldWithoutMessages;
+            if (expected) {
+                EXPECT_TRUE(told.contains(QLatin1String(expected))) << qPrintable(told);
+            }
+        }
+    }
+}
+
+// A muted start that has nothing to run ends at once: without a file, with a file that cannot be read
+// (as a failed start-up, 3) and with a batch file without entries.
+TEST(Unattended, MutedStartWithNothingToRunEnds)
+{
+    {
+        cProgramHome home;
+        EXPECT_EQ(home.Run({QStringLiteral("/mute")}), 0);
+        EXPECT_TRUE(home.Output().contains(QStringLiteral("No file was given"))) << qPrintable(home.Output());
+    }
+    {
+        cProgramHome home;
+        const QString broken = home.Tree.File(QStringLiteral("Jobs/Broken.nrp"), "this is no profile\n");
+        EXPECT_EQ(home.Run({QStringLiteral("/mute"), broken}), 3);
+        EXPECT_TRUE(home.Output().contains(QStringLiteral("could not be read"))) << qPrintable(home.Output());
+    }
+    {
+        cProgramHome home;
+        cParameters& p = Parameters;
+        IniFile.Close();
+        p.InitBatch();
+        p.Batch.bAutoRun = true;
+        const QString batch = FromNativePath(home.Tree.Path(QStringLiteral("Jobs/Empty.nrb")));
+        ASSERT_TRUE(p.Write(batch));
+        EXPECT_EQ(home.Run({QStringLiteral("/mute"), ToNativePath(batch)}), rsErrors);
+        EXPECT_TRUE(home.Output().contains(QStringLiteral("This batch file contains no profiles.")))
+            << qPrintable(home.Output());
+    }
+}
+
+// A log e-mail that the server refuses is told on the standard error and appended to the run log after
+// the run's block; the run itself stays a success.
+TEST(Unattended, RefusedLogEmailIsToldAndLogged)
+{
+    TestSmtpServer server(QStringLiteral("none"));
+    ASSERT_TRUE(server.Error.isEmpty()) << server.Error.toStdString();
+    cProgramHome home;
+    home.Tree.File(QStringLiteral("Source/a.txt"), "a");
+    const QString log = home.Tree.Path(QStringLiteral("Run.log"));
+    const QString profile = WriteUnattendedProfile(home, QStringLiteral("Mail.nrp"), [&](cParameters& p) {
+        LogTo(p, log);
+        cLogParameters& l = p.Log;
+        l.lEmail1 = true;
+        l.lSenderAddress = QStringLiteral("backup@example.com");
+        l.lRecipient1Address = QStringLiteral("admin@example.com");
+        l.lSubject = QStringLiteral("Nerolt log");
+        l.lServer = QStringLiteral("127.0.0.1");
+        l.lPort = server.Port;
+        l.lTls = cSmtpClient::tlsNone;
+        l.lAuth = cSmtpClient::atPlain;
+        l.lUserName = TestMailUser;
+        l.lPassword = QStringLiteral("not the password");
+    });
+    EXPECT_EQ(home.Run({QStringLiteral("/mute"), ToNativePath(profile)}), rsSuccess);
+    const QString told = home.Output();
+    EXPECT_TRUE(told.contains(QStringLiteral("Error sending log to ...")) &&
+                told.contains(QStringLiteral("535")))
+        << qPrintable(told);
+    const QString text = ReadLog(log);
+    const qsizetype end = text.lastIndexOf(QStringLiteral("--- END "));
+    const qsizetype error = text.lastIndexOf(QStringLiteral("ERROR: Error sending log to ..."));
+    EXPECT_GT(end, 0) << qPrintable(text);
+    EXPECT_GT(error, end) << qPrintable(text);
+    EXPECT_EQ(server.MessageCount(), 0);
+}
+
+} // namespace
