@@ -1,8 +1,7 @@
 #include "platform/PathProbe.h"
 
 #include "platform/HangingPaths.h"
-
-#include <QFile>
+#include "platform/NativeName.h"
 
 #include <atomic>
 #include <cerrno>
@@ -92,14 +91,14 @@ cErrorCode RunProbe(const QString& nativePath, const std::function<int()>& work,
 
 cErrorCode ProbePath(const QString& nativePath, int timeoutMs)
 {
-    const QByteArray path = QFile::encodeName(nativePath);
+    const QByteArray path = NativePathBytes(nativePath);
     const cStatFunction stat = StatFunction;
     return RunProbe(nativePath, [path, stat] { return stat(path.constData()); }, timeoutMs);
 }
 
 cErrorCode ProbeFolder(const QString& nativePath, int timeoutMs)
 {
-    const QByteArray path = QFile::encodeName(nativePath);
+    const QByteArray path = NativePathBytes(nativePath);
     const cStatFunction stat = StatFunction;
     return RunProbe(
         nativePath,
@@ -125,7 +124,7 @@ cErrorCode ProbeFreeSpace(const QString& nativePath, qint64& bytes, bool& reache
         std::atomic<qint64> Bytes{-1};
     };
     auto result = std::make_shared<cResult>();
-    const QByteArray path = QFile::encodeName(nativePath);
+    const QByteArray path = NativePathBytes(nativePath);
     const cStatFunction stat = StatFunction;
     const cFreeSpaceFunction freeSpace = FreeSpaceFunction;
     const cErrorCode code = RunProbe(

@@ -2,8 +2,7 @@
 
 #include "platform/FileDescriptor.h"
 #include "platform/FileStream.h"
-
-#include <QFile>
+#include "platform/NativeName.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,7 +10,7 @@
 cErrorCode RemoveFileIfUnused(const QString& nativePath, bool& removed)
 {
     removed = false;
-    const QByteArray path = QFile::encodeName(nativePath);
+    const QByteArray path = NativePathBytes(nativePath);
     const cFd fd(::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat opened
     {
