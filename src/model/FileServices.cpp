@@ -12,8 +12,6 @@
 #include "platform/TimedListing.h"
 #include "platform/Trash.h"
 
-#include <QFile>
-
 #include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -63,7 +61,7 @@ QString NativeChild(const QString& nativeDir, const QString& modelName)
 bool LStat(const QString& modelPath, struct stat& st)
 {
     const QString native = NativeNoFollow(modelPath);
-    return !native.isEmpty() && ::lstat(QFile::encodeName(native).constData(), &st) == 0;
+    return !native.isEmpty() && ::lstat(NativePathBytes(native).constData(), &st) == 0;
 }
 
 void ListRecursive(const QString& dir, TMyStringList& list)
@@ -81,7 +79,7 @@ void RemoveDirectory(const QString& dir)
 {
     const QString native = NativeNoFollow(dir);
     if (!native.isEmpty()) {
-        ::rmdir(QFile::encodeName(native).constData());
+        ::rmdir(NativePathBytes(native).constData());
     }
 }
 
@@ -138,7 +136,7 @@ void DeleteFilesIn(const QString& Dir)
     QString nativeDir;
     for (const cDirEntry& e : Entries(Dir, &nativeDir)) {
         if (e.Kind != cEntryKind::Directory && e.NameRoundTrips) {
-            ::unlink(QFile::encodeName(NativeChild(nativeDir, e.Name)).constData());
+            ::unlink(NativePathBytes(NativeChild(nativeDir, e.Name)).constData());
         }
     }
 }

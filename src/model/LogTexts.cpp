@@ -134,7 +134,7 @@ const cLogEntry LogEntries[] = {
     {"CASETWIN", false, Text, "ERROR: \"%s\" is ignored; its name differs from \"%s\" only in case", nullptr, false, T2, {Tx(1), Tx(2)}},
     {"LINKIGNORED", false, Directory, "Symbolic link ignored:", nullptr, false, T1, {}},
     {"SPECIALFILEIGNORED", false, Directory, "Special file ignored:", nullptr, false, T1, {}},
-    {"BADNAMEIGNORED", false, Directory, "Name that cannot be handled, ignored:", nullptr, false, T1, {}},
+    {"BADNAMEIGNORED", false, Directory, "ERROR, name that cannot be handled:", nullptr, false, T1, {}},
 };
 // clang-format on
 

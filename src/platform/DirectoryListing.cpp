@@ -4,7 +4,6 @@
 #include "platform/NativeName.h"
 
 #include <QByteArrayView>
-#include <QFile>
 
 #include <cerrno>
 #include <cstring>
@@ -28,7 +27,7 @@ bool IsReservedByte(char c)
 }
 
 // Whether a name needs more than a plain conversion: reserved characters, a trailing dot or space,
-// bytes above ASCII (which may hold the private characters of the mapping or not be UTF-8).
+// bytes above ASCII (which may hold the private characters of the mapping, or not be UTF-8).
 bool IsPlainName(const char* name, std::size_t length)
 {
     for (std::size_t i = 0; i < length; ++i) {
@@ -47,13 +46,10 @@ void SetName(cDirEntry& entry, const char* name, std::size_t length)
         entry.NameRoundTrips = true;
         return;
     }
-    const QByteArrayView bytes(name, qsizetype(length));
-    if (!bytes.isValidUtf8()) {
-        entry.Name = QString::fromUtf8(bytes);
-        entry.NameRoundTrips = false;
-        return;
-    }
-    entry.Name = NativeNameToModel(QString::fromUtf8(bytes), &entry.NameRoundTrips);
+    bool exact = true;
+    const QString native = NativePathFromBytes(QByteArrayView(name, qsizetype(length)), &exact);
+    entry.Name = NativeNameToModel(native, &entry.NameRoundTrips);
+    entry.NameRoundTrips = entry.NameRoundTrips && exact;
 }
 
 cEntryKind KindOf(mode_t mode)
@@ -99,19 +95,17 @@ void Describe(cDirEntry& entry, const char* name, const struct stat& st)
     entry.LastWriteTime = FileTimeFromTimespec(st.st_mtim);
 }
 
-} // namespace
-
-cErrorCode ListDirectory(const QString& nativeDir, std::vector<cDirEntry>& entries)
+cErrorCode List(const QString& nativeDir, std::vector<cDirEntry>& entries, bool followLink)
 {
     if (const cErrorCode fault = CheckPathFault(cPathAccess::Read, nativeDir))
         return fault;
     // A trailing "/" makes the kernel resolve a final symbolic link even with O_NOFOLLOW, so a
     // folder that is a link would be listed (and later deleted) through its target.
-    QByteArray path = QFile::encodeName(nativeDir);
+    QByteArray path = NativePathBytes(nativeDir);
     while (path.size() > 1 && path.endsWith('/'))
         path.chop(1);
     const int fd = open(path.constData(),
-                        O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+                        O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW));
     if (fd < 0) // a missing folder is a path not found, as for a listing of "dir\*.*"
         return errno == ENOENT ? ec::PathNotFound : ErrnoToErrorCodeForPath(errno, nativeDir);
     const cDirHandle dir(fdopendir(fd));
@@ -141,4 +135,16 @@ cErrorCode ListDirectory(const QString& nativeDir, std::vector<cDirEntry>& entri
         SetName(entry, name, std::strlen(name));
         Describe(entry, name, st);
     }
+}
+
+} // namespace
+
+cErrorCode ListDirectory(const QString& nativeDir, std::vector<cDirEntry>& entries)
+{
+    return List(nativeDir, entries, false);
+}
+
+cErrorCode ListNamedDirectory(const QString& nativeDir, std::vector<cDirEntry>& entries)
+{
+    return List(nativeDir, entries, true);
 }

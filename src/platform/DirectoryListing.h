@@ -38,9 +38,9 @@ struct cDirEntry
     FileTime LastWriteTime;       // UTC, never zero
     std::int64_t Size = 0;        // bytes for a regular file, 0 for everything else
     cEntryKind Kind = cEntryKind::Other;
-    // False when the native name does not come back from Name: it is not UTF-8, or it holds the
-    // private characters of the name mapping. Such an entry cannot be handled by name; callers leave
-    // it out and report it.
+    // False when the native name does not come back from Name: it holds the private characters of the
+    // name mapping (NativeName.h; a name that is not UTF-8 comes back). Such an entry cannot be
+    // handled by name; callers leave it out and report it.
     bool NameRoundTrips = true;
 };
 
@@ -55,3 +55,8 @@ struct cDirEntry
 // listing is incomplete and must be treated as failed as a whole (an entry missing from a listing reads as
 // deleted). An entry that vanishes between reading the directory and looking at it is left out: it is gone.
 cErrorCode ListDirectory(const QString& nativeDir, std::vector<cDirEntry>& entries);
+
+// ListDirectory of a folder the user named (a search directory): when it is itself a symbolic link, the
+// folder it leads to is listed, as what lies at and above such a folder is the user's business. Its
+// entries are described as ListDirectory describes them; nothing in it is followed.
+cErrorCode ListNamedDirectory(const QString& nativeDir, std::vector<cDirEntry>& entries);

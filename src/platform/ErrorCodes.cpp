@@ -1,6 +1,6 @@
 #include "platform/ErrorCodes.h"
 
-#include <QFile>
+#include "platform/NativeName.h"
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -79,7 +79,7 @@ constexpr cErrnoMapping ErrnoTable[] = {
 
 bool LstatPath(const QString& nativePath, struct stat& st)
 {
-    return !nativePath.isEmpty() && lstat(QFile::encodeName(nativePath).constData(), &st) == 0;
+    return !nativePath.isEmpty() && lstat(NativePathBytes(nativePath).constData(), &st) == 0;
 }
 
 QString ParentOf(const QString& nativePath)
@@ -99,7 +99,7 @@ bool ParentIsFolder(const QString& nativePath)
 {
     const QString parent = ParentOf(nativePath);
     struct stat st;
-    return !parent.isEmpty() && stat(QFile::encodeName(parent).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+    return !parent.isEmpty() && stat(NativePathBytes(parent).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 } // namespace

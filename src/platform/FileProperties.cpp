@@ -6,7 +6,6 @@
 #include "platform/FolderHandles.h"
 #include "platform/NativePath.h"
 
-#include <QFile>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -27,7 +26,7 @@ cErrorCode Native(const QString& path, QByteArray& native, cPathAccess access, c
         n.chop(1);
     if (const cErrorCode fault = CheckPathFault(access, n))
         return fault;
-    native = QFile::encodeName(n);
+    native = NativePathBytes(n);
     if (at)
         return ResolvePathAt(n, *at);
     return 0;
@@ -41,7 +40,7 @@ int StatAt(const cPathAt& at, struct stat& st)
 
 cErrorCode LastError(const QByteArray& native)
 {
-    return ErrnoToErrorCodeForPath(errno, QFile::decodeName(native));
+    return ErrnoToErrorCodeForPath(errno, NativePathFromBytes(native));
 }
 
 // Opens a file or directory without following a link and without blocking on a FIFO.
@@ -71,7 +70,7 @@ cErrorCode ReadPathAttributes(const QString& path, std::uint32_t& attributes)
         attributes |= fa::Archive;
     if ((st.st_mode & S_IWUSR) == 0)
         attributes |= fa::ReadOnly;
-    const QString name = QFile::decodeName(native).section(QLatin1Char('/'), -1);
+    const QString name = NativePathFromBytes(native).section(QLatin1Char('/'), -1);
     if (name.startsWith(QLatin1Char('.')))
         attributes |= fa::Hidden;
     return 0;
@@ -170,6 +169,8 @@ bool DirectoryExistsAt(const QString& path)
     struct stat st
     {
     };
+    if (IsAtOrAboveRoot(NativePathFromBytes(native)))
+        return ::fstatat(at.Dir, at.Name.constData(), &st, 0) == 0 && S_ISDIR(st.st_mode);
     return StatAt(at, st) == 0 && S_ISDIR(st.st_mode);
 }
 

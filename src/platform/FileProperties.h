@@ -32,7 +32,8 @@ cErrorCode WriteLastWriteTime(const QString& to, FileTime utc);
 // read comes from the medium itself. Failures are ignored: then the read may come from the cache.
 void DropCachedPages(const QString& path);
 
-// Whether a directory exists there (a link to one does not count).
+// Whether a directory exists there. A link to one counts only where the scope's links are followed
+// (a root and the folders above it, see FolderHandles.h).
 bool DirectoryExistsAt(const QString& path);
 // Whether a file (not a directory) exists there.
 bool FileExistsAt(const QString& path);

@@ -363,9 +363,7 @@ cErrorCode RenameFile(const QString& from, const QString& to)
     if (const cErrorCode fault = CheckRenameFault(from, to))
         return fault;
     cPathAt a, b;
-    if (const cErrorCode code = ResolvePathAt(from, a))
-        return code;
-    if (const cErrorCode code = ResolvePathAt(to, b))
+    if (const cErrorCode code = ResolvePathsAt(from, a, to, b))
         return code;
     if (WithWritableFolders({a.Dir, b.Dir}, [&] {
             return ::renameat(a.Dir, a.Name.constData(), b.Dir, b.Name.constData());
@@ -381,9 +379,7 @@ cErrorCode LinkFile(const QString& existing, const QString& newName)
     if (const cErrorCode fault = CheckPathFault(cPathAccess::Entry, newName))
         return fault;
     cPathAt a, b;
-    if (const cErrorCode code = ResolvePathAt(existing, a))
-        return code;
-    if (const cErrorCode code = ResolvePathAt(newName, b))
+    if (const cErrorCode code = ResolvePathsAt(existing, a, newName, b))
         return code;
     if (WithWritableFolders(
             {b.Dir}, [&] { return ::linkat(a.Dir, a.Name.constData(), b.Dir, b.Name.constData(), 0); }) != 0)
@@ -449,7 +445,8 @@ cErrorCode SetPathPermissions(const QString& nativePath, unsigned permissions)
 
 namespace {
 // lstat relative to the path's folder; false with errno set (0 when the folder could not be reached,
-// its code in Folder).
+// its code in Folder). A root of the scope, or a folder above one, is looked at through a link: it is
+// the folder the user named.
 bool StatAt(const QString& nativePath, struct stat& st, cErrorCode& folder)
 {
     cPathAt at;
@@ -458,7 +455,8 @@ bool StatAt(const QString& nativePath, struct stat& st, cErrorCode& folder)
         errno = 0;
         return false;
     }
-    return ::fstatat(at.Dir, at.Name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    const int flags = IsAtOrAboveRoot(nativePath) ? 0 : AT_SYMLINK_NOFOLLOW;
+    return ::fstatat(at.Dir, at.Name.constData(), &st, flags) == 0;
 }
 } // namespace
 

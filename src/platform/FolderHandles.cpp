@@ -1,8 +1,7 @@
 #include "platform/FolderHandles.h"
 
+#include "platform/NativeName.h"
 #include "platform/WritableFolders.h"
-
-#include <QFile>
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -32,8 +31,7 @@ bool IdentityAt(int dir, const char* name, int flags, cIdentity& id)
     struct statx sx
     {
     };
-    if (::statx(dir, name, flags | AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_INO | STATX_MNT_ID, &sx) != 0 ||
-        !S_ISDIR(sx.stx_mode))
+    if (::statx(dir, name, flags, STATX_TYPE | STATX_INO | STATX_MNT_ID, &sx) != 0 || !S_ISDIR(sx.stx_mode))
         return false;
     id.Major = sx.stx_dev_major;
     id.Minor = sx.stx_dev_minor;
@@ -51,6 +49,19 @@ bool IsAtOrBelow(const QString& path, const QString& base)
     return path.size() == base.size() || base == QLatin1String("/") || path[base.size()] == QLatin1Char('/');
 }
 
+// An open folder, closed when the last one holding it lets go: the cache, and each cPathAt handed out.
+struct cOpenFolder
+{
+    explicit cOpenFolder(int fd) : Fd(fd) {}
+    ~cOpenFolder() { ::close(Fd); }
+    cOpenFolder(const cOpenFolder&) = delete;
+    cOpenFolder& operator=(const cOpenFolder&) = delete;
+    const int Fd;
+    // Set when the folder was found gone from its path (or was reached through one that was).
+    mutable bool Left = false;
+};
+using cHeldFolder = std::shared_ptr<const cOpenFolder>;
+
 class cFolderHandles
 {
 public:
@@ -58,15 +69,13 @@ public:
 
     void Forget()
     {
-        for (const cEntry& e : Entries)
-            ::close(e.Fd);
         Entries.clear();
         Roots.clear();
     }
 
-    cErrorCode Folder(const QString& dir, int& fd)
+    cErrorCode Folder(const QString& dir, cHeldFolder& held)
     {
-        fd = -1;
+        held.reset();
         const QString* root = RootOf(dir);
         for (std::size_t k = Entries.size(); k-- > 0;) {
             if (Entries[k].Path != dir)
@@ -74,15 +83,32 @@ public:
             if (Entries[k].Visit == Visit || StillThere(Entries[k])) {
                 Entries[k].Visit = Visit;
                 Entries[k].Used = ++Tick;
-                fd = Entries[k].Fd;
+                held = Entries[k].Held;
                 return ec::Success;
             }
             DropFrom(dir);
             break;
         }
-        if (!root || *root == dir)
-            return OpenByPath(dir, fd);
-        return Walk(*root, dir, fd);
+        if (root && *root != dir)
+            return Walk(*root, dir, held);
+        return OpenByPath(dir, root || IsAboveRoot(dir), held);
+    }
+
+    // Whether Dir is a folder above one of the roots.
+    bool IsAboveRoot(const QString& dir) const
+    {
+        for (const QString& r : Roots)
+            if (r != dir && IsAtOrBelow(r, dir))
+                return true;
+        return false;
+    }
+
+    bool IsRoot(const QString& dir) const
+    {
+        for (const QString& r : Roots)
+            if (r == dir)
+                return true;
+        return false;
     }
 
     int Scopes = 0;
@@ -96,14 +122,15 @@ private:
     struct cEntry
     {
         QString Path;
-        int Fd;
+        cHeldFolder Held;
         cIdentity Id;
+        bool Follows;
         unsigned Visit;
         quint64 Used;
     };
     std::vector<cEntry> Entries;
-    // Each use takes the next tick: the folder used longest ago goes first, so the folders of the call
-    // being resolved (a rename has two) stay open.
+    // Each use takes the next tick: the folder used longest ago goes first. A folder dropped from the
+    // cache while a call still holds it (see cPathAt) stays open until that call lets go.
     quint64 Tick = 0;
 
     const QString* RootOf(const QString& dir) const
@@ -118,25 +145,26 @@ private:
     bool StillThere(const cEntry& e) const
     {
         cIdentity now;
-        return IdentityAt(AT_FDCWD, QFile::encodeName(e.Path).constData(), 0, now) && now == e.Id;
+        return IdentityAt(AT_FDCWD, NativePathBytes(e.Path).constData(), e.Follows ? 0 : AT_SYMLINK_NOFOLLOW,
+                          now) &&
+               now == e.Id;
     }
 
-    // Closes the folder and every open folder below it: they were reached through it.
+    // Forgets the folder and every open folder below it: they were reached through it.
     void DropFrom(const QString& dir)
     {
         for (std::size_t k = Entries.size(); k-- > 0;)
             if (IsAtOrBelow(Entries[k].Path, dir)) {
-                ::close(Entries[k].Fd);
+                Entries[k].Held->Left = true;
                 Entries.erase(Entries.begin() + std::ptrdiff_t(k));
             }
     }
 
-    cErrorCode Keep(const QString& dir, int fd, int& out)
+    cErrorCode Keep(const QString& dir, int fd, bool follows, cHeldFolder& out)
     {
-        cEntry e{dir, fd, {}, Visit, ++Tick};
+        cEntry e{dir, std::make_shared<const cOpenFolder>(fd), {}, follows, Visit, ++Tick};
         if (!IdentityAt(fd, "", AT_EMPTY_PATH, e.Id)) {
             const int err = errno;
-            ::close(fd);
             return err ? ErrnoToErrorCode(err) : ec::Directory;
         }
         if (Entries.size() >= Most) {
@@ -144,27 +172,26 @@ private:
             for (auto i = Entries.begin(); i != Entries.end(); ++i)
                 if (i->Used < oldest->Used)
                     oldest = i;
-            ::close(oldest->Fd);
             Entries.erase(oldest);
         }
-        Entries.push_back(e);
-        out = fd;
+        out = e.Held;
+        Entries.push_back(std::move(e));
         return ec::Success;
     }
 
-    cErrorCode OpenByPath(const QString& dir, int& out)
+    cErrorCode OpenByPath(const QString& dir, bool follow, cHeldFolder& out)
     {
-        const int fd = ::open(QFile::encodeName(dir).constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int fd = ::open(NativePathBytes(dir).constData(),
+                              O_PATH | O_DIRECTORY | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW));
         if (fd < 0)
             return ErrnoToErrorCodeForPath(errno, dir);
-        return Keep(dir, fd, out);
+        return Keep(dir, fd, follow, out);
     }
 
     // From the deepest open folder between Root and Dir (Root itself at least), one name at a time.
-    cErrorCode Walk(const QString& root, const QString& dir, int& out)
+    cErrorCode Walk(const QString& root, const QString& dir, cHeldFolder& out)
     {
         QString base = dir;
-        int baseFd = -1;
         for (;;) {
             base.truncate(base.lastIndexOf(QLatin1Char('/')));
             if (base.isEmpty())
@@ -176,14 +203,15 @@ private:
         }
         if (base.size() < root.size())
             base = root;
-        if (const cErrorCode code = Folder(base, baseFd))
+        cHeldFolder baseHeld;
+        if (const cErrorCode code = Folder(base, baseHeld))
             return code;
         const QStringList names =
             dir.mid(base == QLatin1String("/") ? 1 : base.size() + 1).split(QLatin1Char('/'), Qt::SkipEmptyParts);
         int fd = -1;
-        int at = baseFd;
+        int at = baseHeld->Fd;
         for (const QString& name : names) {
-            const QByteArray n = QFile::encodeName(name);
+            const QByteArray n = NativePathBytes(name);
             const int next = ::openat(at, n.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             const int err = errno;
             cErrorCode code = ec::Success;
@@ -198,7 +226,7 @@ private:
             fd = next;
             at = next;
         }
-        return Keep(dir, fd, out);
+        return Keep(dir, fd, false, out);
     }
 
     bool Has(const QString& dir) const
@@ -261,13 +289,38 @@ cErrorCode ResolvePathAt(const QString& nativePath, cPathAt& at)
     QString folder, name;
     if (FolderHandles.Scopes == 0 || !SplitFolder(nativePath, folder, name)) {
         at.Dir = AT_FDCWD;
-        at.Name = QFile::encodeName(nativePath);
+        at.Name = NativePathBytes(nativePath);
+        at.Held.reset();
         return ec::Success;
     }
-    int fd = -1;
-    if (const cErrorCode code = FolderHandles.Folder(folder, fd))
+    cHeldFolder held;
+    if (const cErrorCode code = FolderHandles.Folder(folder, held))
         return code;
-    at.Dir = fd;
-    at.Name = QFile::encodeName(name);
+    at.Dir = held->Fd;
+    at.Name = NativePathBytes(name);
+    at.Held = std::move(held);
+    return ec::Success;
+}
+
+bool IsAtOrAboveRoot(const QString& nativePath)
+{
+    if (FolderHandles.Scopes == 0)
+        return false;
+    QString path = nativePath;
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    return FolderHandles.IsRoot(path) || FolderHandles.IsAboveRoot(path);
+}
+
+cErrorCode ResolvePathsAt(const QString& first, cPathAt& a, const QString& second, cPathAt& b)
+{
+    if (const cErrorCode code = ResolvePathAt(first, a))
+        return code;
+    if (const cErrorCode code = ResolvePathAt(second, b))
+        return code;
+    // The second folder was checked now, so resolving the first again cannot drop it.
+    const auto* held = static_cast<const cOpenFolder*>(a.Held.get());
+    if (held && held->Left)
+        return ResolvePathAt(first, a);
     return ec::Success;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
@@ -15,6 +17,13 @@
 // why the scan's synthetic "." on a name without an extension ("README.") never reaches the file
 // system: "README." names the native file "README", while a native "README." is "README" U+F02E in
 // the model (and "README" U+F02E "." after the scan).
+
+// A native name is a string of bytes, not always valid UTF-8. Each byte that is not part of valid UTF-8
+// is carried as U+F000 + the byte, in native paths held as text and in the model alike, and is that
+// byte again when the path is handed to the system (NativePathBytes). Such a byte is at least 0x80, so
+// U+F080..U+F0FF never meets the nine characters above, and Qt and the snapshot carry these characters
+// as any other. A name whose valid UTF-8 itself holds one of them could not be told apart from such a
+// byte: it does not come back (see NativePathFromBytes).
 
 // The character offset of the mapping.
 constexpr char16_t MappedCharBase = 0xF000;
@@ -33,3 +42,11 @@ bool IsUsableModelName(QStringView modelName);
 
 // ModelNameToNative of a usable name (see IsUsableModelName); empty for any other.
 QString UsableNativeName(QStringView modelName);
+
+// A native path (or name) held as text, as the system takes it: UTF-8, with each of U+F080..U+F0FF the
+// byte it carries. Use it in place of QFile::encodeName for every path that may hold a listed name.
+QByteArray NativePathBytes(QStringView nativePath);
+
+// The other way: valid UTF-8 decoded, every other byte as U+F000 + the byte. *exact is cleared when
+// the result would not give back the same bytes: valid UTF-8 that holds U+F080..U+F0FF.
+QString NativePathFromBytes(QByteArrayView bytes, bool* exact = nullptr);

@@ -1,8 +1,7 @@
 #include "platform/PathProbe.h"
 
 #include "platform/HangingPaths.h"
-
-#include <QFile>
+#include "platform/NativeName.h"
 
 #include <atomic>
 #include <cerrno>
@@ -92,14 +91,14 @@ cErrorCode RunProbe(const QString& nativePath, const std::function<int()>& work,
 
 cErrorCode ProbePath(const QString& nativePath, int timeoutMs)
 {
-    const QByteArray path = QFile::encodeName(nativePath);
+    const QByteArray path = NativePathBytes(nativePath);
     const cStatFunction stat = StatFunction;
     return RunProbe(nativePath, [path, stat] { return stat(path.constData()); }, timeoutMs);
 }
 
 cErrorCode ProbeFolder(const QString& nativePath, int timeoutMs)
 {
-    const QByteArray path = QFile::encodeName(nativePath);
+    const QByteArray path = NativePathBytes(nativePath);
     const cStatFunction stat = StatFunction;
     return RunProbe(
         nativePath,
@@ -136,10 +135,10 @@ cErrorCode ProbeFreeSpaceAt(const QString& nativePath, const QString& nativeRoot
         std::atomic<qint64> Bytes{-1};
     };
     auto result = std::make_shared<cResult>();
-    QByteArray path = QFile::encodeName(nativePath);
+    QByteArray path = NativePathBytes(nativePath);
     while (path.size() > 1 && path.endsWith('/'))
         path.chop(1);
-    const QByteArray root = QFile::encodeName(nativeRoot);
+    const QByteArray root = NativePathBytes(nativeRoot);
     const cStatFunction stat = StatFunction;
     const cFreeSpaceFunction freeSpace = FreeSpaceFunction;
     const cErrorCode code = RunProbe(

@@ -1,6 +1,7 @@
 #include "platform/Trash.h"
 
 #include "platform/FolderHandles.h"
+#include "platform/NativeName.h"
 #include "platform/WritableFolders.h"
 
 #include <QDir>
@@ -59,10 +60,16 @@ void EscapeOriginalPath(const QString& pathInTrash, const QString& original)
 
 bool MoveToTrash(const QString& nativePath)
 {
+    // Qt's trash takes a path as UTF-8: a name with bytes that are not UTF-8 cannot be given to it
+    // (it would name another file).
+    const QByteArray bytes = NativePathBytes(nativePath);
+    if (bytes != QFile::encodeName(nativePath)) {
+        return false;
+    }
     struct stat st
     {
     };
-    if (::lstat(QFile::encodeName(nativePath).constData(), &st) != 0) {
+    if (::lstat(bytes.constData(), &st) != 0) {
         return false;
     }
     // Qt falls back to the current folder when it cannot make the home trash, and reports success;

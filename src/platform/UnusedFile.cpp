@@ -2,6 +2,7 @@
 
 #include "platform/FileDescriptor.h"
 #include "platform/FileStream.h"
+#include "platform/NativeName.h"
 #include "platform/Trash.h"
 
 #include <QFile>
@@ -12,7 +13,7 @@
 cErrorCode RemoveFileIfUnused(const QString& nativePath, bool& removed, bool toTrash)
 {
     removed = false;
-    const QByteArray path = QFile::encodeName(nativePath);
+    const QByteArray path = NativePathBytes(nativePath);
     const cFd fd(::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat opened
     {

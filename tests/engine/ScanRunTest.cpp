@@ -4,6 +4,7 @@
 #include "engine/scan/Snapshot.h"
 #include "model/Global.h"
 #include "model/Log.h"
+#include "platform/FaultInjection.h"
 #include "platform/NativePath.h"
 #include "support/TempDrives.h"
 #include "support/TempTree.h"
@@ -111,10 +112,11 @@ TEST_F(ScanRunFixture, SnapshotWrittenAfterAScanAndNotAfterAListingFailure)
               QByteArray("\xEF\xBB\xBF"
                          "1\r\n\\Data\\\r\n1\r\na.txt\r\n\\Backup\\\r\n2\r\na.txt\r\nb.txt\r\n"));
 
-    // A search directory that is a link cannot be listed: nothing is written, the old file stays.
-    Src.Folder("Elsewhere");
-    Src.Symlink("Linked", Src.Path("Elsewhere"));
-    Parameters.SearchDirectories0.Add(R"(\Linked\)");
+    // A search directory that cannot be listed: nothing is written, the old file stays.
+    Src.Folder("Locked");
+    cScopedFaults faults;
+    faults.Folder(cFolderFault::Unreachable, Src.Path("Locked"), ec::AccessDenied);
+    Parameters.SearchDirectories0.Add(R"(\Locked\)");
     Parameters.ShortenPaths = 0;
     Parameters.ActualDestDirectory = R"(\)";
     SearchFiles();
@@ -143,9 +145,10 @@ TEST_F(ScanRunFixture, WhatTheScanLeavesOutIsLogged)
     Put(Src, "Data/A.TXT");
     Src.Symlink("Data/link.txt", "a.txt");
     Src.Fifo("Data/pipe.txt");
-    Src.Folder("Elsewhere");
-    Src.Symlink("Linked", Src.Path("Elsewhere"));
-    Parameters.SearchDirectories0.Add(R"(\Linked\)");
+    Src.Folder("Locked");
+    cScopedFaults faults;
+    faults.Folder(cFolderFault::Unreachable, Src.Path("Locked"), ec::AccessDenied);
+    Parameters.SearchDirectories0.Add(R"(\Locked\)");
     Parameters.ShortenPaths = 0;
     Parameters.ActualDestDirectory = R"(\)";
     SearchFiles();
@@ -165,7 +168,7 @@ TEST_F(ScanRunFixture, WhatTheScanLeavesOutIsLogged)
     EXPECT_TRUE(
         log.contains(QStringLiteral("Special file ignored:").leftJustified(39) + R"( D:\Data\pipe.txt)"));
     EXPECT_TRUE(
-        log.contains(QStringLiteral("ERROR listing directory:").leftJustified(39) + R"( D:\Linked\)"));
+        log.contains(QStringLiteral("ERROR listing directory:").leftJustified(39) + R"( D:\Locked\)"));
     EXPECT_EQ(RunCounters.Errors, 2);
 }
 

@@ -245,7 +245,8 @@ TEST_F(ScanFixture, LinksSpecialFilesAndUnmappableNamesAreLeftOut)
     Src.Symlink("Data/self", "self");
     Src.Symlink("Data/f.txt", "a.txt");
     Src.Fifo("Data/pipe");
-    const QByteArray bad = QFile::encodeName(Src.Path("Data/")) + "bad\xff.txt";
+    // A name whose UTF-8 holds the character that carries a byte that is not UTF-8 cannot come back.
+    const QByteArray bad = QFile::encodeName(Src.Path("Data/")) + "bad\xef\x83\xbf.txt";
     const int fd = ::open(bad.constData(), O_CREAT | O_WRONLY, 0600);
     ASSERT_GE(fd, 0);
     ::close(fd);
@@ -258,7 +259,7 @@ TEST_F(ScanFixture, LinksSpecialFilesAndUnmappableNamesAreLeftOut)
     EXPECT_TRUE(Hooks.Only("BADNAME")[0].startsWith(R"(BADNAME D:\Data\bad)"));
     EXPECT_EQ(Rows(), QStringList{R"(\Data\)"});
     EXPECT_EQ(Result.Describe(), QStringList{Line(R"(\Data\a.txt)", F)});
-    EXPECT_EQ(RunCounters.Errors, 0);
+    EXPECT_EQ(RunCounters.Errors, 1); // its file is not backed up
 
     // Left out of excluded names, nothing is said.
     Hooks.Events.clear();
@@ -267,18 +268,33 @@ TEST_F(ScanFixture, LinksSpecialFilesAndUnmappableNamesAreLeftOut)
     cScanner(Settings, Hooks, Services, quiet.Output()).Run(false);
     EXPECT_TRUE(Hooks.Only("LINK").isEmpty());
     EXPECT_TRUE(Hooks.Only("SPECIAL").isEmpty());
-    ::unlink(bad.constData()); // the temporary folder cannot remove a name that is not UTF-8
 }
 
-TEST_F(ScanFixture, SearchDirectoryThatIsALinkIsNotFollowed)
+// A search directory that is a link (to another disk) is the user's: it is listed through, on both
+// sides; a link below it is not.
+TEST_F(ScanFixture, SearchDirectoryThatIsALinkIsListedThrough)
 {
-    Put(Src, "Elsewhere/a.txt");
-    Src.Symlink("Linked", Src.Path("Elsewhere"));
-    Settings.SearchDirectories = {R"(\Linked\)"};
-    const cScanner scanner = Scan();
-    EXPECT_EQ(scanner.ListingFailures(), 1);
-    EXPECT_EQ(Hooks.Only("NOTLISTED").size(), 1);
-    EXPECT_EQ(Result.Candidates.Count(), 0);
+    TempTree disk, backup;
+    Put(disk, "a.txt");
+    Put(disk, "sub/b.txt");
+    disk.Symlink("inner", disk.Path("sub"));
+    Src.Symlink("Linked", disk.Root());
+    Dest.Symlink("Linked", backup.Root());
+    Settings.SearchDirectories = {R"(\Linked\*)"};
+    for (const bool ahead : {false, true}) {
+        SCOPED_TRACE(ahead ? "listed ahead" : "listed in turn");
+        Settings.ListAhead = ahead;
+        Hooks.Events.clear();
+        ScanResult result;
+        cScanner scanner(Settings, Hooks, Services, result.Output());
+        scanner.Run(false);
+        EXPECT_EQ(scanner.ListingFailures(), 0);
+        EXPECT_TRUE(Hooks.Only("NOTLISTED").isEmpty());
+        EXPECT_TRUE(Hooks.Only("ROOTMISSING").isEmpty());
+        EXPECT_EQ(Hooks.Only("LINK"), QStringList{R"(LINK D:\Linked\inner)"});
+        EXPECT_EQ(result.Describe(),
+                  (QStringList{Line(R"(\Linked\a.txt)", F), Line(R"(\Linked\sub\b.txt)", F)}));
+    }
 }
 
 TEST_F(ScanFixture, FiltersStampsAndCompressedSizes)

@@ -95,22 +95,33 @@ TEST(DirectoryListing, SocketsAndUnmappableNames)
     memcpy(addr.sun_path, socketPath.constData(), size_t(socketPath.size()));
     ASSERT_EQ(bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
     close(s);
-    // a name that is not UTF-8, and one that already holds a private character of the mapping
+    // names that already hold a private character of the mapping: one of the nine characters, and the
+    // carrier of a byte that is not UTF-8 (written as valid UTF-8)
+    tree.File(QString("private" + M(':')));
+    tree.File(QString("carrier" + M(0xA5)));
+    // a name that is not UTF-8 maps, and comes back byte for byte
     const QByteArray bad = QFile::encodeName(tree.Root()) + "/bad\xff";
     close(open(bad.constData(), O_CREAT | O_WRONLY, 0600));
-    tree.File(QString("private" + M(':')));
 
     std::vector<cDirEntry> entries;
     ASSERT_EQ(ListDirectory(tree.Root(), entries), ec::Success);
-    ASSERT_EQ(entries.size(), 3u);
-    int unmappable = 0;
+    ASSERT_EQ(entries.size(), 4u);
+    QStringList unmappable;
     for (const cDirEntry& e : entries) {
         if (e.Name == "sock") {
             EXPECT_EQ(e.Kind, cEntryKind::Socket);
         }
-        unmappable += e.NameRoundTrips ? 0 : 1;
+        if (e.Name.startsWith("bad")) {
+            EXPECT_EQ(e.Name, QString("bad" + M(0xFF)));
+            EXPECT_TRUE(e.NameRoundTrips);
+            EXPECT_EQ(NativePathBytes(QString(tree.Root() + '/' + ModelNameToNative(e.Name))), bad);
+        }
+        if (!e.NameRoundTrips)
+            unmappable << e.Name.left(7);
     }
-    EXPECT_EQ(unmappable, 2);
+    unmappable.sort();
+    EXPECT_EQ(unmappable, QStringList({"carrier", "private"}));
+    unlink(bad.constData()); // the temporary folder cannot remove a name that is not UTF-8
 }
 
 TEST(DirectoryListing, FailuresGiveWindowsCodes)
@@ -127,5 +138,29 @@ TEST(DirectoryListing, FailuresGiveWindowsCodes)
     EXPECT_EQ(ListDirectory(tree.Path("link/"), entries), ec::Directory); // not even with a final "/"
     EXPECT_TRUE(entries.empty());
     EXPECT_EQ(ListDirectory(tree.Path("real"), entries), ec::Success);
+    EXPECT_TRUE(entries.empty());
+}
+
+// A folder the user named (a search directory) is listed through its link; what is in it is not.
+TEST(DirectoryListing, ANamedFolderIsListedThroughItsLink)
+{
+    TempTree tree;
+    tree.File("real/a.txt", "a");
+    tree.Folder("real/sub");
+    tree.Symlink("real/inner", "sub");
+    tree.Symlink("link", "real");
+    tree.Symlink("dangling", "gone");
+    std::vector<cDirEntry> entries;
+    ASSERT_EQ(ListNamedDirectory(tree.Path("link/"), entries), ec::Success);
+    std::map<QString, cEntryKind> kinds;
+    for (const cDirEntry& e : entries)
+        kinds[e.Name] = e.Kind;
+    EXPECT_EQ(kinds, (std::map<QString, cEntryKind>{{"a.txt", cEntryKind::RegularFile},
+                                                    {"inner", cEntryKind::SymbolicLink},
+                                                    {"sub", cEntryKind::Directory}}));
+    entries.clear();
+    // A link that leads nowhere is a folder that is not there, as the volume it led to may be away.
+    EXPECT_EQ(ListNamedDirectory(tree.Path("dangling"), entries), ec::PathNotFound);
+    EXPECT_EQ(ListNamedDirectory(tree.Path("real/a.txt"), entries), ec::Directory);
     EXPECT_TRUE(entries.empty());
 }

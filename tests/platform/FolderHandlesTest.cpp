@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <functional>
+#include <unistd.h>
 
 namespace {
 
@@ -79,31 +81,105 @@ const cNameCall Calls[] = {{"create", CreateFile}, {"mkdir", MakeFolder},   {"re
 } // namespace
 
 // A folder two levels above the name, swapped for a link to a look-alike tree outside, after the scope
-// has opened the folders below it: no call on a name below it reaches the other tree.
+// has opened the folders below it: no call on a name below it reaches the other tree, also when the
+// root itself is reached through a link (the user's).
 TEST(FolderHandles, NothingBelowAFolderSwappedForALinkIsReached)
 {
     for (const cNameCall& call : Calls) {
         for (const bool openedBefore : {true, false}) {
-            SCOPED_TRACE(std::string(call.Name) + (openedBefore ? " opened before" : " not opened before"));
-            TempTree tree, outside;
-            tree.File("a/b/old.txt", "old");
-            tree.File("a/b/keep.txt", "keep");
-            outside.File("b/old.txt", "outside");
-            const QStringList outsideBefore = Everything(outside.Root());
-            const QFile::Permissions bitsBefore = QFileInfo(outside.Path("b/old.txt")).permissions();
-            const cFolderHandleScope scope({tree.Root()});
-            if (openedBefore) {
-                EXPECT_EQ(PathKind(tree.Path("a/b/keep.txt")), cPathKind::File);
+            for (const bool linkedRoot : {false, true}) {
+                SCOPED_TRACE(std::string(call.Name) +
+                             (openedBefore ? " opened before" : " not opened before") +
+                             (linkedRoot ? ", root through a link" : ""));
+                TempTree real, outside, links;
+                real.File("a/b/old.txt", "old");
+                real.File("a/b/keep.txt", "keep");
+                outside.File("b/old.txt", "outside");
+                const QString root = linkedRoot ? links.Symlink("root", real.Root()) : real.Root();
+                const QStringList outsideBefore = Everything(outside.Root());
+                const QFile::Permissions bitsBefore = QFileInfo(outside.Path("b/old.txt")).permissions();
+                const cFolderHandleScope scope({root});
+                if (openedBefore) {
+                    EXPECT_EQ(PathKind(root + "/a/b/keep.txt"), cPathKind::File);
+                }
+                ASSERT_TRUE(QDir(real.Root()).rename("a", "a.moved"));
+                real.Symlink("a", outside.Root());
+                cFolderHandleScope::NewVisit();
+                EXPECT_EQ(call.Call(root + "/a/b"), ec::Directory);
+                EXPECT_EQ(Everything(outside.Root()), outsideBefore);
+                EXPECT_EQ(outside.Read("b/old.txt"), "outside");
+                EXPECT_TRUE(QFileInfo(outside.Path("b/old.txt")).isWritable());
+                EXPECT_EQ(QFileInfo(outside.Path("b/old.txt")).permissions(), bitsBefore);
             }
-            ASSERT_TRUE(QDir(tree.Root()).rename("a", "a.moved"));
-            tree.Symlink("a", outside.Root());
-            cFolderHandleScope::NewVisit();
-            EXPECT_EQ(call.Call(tree.Path("a/b")), ec::Directory);
-            EXPECT_EQ(Everything(outside.Root()), outsideBefore);
-            EXPECT_EQ(outside.Read("b/old.txt"), "outside");
-            EXPECT_TRUE(QFileInfo(outside.Path("b/old.txt")).isWritable());
-            EXPECT_EQ(QFileInfo(outside.Path("b/old.txt")).permissions(), bitsBefore);
         }
+    }
+}
+
+// The roots and what lies above them are the user's: a search directory that is a link to another
+// disk, and a destination whose parent is a link to the volume, are used through their links.
+TEST(FolderHandles, LinksAtAndAboveTheRootsAreFollowed)
+{
+    TempTree home, disk, volume;
+    disk.File("docs/a.txt", "a");
+    const QString docs = home.Symlink("Documents", disk.Path("docs"));
+    const QString usb = home.Symlink("usb", volume.Root());
+    const QString backup = usb + "/backup";
+    const cFolderHandleScope scope({docs, backup});
+
+    EXPECT_EQ(PathKind(docs), cPathKind::Directory);
+    EXPECT_EQ(PathKind(docs + "/a.txt"), cPathKind::File);
+    EXPECT_EQ(RenameFile(docs + "/a.txt", docs + "/b.txt"), ec::Success);
+    EXPECT_EQ(disk.Read("docs/b.txt"), "a");
+
+    // The destination's levels: the link above the root is a folder, the root is made in its target.
+    EXPECT_EQ(PathKind(usb), cPathKind::Directory);
+    EXPECT_EQ(PathKind(backup), cPathKind::Missing);
+    ASSERT_EQ(MakeDirectory(backup), ec::Success);
+    EXPECT_EQ(CreateFile(backup), ec::Success);
+    EXPECT_TRUE(volume.Exists("backup/new.txt"));
+
+    // Below the roots nothing is followed, and a link there is no folder.
+    disk.Folder("elsewhere");
+    disk.Symlink("docs/sub", disk.Path("elsewhere"));
+    EXPECT_EQ(PathKind(docs + "/sub"), cPathKind::Other);
+    EXPECT_EQ(CreateFile(docs + "/sub"), ec::Directory);
+    EXPECT_FALSE(disk.Exists("elsewhere/new.txt"));
+    // A link beside the roots, above none of them, is no folder either.
+    home.Symlink("other", disk.Path("elsewhere"));
+    EXPECT_EQ(PathKind(home.Path("other")), cPathKind::Other);
+}
+
+// A call that takes two names holds both folders until it ends. Resolving the second can find the
+// first one's parent replaced from outside; the first folder must then be looked up again, never
+// reached through a handle whose number went to another folder meanwhile.
+TEST(FolderHandles, ACallWithTwoNamesAfterAnOutsideSwapActsOnNoOtherFile)
+{
+    const struct
+    {
+        const char* Name;
+        std::function<cErrorCode(const QString&, const QString&)> Call;
+    } calls[] = {{"rename", RenameFile}, {"link", LinkFile}};
+    for (const auto& call : calls) {
+        SCOPED_TRACE(call.Name);
+        TempTree tree;
+        tree.File("x/y/f", "meant");
+        const cFolderHandleScope scope({tree.Root()});
+        // x/y is opened before x, and x gets a higher number (the one the walk to x/y let go is taken
+        // meanwhile): once both are closed, the next folder opened gets x/y's number.
+        EXPECT_EQ(PathKind(tree.Path("x/y/f")), cPathKind::File);
+        const int taken = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        EXPECT_EQ(PathKind(tree.Path("x/g")), cPathKind::Missing);
+        cFolderHandleScope::NewVisit();
+        EXPECT_EQ(PathKind(tree.Path("x/y/f")), cPathKind::File);
+        ASSERT_TRUE(QDir(tree.Root()).rename("x", "x.moved"));
+        tree.File("x/f", "other");
+
+        EXPECT_EQ(call.Call(tree.Path("x/y/f"), tree.Path("x/g")), ec::PathNotFound);
+        EXPECT_EQ(tree.Read("x/f"), "other");
+        EXPECT_FALSE(tree.Exists("x/g"));
+        EXPECT_EQ(tree.Read("x.moved/y/f"), "meant");
+        EXPECT_FALSE(tree.Exists("x.moved/g"));
+        ::close(taken);
     }
 }
 

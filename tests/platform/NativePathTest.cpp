@@ -91,6 +91,45 @@ TEST(NativeName, NamesThatHoldThePrivateCharactersAreNotExact)
     EXPECT_TRUE(exact);
 }
 
+// Each byte that is not part of valid UTF-8 is carried by its own character and comes back as that byte;
+// valid UTF-8 around it is text as usual.
+TEST(NativeName, BytesThatAreNotUtf8ComeBackByteForByte)
+{
+    const struct
+    {
+        QByteArray Bytes;
+        QString Text;
+    } cases[] = {
+        {"plain", "plain"},
+        {"caf\xe9.txt", "caf" + M(0xE9) + ".txt"},                   // Latin-1
+        {"Gr\xc3\xbc\xdf", QString::fromUtf8("Grü") + M(0xDF)},      // valid, then a stray byte
+        {"\xc3", M(0xC3)},                                           // a sequence cut short
+        {"\xe2\x82x", M(0xE2) + M(0x82) + "x"},                      // cut before another character
+        {"\xc0\xaf", M(0xC0) + M(0xAF)},                             // overlong "/"
+        {"\xed\xa0\x80", M(0xED) + M(0xA0) + M(0x80)},               // a surrogate
+        {"\xf4\x90\x80\x80", M(0xF4) + M(0x90) + M(0x80) + M(0x80)}, // above U+10FFFF
+        {"\xf0\x9f\x98\x80\xff", QString::fromUtf8("\xf0\x9f\x98\x80") + M(0xFF)},
+        {"/home/\xff/a:b", "/home/" + M(0xFF) + "/a:b"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Bytes.toHex().toStdString());
+        bool exact = false;
+        EXPECT_EQ(NativePathFromBytes(c.Bytes, &exact), c.Text);
+        EXPECT_TRUE(exact);
+        EXPECT_EQ(NativePathBytes(c.Text), c.Bytes);
+    }
+    // The model carries such a name as it is, next to the nine characters' mapping.
+    const QString odd = "a" + M(0xFF) + ":";
+    bool exact = false;
+    const QString model = NativeNameToModel(odd, &exact);
+    EXPECT_EQ(model, QString("a" + M(0xFF) + M(':')));
+    EXPECT_TRUE(exact);
+    EXPECT_EQ(NativePathBytes(ModelNameToNative(model)), QByteArray("a\xff:"));
+    // Valid UTF-8 that holds a carrier could not be told from the byte: it is not exact.
+    EXPECT_EQ(NativePathFromBytes("x\xef\x83\xbf", &exact), QString("x" + M(0xFF)));
+    EXPECT_FALSE(exact);
+}
+
 TEST_F(NativePathTest, ToNative)
 {
     const struct

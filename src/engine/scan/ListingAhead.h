@@ -22,6 +22,8 @@ struct cListingRequest
     QString Drive;
     QString Dir;
     QString Native;
+    // A search entry's own directory: a link there is the user's and is listed through.
+    bool Named = false;
 };
 
 // Lists the folders of one side of a scan on a thread of its own, ahead of the scan. The scan asks for

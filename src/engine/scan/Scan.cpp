@@ -96,7 +96,8 @@ constexpr int Delete = int(cMaskCategory::Delete);
 
 cErrorCode cScanHooks::ListDirectory(const cListingRequest& request, std::vector<cDirEntry>& entries) const
 {
-    return ::ListDirectory(request.Native, entries);
+    return request.Named ? ::ListNamedDirectory(request.Native, entries)
+                         : ::ListDirectory(request.Native, entries);
 }
 
 cScanner::cScanner(const cScanSettings& settings, cScanHooks& hooks, cDecisionServices& services,
@@ -196,6 +197,8 @@ void cScanner::ScanPair(const QString& dir, const QString& givenDestDir, bool sn
             Canceled = true;
             return;
         }
+        FNamedDir[0] = FSettings.SrcDrive + dir;
+        FNamedDir[1] = FSettings.DestDrive + destDir;
         // A search entry's own pair: the destination is listed while the source is listed here.
         if ((sides & SideDest) && FAhead[1] && !Canceled)
             tickets.Of[1] = Ask(1, FSettings.DestDrive, destDir);
@@ -357,7 +360,7 @@ int cScanner::Ask(int side, const QString& drive, const QString& dir)
     QString native = ToNativePath(drive + dir, &code);
     if (native.isEmpty())
         return -1; // worked out again, and reported, when the walk comes to it
-    return FAhead[side]->Ask({drive, dir, std::move(native)});
+    return FAhead[side]->Ask(Request(side, drive, dir, std::move(native)));
 }
 
 // A listing asked ahead is taken only when the drive still resolves to the folder that was listed: a
@@ -381,7 +384,12 @@ cErrorCode cScanner::Fetch(int side, const QString& drive, const QString& dir, i
     }
     if (native.isEmpty())
         return code ? code : ec::PathNotFound;
-    return FHooks.ListDirectory({drive, dir, native}, entries);
+    return FHooks.ListDirectory(Request(side, drive, dir, native), entries);
+}
+
+cListingRequest cScanner::Request(int side, const QString& drive, const QString& dir, QString native) const
+{
+    return {drive, dir, std::move(native), drive + dir == FNamedDir[side]};
 }
 
 cErrorCode cScanner::List(int sideIndex, const QString& drive, const QString& dir, int& ticket, cSide& side,
@@ -418,6 +426,7 @@ void cScanner::TakeEntry(const QString& drive, const QString& dir, cDirEntry& en
     if (entry.Kind == cEntryKind::Directory) {
         if (!entry.NameRoundTrips) {
             FHooks.LeftOut(drive + dir + entry.Name, cLeftOut::BadName);
+            ++RunCounters.Errors; // what is in it is not backed up
             return;
         }
         QString key = entry.Name.toCaseFolded();
@@ -487,6 +496,8 @@ void cScanner::TakeFile(const QString& drive, const QString& dir, cDirEntry& ent
                              : entry.Kind == cEntryKind::SymbolicLink ? cLeftOut::Link
                                                                       : cLeftOut::SpecialFile;
         FHooks.LeftOut(drive + dir + entry.Name, why);
+        if (why == cLeftOut::BadName)
+            ++RunCounters.Errors;
         return;
     }
     cName record;

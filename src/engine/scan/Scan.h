@@ -192,6 +192,7 @@ private:
     void Drop(cTickets& tickets);
     bool IsExcluded(const QString& dir, bool includeTest) const;
     bool IsWalked(const QString& dir, bool includeTest, bool recursive) const;
+    cListingRequest Request(int side, const QString& drive, const QString& dir, QString native) const;
     int Ask(int side, const QString& drive, const QString& dir);
     cErrorCode Fetch(int side, const QString& drive, const QString& dir, int& ticket,
                      std::vector<cDirEntry>& entries);
@@ -242,6 +243,8 @@ private:
     int FListingFailures = 0;
     cErrorCode FFirstListingFailure = 0;
     int FMissingRoots = 0;
+    // The search entry's own directory on each side (drive and row), from the start of its pair's scan.
+    QString FNamedDir[2];
     int FMissingRootSides = 0; // sides whose search entry directory is missing, while its pair is scanned
     bool FKeepingRoot = false;  // and nothing below it gets an action
     int FHeldDeletions = 0;

@@ -1,8 +1,7 @@
 #include "engine/streams/CompressedSize.h"
 
 #include "model/ErrorText.h"
-
-#include <QFile>
+#include "platform/NativeName.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -15,7 +14,7 @@ cZlHeader ReadZlHeader(const QString& nativePath, std::int64_t& size, cErrorCode
     size = -1;
     code = 0;
     const int fd =
-        ::open(QFile::encodeName(nativePath).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
+        ::open(NativePathBytes(nativePath).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) {
         code = ErrnoToErrorCodeForPath(errno, nativePath);
         return cZlHeader::Failed;
