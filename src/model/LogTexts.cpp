@@ -1,5 +1,6 @@
 #include "model/LogEntries.h"
 
+#include "platform/NativeName.h"
 #include "platform/NativePath.h"
 
 #include <QLocale>
@@ -378,8 +379,11 @@ QStringList PairOrOne(const cLogEntry& entry, const std::function<QString(const 
 
 QString EscapeControlCharacters(const QString& text)
 {
+    // Besides control characters: a byte of a name that is not UTF-8, which names carry as
+    // MappedCharBase + the byte; it would show as nothing in most fonts ("caf.txt" for "caf\xe9.txt").
     const auto control = [](char16_t c) {
-        return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029;
+        return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029 ||
+               (c >= MappedCharBase + 0x80 && c <= MappedCharBase + 0xFF);
     };
     if (std::none_of(text.begin(), text.end(), [&](QChar c) { return control(c.unicode()); }))
         return text;
@@ -397,6 +401,8 @@ QString EscapeControlCharacters(const QString& text)
             shown += QLatin1String("\\t");
         else if (c < 0x100)
             shown += QStringLiteral("\\x%1").arg(unsigned(c), 2, 16, QLatin1Char('0'));
+        else if (c >= MappedCharBase + 0x80 && c <= MappedCharBase + 0xFF)
+            shown += QStringLiteral("\\x%1").arg(unsigned(c - MappedCharBase), 2, 16, QLatin1Char('0'));
         else
             shown += QStringLiteral("\\u%1").arg(unsigned(c), 4, 16, QLatin1Char('0'));
     }
