@@ -1,6 +1,7 @@
 #include "LogTestFixture.h"
 
 #include "model/ErrorText.h"
+#include "model/LogEntries.h"
 
 #include <stdexcept>
 
