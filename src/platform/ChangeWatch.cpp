@@ -78,6 +78,33 @@ std::uint64_t Hashed(const std::string& s, std::uint64_t seed)
     return Mixed(h);
 }
 
+// What of an entry, besides its name and file number, the poll compares: what the filter counts in a
+// watched folder. A file written in place keeps both, so its size and last write time tell; a change
+// of permissions, owner or attributes shows in the change time (and, should that come within the
+// clock's step, in the bits and the owner). A folder's own times change whenever its entries do,
+// which the walk sees by their names, and as the program's own files come and go: not compared.
+constexpr std::uint32_t LookedUp = cn::LastWrite | cn::Attributes | cn::Security;
+
+std::uint64_t EntryState(const struct stat& st, std::uint32_t filter)
+{
+    std::uint64_t state = 0;
+    auto add = [&state](std::uint64_t value) { state = Mixed(state ^ value); };
+    if ((filter & cn::LastWrite) && !S_ISDIR(st.st_mode)) {
+        add(std::uint64_t(st.st_size));
+        add(std::uint64_t(st.st_mtim.tv_sec));
+        add(std::uint64_t(st.st_mtim.tv_nsec));
+    }
+    if (filter & (cn::Attributes | cn::Security)) {
+        add(std::uint64_t(st.st_mode));
+        add(std::uint64_t(st.st_uid) << 32 | st.st_gid);
+        if (!S_ISDIR(st.st_mode)) {
+            add(std::uint64_t(st.st_ctim.tv_sec));
+            add(std::uint64_t(st.st_ctim.tv_nsec));
+        }
+    }
+    return state;
+}
+
 bool StopAsked(int stopFd)
 {
     if (stopFd < 0)
@@ -320,8 +347,13 @@ bool cChangeWatch::PollSignature(int stopFd, std::vector<std::uint64_t>& signatu
                 if (Ignored.Covers(child))
                     continue;
                 // The file number changes when a file is replaced by another under its name.
-                sum += Hashed(child, Mixed(std::uint64_t(e->d_ino)));
-                if (SubTree && IsFolder(fd, e) && Walked(child))
+                struct stat st
+                {
+                };
+                const bool looked = (Filter & LookedUp) != 0 && ::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0;
+                sum += Hashed(child, Mixed(std::uint64_t(e->d_ino) ^ (looked ? EntryState(st, Filter) : 0)));
+                const bool folder = looked ? S_ISDIR(st.st_mode) : IsFolder(fd, e);
+                if (SubTree && folder && Walked(child))
                     pending.push_back(child);
             }
             ::closedir(d);

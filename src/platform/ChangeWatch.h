@@ -105,7 +105,8 @@ private:
     void ReportFailure(const std::string& folder, int error);
     void HandleEvents(bool& changed, QString& first);
     // For each folder left out, a sum over the entries in and below it: their names and file numbers,
-    // the program's own files not counted. False when stopFd became readable on the way.
+    // and what the filter counts of them (size and last write time; permissions, owner and change
+    // time), the program's own files not counted. False when stopFd became readable on the way.
     bool PollSignature(int stopFd, std::vector<std::uint64_t>& signature) const;
     void TakeBaseline();
 

@@ -19,6 +19,7 @@ enum class cFaultOp : std::uint8_t
     SetAttributes, // setting the attributes of a file
     Delete,        // deleting a file
     Flush,         // writing a file's data to the medium (fdatasync)
+    ThreadStart,   // starting a thread (the system has none to give)
     Count
 };
 

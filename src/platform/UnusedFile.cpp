@@ -8,7 +8,40 @@
 #include <QFile>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+
+#include <mutex>
+
+namespace {
+// A handler that someone else set for the signal stays; only the default (which ends the program) is
+// replaced.
+void IgnoreLeaseBreakSignal()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        struct sigaction current
+        {
+        };
+        if (::sigaction(SIGIO, nullptr, &current) == 0 && current.sa_handler == SIG_DFL &&
+            !(current.sa_flags & SA_SIGINFO))
+            ::signal(SIGIO, SIG_IGN);
+    });
+}
+} // namespace
+
+cWriteLease::cWriteLease(int fd)
+{
+    IgnoreLeaseBreakSignal();
+    if (fd >= 0 && ::fcntl(fd, F_SETLEASE, F_WRLCK) == 0)
+        Fd = fd;
+}
+
+cWriteLease::~cWriteLease()
+{
+    if (Fd >= 0)
+        ::fcntl(Fd, F_SETLEASE, F_UNLCK);
+}
 
 cErrorCode RemoveFileIfUnused(const QString& nativePath, bool& removed, bool toTrash)
 {
@@ -20,7 +53,8 @@ cErrorCode RemoveFileIfUnused(const QString& nativePath, bool& removed, bool toT
     };
     if (fd.Get() < 0 || ::fstat(fd.Get(), &opened) != 0 || !S_ISREG(opened.st_mode))
         return 0;
-    if (::fcntl(fd.Get(), F_SETLEASE, F_WRLCK) != 0)
+    const cWriteLease lease(fd.Get());
+    if (!lease.Held())
         return 0; // open elsewhere, or not ours to tell
     // While the lease is held, whoever opens the file waits for it; the name must still be this file.
     struct stat named
@@ -37,6 +71,5 @@ cErrorCode RemoveFileIfUnused(const QString& nativePath, bool& removed, bool toT
         code = RemoveFile(nativePath);
         removed = code == 0;
     }
-    ::fcntl(fd.Get(), F_SETLEASE, F_UNLCK);
     return code;
 }

@@ -16,3 +16,21 @@
 // set. Removed tells whether it is gone; the result is 0, or the code of a removal that was tried and
 // failed.
 cErrorCode RemoveFileIfUnused(const QString& nativePath, bool& removed, bool toTrash = false);
+
+// A write lease on an open file, held for the life of the object. Whoever opens the file meanwhile
+// waits until it ends. The kernel tells the holder of such an opener by a signal (SIGIO) whose default
+// ends the program; the lease is held only for a moment, so the program ignores that signal instead.
+class cWriteLease
+{
+public:
+    explicit cWriteLease(int fd);
+    ~cWriteLease();
+    cWriteLease(const cWriteLease&) = delete;
+    cWriteLease& operator=(const cWriteLease&) = delete;
+
+    // False when the file is open elsewhere, or the lease is not the program's to take.
+    bool Held() const { return Fd >= 0; }
+
+private:
+    int Fd = -1;
+};

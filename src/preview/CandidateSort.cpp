@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <limits>
 #include <numeric>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -257,12 +258,16 @@ void cSortPreparation::Start(const cEraseList<cCandidate>& candidates)
         std::vector<cTextPart> names(count);
         for (size_t i = 0; i < count; ++i)
             names[i] = {&Prepared.Filen[i], &Prepared.Ext[i]};
-        cTextRanks ranks = RankTexts(names, locale, &Stop);
-        Prepared.NameClass = std::move(ranks.Class);
-        Prepared.NameExact = std::move(ranks.Exact);
-        for (size_t i = 0; i < count; ++i)
-            names[i] = {&Prepared.Filen[i], nullptr};
-        Prepared.StemClass = RankTexts(names, locale, &Stop).Class;
+        try {
+            cTextRanks ranks = RankTexts(names, locale, &Stop);
+            Prepared.NameClass = std::move(ranks.Class);
+            Prepared.NameExact = std::move(ranks.Exact);
+            for (size_t i = 0; i < count; ++i)
+                names[i] = {&Prepared.Filen[i], nullptr};
+            Prepared.StemClass = RankTexts(names, locale, &Stop).Class;
+        } catch (const std::system_error&) {
+            // Work not done is left to the sort itself, on its own thread, where a failure is told.
+        }
     });
 }
 

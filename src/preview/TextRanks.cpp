@@ -3,9 +3,13 @@
 #include <QCollator>
 #include <QCollatorSortKey>
 
+#include "platform/FaultInjection.h"
+
 #include <algorithm>
+#include <exception>
 #include <numeric>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -21,16 +25,29 @@ QCollator MakeCollator(const QLocale& locale)
     return collator;
 }
 
-// Runs work(part) for parts 0 .. parts-1, each on its own thread but the last.
+// Runs work(part) for parts 0 .. parts-1, each on its own thread but the last. When a thread cannot
+// be started (the system is out of threads or memory), the threads started finish their parts and
+// the failure is thrown: the work is not done.
 template <class Work> void InParallel(size_t parts, const Work& work)
 {
     std::vector<std::thread> threads;
-    threads.reserve(parts);
-    for (size_t p = 0; p + 1 < parts; ++p)
-        threads.emplace_back([&work, p] { work(p); });
-    work(parts - 1);
+    std::exception_ptr failure;
+    try {
+        threads.reserve(parts);
+        for (size_t p = 0; p + 1 < parts; ++p) {
+            if (CheckFault(cFaultOp::ThreadStart))
+                throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+            threads.emplace_back([&work, p] { work(p); });
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure)
+        work(parts - 1);
     for (std::thread& t : threads)
         t.join();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 class cRanking

@@ -23,6 +23,7 @@ struct cTextRanks
 };
 
 // Ranks the texts, on several threads when there are many: each text goes to the collator once. When
-// stop is set meanwhile, the work ends early with no ranks.
+// stop is set meanwhile, the work ends early with no ranks. Throws std::system_error when a thread
+// cannot be started.
 cTextRanks RankTexts(const std::vector<cTextPart>& texts, const QLocale& locale,
                      const std::atomic<bool>* stop = nullptr);

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <stdexcept>
 
 namespace {
@@ -73,4 +77,43 @@ TEST(ListingAhead, WhatTheListingThrowsReachesTheTaker)
     QString native;
     EXPECT_EQ(ahead.Take(after, entries, native), ec::Success); // the thread goes on after a throw
     EXPECT_THROW(ahead.Take(throws, entries, native), std::runtime_error);
+}
+
+// A scan that ends (cancelled, or its drive gone) does not wait for a listing it will not take, which
+// may hang for good on a dead network mount; the listing ends later on its own.
+TEST(ListingAhead, EndsWithoutWaitingForAListingThatHangs)
+{
+    struct cHang
+    {
+        std::mutex Lock;
+        std::condition_variable Changed;
+        bool Started = false;
+        bool Released = false;
+        bool Returned = false;
+    };
+    const auto hang = std::make_shared<cHang>();
+    auto ahead = std::make_unique<cListingAhead>([hang](const cListingRequest&, std::vector<cDirEntry>& entries) {
+        std::unique_lock lock(hang->Lock);
+        hang->Started = true;
+        hang->Changed.notify_all();
+        hang->Changed.wait_for(lock, std::chrono::seconds(20), [&] { return hang->Released; });
+        entries.resize(1);
+        hang->Returned = true;
+        hang->Changed.notify_all();
+        return ec::Success;
+    });
+    ahead->Ask({"N:", "\\dead\\", "/mnt/dead"});
+    ahead->Ask({"N:", "\\never\\", "/mnt/never"});
+    {
+        std::unique_lock lock(hang->Lock);
+        ASSERT_TRUE(hang->Changed.wait_for(lock, std::chrono::seconds(10), [&] { return hang->Started; }));
+    }
+    const auto start = std::chrono::steady_clock::now();
+    ahead.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+
+    std::unique_lock lock(hang->Lock);
+    hang->Released = true;
+    hang->Changed.notify_all();
+    EXPECT_TRUE(hang->Changed.wait_for(lock, std::chrono::seconds(10), [&] { return hang->Returned; }));
 }

@@ -174,3 +174,38 @@ TEST_F(RunTest, AReadOnlySourceFolderIsFilledThenMadeReadOnly)
     EXPECT_EQ(Dest.Read("new/deeper/ro/deep/c.txt"), "c");
     EXPECT_EQ(destModes, (std::vector<unsigned>{0555, 0555, 0750, 0755}));
 }
+
+// A run that ends by an exception (a log that cannot be written on a full disk) after it made and
+// filled a read-only source folder's copy still gives the copy its bits, and leaves nothing for the
+// next run to change: folders the user opened up afterwards stay as the user made them.
+TEST_F(RunTest, FoldersGetTheirBitsWhenTheRunEndsByAnException)
+{
+    const mode_t savedUmask = ::umask(022);
+    Src.File("ro/a.txt", "a");
+    Src.File("ro/deep/c.txt", "c");
+    const QStringList srcFolders{Src.Path("ro/deep"), Src.Path("ro")};
+    for (const QString& f : srcFolders)
+        ChangeMode(f, 0555);
+    Parameters.Problem4Message = false;
+    bool thrown = false;
+    Ui.At("SetInfo3Visible", [&] {
+        if (!thrown && Dest.Exists("ro/deep/c.txt")) {
+            thrown = true;
+            throw std::runtime_error("Error writing the log: disk full");
+        }
+    });
+    const QStringList destFolders{Dest.Path("ro/deep"), Dest.Path("ro")};
+
+    EXPECT_EQ(Run(), rsErrors);
+    EXPECT_TRUE(thrown);
+    EXPECT_EQ(ModeOf(destFolders[0]), 0555u);
+    EXPECT_EQ(ModeOf(destFolders[1]), 0555u);
+
+    OpenUp(destFolders);
+    Run();
+    EXPECT_EQ(ModeOf(destFolders[0]), 0755u);
+    EXPECT_EQ(ModeOf(destFolders[1]), 0755u);
+    OpenUp(srcFolders);
+    OpenUp(destFolders);
+    ::umask(savedUmask);
+}

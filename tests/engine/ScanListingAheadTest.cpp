@@ -14,7 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <optional>
 
 namespace {
@@ -187,6 +190,83 @@ TEST_P(ScanListingAhead, GivesWhatTheWalkListingItselfGives)
         for (int round = 0; round < 2; ++round)
             EXPECT_EQ(ScanOnce(c, true, snapshotMode), alone) << "round " << round;
     }
+}
+
+// Hooks whose listing of folders named "hang" hangs, as on a dead network mount, until released.
+class HangingScanHooks : public RecordingScanHooks
+{
+public:
+    cErrorCode ListDirectory(const cListingRequest& request, std::vector<cDirEntry>& entries) const override
+    {
+        if (request.Dir.endsWith(QLatin1String("\\hang\\"))) {
+            std::unique_lock lock(Lock);
+            Hanging = true;
+            Changed.notify_all();
+            Changed.wait_for(lock, std::chrono::seconds(20), [this] { return Released; });
+        }
+        return RecordingScanHooks::ListDirectory(request, entries);
+    }
+    bool WaitUntilHanging() const
+    {
+        std::unique_lock lock(Lock);
+        return Changed.wait_for(lock, std::chrono::seconds(10), [this] { return Hanging; });
+    }
+    void Release() const
+    {
+        const std::lock_guard guard(Lock);
+        Released = true;
+        Changed.notify_all();
+    }
+
+private:
+    mutable std::mutex Lock;
+    mutable std::condition_variable Changed;
+    mutable bool Hanging = false;
+    mutable bool Released = false;
+};
+
+// A scan cancelled while a folder of its source is being listed ahead on a mount that hangs ends at
+// once: the listing it will not use is left behind, as the scan that lists itself would never have
+// started it.
+TEST(ScanListingAheadEnd, ACancelledScanDoesNotWaitForAListingThatHangs)
+{
+    TempTree src;
+    TempTree dest;
+    TempDrives drives{{{u'D', src.Root()}, {u'E', dest.Root()}}};
+    const cRunDriveRoots roots;
+    Make(src, {"Data/a/f.txt", "Data/hang/h.txt"});
+    Make(dest, {"Data/a/f.txt"});
+    // The listing left behind comes back to the hooks after the scan.
+    static HangingScanHooks hooks;
+    std::chrono::steady_clock::time_point canceledAt;
+    hooks.WhenSearching = [&](const QString& path) {
+        if (path == R"(D:\Data\a\)" && hooks.WaitUntilHanging()) {
+            Canceled = true;
+            canceledAt = std::chrono::steady_clock::now();
+        }
+    };
+    cScanSettings settings;
+    settings.SrcDrive = "D:";
+    settings.DestDrive = "E:";
+    settings.SearchDirectories = {R"(\Data\*)"};
+    settings.CompareFiles = {"*.*"};
+    settings.ActualDestDirectory = R"(\)";
+    settings.ListAhead = true;
+    settings.Decisions.TouchDest = true;
+    NoDecisionServices services;
+    ScanResult result;
+    Canceled = false;
+    RunCounters.Clear();
+    cScanner scanner(settings, hooks, services, result.Output());
+    scanner.Run(false);
+    const auto ended = std::chrono::steady_clock::now();
+    hooks.WhenSearching = nullptr;
+    hooks.Release();
+
+    const bool canceled = Canceled;
+    Canceled = false;
+    ASSERT_TRUE(canceled) << hooks.Events.join('\n').toStdString();
+    EXPECT_LT(ended - canceledAt, std::chrono::seconds(1));
 }
 
 const Case Cases[] = {

@@ -2,6 +2,7 @@
 #include "platform/InotifyHub.h"
 #include "support/TempTree.h"
 
+#include <QDateTime>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -178,6 +179,46 @@ TEST(ChangeWatch, FoldersBeyondTheLimitOfWatchesArePolled)
         const QString changed = NextChange(watch);
         EXPECT_TRUE(changed == tree.Root() || changed == tree.Path("a") || changed == tree.Path("a/deep"))
             << limit << " " << changed.toStdString();
+        SetChangePollMs(cChangeWatch::PollMs);
+    }
+}
+
+// In a folder left out, a file changed in place keeps its name and file number: the comparison sees a
+// write of the same size by its last write time, and a change of permissions when they count.
+TEST(ChangeWatch, PolledFoldersSeeFilesChangedInPlace)
+{
+    struct cCase
+    {
+        const char* Name;
+        std::uint32_t Filter;
+        void (*Change)(const QString& file);
+    };
+    const cCase cases[] = {
+        {"same size written", Names,
+         [](const QString& file) {
+             QFile f(file);
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             f.write("NEW!");
+         }},
+        {"permissions", Properties,
+         [](const QString& file) { ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0640), 0); }},
+    };
+    for (const cCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TempTree tree;
+        const QString file = tree.File("a/deep/data.bin", "old!");
+        ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0600), 0);
+        tree.SetTime("a/deep/data.bin", QDateTime(QDate(2026, 1, 2), QTime(3, 4), Qt::UTC));
+        LimitInotifyWatches(0);
+        SetChangePollMs(20);
+        cChangeWatch watch(tree.Root(), c.Filter, true);
+        const bool opened = watch.Open();
+        LimitInotifyWatches(-1);
+        ASSERT_TRUE(opened);
+        ASSERT_FALSE(watch.Complete());
+
+        c.Change(file);
+        EXPECT_EQ(NextChange(watch), tree.Root());
         SetChangePollMs(cChangeWatch::PollMs);
     }
 }

@@ -5,6 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 // A file is removed only when nobody has it open: a copy still being written (by this or another
 // process) is never pulled away.
 TEST(UnusedFile, RemovedOnlyWhenNobodyHasItOpen)
@@ -47,4 +53,38 @@ TEST(UnusedFile, OnlyRegularFiles)
         EXPECT_FALSE(removed) << path.toStdString();
     }
     EXPECT_TRUE(tree.Exists("link") && tree.Exists("fifo") && tree.Exists("dir") && tree.Exists("real"));
+}
+
+// Another process (an indexer, a virus scanner) opening the file while the lease is held waits until
+// it ends; the kernel's notice to the holder must not end the program.
+TEST(UnusedFile, AnotherOpenerWaitsForTheLeaseAndTheProgramLivesOn)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TempTree tree;
+    const QByteArray path = QFile::encodeName(tree.File("Cpy0123ABCD.tmp", "content"));
+    EXPECT_EXIT(
+        {
+            const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+            int opener = -1;
+            {
+                const cWriteLease lease(fd);
+                if (!lease.Held())
+                    ::_exit(2);
+                opener = ::fork();
+                if (opener == 0) {
+                    ::close(fd);
+                    ::_exit(::open(path.constData(), O_RDWR) >= 0 ? 0 : 1);
+                }
+                // The opener waits in its open: the lease is being broken, and the notice was sent.
+                const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+                while (::fcntl(fd, F_GETLEASE) == F_WRLCK && std::chrono::steady_clock::now() < until)
+                    ::sched_yield();
+                if (::fcntl(fd, F_GETLEASE) == F_WRLCK)
+                    ::_exit(3);
+            }
+            int status = 0;
+            ::waitpid(opener, &status, 0);
+            ::_exit(WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 4);
+        },
+        ::testing::ExitedWithCode(0), "");
 }

@@ -1,5 +1,6 @@
 #include "preview/List.h"
 #include "preview/CandidateSort.h"
+#include "platform/FaultInjection.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <functional>
+#include <thread>
 
 namespace {
 constexpr std::uint64_t Jan1 = 133'485'768'000'000'000ULL;
@@ -490,4 +492,33 @@ TEST(CandidateSort, KeptNamePlacesGiveWayToRenamedRemovedAndMovedCandidates)
                     << qPrintable(list[i - 1]->Filen) << " / " << qPrintable(list[i]->Filen);
         }
     }
+}
+
+// The names placed ahead on another thread, where no thread can be started for the work: nothing
+// ends the program, and the sort does the work itself.
+TEST(CandidateSort, APreparationThatCannotStartItsThreadsLeavesTheWorkToTheSort)
+{
+    if (std::thread::hardware_concurrency() < 2)
+        GTEST_SKIP() << "the ranking starts no thread on this machine";
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    TMyStringList dirs;
+    dirs.AddStrings(QStringList{R"(\a\)"});
+    cEraseList<cCandidate> list;
+    QRandomGenerator random(9);
+    for (int i = 0; i < 25'000; ++i)
+        list.Add(std::make_unique<cCandidate>(0, QStringLiteral("n%1").arg(random.bounded(5000)), QStringLiteral(".t"),
+                                              Side(0), Side(0), cfForward));
+    cSortCache cache;
+    {
+        cScopedFaults faults;
+        faults.Inject(cFaultOp::ThreadStart, 1, ec::NotEnoughMemory, true);
+        cSortPreparation preparation;
+        preparation.Start(list);
+        preparation.Finish(cache);
+    }
+    EXPECT_TRUE(cache.NameClass.empty());
+    SortCandidatesByKeys(list, smName, false, dirs, &cache);
+    const cCandidateOrder order(smName, false, dirs);
+    for (int i = 1; i < list.Count(); ++i)
+        ASSERT_LE(CompareCandidates(list[i - 1], list[i], order), 0);
 }

@@ -1,4 +1,5 @@
 #include "preview/TextRanks.h"
+#include "platform/FaultInjection.h"
 
 #include <QCollator>
 #include <QRandomGenerator>
@@ -7,6 +8,8 @@
 
 #include <algorithm>
 #include <numeric>
+#include <system_error>
+#include <thread>
 
 // Enough texts that the ranking runs on several threads and merges their shares: the ranks must
 // order every pair as the collator (case ignored) and then the character codes do.
@@ -52,4 +55,27 @@ TEST(TextRanks, ManyTextsRankAsTheCollatorOrdersThem)
                 << qPrintable(text(a)) << " / " << qPrintable(text(b));
         }
     }
+}
+
+// A thread that cannot be started (the system has none left) is an error the caller is told of, after
+// the threads that did start have ended; the next ranking, with threads to be had, works.
+TEST(TextRanks, AThreadThatCannotStartIsReported)
+{
+    if (std::thread::hardware_concurrency() < 3)
+        GTEST_SKIP() << "the ranking starts fewer than two threads on this machine";
+    std::vector<QString> texts;
+    for (int i = 0; i < 40'000; ++i)
+        texts.push_back(QStringLiteral("name %1").arg(i % 977));
+    std::vector<cTextPart> parts(texts.size());
+    for (size_t i = 0; i < parts.size(); ++i)
+        parts[i] = {&texts[i]};
+    {
+        cScopedFaults faults;
+        faults.Inject(cFaultOp::ThreadStart, 2, ec::NotEnoughMemory);
+        EXPECT_THROW(RankTexts(parts, QLocale::c()), std::system_error);
+    }
+    const cTextRanks ranks = RankTexts(parts, QLocale::c());
+    ASSERT_EQ(ranks.Class.size(), parts.size());
+    EXPECT_EQ(ranks.Class[0], ranks.Class[977]);
+    EXPECT_LT(ranks.Class[1], ranks.Class[2]);
 }

@@ -14,6 +14,7 @@
 
 void ExecutePhases(cRunState& state)
 {
+    const cFinalDirectoryModes finalModes;
     WakeUpNetwork();
     // The key comes before anything is deleted or written: a run that cannot have its key must
     // leave both sides as they are.

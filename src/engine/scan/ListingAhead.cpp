@@ -2,59 +2,69 @@
 
 #include <utility>
 
-cListingAhead::cListingAhead(cListFunction list) : FList(std::move(list)), FThread([this] { Work(); })
+cListingAhead::cListingAhead(cListFunction list)
+    : FShared(std::make_shared<cShared>(std::move(list))), FThread([shared = FShared] { Work(*shared); })
 {
 }
 
 cListingAhead::~cListingAhead()
 {
+    bool busy = false;
     {
-        const std::lock_guard guard(FLock);
-        FStop = true;
+        const std::lock_guard guard(FShared->Lock);
+        FShared->Stop = true;
+        busy = FShared->Busy;
     }
-    FWork.notify_all();
-    FThread.join();
+    FShared->Work.notify_all();
+    // A listing nobody will take may hang for good (a network mount that died): the scan does not
+    // wait for it. The thread owns its share of the state and ends when the listing comes back.
+    if (busy)
+        FThread.detach();
+    else
+        FThread.join();
 }
 
 int cListingAhead::Ask(cListingRequest request)
 {
+    cShared& s = *FShared;
     int ticket = 0;
     {
-        const std::lock_guard guard(FLock);
-        ticket = FNextTicket++;
+        const std::lock_guard guard(s.Lock);
+        ticket = s.NextTicket++;
         auto job = std::make_unique<cJob>();
         job->Request = std::move(request);
-        FJobs.emplace(ticket, std::move(job));
-        FWaiting.push_back(ticket);
+        s.Jobs.emplace(ticket, std::move(job));
+        s.Waiting.push_back(ticket);
     }
-    FWork.notify_one();
+    s.Work.notify_one();
     return ticket;
 }
 
 cErrorCode cListingAhead::Take(int ticket, std::vector<cDirEntry>& entries, QString& native)
 {
-    std::unique_lock lock(FLock);
-    const auto it = FJobs.find(ticket);
-    if (it == FJobs.end())
+    cShared& s = *FShared;
+    std::unique_lock lock(s.Lock);
+    const auto it = s.Jobs.find(ticket);
+    if (it == s.Jobs.end())
         return ec::InvalidParameter;
     cJob& job = *it->second;
     if (job.State == cState::Waiting) {
         // Not started: listing it here is sooner than waiting for the thread to come to it.
         std::unique_ptr<cJob> mine = std::move(it->second);
-        FJobs.erase(it);
+        s.Jobs.erase(it);
         lock.unlock();
         native = mine->Request.Native;
-        return FList(mine->Request, entries);
+        return s.List(mine->Request, entries);
     }
-    FListed.wait(lock, [&job] { return job.State == cState::Listed; });
-    FEntriesAhead -= job.Entries.size();
+    s.Listed.wait(lock, [&job] { return job.State == cState::Listed; });
+    s.EntriesAhead -= job.Entries.size();
     entries = std::move(job.Entries);
     native = std::move(job.Request.Native);
     const cErrorCode code = job.Code;
     const std::exception_ptr failure = job.Failure;
-    FJobs.erase(ticket);
+    s.Jobs.erase(ticket);
     lock.unlock();
-    FWork.notify_one(); // room made
+    s.Work.notify_one(); // room made
     if (failure)
         std::rethrow_exception(failure);
     return code;
@@ -62,10 +72,11 @@ cErrorCode cListingAhead::Take(int ticket, std::vector<cDirEntry>& entries, QStr
 
 void cListingAhead::Drop(int ticket)
 {
+    cShared& s = *FShared;
     {
-        const std::lock_guard guard(FLock);
-        const auto it = FJobs.find(ticket);
-        if (it == FJobs.end())
+        const std::lock_guard guard(s.Lock);
+        const auto it = s.Jobs.find(ticket);
+        if (it == s.Jobs.end())
             return;
         cJob& job = *it->second;
         if (job.State == cState::Listing) {
@@ -73,47 +84,49 @@ void cListingAhead::Drop(int ticket)
             return;
         }
         if (job.State == cState::Listed)
-            FEntriesAhead -= job.Entries.size();
-        FJobs.erase(it);
+            s.EntriesAhead -= job.Entries.size();
+        s.Jobs.erase(it);
     }
-    FWork.notify_one();
+    s.Work.notify_one();
 }
 
-void cListingAhead::Work()
+void cListingAhead::Work(cShared& s)
 {
-    std::unique_lock lock(FLock);
+    std::unique_lock lock(s.Lock);
     for (;;) {
-        FWork.wait(lock, [this] { return FStop || (!FWaiting.empty() && FEntriesAhead < MostEntriesAhead); });
-        if (FStop)
+        s.Work.wait(lock, [&s] { return s.Stop || (!s.Waiting.empty() && s.EntriesAhead < MostEntriesAhead); });
+        if (s.Stop)
             return;
-        const int ticket = FWaiting.back();
-        FWaiting.pop_back();
-        const auto it = FJobs.find(ticket);
-        if (it == FJobs.end() || it->second->State != cState::Waiting)
+        const int ticket = s.Waiting.back();
+        s.Waiting.pop_back();
+        const auto it = s.Jobs.find(ticket);
+        if (it == s.Jobs.end() || it->second->State != cState::Waiting)
             continue; // taken by the scan's thread, or dropped
         cJob& job = *it->second; // stays while it is Listing: the others leave it to this thread
         job.State = cState::Listing;
         const cListingRequest request = job.Request;
+        s.Busy = true;
         lock.unlock();
         std::vector<cDirEntry> entries;
         cErrorCode code = 0;
         std::exception_ptr failure;
         try {
-            code = FList(request, entries);
+            code = s.List(request, entries);
         } catch (...) {
             failure = std::current_exception();
             entries.clear();
         }
         lock.lock();
+        s.Busy = false;
         if (job.State == cState::Dropped) {
-            FJobs.erase(ticket);
+            s.Jobs.erase(ticket);
             continue;
         }
         job.Code = code;
         job.Failure = failure;
-        FEntriesAhead += entries.size();
+        s.EntriesAhead += entries.size();
         job.Entries = std::move(entries);
         job.State = cState::Listed;
-        FListed.notify_all();
+        s.Listed.notify_all();
     }
 }

@@ -34,11 +34,14 @@ struct cListingRequest
 class cListingAhead
 {
 public:
-    // Lists one folder; it runs on the listing thread and on the scan's thread, possibly at once.
+    // Lists one folder; it runs on the listing thread and on the scan's thread, possibly at once. A
+    // listing the thread is in when the object ends is left to end on its own (it may hang on a dead
+    // mount), so the function must not use what ends with the object's owner once it has listed.
     using cListFunction = std::function<cErrorCode(const cListingRequest&, std::vector<cDirEntry>&)>;
 
     explicit cListingAhead(cListFunction list);
-    // Waits for the folder being listed, if any; the folders not yet started are not listed.
+    // The folders not yet started are not listed. A folder being listed is not waited for: its thread
+    // is left to finish it and end, with what it needs.
     ~cListingAhead();
     cListingAhead(const cListingAhead&) = delete;
     cListingAhead& operator=(const cListingAhead&) = delete;
@@ -71,17 +74,25 @@ private:
         std::vector<cDirEntry> Entries;
         std::exception_ptr Failure; // thrown by the listing: thrown again to the taker
     };
+    // What the thread works on: shared with it, so that a thread left behind still has it.
+    struct cShared
+    {
+        explicit cShared(cListFunction list) : List(std::move(list)) {}
 
-    void Work();
+        const cListFunction List;
+        std::mutex Lock;
+        std::condition_variable Work;   // a folder asked for, room made, or the end
+        std::condition_variable Listed; // a listing is ready
+        std::unordered_map<int, std::unique_ptr<cJob>> Jobs;
+        std::vector<int> Waiting; // tickets, the next to list last; taken or dropped ones are passed over
+        std::size_t EntriesAhead = 0;
+        int NextTicket = 0;
+        bool Stop = false;
+        bool Busy = false; // the thread is in a listing
+    };
 
-    const cListFunction FList;
-    std::mutex FLock;
-    std::condition_variable FWork;   // a folder asked for, room made, or the end
-    std::condition_variable FListed; // a listing is ready
-    std::unordered_map<int, std::unique_ptr<cJob>> FJobs;
-    std::vector<int> FWaiting; // tickets, the next to list last; taken or dropped ones are passed over
-    std::size_t FEntriesAhead = 0;
-    int FNextTicket = 0;
-    bool FStop = false;
+    static void Work(cShared& s);
+
+    const std::shared_ptr<cShared> FShared;
     std::thread FThread; // last: starts when everything else is made
 };

@@ -106,6 +106,8 @@ public:
     // Lists a directory given as drive and directory row, and as the native folder the scan resolved
     // it to. The default lists the native folder. It runs on the side's listing thread, beside the
     // other side's and the scan's own thread: it may only read what does not change during the scan.
+    // A listing that hangs when the scan ends is left to come back on its own, maybe after the hooks
+    // are gone: nothing of the hooks may be used once the folder is listed.
     virtual cErrorCode ListDirectory(const cListingRequest& request, std::vector<cDirEntry>& entries) const;
 
     // A directory pair is searched now (the "SEARCHING" entry, the status text, the pause, the messages).

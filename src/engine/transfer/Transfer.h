@@ -66,6 +66,16 @@ int CreateDirectoriesLogged(const QString& Path, const QString& Like = QString()
 // Gives the folders that CreateDirectoriesLogged kept open to their owner their own bits, deepest
 // first. Once the run has written into them.
 void SetFinalDirectoryModes();
+// Sets the folders' final bits when it ends, also when a run ends by an exception: no folder stays
+// open wider than its source, and none is left for the next run to change.
+class cFinalDirectoryModes
+{
+public:
+    cFinalDirectoryModes() = default;
+    ~cFinalDirectoryModes();
+    cFinalDirectoryModes(const cFinalDirectoryModes&) = delete;
+    cFinalDirectoryModes& operator=(const cFinalDirectoryModes&) = delete;
+};
 
 // Removes the directory when it exists and is empty, logging ("DIRECTORYDELETED" or
 // "DIRECTORYNOTDELETED") and counting; True when it was removed.

@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -146,13 +147,22 @@ void SetFinalDirectoryModes()
 {
     if (FinalModes.empty())
         return;
+    std::vector<cFinalMode> modes = std::exchange(FinalModes, {});
     const cFolderHandleScope folders(NativePairRoots());
     // Deepest first: a folder that keeps its owner out could not be entered afterwards.
-    std::stable_sort(FinalModes.begin(), FinalModes.end(),
+    std::stable_sort(modes.begin(), modes.end(),
                      [](const cFinalMode& a, const cFinalMode& b) { return a.Native.size() > b.Native.size(); });
-    for (const cFinalMode& f : FinalModes)
+    for (const cFinalMode& f : modes)
         SetPathPermissions(f.Native, f.Mode);
-    FinalModes.clear();
+}
+
+cFinalDirectoryModes::~cFinalDirectoryModes()
+{
+    try {
+        SetFinalDirectoryModes();
+    } catch (...) {
+        // Unwinding already: the list is cleared, what could not be set stays as it is.
+    }
 }
 
 bool DeleteEmptyDirectoryLogged(const QString& Directory)

@@ -22,24 +22,54 @@ int CanvasTextWidth(const QFont& font, const QString& s)
     return QFontMetrics(font).horizontalAdvance(s);
 }
 
+namespace {
+// The text left when the middle character is removed, again and again, until Kept characters are
+// left: removing at the middle of what is left always widens one gap, so what is left is a head and a
+// tail, and the gap (where the ellipsis goes) is where the last removal took place.
+struct cShortened
+{
+    QString Text;
+    qsizetype Gap;
+};
+
+cShortened KeepOf(const QString& text, qsizetype kept)
+{
+    const qsizetype gap = std::max<qsizetype>((kept + 1) / 2 - 1, 1);
+    return {text.left(gap) + text.right(kept - gap), gap};
+}
+} // namespace
+
 QString FitTextToWidth(const QWidget* control, const QString& text)
 {
     static const QString Ellipsis = QStringLiteral(" ... ");
+    if (text.size() <= 2)
+        return text;
     const QFontMetrics metrics(control->font());
     const int available = control->width();
-    const int ellipsisWidth = metrics.horizontalAdvance(Ellipsis);
-    QString result = text;
-    int extra = 0;
-    qsizetype position = -1; // index of the last character removed
-    // Remove the middle character while too wide, never the first or the last one.
-    while (result.size() > 2 && available < metrics.horizontalAdvance(result) + extra) {
-        position = std::max<qsizetype>(result.size() / 2 - 1, 1);
-        result.remove(position, 1);
-        extra = ellipsisWidth;
+    const int room = available - metrics.horizontalAdvance(Ellipsis);
+    auto width = [&](qsizetype kept) { return metrics.horizontalAdvance(KeepOf(text, kept).Text); };
+    // The longest shortening that fits, never fewer than the first and the last character. Found from
+    // the short end, doubling and then halving, so that a very long text costs a few dozen
+    // measurements of texts about as long as the result, not one per character.
+    qsizetype fitting = 2;
+    qsizetype tooLong = text.size();
+    for (qsizetype kept = 4; kept < tooLong; kept *= 2) {
+        if (width(kept) > room) {
+            tooLong = kept;
+            break;
+        }
+        fitting = kept;
     }
-    if (position >= 0)
-        result.insert(position, Ellipsis);
-    return result;
+    // A text of which a part is wider than the control does not fit whole: it is not measured whole.
+    if ((tooLong == text.size() || width(tooLong) <= available) && metrics.horizontalAdvance(text) <= available)
+        return text;
+    while (tooLong - fitting > 1) {
+        const qsizetype middle = fitting + (tooLong - fitting) / 2;
+        (width(middle) <= room ? fitting : tooLong) = middle;
+    }
+    cShortened result = KeepOf(text, fitting);
+    result.Text.insert(result.Gap, Ellipsis);
+    return result.Text;
 }
 
 namespace {

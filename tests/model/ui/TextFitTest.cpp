@@ -1,11 +1,14 @@
 #include "model/ui/TextFit.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QScrollBar>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 int TextWidth(const QWidget& w, const QString& s)
@@ -45,6 +48,44 @@ TEST(TextFit, NarrowLabelKeepsFirstAndLastCharacters)
         EXPECT_EQ(FitTextToWidth(&label, text), text.left(1) + " ... " + text.right(1)) << text.toStdString();
     EXPECT_EQ(FitTextToWidth(&label, "ab"), "ab"); // nothing left to remove
     EXPECT_EQ(FitTextToWidth(&label, ""), "");
+}
+
+// Shortening by halves gives what removing the middle character one at a time gives: the longest
+// text that fits with the ellipsis, cut where the last character went.
+TEST(TextFit, ShortensAsRemovingOneMiddleCharacterAtATimeDoes)
+{
+    auto oneAtATime = [](const QWidget& w, QString s) {
+        const int ellipsis = TextWidth(w, " ... ");
+        qsizetype position = -1;
+        while (s.size() > 2 && w.width() < TextWidth(w, s) + (position >= 0 ? ellipsis : 0)) {
+            position = std::max<qsizetype>(s.size() / 2 - 1, 1);
+            s.remove(position, 1);
+        }
+        return position >= 0 ? s.insert(position, " ... ") : s;
+    };
+    QLabel label;
+    const QString path = "/home/someone/Documents/Projects/Quarterly reports/2024/summary of the year.xlsx";
+    for (const QString& text : {path, QString("abcdefgh"), QString("mmmmmmmmmmiiiiiiiiii"), path.repeated(7)}) {
+        for (const int width : {1, 30, 61, 150, 333, TextWidth(label, text) - 1, TextWidth(label, text)}) {
+            label.resize(width, 20);
+            EXPECT_EQ(FitTextToWidth(&label, text), oneAtATime(label, text)) << width << " " << text.toStdString();
+        }
+    }
+}
+
+// A name as long as a file can hold (a batch file's profile name, say) is fitted at once.
+TEST(TextFit, AVeryLongTextIsFittedQuickly)
+{
+    QLabel label;
+    label.resize(400, 20);
+    const QString text = QString("0123456789").repeated(10'000);
+    FitTextToWidth(&label, text.left(1000)); // the font loaded before the clock starts
+    QElapsedTimer timer;
+    timer.start();
+    const QString fitted = FitTextToWidth(&label, text);
+    EXPECT_LT(timer.elapsed(), 50);
+    EXPECT_LE(TextWidth(label, fitted), label.width());
+    EXPECT_GT(TextWidth(label, fitted) + TextWidth(label, "0"), label.width());
 }
 
 TEST(TextFit, ListBoxScrollsOverItsWidestEntry)
