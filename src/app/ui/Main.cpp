@@ -130,7 +130,8 @@ TMainFrm::TMainFrm(cRunDriver driver, QWidget* parent)
     setObjectName(QStringLiteral("MainFrm"));
     InstallMainAccessibility();
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setFocusPolicy(Qt::StrongFocus);
+    // The window takes the keys its controls leave, but Tab moves only between the controls.
+    setFocusPolicy(Qt::ClickFocus);
     setWindowIcon(ProgramIcon());
     QPalette palette = this->palette();
     palette.setColor(QPalette::WindowText, Qt::white);

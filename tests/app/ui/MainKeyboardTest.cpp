@@ -67,12 +67,12 @@ TEST_F(MainKeyboard, TabVisitsTheButtonsThenTheSectionHeadings)
 {
     Window->FileBtn->setFocus();
     QStringList visited{QApplication::focusWidget()->objectName()};
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 9; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         visited << QApplication::focusWidget()->objectName();
     }
     EXPECT_EQ(visited, QStringList({"FileBtn", "ConfigureBtn", "GoBtn", "HelpBtn", "ExitBtn", "InfoLbl",
-                                    "Top12Lbl", "RecentsLbl", "AutomationLbl"}));
+                                    "Top12Lbl", "RecentsLbl", "AutomationLbl", "FileBtn"}));
     // The focus shows: the focused button is drawn otherwise than when it is not.
     Window->GoBtn->setFocus();
     const QImage focused = Window->GoBtn->grab().toImage();
