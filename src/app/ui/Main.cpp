@@ -215,8 +215,8 @@ void TMainFrm::CreateSections()
     for (int i = 0; i < 4; ++i) {
         const QString prefix = QLatin1String(sections[i].Prefix);
         cSectionParts& s = Sections[std::size_t(i)];
-        s.Heading = MakeClickLabel(this, prefix + QStringLiteral("Lbl"), QLatin1String(sections[i].Heading), {},
-                                   0, Qt::white, true);
+        s.Heading = MakeClickLabel(this, prefix + QStringLiteral("Lbl"), QLatin1String(sections[i].Heading),
+                                   {}, 0, Qt::white, true);
         // The heading is the section's control for the keyboard: Space or Enter opens and closes it.
         s.Heading->SetKeyboardControl();
         s.Heading->Expanded = false;

@@ -496,7 +496,8 @@ void TSchedulerDlg::ListBoxClick()
 void TSchedulerDlg::DescribeClock()
 {
     const int row = SelectedIndex();
-    ClockLst->setAccessibleDescription(row >= 0 ? EntryTimeText(Entry(row)) : QStringLiteral("No entry selected"));
+    ClockLst->setAccessibleDescription(row >= 0 ? EntryTimeText(Entry(row))
+                                                : QStringLiteral("No entry selected"));
 }
 
 void TSchedulerDlg::SetSelectedMinute(int minute)

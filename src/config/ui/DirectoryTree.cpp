@@ -105,14 +105,16 @@ void cDirectoryModel::MarksChanged(const cDirNode* node)
     // The node, the nodes above it and (for a change that spreads down) every node shown below it.
     for (const cDirNode* up = node; up; up = up->Parent) {
         const QModelIndex index = IndexOf(up);
-        emit dataChanged(index, index, {Qt::DecorationRole, Qt::CheckStateRole, Qt::AccessibleDescriptionRole});
+        emit dataChanged(index, index,
+                         {Qt::DecorationRole, Qt::CheckStateRole, Qt::AccessibleDescriptionRole});
     }
     std::function<void(const cDirNode*)> below = [&](const cDirNode* n) {
         if (n->Children.empty() || n->Placeholder)
             return;
         const QModelIndex first = IndexOf(n->Children.front().get());
         const QModelIndex last = IndexOf(n->Children.back().get());
-        emit dataChanged(first, last, {Qt::DecorationRole, Qt::CheckStateRole, Qt::AccessibleDescriptionRole});
+        emit dataChanged(first, last,
+                         {Qt::DecorationRole, Qt::CheckStateRole, Qt::AccessibleDescriptionRole});
         for (const auto& child : n->Children)
             below(child.get());
     };

@@ -3,10 +3,10 @@
 #include "model/ui/DialogFrame.h"
 
 #include <QAbstractButton>
-#include <QAccessibleWidget>
 #include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QComboBox>
@@ -146,7 +146,8 @@ QHash<QWidget*, QString> CaptionsAbove(QWidget* window)
                 QWidget* field = row > 0 ? FirstField(grid->itemAt(i)) : nullptr;
                 if (!field)
                     continue;
-                if (const QString caption = CaptionOfItem(grid->itemAtPosition(row - 1, column)); !caption.isEmpty())
+                if (const QString caption = CaptionOfItem(grid->itemAtPosition(row - 1, column));
+                    !caption.isEmpty())
                     captions.insert(field, caption);
             }
         } else if (auto* box = qobject_cast<QBoxLayout*>(layout);

@@ -282,7 +282,7 @@ TEST_F(SchedulerDialog, TheKeyboardSetsTimesAndDays)
     {
         Qt::Key Key;
         std::uint32_t Minute;
-    } steps[] = {{Qt::Key_Up, At(9, 1)},       {Qt::Key_Left, At(9, 0)},   {Qt::Key_Down, At(8, 59)},
+    } steps[] = {{Qt::Key_Up, At(9, 1)},       {Qt::Key_Left, At(9, 0)},     {Qt::Key_Down, At(8, 59)},
                  {Qt::Key_PageUp, At(9, 59)},  {Qt::Key_PageUp, At(10, 59)}, {Qt::Key_PageUp, At(11, 59)},
                  {Qt::Key_PageUp, At(12, 59)}, {Qt::Key_Right, At(13, 0)}};
     dlg.ClockLst->setFocus();
@@ -323,7 +323,8 @@ TEST_F(SchedulerDialog, TheListAndTheClockHaveNames)
     EXPECT_FALSE(dlg.ListBox->accessibleName().isEmpty());
     EXPECT_FALSE(dlg.ClockLst->accessibleName().isEmpty());
     // A day that is off is drawn with its name: the row differs from one with no day names.
-    const QRect box(dlg.Columns.Left(2), 0, dlg.Columns.Width(2), dlg.ListBox->visualItemRect(dlg.ListBox->item(0)).height());
+    const QRect box(dlg.Columns.Left(2), 0, dlg.Columns.Width(2),
+                    dlg.ListBox->visualItemRect(dlg.ListBox->item(0)).height());
     QImage off = dlg.ListBox->viewport()->grab(box).toImage();
     QImage blank(off.size(), off.format());
     blank.fill(dlg.ListBox->palette().color(QPalette::Base));

@@ -73,7 +73,8 @@ bool Reachable(const QWidget* w, const QWidget* window)
         // A window of its own (a font or colour dialog kept for later) is not part of this one.
         if (p->isWindow())
             return false;
-        const bool hidden = p->testAttribute(Qt::WA_WState_ExplicitShowHide) && p->testAttribute(Qt::WA_WState_Hidden);
+        const bool hidden =
+            p->testAttribute(Qt::WA_WState_ExplicitShowHide) && p->testAttribute(Qt::WA_WState_Hidden);
         if (hidden && !qobject_cast<const QStackedWidget*>(p->parentWidget()))
             return false;
     }
@@ -113,8 +114,8 @@ QStringList BadlyNamed(QWidget& window)
             continue;
         const QString name = SpokenName(w).trimmed();
         const QString value = ValueOf(w).trimmed();
-        const QString what = QStringLiteral("%1 %2 \"%3\"").arg(QLatin1String(w->metaObject()->className()),
-                                                                w->objectName(), name);
+        const QString what = QStringLiteral("%1 %2 \"%3\"")
+                                 .arg(QLatin1String(w->metaObject()->className()), w->objectName(), name);
         if (name.isEmpty() || (!name.front().isLetterOrNumber() && name.size() < 4))
             bad << what + QStringLiteral(" unnamed");
         else if (name.startsWith(QStringLiteral("Right-click")) || name.startsWith(QStringLiteral("Press ")))

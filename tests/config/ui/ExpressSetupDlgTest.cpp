@@ -387,7 +387,8 @@ TEST_F(ExpressSetupDlgTest, TheSourceTreeIsTickedFromTheKeyboardAndSpeaksItsTick
     ASSERT_NE(spoken, nullptr);
     ASSERT_NE(spoken->tableInterface(), nullptr);
     const auto cell = [&] {
-        const int row = tree->visualRect(tree->currentIndex()).top() / tree->visualRect(tree->currentIndex()).height();
+        const int row =
+            tree->visualRect(tree->currentIndex()).top() / tree->visualRect(tree->currentIndex()).height();
         return spoken->tableInterface()->cellAt(row, 0);
     };
     ASSERT_NE(cell(), nullptr);
