@@ -1,8 +1,14 @@
 // Saves pictures of the program's windows into a folder, to look at them as a user would: the main
 // window with its sections open, the preview list at three widths, the Source dialog with names that
-// carry accents, and the later pages of the profile options. Run it through scripts/screenshots.
+// carry accents, the later pages of the profile options, and the keyboard focus in the main window,
+// Express Setup and the scheduler. Run it through scripts/screenshots.
 
+#include "app/ui/ClickLabel.h"
 #include "app/ui/Main.h"
+#include "app/ui/SchedulerDlg.h"
+#include "app/ui/SimpleImageButton.h"
+#include "config/ui/DirectoryTree.h"
+#include "config/ui/ExpressSetupDlg.h"
 #include "config/ui/OptionsDlg.h"
 #include "config/ui/SourceDlg.h"
 #include "engine/run/RunPrepare.h"
@@ -130,6 +136,52 @@ void Options()
         Save(dlg, QStringLiteral("OptionsDlg-%1").arg(page));
     }
 }
+// The focus as the keyboard leaves it: on a picture button and on a section heading of the main window,
+// on a ticked and selected folder of Express Setup's source tree, on the scheduler's clock while a
+// time is typed.
+void Focus(const QString& tree)
+{
+    const auto activate = [](QWidget& window) {
+        window.show();
+        QApplication::setActiveWindow(&window);
+        (void)QTest::qWaitForWindowActive(&window);
+    };
+    {
+        TMainFrm window;
+        window.ExpandSection(TMainFrm::scInfo);
+        activate(window);
+        window.GoBtn->setFocus(Qt::TabFocusReason);
+        Save(window, QStringLiteral("Focus-MainFrm-Go"));
+        window.Sections[TMainFrm::scTop12].Heading->setFocus(Qt::TabFocusReason);
+        Save(window, QStringLiteral("Focus-MainFrm-Heading"));
+    }
+    {
+        QDir(tree).mkpath(QStringLiteral("Documents/Letters"));
+        QDir(tree).mkpath(QStringLiteral("Pictures"));
+        Parameters.InitProfile();
+        Parameters.SrcDrive = QStringLiteral("C:");
+        Parameters.SearchDirectories.Clear();
+        Parameters.SearchDirectories.Add(Row(tree + QStringLiteral("/Documents")) + QLatin1Char('*'));
+        TExpressSetupDlg dlg;
+        activate(dlg);
+        dlg.SrcDirectoryTvw->TDirectoryTree::SetSelection(Row(tree + QStringLiteral("/Documents")));
+        dlg.SrcDirectoryTvw->setFocus(Qt::TabFocusReason);
+        Save(dlg, QStringLiteral("Focus-ExpressSetupDlg"));
+    }
+    {
+        Parameters.FileType = ftProfile;
+        Parameters.Scheduleds.Clear();
+        Parameters.Scheduleds.AddObject(QString(), qint64(0x7C000000u | 570u));
+        Parameters.Scheduleds.AddObject(QString(), qint64(0x03000000u | 1080u));
+        TSchedulerDlg dlg;
+        activate(dlg);
+        dlg.ListBox->setCurrentRow(0);
+        dlg.ClockLst->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(dlg.ClockLst, QStringLiteral("07"));
+        Save(dlg, QStringLiteral("Focus-SchedulerDlg"));
+        Parameters.Scheduleds.Clear();
+    }
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -152,5 +204,6 @@ int main(int argc, char** argv)
     Preview();
     Source(home.filePath(QStringLiteral("tree")));
     Options();
+    Focus(home.filePath(QStringLiteral("tree")));
     return 0;
 }

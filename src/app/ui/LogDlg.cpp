@@ -99,6 +99,8 @@ TLogDlg::TLogDlg(QWidget* parent) : TDialogFrame(parent, QStringLiteral("Log"), 
     limit->addWidget(LimitChk);
     limit->addWidget(LimitEdt);
     limit->addWidget(LimitCbo);
+    // The unit follows its number, which the check box before it names.
+    LimitCbo->setAccessibleName(QStringLiteral("Limit size to, unit"));
     limit->addStretch(1);
     file->addLayout(limit, 3, 1);
 

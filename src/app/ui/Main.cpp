@@ -6,6 +6,7 @@
 #include "app/Startup.h"
 #include "app/ui/Artwork.h"
 #include "app/ui/ClickLabel.h"
+#include "app/ui/MainAccessible.h"
 #include "app/ui/SimpleImageButton.h"
 #include "engine/run/Run.h"
 #include "engine/ui/ClickWnd.h"
@@ -17,6 +18,7 @@
 #include "platform/KeyCodes.h"
 #include "platform/NativePath.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -100,6 +102,17 @@ QAction* MakeItem(QMenu* menu, const char* name, const QString& caption)
     return action;
 }
 
+// Tells screen readers that a section heading's section opened or closed.
+void SetHeadingExpanded(TClickLabel* heading, bool expanded)
+{
+    heading->Expanded = expanded;
+    QAccessible::State changed;
+    changed.expanded = true;
+    changed.collapsed = true;
+    QAccessibleStateChangeEvent event(heading, changed);
+    QAccessible::updateAccessibility(&event);
+}
+
 QAction* MakeSeparator(QMenu* menu, const char* name)
 {
     QAction* action = menu->addSeparator();
@@ -115,8 +128,10 @@ TMainFrm::TMainFrm(cRunDriver driver, QWidget* parent)
       RunControl(*this, std::move(driver))
 {
     setObjectName(QStringLiteral("MainFrm"));
+    InstallMainAccessibility();
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setFocusPolicy(Qt::StrongFocus);
+    // The window takes the keys its controls leave, but Tab moves only between the controls.
+    setFocusPolicy(Qt::ClickFocus);
     setWindowIcon(ProgramIcon());
     QPalette palette = this->palette();
     palette.setColor(QPalette::WindowText, Qt::white);
@@ -200,9 +215,11 @@ void TMainFrm::CreateSections()
     for (int i = 0; i < 4; ++i) {
         const QString prefix = QLatin1String(sections[i].Prefix);
         cSectionParts& s = Sections[std::size_t(i)];
-        s.Heading = MakeLabel(this, prefix + QStringLiteral("Lbl"), QLatin1String(sections[i].Heading), {},
-                              Qt::white, true);
-        s.Heading->adjustSize();
+        s.Heading = MakeClickLabel(this, prefix + QStringLiteral("Lbl"), QLatin1String(sections[i].Heading),
+                                   {}, 0, Qt::white, true);
+        // The heading is the section's control for the keyboard: Space or Enter opens and closes it.
+        s.Heading->SetKeyboardControl();
+        s.Heading->Expanded = false;
         s.RightImg = MakeImage(this, prefix + QStringLiteral("RightImg"), ArrowPicture(false), {});
         s.DownImg = MakeImage(this, prefix + QStringLiteral("DownImg"), ArrowPicture(true), {});
         s.DownImg->hide();
@@ -223,6 +240,12 @@ void TMainFrm::CreateSections()
         const auto section = cSection(i);
         connect(s.RightImg, &TClickLabel::clicked, this, [this, section] { ExpandSection(section); });
         connect(s.DownImg, &TClickLabel::clicked, this, [this, section] { CollapseSection(section); });
+        connect(s.Heading, &TClickLabel::clicked, this, [this, section] {
+            if (SectionExpanded(section))
+                CollapseSection(section);
+            else
+                ExpandSection(section);
+        });
     }
     CreateInfoPanel(Sections[scInfo].Panel);
     CreateTop12Panel(Sections[scTop12].Panel);
@@ -298,7 +321,7 @@ void TMainFrm::CreateTop12Panel(QWidget* panel)
     }
     TopPop = new QMenu(panel);
     TopPop->setObjectName(QStringLiteral("TopPop"));
-    ConfigureTop12Itm = MakeItem(TopPop, "ConfigureTop12Itm", QStringLiteral("Configure Top 12"));
+    ConfigureTop12Itm = MakeItem(TopPop, "ConfigureTop12Itm", QStringLiteral("&Configure Top 12"));
     panel->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(panel, &QWidget::customContextMenuRequested, this,
             [this, panel](const QPoint& at) { TopPop->popup(panel->mapToGlobal(at)); });
@@ -368,50 +391,50 @@ void TMainFrm::CreateMenus()
 {
     FileMnu = new QMenu(this);
     FileMnu->setObjectName(QStringLiteral("FileMnu"));
-    NewItm = MakeItem(FileMnu, "NewItm", QStringLiteral("New"));
-    OpenItm = MakeItem(FileMnu, "OpenItm", QStringLiteral("Open"));
-    SaveItm = MakeItem(FileMnu, "SaveItm", QStringLiteral("Save"));
+    NewItm = MakeItem(FileMnu, "NewItm", QStringLiteral("&New"));
+    OpenItm = MakeItem(FileMnu, "OpenItm", QStringLiteral("&Open"));
+    SaveItm = MakeItem(FileMnu, "SaveItm", QStringLiteral("&Save"));
     SaveItm->setShortcut(QKeySequence(Qt::Key_S));
     SaveItm->setShortcutContext(Qt::WidgetShortcut);
-    SaveAsItm = MakeItem(FileMnu, "SaveAsItm", QStringLiteral("Save as"));
-    ShortcutItm = MakeItem(FileMnu, "ShortcutItm", QStringLiteral("Create Shortcut"));
+    SaveAsItm = MakeItem(FileMnu, "SaveAsItm", QStringLiteral("Save &as"));
+    ShortcutItm = MakeItem(FileMnu, "ShortcutItm", QStringLiteral("Create S&hortcut"));
     FileSepItm = MakeSeparator(FileMnu, "FileSepItm");
-    ViewItm = MakeItem(FileMnu, "ViewItm", QStringLiteral("View Log"));
+    ViewItm = MakeItem(FileMnu, "ViewItm", QStringLiteral("View &Log"));
     ViewItm->setShortcut(QKeySequence(Qt::Key_L));
     ViewItm->setShortcutContext(Qt::WidgetShortcut);
 
     ConfigureMnu = new QMenu(this);
     ConfigureMnu->setObjectName(QStringLiteral("ConfigureMnu"));
-    ExpressSetupItm = MakeItem(ConfigureMnu, "ExpressSetupItm", QStringLiteral("Express Setup"));
-    SourceItm = MakeItem(ConfigureMnu, "SourceItm", QStringLiteral("Source"));
-    DestinationItm = MakeItem(ConfigureMnu, "DestinationItm", QStringLiteral("Destination"));
-    ProfilesItm = MakeItem(ConfigureMnu, "ProfilesItm", QStringLiteral("Profiles"));
-    OptionsItm = MakeItem(ConfigureMnu, "OptionsItm", QStringLiteral("Options"));
-    PreviewItm = MakeItem(ConfigureMnu, "PreviewItm", QStringLiteral("Preview"));
-    LogItm = MakeItem(ConfigureMnu, "LogItm", QStringLiteral("Log"));
-    SchedulerItm = MakeItem(ConfigureMnu, "SchedulerItm", QStringLiteral("Scheduler"));
+    ExpressSetupItm = MakeItem(ConfigureMnu, "ExpressSetupItm", QStringLiteral("&Express Setup"));
+    SourceItm = MakeItem(ConfigureMnu, "SourceItm", QStringLiteral("&Source"));
+    DestinationItm = MakeItem(ConfigureMnu, "DestinationItm", QStringLiteral("&Destination"));
+    ProfilesItm = MakeItem(ConfigureMnu, "ProfilesItm", QStringLiteral("P&rofiles"));
+    OptionsItm = MakeItem(ConfigureMnu, "OptionsItm", QStringLiteral("&Options"));
+    PreviewItm = MakeItem(ConfigureMnu, "PreviewItm", QStringLiteral("Pre&view"));
+    LogItm = MakeItem(ConfigureMnu, "LogItm", QStringLiteral("&Log"));
+    SchedulerItm = MakeItem(ConfigureMnu, "SchedulerItm", QStringLiteral("Sc&heduler"));
     ConfigurationSepItm = MakeSeparator(ConfigureMnu, "ConfigurationSepItm");
-    ProgramItm = MakeItem(ConfigureMnu, "ProgramItm", QStringLiteral("Program Options"));
-    TopTwelveItm = MakeItem(ConfigureMnu, "TopTwelveItm", QStringLiteral("Top 12"));
+    ProgramItm = MakeItem(ConfigureMnu, "ProgramItm", QStringLiteral("&Program Options"));
+    TopTwelveItm = MakeItem(ConfigureMnu, "TopTwelveItm", QStringLiteral("&Top 12"));
 
     HelpMnu = new QMenu(this);
     HelpMnu->setObjectName(QStringLiteral("HelpMnu"));
-    ContentsItm = MakeItem(HelpMnu, "ContentsItm", QStringLiteral("Contents"));
-    IntroductionItm = MakeItem(HelpMnu, "IntroductionItm", QStringLiteral("Introduction"));
-    SupportItm = MakeItem(HelpMnu, "SupportItm", QStringLiteral("Support"));
+    ContentsItm = MakeItem(HelpMnu, "ContentsItm", QStringLiteral("&Contents"));
+    IntroductionItm = MakeItem(HelpMnu, "IntroductionItm", QStringLiteral("&Introduction"));
+    SupportItm = MakeItem(HelpMnu, "SupportItm", QStringLiteral("&Support"));
     HelpMnu->addSeparator();
-    WbItm = MakeItem(HelpMnu, "WbItm", QStringLiteral("Nerolt on the Internet"));
-    MlItm = MakeItem(HelpMnu, "MlItm", QStringLiteral("E-mail to Halmek Development"));
+    WbItm = MakeItem(HelpMnu, "WbItm", QStringLiteral("&Nerolt on the Internet"));
+    MlItm = MakeItem(HelpMnu, "MlItm", QStringLiteral("&E-mail to Halmek Development"));
     HelpMnu->addSeparator();
-    IniItm = MakeItem(HelpMnu, "IniItm", QStringLiteral("Show INI"));
+    IniItm = MakeItem(HelpMnu, "IniItm", QStringLiteral("Sho&w INI"));
 
     TrayPop = new QMenu(this);
     TrayPop->setObjectName(QStringLiteral("TrayPop"));
-    TrayRestoreItm = MakeItem(TrayPop, "TrayRestoreItm", QStringLiteral("Restore"));
-    TrayGoItm = MakeItem(TrayPop, "TrayGoItm", QStringLiteral("Go"));
-    TrayCancelItm = MakeItem(TrayPop, "TrayCancelItm", QStringLiteral("Cancel"));
+    TrayRestoreItm = MakeItem(TrayPop, "TrayRestoreItm", QStringLiteral("&Restore"));
+    TrayGoItm = MakeItem(TrayPop, "TrayGoItm", QStringLiteral("&Go"));
+    TrayCancelItm = MakeItem(TrayPop, "TrayCancelItm", QStringLiteral("&Cancel"));
     TrayCancelItm->setEnabled(false);
-    TrayExitItm = MakeItem(TrayPop, "TrayExitItm", QStringLiteral("Exit"));
+    TrayExitItm = MakeItem(TrayPop, "TrayExitItm", QStringLiteral("E&xit"));
 
     connect(NewItm, &QAction::triggered, this, &TMainFrm::NewItmClick);
     connect(OpenItm, &QAction::triggered, this, &TMainFrm::OpenItmClick);
@@ -458,7 +481,8 @@ void TMainFrm::LayoutSections()
     int top = FirstHeadingTop;
     int extra = 0;
     for (cSectionParts& s : Sections) {
-        s.Heading->move(28, top);
+        // The heading's text stands at 28, inside the room of its focus frame.
+        s.Heading->move(28 - s.Heading->contentsMargins().left(), top - s.Heading->contentsMargins().top());
         s.RightImg->move(PanelLeft, top + 3);
         s.DownImg->move(PanelLeft, top + 3);
         const int bevelLeft = 28 + s.Heading->width() + 8;
@@ -482,6 +506,7 @@ void TMainFrm::ExpandSection(cSection section)
     s.RightImg->hide();
     s.DownImg->show();
     s.Panel->show();
+    SetHeadingExpanded(s.Heading, true);
     LayoutSections();
     cProgrammParameters& o = Parameters.Programm;
     bool* option[] = {&o.pShowInfo, &o.pShowTop12, &o.pShowRecents, &o.pShowAutomation};
@@ -507,6 +532,7 @@ void TMainFrm::CollapseSection(cSection section)
     s.DownImg->hide();
     s.RightImg->show();
     s.Panel->hide();
+    SetHeadingExpanded(s.Heading, false);
     LayoutSections();
     cProgrammParameters& o = Parameters.Programm;
     bool* option[] = {&o.pShowInfo, &o.pShowTop12, &o.pShowRecents, &o.pShowAutomation};
@@ -713,7 +739,18 @@ void TMainFrm::DropItems(const QStringList& nativePaths)
     UpdateFileMenu();
 }
 
-void TMainFrm::PopUp(QMenu* menu, QWidget* button)
+void TMainFrm::PopUp(QMenu* menu, TSimpleImageButton* button)
 {
-    menu->popup(button->mapToGlobal(QPoint(0, button->height())));
+    // Opened from the keyboard, the menu shows its first item, so that the arrows move from there.
+    QAction* first = nullptr;
+    if (button->ClickedByKey()) {
+        for (QAction* action : menu->actions())
+            if (action->isVisible() && action->isEnabled() && !action->isSeparator()) {
+                first = action;
+                break;
+            }
+    }
+    menu->popup(button->mapToGlobal(QPoint(0, button->height())), first);
+    if (first)
+        menu->setActiveAction(first);
 }

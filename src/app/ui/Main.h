@@ -53,7 +53,7 @@ public:
     };
     struct cSectionParts
     {
-        QLabel* Heading = nullptr;
+        TClickLabel* Heading = nullptr;
         TClickLabel* RightImg = nullptr;
         TClickLabel* DownImg = nullptr;
         QWidget* Bevel = nullptr;
@@ -287,7 +287,7 @@ private:
     bool ConfirmOldFormat();
     void MinimizeToTray();
     void ShowFromTray();
-    void PopUp(QMenu* menu, QWidget* button);
+    void PopUp(QMenu* menu, TSimpleImageButton* button);
     void HelpMenuCommand(const QString& topic);
     void MailItmClick();
     void IniItmClick();

@@ -22,9 +22,9 @@ TNoviceDlg::TNoviceDlg(QWidget* parent)
     Line2Lbl = new QLabel(
         QStringLiteral("Advanced options like the following may lead to undesired results."), this);
     Line3Lbl = new QLabel(QStringLiteral("Do you wish to continue?"), this);
-    DontShowChk = new QCheckBox(QStringLiteral("Don't show this warning in the future"), this);
-    YesBtn = new QPushButton(QStringLiteral("Yes"), this);
-    NoBtn = new QPushButton(QStringLiteral("No"), this);
+    DontShowChk = new QCheckBox(QStringLiteral("&Don't show this warning in the future"), this);
+    YesBtn = new QPushButton(QStringLiteral("&Yes"), this);
+    NoBtn = new QPushButton(QStringLiteral("&No"), this);
     Line1Lbl->setObjectName(QStringLiteral("Line1Lbl"));
     Line2Lbl->setObjectName(QStringLiteral("Line2Lbl"));
     Line3Lbl->setObjectName(QStringLiteral("Line3Lbl"));

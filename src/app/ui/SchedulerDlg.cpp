@@ -6,6 +6,7 @@
 #include "model/MyStringList.h"
 #include "model/ui/NumberEdit.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -109,7 +110,59 @@ private:
     const TSchedulerDlg* Owner;
 };
 
+// An entry of the list: its text is the minute as "%04d" (the list's sort key); screen readers get
+// the time, whether it is on and which days are on and off.
+class cEntryItem : public QListWidgetItem
+{
+public:
+    using QListWidgetItem::QListWidgetItem;
+    QVariant data(int role) const override
+    {
+        if (role != Qt::AccessibleTextRole)
+            return QListWidgetItem::data(role);
+        return SpokenEntry(QListWidgetItem::data(EntryRole).toUInt());
+    }
+};
+
+// Parses a typed time: one or two digits are whole hours, three or four are hours and minutes; a
+// colon may separate them. -1 when it is no time of day.
+int TypedMinutes(QString typed)
+{
+    int hours = 0;
+    int minutes = 0;
+    if (const qsizetype colon = typed.indexOf(u':'); colon >= 0) {
+        bool hoursOk = false;
+        bool minutesOk = false;
+        hours = typed.left(colon).toInt(&hoursOk);
+        minutes = typed.mid(colon + 1).toInt(&minutesOk);
+        if (!hoursOk || !minutesOk || colon + 1 == typed.size())
+            return -1;
+    } else if (typed.size() <= 2) {
+        hours = typed.toInt();
+    } else {
+        hours = typed.left(typed.size() - 2).toInt();
+        minutes = typed.right(2).toInt();
+    }
+    if (typed.isEmpty() || hours > 23 || minutes > 59)
+        return -1;
+    return hours * 60 + minutes;
+}
+
 } // namespace
+
+QString SpokenEntry(std::uint32_t entry)
+{
+    QStringList on;
+    QStringList off;
+    for (int column = 1; column <= 7; ++column)
+        (entry & ColumnDay(column) ? on : off) << QLocale().dayName(column, QLocale::LongFormat);
+    QString text = EntryTimeText(entry) + (entry & scOff ? QStringLiteral(", switched off") : QString());
+    if (!on.isEmpty())
+        text += QStringLiteral(", on ") + on.join(QStringLiteral(", "));
+    if (!off.isEmpty())
+        text += QStringLiteral(", not on ") + off.join(QStringLiteral(", "));
+    return text;
+}
 
 // --- The entry list and the clock list ---------------------------------------------------------------
 
@@ -121,6 +174,28 @@ void TScheduleList::mousePressEvent(QMouseEvent* event)
 {
     QListWidget::mousePressEvent(event);
     Owner->ListBoxMouseDown(event);
+}
+
+void TScheduleList::keyPressEvent(QKeyEvent* event)
+{
+    const int row = currentRow();
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    int column = -1;
+    if (plain && event->key() == Qt::Key_Space)
+        column = ColumnTick;
+    else if (plain && event->key() >= Qt::Key_1 && event->key() <= Qt::Key_7)
+        column = event->key() - Qt::Key_0;
+    if (column < 0 || row < 0) {
+        QListWidget::keyPressEvent(event);
+        return;
+    }
+    Owner->SetEntry(row, ToggleColumn(Owner->Entry(row), column));
+    viewport()->update(visualItemRect(item(row)));
+    Owner->ClockLst->update();
+    // Screen readers hear the row's new state.
+    QAccessibleEvent changed(this, QAccessible::NameChanged);
+    changed.setChild(row);
+    QAccessible::updateAccessibility(&changed);
 }
 
 TClockList::TClockList(TSchedulerDlg* owner) : QWidget(owner), Owner(owner)
@@ -138,6 +213,12 @@ void TClockList::paintEvent(QPaintEvent*)
     // Below the faces: the window colour.
     painter.fillRect(QRect(0, 2 * h, width(), std::max(0, height() - 2 * h)),
                      palette().color(QPalette::Base));
+    if (!Typed.isEmpty()) {
+        // What is being typed, at the top left of the face that has the focus.
+        painter.setPen(palette().color(QPalette::Text));
+        painter.drawText(QRect(4, Owner->ClockItemIndex * h + 2, width() - 8, fontMetrics().height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, Typed + QLatin1Char('_'));
+    }
     if (Owner->Pressed) {
         // The rubber-band line of a drag.
         QPen pen(palette().color(QPalette::Text), 1, Qt::DotLine);
@@ -149,6 +230,76 @@ void TClockList::paintEvent(QPaintEvent*)
 void TClockList::mousePressEvent(QMouseEvent* event)
 {
     Owner->ClockLstMouseDown(event);
+}
+
+void TClockList::keyPressEvent(QKeyEvent* event)
+{
+    const int row = Owner->SelectedIndex();
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    const int key = event->key();
+    int step = 0;
+    if (plain && (key == Qt::Key_Up || key == Qt::Key_Right))
+        step = 1;
+    else if (plain && (key == Qt::Key_Down || key == Qt::Key_Left))
+        step = -1;
+    else if (plain && key == Qt::Key_PageUp)
+        step = 60;
+    else if (plain && key == Qt::Key_PageDown)
+        step = -60;
+    if (step != 0) {
+        Typed.clear();
+        if (row >= 0) {
+            const int minute = int(Owner->Entry(row) & scMinuteMask) % 1440;
+            Owner->SetSelectedMinute((minute + step + 1440) % 1440);
+        }
+        update();
+        return;
+    }
+    const QString text = event->text();
+    if (plain && text.size() == 1 && (text.front().isDigit() || text.front() == u':') && Typed.size() < 5) {
+        Typed += text;
+        const qsizetype digits = Typed.size() - Typed.count(u':');
+        if (digits == 4 && row >= 0) {
+            // Four digits are a whole time.
+            const int minute = TypedMinutes(Typed);
+            Typed.clear();
+            if (minute >= 0)
+                Owner->SetSelectedMinute(minute);
+            else
+                QApplication::beep();
+        }
+        update();
+        return;
+    }
+    if (plain && key == Qt::Key_Backspace && !Typed.isEmpty()) {
+        Typed.chop(1);
+        update();
+        return;
+    }
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !Typed.isEmpty()) {
+        // Enter sets what was typed and does not close the dialog.
+        const int minute = TypedMinutes(Typed);
+        Typed.clear();
+        if (minute >= 0 && row >= 0)
+            Owner->SetSelectedMinute(minute);
+        else
+            QApplication::beep();
+        update();
+        return;
+    }
+    if (key == Qt::Key_Escape && !Typed.isEmpty()) {
+        Typed.clear();
+        update();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TClockList::focusOutEvent(QFocusEvent* event)
+{
+    Typed.clear();
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void TClockList::mouseMoveEvent(QMouseEvent* event)
@@ -194,9 +345,12 @@ TSchedulerDlg::TSchedulerDlg(QWidget* parent)
 
     ClockLst = new TClockList(this);
     ClockLst->setObjectName(QStringLiteral("ClockLst"));
+    // Neither has a caption of its own on the screen; the instructions above say what they are.
+    ListBox->setAccessibleName(QStringLiteral("Entries"));
+    ClockLst->setAccessibleName(QStringLiteral("Time of the selected entry"));
     ClockLst->setMinimumSize(2 * (60 + Margin), 4 * (60 + Margin));
 
-    FillBtn = MakeButton(this, "FillBtn", QStringLiteral("Fill ..."));
+    FillBtn = MakeButton(this, "FillBtn", QStringLiteral("&Fill ..."));
     const cOkCancelHelp row = AddOkCancelHelp();
 
     auto* buttons = new QHBoxLayout;
@@ -247,7 +401,7 @@ TSchedulerDlg::TSchedulerDlg(QWidget* parent)
 int TSchedulerDlg::AddEntry(std::uint32_t entry)
 {
     const int row = SortedPosition(Entries(), entry);
-    auto* item = new QListWidgetItem(QString::asprintf("%04d", int(entry & scMinuteMask)));
+    auto* item = new cEntryItem(QString::asprintf("%04d", int(entry & scMinuteMask)));
     item->setData(EntryRole, entry);
     ListBox->insertItem(row, item);
     return row;
@@ -336,6 +490,29 @@ void TSchedulerDlg::ListBoxClick()
     OldItemIndex = SelectedIndex();
     MinusBtn->setEnabled(!ListBox->selectedItems().isEmpty());
     ClockLst->update();
+    DescribeClock();
+}
+
+void TSchedulerDlg::DescribeClock()
+{
+    const int row = SelectedIndex();
+    ClockLst->setAccessibleDescription(row >= 0 ? EntryTimeText(Entry(row))
+                                                : QStringLiteral("No entry selected"));
+}
+
+void TSchedulerDlg::SetSelectedMinute(int minute)
+{
+    const int row = SelectedIndex();
+    if (row < 0)
+        return;
+    const std::uint32_t entry = (Entry(row) & ~scMinuteMask) | std::uint32_t(minute);
+    delete ListBox->takeItem(row);
+    const int place = AddEntry(entry);
+    ListBox->setCurrentRow(place, QItemSelectionModel::ClearAndSelect);
+    ListBox->scrollToItem(ListBox->item(place));
+    ClockItemIndex = minute / 720;
+    ListBoxClick();
+    ClockLst->update();
 }
 
 void TSchedulerDlg::ListBoxMouseDown(QMouseEvent* event)
@@ -383,10 +560,9 @@ void TSchedulerDlg::DrawEntry(QPainter& painter, int row, const QRect& rect, uns
         painter.setPen(Silver);
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(box);
-        if (entry & ColumnDay(column)) {
-            painter.setPen(text);
-            painter.drawText(box, Qt::AlignCenter, QLocale().dayName(column, QLocale::ShortFormat));
-        }
+        // A day that is off keeps its name, in grey, so that each box says which day it is.
+        painter.setPen(entry & ColumnDay(column) ? text : pal.color(QPalette::Disabled, QPalette::Text));
+        painter.drawText(box, Qt::AlignCenter, QLocale().dayName(column, QLocale::ShortFormat));
     }
     if (mask & (1u << ColumnTime)) {
         const QRect r = columnRect(ColumnTime);
@@ -601,7 +777,7 @@ TFillDlg::TFillDlg(QWidget* parent)
         DayChk[n]->setObjectName(QStringLiteral("Day%1Chk").arg(n + 1));
         days->addWidget(DayChk[n], n % 4, n / 4);
     }
-    EveryBtn = MakeButton(this, "EveryBtn", QStringLiteral("Every day"));
+    EveryBtn = MakeButton(this, "EveryBtn", QStringLiteral("Every &day"));
     days->addWidget(EveryBtn, 3, 1);
 
     auto* grid = new QGridLayout;
@@ -610,17 +786,18 @@ TFillDlg::TFillDlg(QWidget* parent)
         l->setBuddy(buddy);
         return l;
     };
-    grid->addWidget(label(QStringLiteral("from"), FromTmp), 0, 0);
+    grid->addWidget(label(QStringLiteral("&from"), FromTmp), 0, 0);
     grid->addWidget(FromTmp, 0, 1);
-    grid->addWidget(label(QStringLiteral("until"), UntilTmp), 1, 0);
+    grid->addWidget(label(QStringLiteral("&until"), UntilTmp), 1, 0);
     grid->addWidget(UntilTmp, 1, 1);
-    grid->addWidget(label(QStringLiteral("every"), EveryEdt), 2, 0);
+    grid->addWidget(label(QStringLiteral("e&very"), EveryEdt), 2, 0);
     auto* every = new QHBoxLayout;
     every->addWidget(EveryEdt);
     every->addWidget(EveryCbo);
+    EveryCbo->setAccessibleName(QStringLiteral("every, unit"));
     every->addStretch();
     grid->addLayout(every, 2, 1);
-    auto* on = label(QStringLiteral("on"), DayChk[0]);
+    auto* on = label(QStringLiteral("&on"), DayChk[0]);
     grid->addWidget(on, 3, 0, Qt::AlignTop);
     grid->addLayout(days, 3, 1);
     grid->setColumnStretch(1, 1);

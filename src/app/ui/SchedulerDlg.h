@@ -24,6 +24,8 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    // Space switches the current entry on or off, 1 to 7 flip Monday to Sunday.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     TSchedulerDlg* Owner;
@@ -31,14 +33,23 @@ private:
 
 // The two clock faces, midnight to noon above noon to midnight, with a marker per entry that can be
 // dragged around the dial.
+//
+// From the keyboard: the arrow keys move the selected entry a minute later (Up, Right) or earlier
+// (Down, Left), Page Up and Page Down an hour; a time typed as digits ("930", "0930" or "9:30"; one or
+// two digits are whole hours) is set with Enter, or at once with the fourth digit.
 class TClockList : public QWidget
 {
     Q_OBJECT
 public:
     explicit TClockList(TSchedulerDlg* owner);
 
+    // The digits typed so far.
+    QString Typed;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -93,6 +104,10 @@ public:
     void ClockLstMouseDown(QMouseEvent* event);
     void ClockLstMouseMove(QMouseEvent* event);
     void ClockLstMouseUp(QMouseEvent* event);
+    // Sets the selected entry's minute of the day and moves it to its sorted place, still selected.
+    void SetSelectedMinute(int minute);
+    // Keeps the clock's spoken description on the selected entry's time.
+    void DescribeClock();
 
     // The clock list's item that has the focus (0 or 1).
     int ClockItemIndex = 0;
@@ -139,6 +154,10 @@ public:
     bool Hours() const;
     std::uint32_t Days() const;
 };
+
+// What a screen reader says for an entry: its time, whether it is switched off, the days it runs on and
+// those it does not.
+QString SpokenEntry(std::uint32_t entry);
 
 // Shows the scheduler for the open file; True after OK.
 bool OpenScheduler(QWidget* parent);

@@ -279,6 +279,10 @@ TBatchProfilesDlg::TBatchProfilesDlg(QWidget* parent)
               ShowDirectoryBtn, VerifyDirectoryBtn);
     addPicker(2, MakeBuddyLabel(this, QStringLiteral("Profile:"), ProfileEdt), ProfileEdt, ProfileLvw,
               ShowProfileBtn, VerifyProfileBtn);
+    // The lists stand under their edits; named as the Source dialog's captions name its lists.
+    DriveLst->setAccessibleName(QStringLiteral("Available drives"));
+    DirectoryTvw->setAccessibleName(QStringLiteral("Available directories"));
+    ProfileLvw->setAccessibleName(QStringLiteral("Available profiles"));
     for (QWidget* view : {static_cast<QWidget*>(DriveLst), static_cast<QWidget*>(DirectoryTvw),
                           static_cast<QWidget*>(ProfileLvw)}) {
         view->setMinimumSize(scaled(220), scaled(220));

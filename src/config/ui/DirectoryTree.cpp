@@ -5,6 +5,7 @@
 #include "model/ui/RowHeight.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSignalBlocker>
 
@@ -70,9 +71,54 @@ QVariant cDirectoryModel::data(const QModelIndex& index, int role) const
         return {};
     if (role == Qt::DisplayRole)
         return node->Name;
-    if (role == Qt::DecorationRole)
-        return Marks ? SquareOf(node->Mark) : FolderPicture(IsOpen(node));
-    return {};
+    if (!Marks)
+        return role == Qt::DecorationRole ? QVariant(FolderPicture(IsOpen(node))) : QVariant();
+    switch (role) {
+    case Qt::DecorationRole: {
+        // The same square when the row is selected: the style's tint for selected pictures would hide
+        // the tick of the row the user is on.
+        const QPixmap square = SquareOf(node->Mark);
+        QIcon icon(square);
+        icon.addPixmap(square, QIcon::Selected);
+        return icon;
+    }
+    case Qt::CheckStateRole:
+        // For screen readers: the directory itself chosen, or only some below it.
+        return node->Mark & 1 ? Qt::Checked : node->Mark & 2 ? Qt::PartiallyChecked : Qt::Unchecked;
+    case Qt::AccessibleDescriptionRole:
+        return node->Mark == 5 ? QStringLiteral("with subdirectories") : QString();
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags cDirectoryModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = QAbstractItemModel::flags(index);
+    if (Marks && index.isValid())
+        f |= Qt::ItemIsUserCheckable;
+    return f;
+}
+
+void cDirectoryModel::MarksChanged(const cDirNode* node)
+{
+    // The node, the nodes above it and (for a change that spreads down) every node shown below it.
+    for (const cDirNode* up = node; up; up = up->Parent) {
+        const QModelIndex index = IndexOf(up);
+        emit dataChanged(index, index,
+                         {Qt::DecorationRole, Qt::CheckStateRole, Qt::AccessibleDescriptionRole});
+    }
+    std::function<void(const cDirNode*)> below = [&](const cDirNode* n) {
+        if (n->Children.empty() || n->Placeholder)
+            return;
+        const QModelIndex first = IndexOf(n->Children.front().get());
+        const QModelIndex last = IndexOf(n->Children.back().get());
+        emit dataChanged(first, last,
+                         {Qt::DecorationRole, Qt::CheckStateRole, Qt::AccessibleDescriptionRole});
+        for (const auto& child : n->Children)
+            below(child.get());
+    };
+    below(node);
 }
 
 void cDirectoryModel::SetOpen(const QModelIndex& index, bool open)
@@ -219,8 +265,26 @@ void TDirectoryTree::mousePressEvent(QMouseEvent* event)
 
 // --- The selectable tree -----------------------------------------------------------------------------
 
+namespace {
+// The marks are the tree's pictures; the check state is there for screen readers only, so no check
+// box is drawn for it.
+class cMarkDelegate : public cFullHeightDelegate
+{
+public:
+    using cFullHeightDelegate::cFullHeightDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        cFullHeightDelegate::initStyleOption(option, index);
+        option->features &= ~QStyleOptionViewItem::HasCheckIndicator;
+    }
+};
+} // namespace
+
 TSelectableDirectoryTree::TSelectableDirectoryTree(QWidget* parent) : TDirectoryTree(parent, true)
 {
+    setItemDelegate(new cMarkDelegate(this));
     setIconSize(QSize(SquareSize, SquareSize));
     setMouseTracking(true);
     SetLanguage(tlGerman);
@@ -291,15 +355,37 @@ bool TSelectableDirectoryTree::OnMark(const QPoint& pos, QModelIndex* index) con
     return on;
 }
 
+void TSelectableDirectoryTree::ClickMark(const QModelIndex& index, bool shift)
+{
+    cDirNode* node = cDirectoryModel::NodeOf(index);
+    if (!node)
+        return;
+    Nodes.ClickMark(node, shift);
+    Model->MarksChanged(node);
+    viewport()->update();
+    emit MarksChanged();
+}
+
 void TSelectableDirectoryTree::mousePressEvent(QMouseEvent* event)
 {
     QModelIndex index;
-    if (event->button() == Qt::LeftButton && OnMark(event->position().toPoint(), &index)) {
-        Nodes.ClickMark(cDirectoryModel::NodeOf(index), event->modifiers() & Qt::ShiftModifier);
-        viewport()->update();
-        emit MarksChanged();
-    }
+    if (event->button() == Qt::LeftButton && OnMark(event->position().toPoint(), &index))
+        ClickMark(index, event->modifiers() & Qt::ShiftModifier);
     TDirectoryTree::mousePressEvent(event);
+}
+
+void TSelectableDirectoryTree::keyPressEvent(QKeyEvent* event)
+{
+    // Space on a directory is a click on its mark, Shift+Space one with Shift.
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_Space && (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier) &&
+        currentIndex().isValid()) {
+        if (!event->isAutoRepeat())
+            ClickMark(currentIndex(), modifiers == Qt::ShiftModifier);
+        event->accept();
+        return;
+    }
+    TDirectoryTree::keyPressEvent(event);
 }
 
 void TSelectableDirectoryTree::mouseMoveEvent(QMouseEvent* event)

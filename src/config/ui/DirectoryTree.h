@@ -26,6 +26,7 @@ public:
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     bool hasChildren(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     QModelIndex IndexOf(const cDirNode* node) const;
     static cDirNode* NodeOf(const QModelIndex& index);
@@ -37,6 +38,8 @@ public:
 
     // An expanded node shows the open folder, any other the closed one (in the tree without marks).
     void SetOpen(const QModelIndex& index, bool open);
+    // The marks of a node changed by a click: tells the views about it, its ancestors and its subtree.
+    void MarksChanged(const cDirNode* node);
     bool IsOpen(const cDirNode* node) const { return OpenNodes.contains(node); }
 
 private:
@@ -134,6 +137,9 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    // A click on the mark of a node, with or without Shift.
+    void ClickMark(const QModelIndex& index, bool shift);
     // Whether a point lies on a node's mark.
     bool OnMark(const QPoint& pos, QModelIndex* index = nullptr) const;
 

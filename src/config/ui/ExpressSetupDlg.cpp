@@ -83,8 +83,8 @@ TExpressSetupDlg::TExpressSetupDlg(QWidget* parent)
     setMinimumSize(Scaled(this, 800), Scaled(this, 600));
     const cParameters& p = Parameters;
 
-    SrcLbl = MakeHeading(this, "SrcLbl", QStringLiteral("Source"));
-    DestLbl = MakeHeading(this, "DestLbl", QStringLiteral("Destination"));
+    SrcLbl = MakeHeading(this, "SrcLbl", QStringLiteral("&Source"));
+    DestLbl = MakeHeading(this, "DestLbl", QStringLiteral("&Destination"));
 
     SrcDriveCbo = new TDriveCombo(this);
     SetUpDriveCombo(SrcDriveCbo, "SrcDriveCbo", QStringLiteral("Src"));
@@ -97,14 +97,22 @@ TExpressSetupDlg::TExpressSetupDlg(QWidget* parent)
     DestDirectoryTvw = new TDirectoryTree(this);
     DestDirectoryTvw->setObjectName(QStringLiteral("DestDirectoryTvw"));
     DestDirectoryTvw->setToolTip(CommandsHint);
+    // The headings name their columns: Alt and the heading's key go to the drive, and a screen reader
+    // hears which column a control belongs to rather than its hint or its current drive.
+    SrcLbl->setBuddy(SrcDriveCbo);
+    DestLbl->setBuddy(DestDriveCbo);
+    SrcDriveCbo->setAccessibleName(QStringLiteral("Source drive"));
+    SrcDirectoryTvw->setAccessibleName(QStringLiteral("Source directories"));
+    DestDriveCbo->setAccessibleName(QStringLiteral("Destination drive"));
+    DestDirectoryTvw->setAccessibleName(QStringLiteral("Destination directory"));
 
-    CompareLbl = MakeLabel(this, "CompareLbl", QStringLiteral("Compare these files:"));
+    CompareLbl = MakeLabel(this, "CompareLbl", QStringLiteral("Co&mpare these files:"));
     CompareEdt = new QLineEdit(this);
     CompareEdt->setObjectName(QStringLiteral("CompareEdt"));
     CompareEdt->setMaxLength(MaskLength);
     CompareLbl->setBuddy(CompareEdt);
     CompareExampleLbl = MakeLabel(this, "CompareExampleLbl", QStringLiteral("(e.g. *.*)"));
-    ExcludeLbl = MakeLabel(this, "ExcludeLbl", QStringLiteral("Exclude these files:"));
+    ExcludeLbl = MakeLabel(this, "ExcludeLbl", QStringLiteral("E&xclude these files:"));
     ExcludeEdt = new QLineEdit(this);
     ExcludeEdt->setObjectName(QStringLiteral("ExcludeEdt"));
     ExcludeEdt->setMaxLength(MaskLength);
@@ -112,16 +120,16 @@ TExpressSetupDlg::TExpressSetupDlg(QWidget* parent)
     ExcludeExampleLbl = MakeLabel(this, "ExcludeExampleLbl", QStringLiteral("(e.g. *.tmp *.bak)"));
 
     ShowPreviewChk =
-        MakeCheck(this, "ShowPreviewChk", QStringLiteral("Show preview"), Parameters.ShowPreview);
+        MakeCheck(this, "ShowPreviewChk", QStringLiteral("Show pre&view"), Parameters.ShowPreview);
     SetDefaultsChk =
-        MakeCheck(this, "SetDefaultsChk", QStringLiteral("Set other settings automatically"), true);
-    DontRunChk = MakeCheck(this, "DontRunChk", QStringLiteral("Do not run immediately"), false);
+        MakeCheck(this, "SetDefaultsChk", QStringLiteral("Set other settings &automatically"), true);
+    DontRunChk = MakeCheck(this, "DontRunChk", QStringLiteral("Do &not run immediately"), false);
 
-    BackupBtn = MakeButton(this, "BackupBtn", QStringLiteral("Backup"));
-    SyncBtn = MakeButton(this, "SyncBtn", QStringLiteral("Sync"));
-    RestoreBtn = MakeButton(this, "RestoreBtn", QStringLiteral("Restore"));
-    CancelBtn = MakeButton(this, "CancelBtn", QStringLiteral("Cancel"));
-    HelpBtn = MakeButton(this, "HelpBtn", QStringLiteral("Help"));
+    BackupBtn = MakeButton(this, "BackupBtn", QStringLiteral("&Backup"));
+    SyncBtn = MakeButton(this, "SyncBtn", QStringLiteral("S&ync"));
+    RestoreBtn = MakeButton(this, "RestoreBtn", QStringLiteral("&Restore"));
+    CancelBtn = MakeButton(this, "CancelBtn", QStringLiteral("&Cancel"));
+    HelpBtn = MakeButton(this, "HelpBtn", QStringLiteral("&Help"));
     connect(BackupBtn, &QPushButton::clicked, this, [this] { Finish(cExpressButton::Backup); });
     connect(SyncBtn, &QPushButton::clicked, this, [this] { Finish(cExpressButton::Sync); });
     connect(RestoreBtn, &QPushButton::clicked, this, [this] { Finish(cExpressButton::Restore); });

@@ -130,6 +130,8 @@ void TOptionsDlg::MakeFrame()
 {
     SelectLst = new QListWidget(this);
     SelectLst->setObjectName(QStringLiteral("SelectLst"));
+    // No caption stands by the list of pages; its name says what it chooses.
+    SelectLst->setAccessibleName(QStringLiteral("Pages"));
     SelectLst->setItemDelegate(new cSelectDelegate(SelectLst));
     SelectLst->setFixedWidth(Scaled(this, SelectWidth));
     SelectLst->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

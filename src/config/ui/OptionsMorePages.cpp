@@ -147,6 +147,8 @@ QGroupBox* TOptionsDlg::MakeCommandGroup(QWidget* parent, int side)
     g.DownBtn = iconButton(name("DownBtn"), QStyle::SP_ArrowDown, QStringLiteral("Move down"));
     g.ExecsLst = new TCommandList(box);
     g.ExecsLst->setObjectName(QString::fromLatin1(name("ExecsLst")));
+    // The list stands under its group's title only.
+    g.ExecsLst->setAccessibleName(prefix + QStringLiteral(" commands"));
     g.ExecsLst->setProperty("DeleteButton", QString::fromLatin1(name("RemoveBtn")));
 
     auto* grid = new QGridLayout;

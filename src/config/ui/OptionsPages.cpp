@@ -237,6 +237,9 @@ QWidget* TOptionsDlg::MakeAgeSizeTab()
              Combo(size, "Size2Cbo")})
         sizeBox->addWidget(w);
     sizeBox->addStretch(1);
+    // The units follow their numbers, which the captions before them name.
+    size->findChild<QWidget*>(QStringLiteral("Size1Cbo"))->setAccessibleName(QStringLiteral("From, unit"));
+    size->findChild<QWidget*>(QStringLiteral("Size2Cbo"))->setAccessibleName(QStringLiteral("to, unit"));
 
     auto* layout = new QVBoxLayout(tab);
     layout->addWidget(

@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QComboBox>
@@ -97,6 +98,76 @@ QHash<QWidget*, QString> CaptionsBefore(QWidget* window)
     return captions;
 }
 
+// The first input field of a layout item, looking into nested layouts.
+QWidget* FirstField(QLayoutItem* item)
+{
+    if (QWidget* w = item->widget())
+        return IsInputField(w) ? w : nullptr;
+    if (QLayout* layout = item->layout())
+        for (int i = 0; i < layout->count(); ++i)
+            if (QWidget* field = FirstField(layout->itemAt(i)))
+                return field;
+    return nullptr;
+}
+
+// The caption a layout item shows above a field: a label or a check box (the field belongs to it), or
+// the last caption of a row of labels (a bold heading and its caption).
+QString CaptionOfItem(QLayoutItem* item)
+{
+    if (!item)
+        return {};
+    if (QWidget* w = item->widget())
+        return CaptionOf(w);
+    QString caption;
+    if (QLayout* layout = item->layout())
+        for (int i = 0; i < layout->count(); ++i)
+            if (QWidget* w = layout->itemAt(i)->widget()) {
+                if (!qobject_cast<const QLabel*>(w))
+                    return {};
+                if (const QString c = CaptionOf(w); !c.isEmpty())
+                    caption = c;
+            }
+    return caption;
+}
+
+// For each input field that starts a column of a layout, the label just above it: the field itself or
+// the row of controls it begins follows the label in a vertical box, or sits in the grid cell below it.
+QHash<QWidget*, QString> CaptionsAbove(QWidget* window)
+{
+    QHash<QWidget*, QString> captions;
+    QList<QLayout*> layouts = window->findChildren<QLayout*>();
+    if (window->layout() && !layouts.contains(window->layout()))
+        layouts.prepend(window->layout());
+    for (QLayout* layout : layouts) {
+        if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
+            for (int i = 0; i < grid->count(); ++i) {
+                int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+                grid->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
+                QWidget* field = row > 0 ? FirstField(grid->itemAt(i)) : nullptr;
+                if (!field)
+                    continue;
+                if (const QString caption = CaptionOfItem(grid->itemAtPosition(row - 1, column));
+                    !caption.isEmpty())
+                    captions.insert(field, caption);
+            }
+        } else if (auto* box = qobject_cast<QBoxLayout*>(layout);
+                   box && (box->direction() == QBoxLayout::TopToBottom ||
+                           box->direction() == QBoxLayout::BottomToTop)) {
+            QLayoutItem* previous = nullptr;
+            for (int i = 0; i < box->count(); ++i) {
+                QLayoutItem* item = box->itemAt(i);
+                if (!item->widget() && !item->layout())
+                    continue; // spacing and stretch
+                if (QWidget* field = previous ? FirstField(item) : nullptr)
+                    if (const QString caption = CaptionOfItem(previous); !caption.isEmpty())
+                        captions.insert(field, caption);
+                previous = item;
+            }
+        }
+    }
+    return captions;
+}
+
 // Whether a label names the widget as its buddy; the accessibility layer then names it after the label.
 bool HasBuddyLabel(const QWidget* w, const QList<QLabel*>& labels)
 {
@@ -104,6 +175,91 @@ bool HasBuddyLabel(const QWidget* w, const QList<QLabel*>& labels)
         if (label->buddy() == w && !Readable(label->text()).isEmpty())
             return true;
     return false;
+}
+
+// A combo box as screen readers see it. The toolkit's own reads a combo box's current text as its name
+// on this platform; here the name is the control's accessible name or its label's, and the text is its
+// value.
+class cComboAccessible : public QAccessibleWidget
+{
+public:
+    explicit cComboAccessible(QComboBox* combo) : QAccessibleWidget(combo, QAccessible::ComboBox) {}
+
+    QComboBox* Combo() const { return static_cast<QComboBox*>(widget()); }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return Combo()->isEditable() ? Combo()->lineEdit()->text() : Combo()->currentText();
+        if (t == QAccessible::Name) {
+            if (!Combo()->accessibleName().isEmpty())
+                return Combo()->accessibleName();
+            const QWidget* window = Combo()->window();
+            for (const QLabel* label : window->findChildren<QLabel*>())
+                if (label->buddy() == Combo() && !Readable(label->text()).isEmpty())
+                    return Readable(label->text());
+            return text(QAccessible::Value);
+        }
+        return QAccessibleWidget::text(t);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.editable = Combo()->isEditable();
+        s.expandable = true;
+        s.expanded = Combo()->view()->isVisible();
+        s.collapsed = !s.expanded;
+        return s;
+    }
+
+    int childCount() const override { return Combo()->isEditable() ? 2 : 1; }
+    QAccessibleInterface* child(int index) const override
+    {
+        if (index == 0)
+            return QAccessible::queryAccessibleInterface(Combo()->view());
+        if (index == 1 && Combo()->isEditable())
+            return QAccessible::queryAccessibleInterface(Combo()->lineEdit());
+        return nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        if (child->object() == Combo()->view())
+            return 0;
+        if (Combo()->isEditable() && child->object() == Combo()->lineEdit())
+            return 1;
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        if (Combo()->isEditable() && Combo()->lineEdit()->rect().contains(x, y))
+            return child(1);
+        return nullptr;
+    }
+    QAccessibleInterface* focusChild() const override
+    {
+        // An editable combo box is the focus proxy of its edit.
+        return Combo()->isEditable() ? child(1) : QAccessible::queryAccessibleInterface(Combo()->view());
+    }
+
+    QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
+    void doAction(const QString& actionName) override
+    {
+        if (actionName != showMenuAction() && actionName != pressAction())
+            return;
+        if (Combo()->view()->isVisible())
+            Combo()->hidePopup();
+        else
+            Combo()->showPopup();
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+};
+
+QAccessibleInterface* ComboFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("QComboBox"))
+        return new cComboAccessible(static_cast<QComboBox*>(object));
+    return nullptr;
 }
 
 class cControlNamer : public QObject
@@ -128,6 +284,7 @@ protected:
 void NameControls(QWidget* window)
 {
     const QHash<QWidget*, QString> captions = CaptionsBefore(window);
+    const QHash<QWidget*, QString> above = CaptionsAbove(window);
     const QList<QLabel*> labels = window->findChildren<QLabel*>();
     for (QWidget* w : window->findChildren<QWidget*>()) {
         if (!w->accessibleName().isEmpty())
@@ -139,8 +296,15 @@ void NameControls(QWidget* window)
         } else if (const auto* label = qobject_cast<QLabel*>(w)) {
             if (label->text().isEmpty())
                 name = HintOf(w);
+        } else if (IsInputField(w) && HasBuddyLabel(w, labels) && qobject_cast<QAbstractItemView*>(w)) {
+            // A list or tree reads only its own name, not its label's.
+            for (const QLabel* label : labels)
+                if (label->buddy() == w)
+                    name = Readable(label->text());
         } else if (IsInputField(w) && !HasBuddyLabel(w, labels)) {
             name = captions.value(w);
+            if (name.isEmpty())
+                name = above.value(w);
             if (name.isEmpty())
                 name = HintOf(w);
         }
@@ -152,4 +316,5 @@ void NameControls(QWidget* window)
 void InstallControlNaming(QApplication& application)
 {
     application.installEventFilter(new cControlNamer(&application));
+    QAccessible::installFactory(ComboFactory);
 }

@@ -236,6 +236,13 @@ void TPreviewDlg::CreateColorRow(int row, const char* name, const QString& capti
     r.Btn->setObjectName(n + QStringLiteral("Btn"));
     r.Btn->setText(QStringLiteral("..."));
     r.Btn->setGeometry(220, y, 28, 28);
+    // Six rows of alike controls: each is named after its row, so that a screen reader tells them apart.
+    QString rowName = caption;
+    if (rowName.endsWith(QLatin1Char(':')))
+        rowName.chop(1);
+    r.SystemRdo->setAccessibleName(rowName + QStringLiteral(": System"));
+    r.CustomRdo->setAccessibleName(rowName + QStringLiteral(": own colour"));
+    r.Btn->setAccessibleName(rowName + QStringLiteral(": choose colour"));
     connect(r.Btn, &QToolButton::clicked, this, [this, row] { ChooseColor(row); });
     for (QRadioButton* b : {r.SystemRdo, r.CustomRdo})
         connect(b, &QRadioButton::clicked, this, [this] { PaintBox->update(); });

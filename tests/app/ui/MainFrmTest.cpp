@@ -223,7 +223,7 @@ TEST_F(MainWindow, MenusAndTextsOfABatchFileAndOfNoFile)
     QStringList fileItems;
     for (QAction* item : Window->FileMnu->actions())
         if (item->isVisible() && !item->isSeparator())
-            fileItems << item->text();
+            fileItems << item->iconText(); // the caption as shown, without its access key's "&"
     EXPECT_EQ(fileItems, (QStringList{QStringLiteral("New"), QStringLiteral("Open")}));
     EXPECT_FALSE(Window->OptionsItm->isVisible());
     EXPECT_EQ(Window->Switches[TMainFrm::swRun].Lbl->palette().color(QPalette::WindowText), grey);

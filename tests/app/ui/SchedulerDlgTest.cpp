@@ -260,3 +260,77 @@ TEST_F(SchedulerDialog, FillWordingAndMaxima)
     fill.EveryBtn->click();
     EXPECT_EQ(fill.Days(), 0x7F000000u);
 }
+
+TEST_F(SchedulerDialog, TheKeyboardSetsTimesAndDays)
+{
+    Store({scMonday | At(9, 0), scTuesday | At(12, 0)});
+    TSchedulerDlg dlg;
+    Show(dlg);
+    // In the list: the arrows choose an entry, Space switches it, digits 1 to 7 flip its days.
+    dlg.ListBox->setFocus();
+    dlg.ListBox->setCurrentRow(0);
+    QTest::keyClick(dlg.ListBox, Qt::Key_Space);
+    QTest::keyClick(dlg.ListBox, Qt::Key_3);
+    QTest::keyClick(dlg.ListBox, Qt::Key_1);
+    EXPECT_EQ(dlg.Entry(0), scOff | scWednesday | At(9, 0));
+    EXPECT_EQ(dlg.ListBox->item(0)->data(Qt::AccessibleTextRole).toString(),
+              EntryTimeText(dlg.Entry(0)) + ", switched off, on Wednesday, not on Monday, Tuesday, Thursday, "
+                                            "Friday, Saturday, Sunday");
+
+    // On the clock: an arrow is a minute, a page an hour; the entry keeps its place in time order.
+    const struct
+    {
+        Qt::Key Key;
+        std::uint32_t Minute;
+    } steps[] = {{Qt::Key_Up, At(9, 1)},       {Qt::Key_Left, At(9, 0)},     {Qt::Key_Down, At(8, 59)},
+                 {Qt::Key_PageUp, At(9, 59)},  {Qt::Key_PageUp, At(10, 59)}, {Qt::Key_PageUp, At(11, 59)},
+                 {Qt::Key_PageUp, At(12, 59)}, {Qt::Key_Right, At(13, 0)}};
+    dlg.ClockLst->setFocus();
+    for (const auto& s : steps) {
+        QTest::keyClick(dlg.ClockLst, s.Key);
+        ASSERT_GE(dlg.SelectedIndex(), 0);
+        EXPECT_EQ(dlg.Entry(dlg.SelectedIndex()), scOff | scWednesday | s.Minute) << s.Minute;
+    }
+    EXPECT_EQ(dlg.SelectedIndex(), 1);
+    EXPECT_EQ(dlg.ClockLst->accessibleDescription(), EntryTimeText(At(13, 0)));
+
+    // Typed times: four digits at once, fewer with Enter (which leaves the dialog open), one or two
+    // digits whole hours; what is no time changes nothing.
+    const struct
+    {
+        const char* Typed;
+        bool Enter;
+        std::uint32_t Minute;
+    } typed[] = {{"0745", false, At(7, 45)}, {"9:30", true, At(9, 30)}, {"1815", false, At(18, 15)},
+                 {"6", true, At(6, 0)},      {"2500", false, At(6, 0)}, {"12:", true, At(6, 0)}};
+    for (const auto& t : typed) {
+        QTest::keyClicks(dlg.ClockLst, QLatin1String(t.Typed));
+        if (t.Enter)
+            QTest::keyClick(dlg.ClockLst, Qt::Key_Return);
+        EXPECT_TRUE(dlg.isVisible());
+        EXPECT_EQ(dlg.Entry(dlg.SelectedIndex()), scOff | scWednesday | t.Minute) << t.Typed;
+        EXPECT_TRUE(dlg.ClockLst->Typed.isEmpty());
+    }
+    dlg.OKBtn->click();
+    EXPECT_EQ(Stored(), (std::vector<std::uint32_t>{scOff | scWednesday | At(6, 0), scTuesday | At(12, 0)}));
+}
+
+TEST_F(SchedulerDialog, TheListAndTheClockHaveNames)
+{
+    Store({scMonday | At(9, 0)});
+    TSchedulerDlg dlg;
+    Show(dlg);
+    EXPECT_FALSE(dlg.ListBox->accessibleName().isEmpty());
+    EXPECT_FALSE(dlg.ClockLst->accessibleName().isEmpty());
+    // A day that is off is drawn with its name: the row differs from one with no day names.
+    const QRect box(dlg.Columns.Left(2), 0, dlg.Columns.Width(2),
+                    dlg.ListBox->visualItemRect(dlg.ListBox->item(0)).height());
+    QImage off = dlg.ListBox->viewport()->grab(box).toImage();
+    QImage blank(off.size(), off.format());
+    blank.fill(dlg.ListBox->palette().color(QPalette::Base));
+    int differing = 0;
+    for (int y = 6; y < off.height() - 6; ++y)
+        for (int x = dlg.Gap / 2 + 2; x < off.width() - dlg.Gap / 2 - 2; ++x)
+            differing += off.pixel(x, y) != blank.pixel(x, y);
+    EXPECT_GT(differing, 0);
+}

@@ -13,11 +13,13 @@
 #include "support/TempDrives.h"
 #include "support/TempTree.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -371,3 +373,73 @@ TEST_F(ExpressSetupDlgTest, TreeMenusOfferLocationsAndShowOnlyWithADirectoryProg
 }
 
 } // namespace
+
+TEST_F(ExpressSetupDlgTest, TheSourceTreeIsTickedFromTheKeyboardAndSpeaksItsTicks)
+{
+    TExpressSetupDlg d;
+    d.show();
+    TSelectableDirectoryTree* tree = d.SrcDirectoryTvw;
+    tree->setFocus();
+    tree->SetSelection("\\Work\\");
+    tree->ClearSelections();
+    ASSERT_EQ(tree->Selection(), "\\Work\\");
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(tree);
+    ASSERT_NE(spoken, nullptr);
+    ASSERT_NE(spoken->tableInterface(), nullptr);
+    const auto cell = [&] {
+        const int row =
+            tree->visualRect(tree->currentIndex()).top() / tree->visualRect(tree->currentIndex()).height();
+        return spoken->tableInterface()->cellAt(row, 0);
+    };
+    ASSERT_NE(cell(), nullptr);
+    EXPECT_TRUE(cell()->state().checkable);
+    EXPECT_FALSE(cell()->state().checked);
+
+    QTest::keyClick(tree, Qt::Key_Space);
+    EXPECT_EQ(tree->MarkOf("\\Work\\"), 5);
+    EXPECT_TRUE(cell()->state().checked);
+    QTest::keyClick(tree, Qt::Key_Space);
+    EXPECT_EQ(tree->MarkOf("\\Work\\"), 0);
+    QTest::keyClick(tree, Qt::Key_Space, Qt::ShiftModifier);
+    EXPECT_EQ(tree->MarkOf("\\Work\\"), 1);
+    // The arrows move to Music, Space ticks it with its subdirectories.
+    for (int i = 0; i < 4 && tree->Selection() != "\\Music\\"; ++i)
+        QTest::keyClick(tree, Qt::Key_Up);
+    ASSERT_EQ(tree->Selection(), "\\Music\\");
+    QTest::keyClick(tree, Qt::Key_Space);
+    EXPECT_EQ(tree->MarkOf("\\Music\\"), 5);
+    EXPECT_EQ(tree->MarkOf("\\Music\\Rock\\"), 5);
+    QStringList ticked;
+    tree->GetSelections(ticked);
+    EXPECT_EQ(ticked, QStringList({"\\Music\\*", "\\Work\\"}));
+    // Space does not reach the dialog: it stays open with the same default button.
+    EXPECT_TRUE(d.isVisible());
+}
+
+TEST_F(ExpressSetupDlgTest, TheSelectedRowStillShowsItsTick)
+{
+    TExpressSetupDlg d;
+    d.show();
+    TSelectableDirectoryTree* tree = d.SrcDirectoryTvw;
+    tree->SetSelections({"\\Work\\*"});
+    tree->setFocus();
+    // The mark of Work's row, drawn with the row selected and not.
+    tree->TDirectoryTree::SetSelection("\\Work\\");
+    const QRect row = tree->visualRect(tree->currentIndex());
+    const QRect markArea(row.left(), row.top(), tree->iconSize().width() + 4, row.height());
+    const QImage selected = tree->viewport()->grab(markArea).toImage();
+    tree->TDirectoryTree::SetSelection("\\Music\\");
+    ASSERT_EQ(tree->visualRect(tree->currentIndex()).top() < row.top(), true);
+    const QImage unselected = tree->viewport()->grab(markArea).toImage();
+    // Every dark pixel of the mark (its frame and tick) is the same on the selected row.
+    int inked = 0;
+    int kept = 0;
+    for (int y = 0; y < unselected.height(); ++y)
+        for (int x = 0; x < unselected.width(); ++x)
+            if (qGray(unselected.pixel(x, y)) < 100) {
+                ++inked;
+                kept += selected.pixel(x, y) == unselected.pixel(x, y);
+            }
+    EXPECT_GT(inked, 0);
+    EXPECT_EQ(kept, inked);
+}
