@@ -317,6 +317,8 @@ void SearchFiles()
     scanner.Run(false);
     NoteListingFailures(scanner);
     KeptRows = scanner.KeptRows();
+    if (RunCounters.HiddenLeftOut > 0)
+        LogEntry(QStringLiteral("ATTRIBUTESLEFTOUT"), {std::int32_t(RunCounters.HiddenLeftOut)});
     if (!Canceled && p.SrcDirectories.Count() != p.DestDirectories.Count()) {
         hooks.DirectoryCountNotMatched(p.SrcDirectories.Count(), p.DestDirectories.Count());
         ++RunCounters.Errors;
