@@ -188,6 +188,7 @@ void cRunScanHooks::DirectoryNotListed(const QString& path, cErrorCode code)
 
 void cRunScanHooks::CaseTwin(const QString& path, const QString& keptName)
 {
+    ++RunCounters.CaseTwins; // shown in the preview before anything is copied
     LogEntry(QStringLiteral("CASETWIN"), {path, keptName});
 }
 
