@@ -100,6 +100,8 @@ def parse(paths):
 
 def escape(text):
     text = text.replace("\\", "\\e")
+    # A plain "~" would print as the raised tilde accent, and a path copied from the PDF would be wrong.
+    text = text.replace("~", "\\(ti")
     return text
 
 
@@ -298,7 +300,7 @@ def run_groff(args, source, out_pdf):
     with open(src_path, "w", encoding="utf-8") as f:
         f.write(source)
     with open(out_pdf, "wb") as pdf:
-        r = subprocess.run([args.groff, "-Tpdf", "-k", "-U", "-ms", "-mpdfmark", "-mpdfpic", src_path],
+        r = subprocess.run([args.groff, "-Tpdf", "-P-e", "-k", "-U", "-ms", "-mpdfmark", "-mpdfpic", src_path],
                            stdout=pdf, stderr=subprocess.PIPE, text=False)
     err = r.stderr.decode("utf-8", "replace")
     pages = {}
