@@ -214,7 +214,14 @@ def generate(blocks, topics, pages, args):
             title, ts, where = data
             level = 1 if kind == "h1" else 2
             if kind == "h1":
-                emit(".bp")
+                # The first chapter follows the title page; the others go on where the last one ended (a
+                # page of their own left chapter ends of two or three lines alone on a page), with room
+                # for the heading and a few lines of text.
+                if seen:
+                    emit(".sp 1v")
+                    emit(".ne 2i")
+                else:
+                    emit(".bp")
             for t in ts:
                 if t not in topics:
                     fail("%s: {#%s} is not a help topic of the program" % (where, t))

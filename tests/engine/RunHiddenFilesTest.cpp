@@ -41,8 +41,11 @@ TEST_F(RunHiddenFilesTest, HiddenFilesLeftOutBySettingAreCountedAndLogged)
     ASSERT_EQ(Run(), rsSuccess) << LogText().toStdString();
     EXPECT_TRUE(Dest.Exists(QStringLiteral("docs/letter.txt")));
     EXPECT_FALSE(Dest.Exists(QStringLiteral(".bashrc")));
-    EXPECT_EQ(RunCounters.HiddenLeftOut, 3);
-    EXPECT_TRUE(LogText().contains(QStringLiteral("3 hidden or system files left out"))) << LogText().toStdString();
+    EXPECT_FALSE(Dest.Exists(QStringLiteral("docs/.hidden")));
+    // The setting is about files: a dot folder is searched, and its plainly named files are taken.
+    EXPECT_TRUE(Dest.Exists(QStringLiteral(".config/app/settings.conf")));
+    EXPECT_EQ(RunCounters.HiddenLeftOut, 2);
+    EXPECT_TRUE(LogText().contains(QStringLiteral("2 hidden or system files left out"))) << LogText().toStdString();
 
     TMyStringList summary;
     Parameters.WriteSummary(&summary);
