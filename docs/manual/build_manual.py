@@ -100,6 +100,8 @@ def parse(paths):
 
 def escape(text):
     text = text.replace("\\", "\\e")
+    # A plain "~" would print as the raised tilde accent, and a path copied from the PDF would be wrong.
+    text = text.replace("~", "\\(ti")
     return text
 
 
@@ -212,7 +214,14 @@ def generate(blocks, topics, pages, args):
             title, ts, where = data
             level = 1 if kind == "h1" else 2
             if kind == "h1":
-                emit(".bp")
+                # The first chapter follows the title page; the others go on where the last one ended (a
+                # page of their own left chapter ends of two or three lines alone on a page), with room
+                # for the heading and a few lines of text.
+                if seen:
+                    emit(".sp 1v")
+                    emit(".ne 2i")
+                else:
+                    emit(".bp")
             for t in ts:
                 if t not in topics:
                     fail("%s: {#%s} is not a help topic of the program" % (where, t))
@@ -298,7 +307,7 @@ def run_groff(args, source, out_pdf):
     with open(src_path, "w", encoding="utf-8") as f:
         f.write(source)
     with open(out_pdf, "wb") as pdf:
-        r = subprocess.run([args.groff, "-Tpdf", "-k", "-U", "-ms", "-mpdfmark", "-mpdfpic", src_path],
+        r = subprocess.run([args.groff, "-Tpdf", "-P-e", "-k", "-U", "-ms", "-mpdfmark", "-mpdfpic", src_path],
                            stdout=pdf, stderr=subprocess.PIPE, text=False)
     err = r.stderr.decode("utf-8", "replace")
     pages = {}

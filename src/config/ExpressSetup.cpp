@@ -88,7 +88,7 @@ void SetOtherSettingsAutomatically(cParameters& p)
     p.PathOffset.clear();
     p.OfferFormat = false;
     p.EjectDisk = false;
-    p.Attributes = 0;
+    p.Attributes = 2; // finds hidden files: dot files are the user's settings
     p.ShortenPaths = 1;
     p.CreateSrcDirs = true;
     p.CreateDestDirs = true;

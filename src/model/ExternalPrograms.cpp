@@ -187,16 +187,20 @@ QString ArgumentsText(const QStringList& arguments)
 
 namespace {
 
+// Target is the native file or folder that was to be opened: when no application is set up for it,
+// the box says what is missing instead of the bare code.
 int ReportStartFailure(cErrorCode code, const QString& caption, const QString& what, const QString& command,
-                       const QStringList& arguments, const QString& helpTopic, bool silent)
+                       const QStringList& arguments, const QString& helpTopic, bool silent,
+                       const QString& target = QString())
 {
     if (code == 0)
         return 0;
+    const QString reason =
+        code == LaunchNoAssociation && !target.isEmpty() ? NoApplicationText(target) : ErrorCodeToText(code);
     if (!silent)
         ShowError(QStringLiteral("ExecuteProgram"), caption,
                   FormatOnce("Cannot execute%s:\r\rCommand:\t%s\rParameters:\t%s\r\r%s",
-                             {what.isEmpty() ? QString() : ' ' + what, command, ArgumentsText(arguments),
-                              ErrorCodeToText(code)}),
+                             {what.isEmpty() ? QString() : ' ' + what, command, ArgumentsText(arguments), reason}),
                   mbOKHelp, helpTopic);
     return -1;
 }
@@ -209,24 +213,29 @@ int ExecuteProgram(const QString& caption, const QString& what, const QString& c
     const QString native = NativeFileName(Unquoted(command));
     const QFileInfo target(native);
     cErrorCode code;
-    if (native.contains('/') && target.exists() && (target.isDir() || !target.isExecutable()))
+    QString opened;
+    if (native.contains('/') && target.exists() && (target.isDir() || !target.isExecutable())) {
+        opened = native;
         code = Launcher().OpenDefault(native); // a folder or a document: open it, as the shell does
-    else
+    } else {
         code = Launcher().StartDetached(native, arguments);
-    return ReportStartFailure(code, caption, what, command, arguments, helpTopic, silent);
+    }
+    return ReportStartFailure(code, caption, what, command, arguments, helpTopic, silent, opened);
 }
 
 int OpenDocument(const QString& caption, const QString& what, const QString& fileName,
                  const QString& helpTopic, bool silent)
 {
-    const cErrorCode code = Launcher().OpenDefault(NativeFileName(Unquoted(fileName)));
-    return ReportStartFailure(code, caption, what, fileName, {}, helpTopic, silent);
+    const QString native = NativeFileName(Unquoted(fileName));
+    const cErrorCode code = Launcher().OpenDefault(native);
+    return ReportStartFailure(code, caption, what, fileName, {}, helpTopic, silent, native);
 }
 
 void OpenWebAddress(const QString& address)
 {
     const QString url = address.contains(QLatin1String("://")) ? address : "http://" + address;
-    if (Launcher().OpenDefault(url) == 0)
+    const cErrorCode code = Launcher().OpenDefault(url);
+    if (code == 0)
         return;
     cMessageBox box;
     box.Id = QStringLiteral("OpenWebAddress");
@@ -234,6 +243,8 @@ void OpenWebAddress(const QString& address)
     box.Text =
         QStringLiteral("Cannot start a browser.\r\rPlease make sure that one is set up properly on your "
                        "system.");
+    if (code == LaunchNoAssociation)
+        box.Text += QStringLiteral("\r\r") + NoApplicationText(url);
     box.Type = mtError;
     box.Buttons = mbOKOnly;
     Ui().ShowMessageBox(box);

@@ -38,14 +38,28 @@ int ShowHelpBox(const QString& id, const QString& text, cMsgDlgButtons buttons)
 
 } // namespace
 
-QString ManualPathFor(const QString& programDir)
+QString ShippedFilePathFor(const QString& programDir, const QString& relative)
 {
-    const QString beside = programDir + QStringLiteral("/Nerolt7.pdf");
+    const QString beside = programDir + u'/' + relative;
     if (QFileInfo(beside).isFile())
         return beside;
     const QString installed =
-        QDir::cleanPath(programDir + QStringLiteral("/" NEROLT_MANUAL_FROM_PROGRAM_DIR "/Nerolt7.pdf"));
+        QDir::cleanPath(programDir + QStringLiteral("/" NEROLT_MANUAL_FROM_PROGRAM_DIR "/") + relative);
     return QFileInfo(installed).isFile() ? installed : beside;
+}
+
+QString ManualPathFor(const QString& programDir)
+{
+    return ShippedFilePathFor(programDir, QStringLiteral("Nerolt7.pdf"));
+}
+
+QString ShippedFilePath(const QString& nativePath)
+{
+    const QString programDir = QCoreApplication::applicationDirPath();
+    const QString prefix = programDir + u'/';
+    if (QFileInfo(nativePath).isFile() || !nativePath.startsWith(prefix))
+        return nativePath;
+    return ShippedFilePathFor(programDir, nativePath.mid(prefix.size()));
 }
 
 QString ManualPath()

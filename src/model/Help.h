@@ -15,6 +15,13 @@ extern QStringList PdfViewer;
 QString ManualPath();
 // The same for a program in ProgramDir.
 QString ManualPathFor(const QString& programDir);
+// A file the program ships (the manual, the default sounds), named relative to the program's folder:
+// beside the program where it is, else in the installed tree's data folder; beside the program when
+// neither exists.
+QString ShippedFilePathFor(const QString& programDir, const QString& relative);
+// A native path: itself when the file exists or lies outside the program's folder; else the installed
+// copy of a file named as if beside the program ("%NEROLT_DIRECTORY%Sounds\...").
+QString ShippedFilePath(const QString& nativePath);
 // Puts the manual elsewhere (tests); an empty path restores the program's folder.
 void SetManualPath(const QString& path);
 

@@ -1,5 +1,7 @@
 #include "model/Messages.h"
 
+#include "model/Help.h"
+
 #include "model/HelpTopics.h"
 #include "model/MessageCatalogue.h"
 #include "model/RunModel.h"
@@ -223,7 +225,7 @@ void PlayEventSound(const cMessageOptions& options, bool sound, bool beep, const
         }
         if (expanded.isEmpty())
             return;
-        const QString native = NativeFileName(expanded);
+        const QString native = ShippedFilePath(NativeFileName(expanded));
         if (!QFileInfo(native).isFile())
             return;
         Ui().PlaySoundFile(native, options.SyncSounds);

@@ -47,7 +47,7 @@ struct cOptionKey
 const cOptionKey OptionKeys[] = {
     OPT(TouchSrc, 1),
     OPT(TouchDest, 1),
-    OPT(Attributes, 0),
+    OPT(Attributes, 2), // hidden files: a dot file is the user's own on Linux
     OPT(ShortenPaths, 1),
     OPT_TEXT(PathOffset, u""),
     OPT(CreateSrcDirs, 1),

@@ -21,6 +21,8 @@ bool Always(const cParameters&)
 const cSummaryLine SummaryLines[] = {
     {"Directory pairs searched", &cRunCounters::DirsSearched, Always},
     {"File pairs examined", &cRunCounters::FilesExamined, Always},
+    {"Hidden or system files left out", &cRunCounters::HiddenLeftOut,
+     [](const cParameters&) { return RunCounters.HiddenLeftOut > 0; }},
     {"Files copied forward", &cRunCounters::FilesForward, Always},
     {"Files copied backward", &cRunCounters::FilesBackward, Always},
     {"File pairs skipped", &cRunCounters::FilesSkipped, Always},

@@ -182,6 +182,8 @@ struct cRunCounters
     int PropsBackward = 0;      // properties transferred backward
     int ErrorsNotConfirmed = 0; // copy errors refuted by comparing both files again
     int AutoRetries = 0;        // automatic retries of a failed copy
+    int HiddenLeftOut = 0;      // hidden or system files left out because the profile does not find them
+    int CaseTwins = 0;          // names left out because another name in their folder differs only in case
     int Errors = 0;             // errors of the run; above zero the run's result is 2
 
     void Clear() { *this = cRunCounters(); }

@@ -159,12 +159,59 @@ cErrorCode cLauncher::StartDetached(const QString& program, const QStringList& a
     return QProcess::startDetached(path, arguments) ? ec::Success : ec::GenFailure;
 }
 
+namespace {
+
+// An address has a scheme ("http://..."); anything else is a file or folder.
+bool IsAddress(const QString& target)
+{
+    return !target.startsWith('/') && target.contains(QLatin1String("://")) && QUrl(target).scheme().size() > 1;
+}
+
+QString SchemeType(const QString& address)
+{
+    return QStringLiteral("x-scheme-handler/") + QUrl(address).scheme().toLower();
+}
+
+// xdg-open falls back on $BROWSER and the Debian alternatives when the desktop names no handler.
+bool HasBrowser(const QString& address)
+{
+    if (DefaultApplication(SchemeType(address)))
+        return true;
+    if (!qEnvironmentVariableIsEmpty("BROWSER"))
+        return true;
+    for (const char* name : {"x-www-browser", "www-browser"})
+        if (!QStandardPaths::findExecutable(QLatin1String(name)).isEmpty())
+            return true;
+    return false;
+}
+
+} // namespace
+
+QString NoApplicationText(const QString& target)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty())
+        return QStringLiteral("No program to open files, folders and web pages is installed "
+                              "(xdg-open, of the package xdg-utils, was not found).");
+    if (IsAddress(target))
+        return QStringLiteral("No application is installed for web pages (xdg-open found no default "
+                              "application for %1, no $BROWSER and no x-www-browser).")
+            .arg(SchemeType(target));
+    const QFileInfo fi(target);
+    if (fi.isDir())
+        return QStringLiteral("No application is installed for folders (xdg-open found no default "
+                              "application for inode/directory: no file manager is set up).");
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(fi);
+    return QStringLiteral("No application is installed for files of the type \"%1\" (xdg-open found no "
+                          "default application for %2).")
+        .arg(type.comment(), type.name());
+}
+
 cErrorCode cLauncher::OpenDefault(const QString& target)
 {
-    // An address has a scheme ("http://..."); anything else is a file or folder.
-    const bool isAddress = !target.startsWith('/') && target.contains(QLatin1String("://")) &&
-                           QUrl(target).scheme().size() > 1;
+    const bool isAddress = IsAddress(target);
     QString argument = target;
+    if (isAddress && !HasBrowser(target))
+        return LaunchNoAssociation;
     if (!isAddress) {
         const QFileInfo fi(target);
         if (!fi.exists())

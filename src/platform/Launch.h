@@ -36,6 +36,10 @@ public:
     virtual bool PlayWave(const QString& nativeFile, bool wait);
 };
 
+// What is missing when OpenDefault gives LaunchNoAssociation for a native file or folder or an address,
+// and what was tried, in a sentence for the user.
+QString NoApplicationText(const QString& target);
+
 // The launcher in use. Never null; the real one unless a test installed another.
 cLauncher& Launcher();
 // Installs a launcher (not owned); nullptr restores the real one.

@@ -155,7 +155,7 @@ TEST(ExpressSetupRules, FixedValuesSetEverythingButKeys)
     EXPECT_TRUE(p.CheckLabel.isEmpty());
     EXPECT_TRUE(p.PathOffset.isEmpty());
     EXPECT_FALSE(p.OfferFormat || p.EjectDisk);
-    EXPECT_EQ(p.Attributes, 0);
+    EXPECT_EQ(p.Attributes, 2); // hidden files are found: dot files are the user's own
     EXPECT_EQ(p.ShortenPaths, 1);
     EXPECT_TRUE(p.CreateSrcDirs && p.CreateDestDirs);
     EXPECT_FALSE(p.DeleteEmptySrcDirs || p.DeleteEmptyDestDirs || p.CreateAllSrcDirs || p.CreateAllDestDirs ||

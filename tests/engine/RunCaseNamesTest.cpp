@@ -124,6 +124,7 @@ TEST_F(RunCaseNames, SnapshotScanRepeatsNoError)
     EXPECT_EQ(Run(), rsErrors) << LogText().toStdString();
 
     EXPECT_EQ(RunCounters.Errors, 1);
+    EXPECT_EQ(RunCounters.CaseTwins, 1); // what the preview tells before anything is copied
     EXPECT_EQ(LogText().count("only in case"), 1) << LogText().toStdString();
     EXPECT_TRUE(LogText().contains("Snapshot written:")) << LogText().toStdString();
 }

@@ -56,11 +56,21 @@ diff -r "$source/examples/tree" "$work/backup" >/dev/null || fail "the example t
 deb=$(ls "$work"/package/nerolt7_*.deb)
 contents=$(dpkg-deb -c "$deb")
 for f in ./usr/bin/nerolt7 ./usr/share/applications/nerolt7.desktop ./usr/share/mime/packages/nerolt7.xml \
-         ./usr/share/nerolt7/Nerolt7.pdf ./usr/share/icons/hicolor/48x48/apps/nerolt7.png; do
+         ./usr/share/nerolt7/Nerolt7.pdf ./usr/share/icons/hicolor/48x48/apps/nerolt7.png \
+         "./usr/share/nerolt7/Sounds/Run started.wav" ./usr/share/doc/nerolt7/copyright \
+         ./usr/share/doc/nerolt7/changelog.gz; do
   grep -q " $f$" <<<"$contents" || fail "not in the package: $f"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
 for lib in libqt6widgets6 libqt6network6 libssl3 libacl1 libcap2; do
   grep -q "$lib" <<<"$depends" || fail "the package does not depend on $lib ($depends)"
 done
-echo "installed tree, desktop entry, MIME package, icons, manual, example run and package: fine"
+# Debian's own checks of the package: no errors.
+if command -v lintian >/dev/null; then
+  lintian --no-tag-display-limit "$deb" >"$work/lintian.txt" 2>&1 || true
+  if grep -q '^E: ' "$work/lintian.txt"; then
+    cat "$work/lintian.txt" >&2
+    fail "lintian finds errors in the package"
+  fi
+fi
+echo "installed tree, desktop entry, MIME package, icons, manual, sounds, example run and package: fine"

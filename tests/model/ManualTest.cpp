@@ -79,3 +79,23 @@ TEST(Manual, EverySectionHeadingCanBeSearchedForAndTheOutlineExists)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().contains("/Outlines"));
 }
+
+// Text copied from the manual is what the chapters say ("~/.config", not the raised tilde accent), and
+// the PDF carries its fonts, so that it reads the same on a machine without them.
+TEST(Manual, CopiedTextIsPlainAndEveryFontIsEmbedded)
+{
+    const QString pdf = ManualPath();
+    ASSERT_TRUE(QFileInfo(pdf).isFile());
+    const QString text = RunTool("pdftotext", {pdf, QStringLiteral("-")});
+    EXPECT_FALSE(text.contains(QChar(0x02DC))) << "a raised tilde instead of ~";
+    EXPECT_TRUE(text.contains(QStringLiteral("~/.local/share")));
+    const QStringList lines = RunTool("pdffonts", {pdf}).split('\n', Qt::SkipEmptyParts);
+    ASSERT_GT(lines.size(), 2) << "no fonts listed";
+    // Columns: name, type, encoding, emb, sub, uni, object ID; the header takes two lines.
+    static const QRegularExpression columns(QStringLiteral("\\s(yes|no)\\s+(yes|no)\\s+(yes|no)\\s+\\d+\\s+\\d+\\s*$"));
+    for (const QString& line : lines.mid(2)) {
+        const QRegularExpressionMatch m = columns.match(line);
+        ASSERT_TRUE(m.hasMatch()) << line.toStdString();
+        EXPECT_EQ(m.captured(1), QStringLiteral("yes")) << "not embedded: " << line.toStdString();
+    }
+}

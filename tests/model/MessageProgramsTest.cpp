@@ -104,6 +104,19 @@ TEST(ExecuteProgram, OpensAFolderLikeTheShell)
     EXPECT_EQ(launcher.Opens, QStringList{d.Tree.Path("Settings")});
 }
 
+TEST(ExecuteProgram, AFolderWithoutFileManagerSaysWhatIsMissing)
+{
+    TreeDrive d;
+    d.Tree.Folder("Settings");
+    RecordingLauncher launcher;
+    launcher.OpenResult = LaunchNoAssociation;
+    ScriptedUi ui;
+    EXPECT_EQ(ExecuteProgram("c", "Explorer", "\"D:\\Settings\"", {}, "", false), -1);
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_FALSE(ui.Boxes[0].Text.contains("Error 31")) << ui.Boxes[0].Text.toStdString();
+    EXPECT_TRUE(ui.Boxes[0].Text.contains("No ")) << ui.Boxes[0].Text.toStdString();
+}
+
 TEST(OpenDocument, OpensEvenAnExecutableFileAndNeverRunsIt)
 {
     TreeDrive d;

@@ -72,3 +72,26 @@ TEST(Launcher, MissingProgramStartsNothing)
     EXPECT_EQ(launcher.StartDetached("", {}), ec::FileNotFound);
     EXPECT_EQ(launcher.OpenDefault("/nonexistent/file.txt"), ec::FileNotFound);
 }
+
+// Without a file manager or a browser the user is told what is missing, not a bare error code.
+TEST(Launcher, NothingToOpenWithSaysWhatIsMissing)
+{
+    XdgHome home; // no applications at all
+    TempTree bin;
+    bin.Symlink("xdg-open", "/usr/bin/xdg-open");
+    ScopedEnv path("PATH", QFile::encodeName(bin.Root()));
+    ScopedEnv browser("BROWSER", "");
+    cLauncher launcher;
+    const QString address = "https://example.org/";
+    EXPECT_EQ(launcher.OpenDefault(address), LaunchNoAssociation);
+    EXPECT_TRUE(NoApplicationText(address).contains("web pages")) << NoApplicationText(address).toStdString();
+    const QString folder = bin.Folder("folder");
+    EXPECT_EQ(launcher.OpenDefault(folder), LaunchNoAssociation);
+    EXPECT_TRUE(NoApplicationText(folder).contains("for folders")) << NoApplicationText(folder).toStdString();
+    const QString text = bin.File("notes.txt", "x");
+    EXPECT_TRUE(NoApplicationText(text).contains("text/plain")) << NoApplicationText(text).toStdString();
+
+    TempTree empty;
+    ScopedEnv nothing("PATH", QFile::encodeName(empty.Root()));
+    EXPECT_TRUE(NoApplicationText(folder).contains("xdg-utils"));
+}

@@ -14,7 +14,9 @@
 #include "model/Global.h"
 #include "model/HelpTopics.h"
 #include "model/RunModel.h"
+#include "platform/DriveTable.h"
 #include "platform/Folders.h"
+#include "platform/MountTable.h"
 #include "preview/ui/List.h"
 
 #include <QApplication>
@@ -111,6 +113,20 @@ void FillSampleRun()
     BuildFolders();
 }
 
+// A fixed example of a user's folders, so that the pictures are the same wherever the manual is built:
+// the building machine's own folders never show. D: holds the user's data, E: a backup medium.
+bool MakeExampleTree(const QString& root)
+{
+    const char* const folders[] = {
+        "data/Documents/Letters", "data/Documents/Taxes", "data/Music/Jazz", "data/Pictures/2025",
+        "data/Pictures/Holidays", "data/Projects/Garden", "data/Videos", "backup/Backup",
+    };
+    for (const char* f : folders)
+        if (!QDir().mkpath(root + '/' + QLatin1String(f)))
+            return false;
+    return true;
+}
+
 int MakePictures(const QString& folder)
 {
     if (!QDir().mkpath(folder)) {
@@ -122,10 +138,23 @@ int MakePictures(const QString& folder)
     // Messages go to the silent port (the preset answers): nobody is there to answer a box.
     StartUpSettings();
     RegisterConfigurationDialogs();
+    QTemporaryDir example;
+    if (!example.isValid() || !MakeExampleTree(example.path())) {
+        std::fprintf(stderr, "Cannot create the example folders\n");
+        return 1;
+    }
+    // Only the example's drives: no mounted volume of the building machine is seen.
+    cDriveTable drives(std::make_unique<cMountInfoText>(QByteArray()));
+    drives.SetAssignments({{QChar('D'), QString(), example.path() + QStringLiteral("/data")},
+                           {QChar('E'), QString(), example.path() + QStringLiteral("/backup")}});
+    SetDriveTable(&drives);
     bool ok = true;
     {
         TMainFrm main;
         ok = SavePicture(main, folder, QStringLiteral("main")) && ok;
+        Parameters.SrcDrive = QStringLiteral("D:");
+        Parameters.DestDrive = QStringLiteral("E:");
+        Parameters.DestDirectory = QStringLiteral("\\Backup\\");
         TExpressSetupDlg express(&main);
         ok = SavePicture(express, folder, QStringLiteral("express")) && ok;
         TOptionsDlg options(&main);
@@ -151,6 +180,7 @@ int MakePictures(const QString& folder)
         Candidates.reset();
         Folders.reset();
     }
+    SetDriveTable(nullptr);
     ShutDownSettings();
     if (!ok)
         std::fprintf(stderr, "A picture of a window could not be made\n");

@@ -19,7 +19,8 @@ bool TMainFrm::HasCommand(cMainCommand command) const
     case cMainCommand::Scheduler:
         return bool(d.Scheduler);
     case cMainCommand::Shortcut:
-        return bool(d.ShortcutWithoutAutomation);
+        // A shortcut needs a file to point at: an untitled file has none yet.
+        return bool(d.ShortcutWithoutAutomation) && !Parameters.IsNew;
     }
     return false;
 }

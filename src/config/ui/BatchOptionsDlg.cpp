@@ -219,7 +219,7 @@ TBatchOptionsDlg::TBatchOptionsDlg(QWidget* parent)
     connect(SchedulerBtn, &QPushButton::clicked, this, &TBatchOptionsDlg::SchedulerBtnClick);
     connect(ShortcutBtn, &QPushButton::clicked, this, &TBatchOptionsDlg::ShortcutBtnClick);
     SchedulerBtn->setEnabled(HasMainCommand(cMainCommand::Scheduler));
-    ShortcutBtn->setEnabled(HasMainCommand(cMainCommand::Shortcut));
+    ShortcutBtn->setEnabled(HasMainCommand(cMainCommand::Shortcut) && !Parameters.IsNew);
     ChecksOverrideChkClick();
     ProblemsOverrideChkClick();
     TrayIcon1ChkClick();

@@ -3,6 +3,7 @@
 #include "model/ui/PictureButton.h"
 #include "config/ui/DirectoryTree.h"
 #include "config/ui/DriveList.h"
+#include "config/ui/PathPickers.h"
 #include "model/ExternalPrograms.h"
 #include "model/Global.h"
 #include "model/HelpTopics.h"
@@ -553,7 +554,7 @@ void TBatchProfilesDlg::VerifyDriveBtnClick()
 
 void TBatchProfilesDlg::VerifyDirectoryBtnClick()
 {
-    VerifyName(DirectoryEdt, IsValidDirectoryName, "GOODDIRECTORY", "BADDIRECTORY");
+    VerifyDirectoryText(DirectoryEdt->text());
 }
 
 void TBatchProfilesDlg::VerifyProfileBtnClick()

@@ -150,6 +150,12 @@ void TOptionsDlg::MakeDirectoryPage()
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(Check(page, "DirZlibChk"));
     layout->addLayout(aesRow);
+    // Only the compressed form carries a check of its own: encrypted alone, damage goes unnoticed.
+    QLabel* damage = Label(page, "DirAesDamageLbl",
+                           QStringLiteral("Only compression with encryption can tell a damaged file; encrypted "
+                                          "files that are not compressed carry no check."));
+    damage->setWordWrap(true);
+    layout->addWidget(damage);
     layout->addLayout(mnemonicRow);
     layout->addWidget(storage);
     QCheckBox* show = Check(page, "DirAesShow1Chk");

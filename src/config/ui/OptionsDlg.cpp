@@ -8,6 +8,7 @@
 #include "engine/ui/PasswordDlg.h"
 #include "model/ExternalPrograms.h"
 #include "model/Global.h"
+#include "model/Help.h"
 #include "model/HelpTopics.h"
 #include "model/Messages.h"
 #include "model/Names.h"
@@ -24,6 +25,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -452,8 +454,9 @@ void TOptionsDlg::PlayBtnClick()
     if (!edit)
         return;
     const QString expanded = ExpandVariables(edit->text());
-    const QString native = ToNativePath(expanded);
-    if (!native.isEmpty() && FileExistsAt(expanded)) {
+    // The default sounds lie beside the program, or in the installed tree's data folder.
+    const QString native = ShippedFilePath(ToNativePath(expanded));
+    if (!native.isEmpty() && QFileInfo(native).isFile()) {
         Ui().PlaySoundFile(native, true);
     } else {
         cMessageBox box;

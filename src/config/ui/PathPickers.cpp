@@ -112,7 +112,8 @@ void VerifyDriveText(const QString& text)
 
 void VerifyDirectoryText(const QString& text)
 {
-    const QString directory = ExpandVariables(text);
+    // Checked in the form that Add stores: "/srv/photos" is taken as "\srv\photos\" there.
+    const QString directory = NormalizeDirectoryName(ExpandVariables(text));
     ShowMessageById(MessageOptionsOf(Parameters),
                     IsValidDirectoryName(directory) ? QStringLiteral("GOODDIRECTORY")
                                                     : QStringLiteral("BADDIRECTORY"),

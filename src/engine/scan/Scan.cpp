@@ -611,8 +611,12 @@ bool cScanner::DecideEntry(int row, const QString& dir, const QString& destDir, 
         return false;
     if (filters.SizeMode && !filters.PassesSizeFilter(src, dest))
         return false;
-    if (!filters.PassesAttributeFilter(src, dest))
+    if (!filters.PassesAttributeFilter(src, dest)) {
+        // Never silent: on Linux a hidden file is a dot file, usually the user's own settings.
+        if (!snapshotMode)
+            ++RunCounters.HiddenLeftOut;
         return false;
+    }
     if (FSettings.DirZlib && dest.Exists() && !snapshotMode) {
         const std::int64_t size = FHooks.ReadCompressedSize(FSettings.DestDrive + destDir + pair.Dest->Name);
         if (Canceled || size < 0)

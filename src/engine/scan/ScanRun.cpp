@@ -191,6 +191,7 @@ void cRunScanHooks::DirectoryNotListed(const QString& path, cErrorCode code)
 
 void cRunScanHooks::CaseTwin(const QString& path, const QString& keptName)
 {
+    ++RunCounters.CaseTwins; // shown in the preview before anything is copied
     LogEntry(QStringLiteral("CASETWIN"), {path, keptName});
 }
 
@@ -347,6 +348,8 @@ void SearchFiles()
     scanner.Run(false);
     NoteListingFailures(scanner);
     KeptRows = scanner.KeptRows();
+    if (RunCounters.HiddenLeftOut > 0)
+        LogEntry(QStringLiteral("ATTRIBUTESLEFTOUT"), {std::int32_t(RunCounters.HiddenLeftOut)});
     if (!Canceled && p.SrcDirectories.Count() != p.DestDirectories.Count()) {
         hooks.DirectoryCountNotMatched(p.SrcDirectories.Count(), p.DestDirectories.Count());
         ++RunCounters.Errors;

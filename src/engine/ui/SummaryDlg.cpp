@@ -29,6 +29,8 @@ bool Always(const cSummary&)
 const cSummaryRow Rows[TSummaryDlg::RowCount] = {
     {"DirsSearched", "Directory pairs searched:", 0, &cRunCounters::DirsSearched, Always},
     {"FilesExamined", "File pairs examined:", 0, &cRunCounters::FilesExamined, Always},
+    {"HiddenLeftOut", "Hidden or system files left out:", 0, &cRunCounters::HiddenLeftOut,
+     [](const cSummary& s) { return s.Counters.HiddenLeftOut > 0; }},
     {"FilesForward", "Files copied forward:", 1, &cRunCounters::FilesForward, Always},
     {"FilesBackward", "Files copied backward:", 1, &cRunCounters::FilesBackward, Always},
     {"FilesSkipped", "File pairs skipped:", 1, &cRunCounters::FilesSkipped, Always},

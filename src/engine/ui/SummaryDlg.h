@@ -23,7 +23,7 @@ public:
     TSummaryDlg(const cSummary& summary, const QString& profileName, std::function<void()> viewLog,
                 QWidget* parent = nullptr);
 
-    static constexpr int RowCount = 14;
+    static constexpr int RowCount = 15;
     // Row n (0-based) is the counter's label and value, named after the counter ("Errors1Lbl",
     // "Errors2Lbl").
     std::array<QLabel*, RowCount> CaptionLbls{};

@@ -5,6 +5,7 @@
 #include "model/FileServices.h"
 #include "model/Help.h"
 #include "model/Messages.h"
+#include "model/RunModel.h"
 #include "model/ui/BusyCursor.h"
 #include "model/ui/DialogFrame.h"
 #include "model/ui/WindowPos.h"
@@ -18,6 +19,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
+#include <QLocale>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -128,6 +130,27 @@ TListDlg::TListDlg(QWidget* parent) : QDialog(parent)
 
     CreateStrip();
     root->addWidget(PaintBox);
+
+    // What the list cannot show: a name left out because another one in its folder differs only in
+    // case. Said here, before anything is copied, and not only in the log.
+    ScanInfoLbl = new QLabel(this);
+    ScanInfoLbl->setObjectName(QStringLiteral("ScanInfoLbl"));
+    ScanInfoLbl->setTextFormat(Qt::PlainText);
+    ScanInfoLbl->setWordWrap(true);
+    if (const int twins = RunCounters.CaseTwins; twins > 0) {
+        ScanInfoLbl->setText(
+            twins == 1 ? QStringLiteral("1 file is left out and counted as an error: its name differs from another "
+                                        "name in its folder only in case. The run log names it.")
+                       : QStringLiteral("%1 files are left out and counted as errors: their names differ from other "
+                                        "names in their folders only in case. The run log names them.")
+                             .arg(QLocale().toString(twins)));
+        QPalette warning = ScanInfoLbl->palette();
+        warning.setColor(QPalette::WindowText, Qt::darkRed);
+        ScanInfoLbl->setPalette(warning);
+    } else {
+        ScanInfoLbl->hide();
+    }
+    root->addWidget(ScanInfoLbl);
 
     Model = new TListModel(this);
     List = new QListView(this);

@@ -105,6 +105,8 @@ public:
     QLabel *ForwardDetailsLbl, *ForwardTotalLbl, *CountImg, *BackwardTotalLbl, *BackwardDetailsLbl;
     QLabel *SkipDetailsLbl, *SkipTotalLbl, *DeleteTotalLbl, *DeleteDetailsLbl, *TransferLbl;
     QWidget* PaintBox;
+    // Shown only when the scan left names out that the list cannot show (names differing only in case).
+    QLabel* ScanInfoLbl = nullptr;
     QToolButton* RereadBtn;
     QListView* List;
     QPushButton *ForwardBtn, *SkipBtn, *DeleteBtn, *BackwardBtn, *OpenBtn, *OkBtn, *CancelBtn, *HelpBtn,

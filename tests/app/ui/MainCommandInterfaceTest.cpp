@@ -54,6 +54,7 @@ TEST_F(MainCommandInterface, DialogsRunTheMainWindowsCommands)
     ASSERT_EQ(MainCommands(), Window.get());
     EXPECT_TRUE(HasMainCommand(cMainCommand::Preview));
     EXPECT_FALSE(HasMainCommand(cMainCommand::Log));
+    Parameters.IsNew = false;
     for (const cMainCommand c : {cMainCommand::Options, cMainCommand::Preview, cMainCommand::Log,
                                  cMainCommand::Scheduler, cMainCommand::Shortcut})
         RunMainCommand(c);
@@ -64,6 +65,8 @@ TEST_F(MainCommandInterface, DialogsRunTheMainWindowsCommands)
     Parameters.InitBatch();
     Calls.clear();
     RunMainCommand(cMainCommand::Options);
+    EXPECT_FALSE(HasMainCommand(cMainCommand::Shortcut)); // an untitled file: nothing to point at
+    RunMainCommand(cMainCommand::Shortcut);
     EXPECT_EQ(Calls, QStringList({"BatchOptions"}));
 
     Window.reset();

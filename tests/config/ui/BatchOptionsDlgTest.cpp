@@ -153,6 +153,13 @@ TEST_F(BatchOptions, SchedulerAndShortcutGoThroughTheMainWindow)
         EXPECT_FALSE(alone.ShortcutBtn->isEnabled());
     }
     RecordingCommands commands;
+    const bool wasNew = Parameters.IsNew;
+    Parameters.IsNew = true;
+    {
+        TBatchOptionsDlg untitled; // an untitled batch file has no file for a shortcut to point at
+        EXPECT_FALSE(untitled.ShortcutBtn->isEnabled());
+    }
+    Parameters.IsNew = false;
     commands.Scheduler = false;
     {
         TBatchOptionsDlg dlg;
@@ -168,6 +175,7 @@ TEST_F(BatchOptions, SchedulerAndShortcutGoThroughTheMainWindow)
     dlg.ShortcutBtn->click();
     ASSERT_EQ(Ui.Boxes.size(), 1u);
     EXPECT_TRUE(Ui.Boxes[0].Text.contains("SHORTCUT"));
+    Parameters.IsNew = wasNew;
     if (const QByteArray dir = qgetenv("NEROLT_SCREENSHOTS"); !dir.isEmpty()) {
         for (int page = 0; page < 4; ++page) {
             dlg.PageControl->setCurrentIndex(page);

@@ -317,9 +317,14 @@ TEST_F(BatchEditor, VerifyReportsGoodAndBadNames)
     dlg.VerifyDriveBtn->click();
     dlg.DirectoryEdt->setText("\\a\\");
     dlg.VerifyDirectoryBtn->click();
+    dlg.DirectoryEdt->setText("/srv/photos/2025"); // the form Add takes and converts
+    dlg.VerifyDirectoryBtn->click();
+    dlg.DirectoryEdt->setText("\\a|b\\");
+    dlg.VerifyDirectoryBtn->click();
     dlg.ProfileEdt->setText("x.txt");
     dlg.VerifyProfileBtn->click();
-    EXPECT_EQ(Ui.BoxIds(), QStringList({"GOODDRIVE", "BADDRIVE", "GOODDIRECTORY", "BADPROFILE"}));
+    EXPECT_EQ(Ui.BoxIds(),
+              QStringList({"GOODDRIVE", "BADDRIVE", "GOODDIRECTORY", "GOODDIRECTORY", "BADDIRECTORY", "BADPROFILE"}));
 }
 
 TEST_F(BatchEditor, OkWritesTheEntriesWithTheirConditionsAndCancelChangesNothing)

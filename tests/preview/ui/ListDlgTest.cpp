@@ -100,6 +100,17 @@ TEST_F(ListDlgTest, WindowShowsTheRunAndItsTotals)
               QKeySequence(Qt::ALT | Qt::Key_Delete));
 }
 
+// A name the scan left out because of its case twin is not in the list; the window says so.
+TEST_F(ListDlgTest, ANameLeftOutForItsCaseTwinIsToldBeforeTheRun)
+{
+    EXPECT_TRUE(Dlg->ScanInfoLbl->isHidden());
+    RunCounters.CaseTwins = 1;
+    TListDlg twins;
+    RunCounters.CaseTwins = 0;
+    EXPECT_FALSE(twins.ScanInfoLbl->isHidden());
+    EXPECT_TRUE(twins.ScanInfoLbl->text().contains(QStringLiteral("only in case")));
+}
+
 TEST_F(ListDlgTest, TheCurrentSortButtonDoesNothingAnotherResortsAndReopens)
 {
     Dlg->ToggleFolder(*Folders->Items(0), 0);
