@@ -11,7 +11,11 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -32,7 +36,7 @@ bool MakePrivatePath(const QString& path)
 
 // Qt writes the original path of a trashed file as it is; the trash rules want it URL-escaped, or a
 // name holding "%" is restored under another name.
-void EscapeOriginalPath(const QString& pathInTrash, const QString& original)
+void EscapeOriginalPath(const QString& pathInTrash, const QByteArray& original)
 {
     const QFileInfo trashed(pathInTrash);
     const QString infoPath = trashed.absolutePath() + QStringLiteral("/../info/") + trashed.fileName() +
@@ -43,7 +47,7 @@ void EscapeOriginalPath(const QString& pathInTrash, const QString& original)
     }
     QList<QByteArray> lines = in.readAll().split('\n');
     in.close();
-    const QByteArray escaped = "Path=" + QUrl::toPercentEncoding(QFileInfo(original).absoluteFilePath(), "/");
+    const QByteArray escaped = "Path=" + original.toPercentEncoding("/");
     for (QByteArray& line : lines) {
         if (line.startsWith("Path=")) {
             line = escaped;
@@ -58,14 +62,47 @@ void EscapeOriginalPath(const QString& pathInTrash, const QString& original)
 
 } // namespace
 
-bool MoveToTrash(const QString& nativePath)
+namespace {
+
+// Qt's trash takes a path as UTF-8, so a name with bytes that are not UTF-8 cannot be given to it (it
+// would name another file). Such a file is first renamed in its own folder to a plain name, trashed
+// under that, and its restore information names the original bytes, so that it comes back as it was.
+bool MoveToTrashUnderPlainName(const QString& nativePath, const QByteArray& bytes)
 {
-    // Qt's trash takes a path as UTF-8: a name with bytes that are not UTF-8 cannot be given to it
-    // (it would name another file).
-    const QByteArray bytes = NativePathBytes(nativePath);
-    if (bytes != QFile::encodeName(nativePath)) {
+    const QFileInfo info(nativePath);
+    const QString folder = info.absolutePath();
+    if (NativePathBytes(folder) != QFile::encodeName(folder)) {
+        return false; // the folder's own name is not UTF-8 either
+    }
+    QString plain;
+    for (int i = 0; i < 100 && plain.isEmpty(); ++i) {
+        const QString candidate =
+            folder + QStringLiteral("/.nerolt-trashed-%1").arg(quint32(::getpid()) * 131u + quint32(i), 8, 16, QChar('0'));
+        if (::renameat2(AT_FDCWD, bytes.constData(), AT_FDCWD, QFile::encodeName(candidate).constData(),
+                        RENAME_NOREPLACE) == 0) {
+            plain = candidate;
+        } else if (errno != EEXIST) {
+            return false;
+        }
+    }
+    if (plain.isEmpty()) {
         return false;
     }
+    QString pathInTrash;
+    if (!QFile::moveToTrash(plain, &pathInTrash)) {
+        ::rename(QFile::encodeName(plain).constData(), bytes.constData());
+        return false;
+    }
+    EscapeOriginalPath(pathInTrash, bytes);
+    return true;
+}
+
+} // namespace
+
+bool MoveToTrash(const QString& nativePath)
+{
+    const QByteArray bytes = NativePathBytes(nativePath);
+    const bool plainName = bytes == QFile::encodeName(nativePath);
     struct stat st
     {
     };
@@ -77,6 +114,9 @@ bool MoveToTrash(const QString& nativePath)
     const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (dataHome.isEmpty() || !MakePrivatePath(dataHome + QStringLiteral("/Trash"))) {
         return false;
+    }
+    if (!plainName) {
+        return MoveToTrashUnderPlainName(nativePath, bytes);
     }
     QString pathInTrash;
     if (!QFile::moveToTrash(nativePath, &pathInTrash)) {
@@ -91,6 +131,6 @@ bool MoveToTrash(const QString& nativePath)
             return false;
         }
     }
-    EscapeOriginalPath(pathInTrash, nativePath);
+    EscapeOriginalPath(pathInTrash, QFile::encodeName(QFileInfo(nativePath).absoluteFilePath()));
     return true;
 }

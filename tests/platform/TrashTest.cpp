@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <sys/stat.h>
+
 TEST(Trash, FileGoesToTheTrashOfXdgDataHomeWithItsRestoreInfo)
 {
     TempTree tree;
@@ -42,4 +45,31 @@ TEST(Trash, MissingFileIsNotTrashed)
     TempTree tree;
     ScopedEnv data("XDG_DATA_HOME", QFile::encodeName(tree.Path("data")));
     EXPECT_FALSE(MoveToTrash(tree.Path("nothing.txt")));
+}
+
+// A name whose bytes are not UTF-8 (carried as U+F080..U+F0FF) goes to the trash too, and its restore
+// information names the original bytes.
+TEST(Trash, ANameThatIsNotUtf8IsTrashedAndRestoresUnderItsOwnBytes)
+{
+    TempTree tree;
+    ScopedEnv data("XDG_DATA_HOME", QFile::encodeName(tree.Path("data")));
+    tree.Folder("work");
+    const QByteArray raw = QFile::encodeName(tree.Path("work")) + "/caf\xe9.txt";
+    FILE* out = std::fopen(raw.constData(), "wb");
+    ASSERT_NE(out, nullptr);
+    std::fputs("latin", out);
+    std::fclose(out);
+    const QString carried = tree.Path("work") + QStringLiteral("/caf") + QChar(0xF0E9) + QStringLiteral(".txt");
+
+    ASSERT_TRUE(MoveToTrash(carried));
+    struct stat st
+    {
+    };
+    EXPECT_NE(::lstat(raw.constData(), &st), 0) << "still in its folder";
+    EXPECT_TRUE(QDir(tree.Path("work")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    const QStringList infos = QDir(tree.Path("data/Trash/info")).entryList(QDir::Files);
+    ASSERT_EQ(infos.size(), 1);
+    const QByteArray info = tree.Read("data/Trash/info/" + infos[0]);
+    EXPECT_TRUE(info.contains("\nPath=" + raw.toPercentEncoding("/") + "\n")) << info.constData();
+    EXPECT_TRUE(info.contains("caf%E9.txt")) << info.constData();
 }
