@@ -61,14 +61,20 @@ QString CaptionOf(const QWidget* w)
     return {};
 }
 
+// The window's layouts, its own first.
+QList<QLayout*> LayoutsOf(QWidget* window)
+{
+    QList<QLayout*> layouts = window->findChildren<QLayout*>();
+    if (window->layout() && !layouts.contains(window->layout()))
+        layouts.prepend(window->layout());
+    return layouts;
+}
+
 // For each input field of the window's layouts, the caption just before it in its row.
 QHash<QWidget*, QString> CaptionsBefore(QWidget* window)
 {
     QHash<QWidget*, QString> captions;
-    QList<QLayout*> layouts = window->findChildren<QLayout*>();
-    if (window->layout() && !layouts.contains(window->layout()))
-        layouts.prepend(window->layout());
-    for (QLayout* layout : layouts) {
+    for (QLayout* layout : LayoutsOf(window)) {
         if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
             for (int i = 0; i < grid->count(); ++i) {
                 int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
@@ -135,10 +141,7 @@ QString CaptionOfItem(QLayoutItem* item)
 QHash<QWidget*, QString> CaptionsAbove(QWidget* window)
 {
     QHash<QWidget*, QString> captions;
-    QList<QLayout*> layouts = window->findChildren<QLayout*>();
-    if (window->layout() && !layouts.contains(window->layout()))
-        layouts.prepend(window->layout());
-    for (QLayout* layout : layouts) {
+    for (QLayout* layout : LayoutsOf(window)) {
         if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
             for (int i = 0; i < grid->count(); ++i) {
                 int row = 0, column = 0, rowSpan = 0, columnSpan = 0;

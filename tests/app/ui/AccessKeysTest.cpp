@@ -1,16 +1,11 @@
+#include "ProfileWindowsFixture.h"
+
 #include "app/ui/Main.h"
 #include "app/ui/NoviceDlg.h"
 #include "app/ui/SchedulerDlg.h"
 #include "config/ui/DriveList.h"
 #include "config/ui/ExpressSetupDlg.h"
 #include "config/ui/OptionsDlg.h"
-#include "model/Global.h"
-#include "model/SettingsTestSupport.h"
-#include "model/Variables.h"
-#include "platform/NativePath.h"
-#include "support/ScriptedUi.h"
-#include "support/TempDrives.h"
-#include "support/TempTree.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -59,31 +54,16 @@ QStringList Clashes(QWidget& window)
     return clashes;
 }
 
-class AccessKeys : public ::testing::Test
+class AccessKeys : public ProfileWindows
 {
 protected:
-    AccessKeys() : Drives({{QChar('D'), Tree.Root()}}) { Tree.Folder(QStringLiteral("Data")); }
-    void SetUp() override
-    {
-        InitVariableNames();
-        IniFileName = FromNativePath(Ini.NativePath());
-        Parameters.InitBatch();
-        Parameters.InitProfile();
-        Parameters.FillDefaultProfile();
-        Parameters.SrcDrive = QStringLiteral("D:");
-        Parameters.DestDrive = QStringLiteral("D:");
-    }
+    AccessKeys() : ProfileWindows(QStringLiteral("Data")) {}
     static void Activate(QWidget& window)
     {
         window.show();
         QApplication::setActiveWindow(&window);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     }
-
-    TempTree Tree;
-    TempDrives Drives;
-    cIniScope Ini;
-    ScriptedUi Ui;
 };
 
 TEST_F(AccessKeys, NoTwoControlsOfAWindowShareAKey)

@@ -1,3 +1,5 @@
+#include "ProfileWindowsFixture.h"
+
 #include "app/ui/LogDlg.h"
 #include "app/ui/LogEmailDlg.h"
 #include "app/ui/Main.h"
@@ -14,14 +16,8 @@
 #include "config/ui/ProgrammDlg.h"
 #include "config/ui/SourceDlg.h"
 #include "model/Global.h"
-#include "model/SettingsTestSupport.h"
-#include "model/Variables.h"
 #include "model/ui/DialogFrame.h"
-#include "platform/NativePath.h"
 #include "preview/ui/Preview.h"
-#include "support/ScriptedUi.h"
-#include "support/TempDrives.h"
-#include "support/TempTree.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -127,19 +123,13 @@ QStringList BadlyNamed(QWidget& window)
     return bad;
 }
 
-class WindowNames : public ::testing::Test
+class WindowNames : public ProfileWindows
 {
 protected:
-    WindowNames() : Drives({{QChar('D'), Tree.Root()}}) { Tree.Folder(QStringLiteral("Data/Mail")); }
+    WindowNames() : ProfileWindows(QStringLiteral("Data/Mail")) {}
     void SetUp() override
     {
-        InitVariableNames();
-        IniFileName = FromNativePath(Ini.NativePath());
-        Parameters.InitBatch();
-        Parameters.InitProfile();
-        Parameters.FillDefaultProfile();
-        Parameters.SrcDrive = QStringLiteral("D:");
-        Parameters.DestDrive = QStringLiteral("D:");
+        ProfileWindows::SetUp();
         Parameters.DestDirectory = QStringLiteral("\\Data\\");
         Parameters.Scheduleds.AddObject(QString(), qint64(0x7C00021A));
     }
@@ -148,11 +138,6 @@ protected:
         Parameters.Scheduleds.Clear();
         Parameters.InitProfile();
     }
-
-    TempTree Tree;
-    TempDrives Drives;
-    cIniScope Ini;
-    ScriptedUi Ui;
 };
 
 TEST_F(WindowNames, EveryControlOfEveryWindowIsNamedAfterItsLabel)
