@@ -2,7 +2,11 @@
 
 #include "model/FileServices.h"
 #include "model/Global.h"
+#include "model/MessageBox.h"
+#include "model/Ui.h"
 #include "model/Variables.h"
+
+#include <cstdio>
 
 bool Mute = false;
 
@@ -47,6 +51,23 @@ void StartUpSettings()
     p.ReadIni(imProgramm);
     p.ReadIni(imOldFiles);
     p.ReadIni(imTopTwelve);
+}
+
+void ReportSettingsProblems()
+{
+    const QStringList warnings = TakeSettingsWarnings();
+    for (const QString& text : warnings) {
+        // Also where no box can be seen (a run from a schedule): the standard error keeps it.
+        std::fprintf(stderr, "%s\n", qPrintable(QString(text).replace(u'\r', u' ')));
+        cMessageBox box;
+        box.Id = QStringLiteral("SETTINGS");
+        box.Caption = ProgramTitle;
+        box.Text = text;
+        box.Type = mtWarning;
+        box.Buttons = mbOKOnly;
+        box.Preset = mrOk;
+        Ui().ShowMessageBox(box);
+    }
 }
 
 void ReadWindowPositions()

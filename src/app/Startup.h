@@ -17,6 +17,9 @@ inline const QString ProgramTitle = QStringLiteral("Nerolt 7");
 // folder, an untitled profile that compares all files, the run count, the program options, the recent
 // files and the Top 12.
 void StartUpSettings();
+// Tells the user what start-up found wrong with the settings (a folder that cannot keep them, a file
+// that cannot be read and is therefore never written): a box each, and the standard error.
+void ReportSettingsProblems();
 // The remembered positions of all windows, after the main window exists.
 void ReadWindowPositions();
 

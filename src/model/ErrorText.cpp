@@ -97,6 +97,7 @@ constexpr cCodeText SystemTexts[] = {
     {223, "The file size exceeds the limit allowed and cannot be saved."},
     {232, "The pipe is being closed."},
     {267, "The directory name is invalid."},
+    {681, "The create operation stopped after reaching a symbolic link."},
     {995, "The I/O operation has been aborted because of either a thread exit or an application request."},
     {998, "Invalid access to memory location."},
     {1112, "No media in drive."},

@@ -1,5 +1,6 @@
 #include "model/Global.h"
 
+#include "model/ErrorText.h"
 #include "model/FileServices.h"
 #include "model/Names.h"
 #include "model/Strings.h"
@@ -10,6 +11,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <utility>
 
 QString SettingsDirectory;
 QString IniFileName;
@@ -53,6 +56,8 @@ cVariableExpander Expander = &ExpandEnvironment;
 // The settings file's native path as chosen; the program's form in IniFileName may change with the
 // drive letters.
 QString IniNativePath;
+// "/ini2" was given but the program's folder cannot keep the settings.
+bool Ini2Refused = false;
 
 QString WithSlash(QString path)
 {
@@ -123,6 +128,33 @@ QString NativeOf(const QString& programPath)
 {
     return ToNativePath(programPath);
 }
+
+// A file named without a folder: in the folder the user started the program from when it is there,
+// else in the program's folder.
+QString FileBesideUserOrProgram(const QString& name)
+{
+    const QString here = QDir::current().absoluteFilePath(name);
+    return QFileInfo(here).isFile() ? here : ProgramFolder() + name;
+}
+
+QStringList SettingsWarnings;
+
+// The program's folder for "/ini2": where it cannot keep the settings, the user is told and the
+// default folder is used.
+QString ProgramFolderForSettings(const QString& defaultFolder)
+{
+    const QString folder = ProgramFolder();
+    const cErrorCode why = CanKeepOwnFiles(folder);
+    if (why == ec::Success)
+        return folder;
+    const QString reason = why == ec::NotSupported ? QStringLiteral("it is a folder of the installed system")
+                                                   : QStringLiteral("it cannot be written to");
+    SettingsWarnings.append(
+        QStringLiteral("The program's folder \"%1\" cannot hold the settings file: %2.\rThe settings are kept in "
+                       "\"%3\" instead.")
+            .arg(FromNativePath(folder), reason, FromNativePath(defaultFolder)));
+    return defaultFolder;
+}
 } // namespace
 
 void SetVariableExpander(cVariableExpander expander)
@@ -157,7 +189,7 @@ QString GetProfileFromCommandLine()
         else if (s.contains(u'\\') || s.contains(u':'))
             name = s; // already in the program's form
         else
-            name = FromNativePath(ProgramFolder()) + s;
+            name = FromNativePath(FileBesideUserOrProgram(s));
         if (IsValidPathAndFileName(name))
             return name;
     }
@@ -168,21 +200,32 @@ void ChooseSettingsDirectory()
 {
     const cStandardFolders folders = StandardFolders();
     const bool portable = IsPortable();
+    const QString defaultFolder = folders.UserData + CompanyFolder + u'/';
     QString folder;
+    Ini2Refused = false;
     if (HasSwitch(QStringLiteral("/ini3")))
         folder = folders.Documents + CompanyFolder + u'/';
-    else if (HasSwitch(QStringLiteral("/ini2")) || portable)
+    else if (portable)
         folder = ProgramFolder();
+    else if (HasSwitch(QStringLiteral("/ini2"))) {
+        folder = ProgramFolderForSettings(defaultFolder);
+        Ini2Refused = folder != ProgramFolder();
+    }
     else if (HasSwitch(QStringLiteral("/ini1")))
         folder = folders.UserConfig + CompanyFolder + u'/';
     else
-        folder = folders.UserData + CompanyFolder + u'/';
+        folder = defaultFolder;
     if (!portable)
         MakePrivateFolders(folder);
     IniNativePath = folder + IniName;
     if (!portable)
         LocateIniFile();
     IniFile.Open(IniNativePath);
+    if (const cErrorCode code = IniFile.Unreadable())
+        SettingsWarnings.append(
+            QStringLiteral("The settings file \"%1\" cannot be read: %2\rIt is kept as it is, and the settings of "
+                           "this session are not saved in it.")
+                .arg(FromNativePath(IniNativePath), ErrorCodeToText(code)));
     ReadDriveLetters();
     SettingsDirectory = FromNativePath(folder);
     if (!SettingsDirectory.endsWith(u'\\'))
@@ -198,7 +241,9 @@ void LocateIniFile()
     const QString settingsFolder = QFileInfo(target).path() + u'/';
     const cStandardFolders folders = StandardFolders();
     const bool ini1 = HasSwitch(QStringLiteral("/ini1"));
-    const bool ini2 = HasSwitch(QStringLiteral("/ini2"));
+    // "/ini2" that the program's folder could not take counts as no switch: the default folder is the
+    // target and the program's folder a source.
+    const bool ini2 = HasSwitch(QStringLiteral("/ini2")) && !Ini2Refused;
     const bool ini3 = HasSwitch(QStringLiteral("/ini3"));
 
     TryImport(settingsFolder + OldIniName, target);
@@ -229,6 +274,11 @@ void InitTempDirectory()
     TempDirectory = folder.isEmpty() ? QString() : FromNativePath(folder);
     if (!TempDirectory.isEmpty() && !TempDirectory.endsWith(u'\\'))
         TempDirectory += u'\\';
+}
+
+QStringList TakeSettingsWarnings()
+{
+    return std::exchange(SettingsWarnings, {});
 }
 
 QString GetTempDirectory(bool create)

@@ -506,6 +506,10 @@ void ReadDriveLetters();
 void WriteDriveLetters();
 // Copies an existing settings file of this or the previous version in, or creates a new, empty one.
 void LocateIniFile();
+// What ChooseSettingsDirectory found that the user must be told (message texts, "\r" for a line
+// break): a program's folder that cannot keep the settings for "/ini2", a settings file that cannot be
+// read. Taken once; the list is empty afterwards.
+QStringList TakeSettingsWarnings();
 
 // The process's own private temporary folder (mode 0700) below TempRoot.
 void InitTempDirectory();

@@ -38,6 +38,7 @@ void cIniFile::Open(const QString& nativePath)
 {
     FPath = nativePath;
     Sections.clear();
+    ReadError = ec::Success;
     Loaded = false;
     Pending = false;
     UpdateDepth = 0;
@@ -98,7 +99,8 @@ void cIniFile::Refresh()
     Sections.clear();
     Encoding = cTextEncoding::Utf16Le;
     QByteArray bytes;
-    if (exists && ReadWholeFile(FPath, bytes) == ec::Success)
+    ReadError = exists ? ReadWholeFile(FPath, bytes) : ec::Success;
+    if (exists && ReadError == ec::Success)
         Parse(DecodeText(bytes, &Encoding));
     Loaded = true;
     LoadedExists = exists;
@@ -153,6 +155,11 @@ cErrorCode cIniFile::Save()
 {
     if (FPath.isEmpty())
         return ec::FileNotFound;
+    // What is in memory is not the file: writing it would replace the user's settings with defaults.
+    if (ReadError != ec::Success) {
+        Loaded = false;
+        return ReadError;
+    }
     const cErrorCode code = SaveFileAtomically(FPath, EncodeText(Compose(), Encoding));
     // Read the file again next time: after a failure what is on disk counts, after success the
     // stamp of our own file.
@@ -187,6 +194,12 @@ cIniFile::cLine* cIniFile::FindEntry(cSection& section, const QString& key)
         if (line.IsEntry && SameName(line.Key, wanted))
             return &line;
     return nullptr;
+}
+
+cErrorCode cIniFile::Unreadable()
+{
+    Refresh();
+    return ReadError;
 }
 
 bool cIniFile::SectionExists(const QString& section)

@@ -25,6 +25,10 @@ public:
     void Close();
     const QString& Path() const { return FPath; }
     bool IsOpen() const { return !FPath.isEmpty(); }
+    // The error code when the file exists but cannot be read whole (too large for the reader,
+    // unreadable, a read error); 0 otherwise. Such a file is kept as it is: every key reads as its
+    // default and every write fails with this code until the file can be read.
+    cErrorCode Unreadable();
 
     bool SectionExists(const QString& section);
     bool ValueExists(const QString& section, const QString& key);
@@ -83,6 +87,7 @@ private:
     std::vector<cSection> Sections;
     cTextEncoding Encoding = cTextEncoding::Utf16Le;
     bool Loaded = false;
+    cErrorCode ReadError = ec::Success;
     // What the file looked like when it was loaded, to notice changes by others.
     QDateTime LoadedTime;
     qint64 LoadedSize = -1;

@@ -6,8 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/LockedFile.h"
 #include "platform/NativePath.h"
-
-#include <QSaveFile>
+#include "platform/SecureFile.h"
 
 namespace {
 
@@ -89,12 +88,12 @@ int FirstBlockToKeep(const cEraseList<cCutInfo>& blocks, qint64 fileSize)
 void WriteTrimmed(QFile& log, const QString& native, std::int32_t firstLine)
 {
     Check(2, cCutStep::Open);
-    QSaveFile trimmed(native);
-    if (!trimmed.open(QIODevice::WriteOnly))
+    cSaveFile trimmed(native);
+    if (trimmed.Open() != ec::Success)
         throw cCutFailure{ec::CannotMake};
     const auto write = [&trimmed](const QByteArray& bytes) {
         Check(2, cCutStep::Line);
-        if (trimmed.write(bytes) != bytes.size())
+        if (trimmed.Write(bytes) != ec::Success)
             throw cCutFailure{ec::WriteFault};
     };
     write(Utf16LeBom);
@@ -106,7 +105,7 @@ void WriteTrimmed(QFile& log, const QString& native, std::int32_t firstLine)
             write(Utf16LeLine(line));
     }
     Check(2, cCutStep::Commit);
-    if (!trimmed.commit())
+    if (trimmed.Commit() != ec::Success)
         throw cCutFailure{ec::WriteFault};
 }
 

@@ -81,6 +81,7 @@ const cLogEntry LogEntries[] = {
     {"DIRZLIBFAILED", false, Text, "ERROR: \"%-*s\" is ignored; cannot read its uncompressed size: %s", nullptr, false, T1, {Nm(1), Code}},
     {"DIRKEYNOTREAD", false, Text, "ERROR: Cannot read the %d bit key for encryption/decryption from \"%s\": %s", nullptr, false, {A::Int32, A::Text, A::OptInt32}, {In(1), Tx(2), {V::KeyTail, 3}}},
     {"DIRKEY", false, Text, "%d bit key required for encryption/decryption", nullptr, false, I1, {In(1)}},
+    {"DIRKEYMISMATCH", false, Text, "ERROR: The %d bit key for encryption/decryption does not match the check value stored for the destination", nullptr, false, I1, {In(1)}},
     {"LOGINFAILED", false, Text, "ERROR logging in: %s", nullptr, false, NoArgs, {Code}},
     {"LOGOUTFAILED", false, Text, "ERROR logging out: %s", nullptr, false, NoArgs, {Code}},
     {"NOTHINGTODO", false, Text, "ERROR: Nothing to do - You must select at least 1 directory and 1 file or file type to search", nullptr, false, NoArgs, {}},

@@ -59,6 +59,8 @@ constexpr cErrorCode BadExeFormat = 193;
 constexpr cErrorCode FileTooLarge = 223;
 constexpr cErrorCode NoData = 232;
 constexpr cErrorCode Directory = 267;
+// A file opened by name without following a link found a symbolic link there.
+constexpr cErrorCode StoppedOnSymlink = 681;
 constexpr cErrorCode NotEnoughQuota = 1816;
 constexpr cErrorCode OperationAborted = 995;
 constexpr cErrorCode NoAccess = 998;

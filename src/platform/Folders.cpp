@@ -79,6 +79,21 @@ void SetProgramInvocation(const QString& programFilePath, const QStringList& arg
     OverriddenArguments = arguments;
 }
 
+cErrorCode CanKeepOwnFiles(const QString& folder)
+{
+    // Root may write anywhere: a settings file put beside a packaged program would outlive the
+    // package, so the system's folders are refused whoever asks.
+    const QString real = QFileInfo(folder).canonicalFilePath();
+    if (real == QLatin1String("/usr") || real.startsWith(QLatin1String("/usr/")))
+        return ec::NotSupported;
+    const QString entry = (folder.endsWith(u'/') ? folder : folder + u'/') + QStringLiteral("x");
+    if (const cErrorCode fault = CheckPathFault(cPathAccess::Entry, entry))
+        return fault;
+    if (real.isEmpty() || ::access(QFile::encodeName(real).constData(), W_OK) != 0)
+        return ec::AccessDenied;
+    return ec::Success;
+}
+
 bool MakeFolders(const QString& path)
 {
     return QDir().mkpath(path);

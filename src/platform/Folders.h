@@ -27,6 +27,11 @@ QStringList ProgramArguments();
 // Tests (and start-up, when it knows better) set the invocation; an empty path restores the real one.
 void SetProgramInvocation(const QString& programFilePath, const QStringList& arguments);
 
+// Whether a folder can keep the program's own files (its settings): 0 when it can, else why not:
+// AccessDenied for a folder this user may not write (or one on a read-only medium), NotSupported for a
+// folder of the installed system (under /usr), which a package owns and replaces.
+cErrorCode CanKeepOwnFiles(const QString& folder);
+
 // Creates a folder and its missing parents; true when it exists afterwards.
 bool MakeFolders(const QString& path);
 // Creates a folder and its missing parents, the last one private (mode 0700) when it is new; true

@@ -15,6 +15,8 @@ cErrorCode CodeOf(int err)
 {
     if (err == EWOULDBLOCK)
         return ec::SharingViolation;
+    if (err == ELOOP)
+        return ec::StoppedOnSymlink; // O_NOFOLLOW met a link at the file's name
     const cErrorCode code = ErrnoToErrorCode(err);
     return code ? code : ec::GenFailure;
 }
@@ -42,7 +44,9 @@ cErrorCode MakeFolders(const QString& folder)
 cErrorCode OpenLocked(const QString& nativePath, int flags, int lock, QIODevice::OpenMode mode, QFile& file)
 {
     const QByteArray path = QFile::encodeName(nativePath);
-    const int fd = ::open(path.constData(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
+    // Never through a link at the last name: in a folder others may write, a link named like our file
+    // would make us empty and overwrite whatever it points to. A new file is the user's alone.
+    const int fd = ::open(path.constData(), flags | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
     if (fd < 0)
         return CodeOf(errno);
     struct stat st

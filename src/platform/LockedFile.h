@@ -9,7 +9,8 @@
 // sharing. The lock is an advisory lock on the open file, held until the file is closed; another copy
 // that wants it gets SharingViolation (32), as it would on a file opened exclusively.
 // Paths are native. Only regular files are opened (a FIFO or a device is refused with AccessDenied,
-// without waiting for a writer or reader).
+// without waiting for a writer or reader). A symbolic link at the file's name is never followed: it is
+// refused with StoppedOnSymlink (681). A file created here gets mode 0600.
 
 // Creates the missing folders of the file's path, then opens the file for writing (created when
 // missing, never truncated) under an exclusive lock. The file is unbuffered.

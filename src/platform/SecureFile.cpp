@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -22,21 +21,6 @@ cErrorCode LastErrno()
     return code != 0 ? code : ec::GenFailure;
 }
 
-cErrorCode SaveFileErrorCode(QFileDevice::FileError error)
-{
-    switch (error) {
-    case QFileDevice::NoError:
-        return ec::Success;
-    case QFileDevice::ResourceError:
-        return ec::DiskFull;
-    case QFileDevice::OpenError:
-    case QFileDevice::PermissionsError:
-    case QFileDevice::RenameError:
-        return ec::AccessDenied;
-    default:
-        return ec::WriteFault;
-    }
-}
 } // namespace
 
 cErrorCode ReadWholeFile(const QString& path, QByteArray& data, qint64 maxSize)
@@ -69,33 +53,109 @@ cErrorCode ReadWholeFile(const QString& path, QByteArray& data, qint64 maxSize)
     return ec::Success;
 }
 
+cSaveFile::cSaveFile(const QString& path) : Final(QFile::encodeName(path)) {}
+
+cSaveFile::~cSaveFile()
+{
+    Cancel();
+}
+
+cErrorCode cSaveFile::Open()
+{
+    Cancel();
+    Failed = 0;
+    struct stat st;
+    if (::lstat(Final.constData(), &st) == 0) {
+        if (S_ISLNK(st.st_mode))
+            return ec::StoppedOnSymlink;
+        if (!S_ISREG(st.st_mode))
+            return ec::AccessDenied;
+        Mode = st.st_mode & 0777;
+    } else if (errno == ENOENT) {
+        Mode = 0600;
+    } else {
+        return LastErrno();
+    }
+    QByteArray temp = Final + ".XXXXXX";
+    // mkostemp creates the name exclusively (never through a link), mode 0600.
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? ec::PathNotFound : LastErrno();
+    Fd = fd;
+    Temp = temp;
+    return ec::Success;
+}
+
+cErrorCode cSaveFile::Write(const QByteArray& data)
+{
+    if (Fd < 0)
+        return Failed ? Failed : ec::InvalidHandle;
+    // Small writes (a log line each) are gathered so that the kernel sees large ones.
+    Buffer += data;
+    return Buffer.size() >= BufferSize ? Flush() : Failed;
+}
+
+cErrorCode cSaveFile::Flush()
+{
+    qsizetype done = 0;
+    while (done < Buffer.size() && !Failed) {
+        const ssize_t n = ::write(Fd, Buffer.constData() + done, static_cast<size_t>(Buffer.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            Failed = n < 0 ? LastErrno() : ec::WriteFault;
+        else
+            done += n;
+    }
+    Buffer.clear();
+    return Failed;
+}
+
+cErrorCode cSaveFile::Commit()
+{
+    if (Fd < 0)
+        return Failed ? Failed : ec::InvalidHandle;
+    cErrorCode code = Flush();
+    if (!code && ::fchmod(Fd, Mode) != 0)
+        code = LastErrno();
+    if (!code && ::fsync(Fd) != 0)
+        code = LastErrno();
+    if (!code && SaveFault)
+        code = SaveFault(QFile::decodeName(Final));
+    if (::close(Fd) != 0 && !code)
+        code = LastErrno();
+    Fd = -1;
+    // The rename replaces a link that appeared at the name meanwhile; it never writes through it.
+    if (!code && ::rename(Temp.constData(), Final.constData()) != 0)
+        code = LastErrno();
+    if (code)
+        ::unlink(Temp.constData());
+    Temp.clear();
+    return code;
+}
+
+void cSaveFile::Cancel()
+{
+    Buffer.clear();
+    if (Fd >= 0) {
+        ::close(Fd);
+        Fd = -1;
+    }
+    if (!Temp.isEmpty()) {
+        ::unlink(Temp.constData());
+        Temp.clear();
+    }
+}
+
 cErrorCode SaveFileAtomically(const QString& path, const QByteArray& data)
 {
-    const QFileInfo existing(path);
-    const bool exists = existing.exists();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return existing.dir().exists() ? SaveFileErrorCode(file.error()) : ec::PathNotFound;
-    const QFileDevice::Permissions mode =
-        exists ? existing.permissions() : (QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (file.write(data) != data.size()) {
-        const cErrorCode code = SaveFileErrorCode(file.error());
-        file.cancelWriting();
-        return code;
-    }
-    if (!file.setPermissions(mode)) {
-        file.cancelWriting();
-        return ec::AccessDenied;
-    }
-    if (SaveFault) {
-        if (const cErrorCode code = SaveFault(path); code != 0) {
-            file.cancelWriting();
-            return code;
-        }
-    }
-    if (!file.commit())
-        return SaveFileErrorCode(file.error());
-    return ec::Success;
+    cSaveFile file(path);
+    cErrorCode code = file.Open();
+    if (!code)
+        code = file.Write(data);
+    if (!code)
+        code = file.Commit();
+    return code;
 }
 
 cErrorCode CreateNewFile(const QString& path, const QByteArray& data)

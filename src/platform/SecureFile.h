@@ -16,9 +16,41 @@ constexpr qint64 MaxSettingsFileSize = 64 * 1024 * 1024;
 // Reads a whole regular file (opened without blocking, never a FIFO or a device).
 cErrorCode ReadWholeFile(const QString& path, QByteArray& data, qint64 maxSize = MaxSettingsFileSize);
 
-// Replaces a file in one step: the data goes to a temporary file beside it, which is renamed over the
-// target only when everything was written, so a failure leaves the old file as it was. A new file gets
-// mode 0600, an existing one keeps its permissions.
+// A file written by name and put in place in one step: the data goes to a new temporary file beside it
+// (name + "." + six characters, created exclusively, mode 0600), which Commit renames over the name
+// only when everything was written, so a failure leaves the old file as it was. A symbolic link at the
+// name is never followed: it is refused with StoppedOnSymlink (681) and whatever it points to stays
+// untouched. A new file gets mode 0600, an existing one keeps its permission bits. Unlike QSaveFile,
+// which writes to the target of a link at the name.
+class cSaveFile
+{
+public:
+    explicit cSaveFile(const QString& path);
+    // Removes the temporary file unless it was committed.
+    ~cSaveFile();
+    cSaveFile(const cSaveFile&) = delete;
+    cSaveFile& operator=(const cSaveFile&) = delete;
+
+    cErrorCode Open();
+    cErrorCode Write(const QByteArray& data);
+    // Writes the data to the medium, sets the mode and renames the temporary file over the name.
+    cErrorCode Commit();
+    // Drops what was written; the file at the name stays as it was.
+    void Cancel();
+
+private:
+    static constexpr qsizetype BufferSize = 64 * 1024;
+    cErrorCode Flush();
+
+    QByteArray Final;
+    QByteArray Buffer;
+    QByteArray Temp;
+    int Fd = -1;
+    unsigned Mode = 0600;
+    cErrorCode Failed = 0; // the first failure of Write; Commit then fails with it
+};
+
+// Replaces a file in one step through cSaveFile.
 cErrorCode SaveFileAtomically(const QString& path, const QByteArray& data);
 
 // Creates a file that must not exist yet (never through a link), mode 0600, and writes the data.

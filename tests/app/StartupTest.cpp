@@ -4,7 +4,10 @@
 #include "model/SettingsTestSupport.h"
 #include "platform/Folders.h"
 #include "platform/NativePath.h"
+#include "platform/SecureFile.h"
+#include "support/ScriptedUi.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 
@@ -110,5 +113,34 @@ TEST_F(StartupOnTemporaryHome, ASettingsFileThatCannotBeMadeGivesTheDefaults)
     Parameters.Runs = 3;
     ShutDown();
     EXPECT_TRUE(QFileInfo(Home.Path(QStringLiteral("data/Halmek Development"))).isFile());
+}
+// A settings file that cannot be read whole (here one past the reader's limit) is never replaced by
+// the defaults that were read instead of it: it survives a start and an exit byte for byte, and the user
+// is told.
+TEST_F(StartupOnTemporaryHome, SettingsFileThatCannotBeReadIsKeptAndReported)
+{
+    QByteArray big = Utf16LeLines({QStringLiteral("[Use]"), QStringLiteral("Runs=7")});
+    big += QByteArray(MaxSettingsFileSize, ' ');
+    Home.File(QStringLiteral("data/Halmek Development/Nerolt7.ini"), big);
+    const QByteArray before = QCryptographicHash::hash(big, QCryptographicHash::Sha1);
+    big.clear();
+
+    ScriptedUi ui;
+    SetUi(&ui);
+    Start({QStringLiteral("/mute")});
+    ReportSettingsProblems();
+    SetUi(nullptr);
+    EXPECT_EQ(Parameters.Runs, 0);
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_TRUE(ui.Boxes[0].Text.contains(FromNativePath(IniPath()))) << ui.Boxes[0].Text.toStdString();
+    EXPECT_TRUE(ui.Boxes[0].Text.contains(QStringLiteral("cannot be read")));
+
+    Parameters.Runs = 1;
+    Parameters.Programm.pLastFile = QStringLiteral("C:\\Jobs\\Last.nrp");
+    ShutDown();
+    QByteArray after;
+    ASSERT_EQ(ReadWholeFile(IniPath(), after, 2 * MaxSettingsFileSize), ec::Success);
+    EXPECT_EQ(QCryptographicHash::hash(after, QCryptographicHash::Sha1), before);
+    EXPECT_EQ(QDir(Home.Path(QStringLiteral("data/Halmek Development"))).entryList(QDir::Files).size(), 1);
 }
 } // namespace

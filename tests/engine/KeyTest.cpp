@@ -175,6 +175,7 @@ public:
     }
     void EjectKeyFileDrive(const QString& FileName) override { Ejected.push_back(FileName); }
     void ReportKeyRequired(int KeyBits) override { Log.push_back(QString("DIRKEY %1").arg(KeyBits)); }
+    void ReportKeyNotMatching(int KeyBits) override { Log.push_back(QString("DIRKEYMISMATCH %1").arg(KeyBits)); }
     std::optional<QString> AskForKey(const QString& Display) override
     {
         DialogShownWith.push_back(Display);
@@ -367,6 +368,8 @@ TEST_F(EncryptionKey, UnknownKeyNeverBecomesTheRunsKey)
     EXPECT_TRUE(GetEncryptionKey(ProfileKey(other, stored), TAK, Env));
     EXPECT_TRUE(TAK.isEmpty());
     EXPECT_EQ(Env.DialogShownWith, std::vector<QString>{other});
+    // Reported as a key that does not match, not as a missing one.
+    EXPECT_EQ(Env.Log, std::vector<QString>{"DIRKEYMISMATCH 256"});
 
     // The right key typed there is taken; a wrong one is not.
     Env.Typed = other;

@@ -331,8 +331,12 @@ TEST_F(TransferRun, RetrieveFileWithAWrongStoredKeyIsCancelled)
     EXPECT_EQ(code, 1u);
     EXPECT_TRUE(path.isEmpty());
     EXPECT_TRUE(Parameters.TAK.isEmpty());
+    // A whole key that is not the destination's is not reported as a missing one.
     const QString log = Entries().join('\n');
-    EXPECT_TRUE(log.contains("256 bit key required")) << log.toStdString();
+    EXPECT_TRUE(log.contains("ERROR: The 256 bit key for encryption/decryption does not match the check value "
+                             "stored for the destination"))
+        << log.toStdString();
+    EXPECT_FALSE(log.contains("key required")) << log.toStdString();
 }
 
 // --- The key through the key dialog -----------------------------------------------------------------

@@ -244,6 +244,31 @@ TEST_F(LogTest, FolderThatCannotBeMadeMakesTheLogUnavailable)
     EXPECT_FALSE(Canceled);
 }
 
+// In a folder others may write, a link named like the log must not make the run overwrite (or append
+// to) the file it points to: the log is unavailable, and the message names the file and the link.
+TEST_F(LogTest, LinkNamedLikeTheLogIsRefusedAndItsTargetUntouched)
+{
+    Tree.File(QStringLiteral("private/secret"), "the owner's data");
+    ASSERT_TRUE(QFile::setPermissions(Tree.Path(QStringLiteral("private/secret")),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    Tree.Folder(QStringLiteral("logs"));
+    ASSERT_TRUE(QFile::link(Tree.Path(QStringLiteral("private/secret")), LogPath()));
+    for (const bool append : {false, true}) {
+        SCOPED_TRACE(append ? "appending" : "new log");
+        Parameters.Log.lAppend = append;
+        Ui.Boxes.clear();
+        RunLog = std::make_unique<cLog>();
+        RunLog->Open();
+        RunLog->Write("CANCELED");
+        RunLog->Close();
+        EXPECT_FALSE(Parameters.Log.lAvailable);
+        ASSERT_EQ(Ui.BoxIds(), QStringList({"LOGUNAVAILABLE"}));
+        EXPECT_TRUE(Ui.Boxes[0].Text.contains(Parameters.Log.lThisFileName));
+        EXPECT_TRUE(Ui.Boxes[0].Text.contains("symbolic link")) << Ui.Boxes[0].Text.toStdString();
+        EXPECT_EQ(Tree.Read(QStringLiteral("private/secret")), "the owner's data");
+    }
+}
+
 TEST_F(LogTest, AbridgeMiddle)
 {
     const struct

@@ -1,5 +1,6 @@
 #include "SettingsTestSupport.h"
 
+#include "platform/FaultInjection.h"
 #include "platform/Folders.h"
 
 #include <QDir>
@@ -157,6 +158,53 @@ TEST_F(SettingsEnvironmentTest, FileOthersCanChangeIsNotImported)
     EXPECT_EQ(Origin(), "mine");
 }
 
+// "/ini2" where the program's folder cannot keep the settings: a folder of the installed system (root
+// could write there, and the file would outlive the package) or one this user may not write. The user
+// is told, and the default folder takes the settings, filled from the program's folder when it has some.
+TEST_F(SettingsEnvironmentTest, ProgramFolderThatCannotKeepTheSettingsFallsBackToTheDefault)
+{
+    struct Case
+    {
+        const char* Name;
+        QString Program;
+        bool Denied;
+        const char* Reason;
+    };
+    const Case cases[] = {
+        {"system folder", "/usr/bin/nerolt7", false, "it is a folder of the installed system"},
+        {"not writable", Tree.Path("prog/nerolt7"), true, "it cannot be written to"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        cScopedFaults faults;
+        if (c.Denied) {
+            Put("prog/Nerolt7.ini", "beside the program");
+            faults.Folder(cFolderFault::Denied, Tree.Path("prog"), ec::AccessDenied);
+        }
+        TakeSettingsWarnings();
+        SetProgramInvocation(c.Program, {"/ini2"});
+        ChooseSettingsDirectory();
+        EXPECT_EQ(IniFile.Path(), Tree.Path("data/Halmek Development/Nerolt7.ini"));
+        EXPECT_TRUE(Tree.Exists("data/Halmek Development/Nerolt7.ini"));
+        const QStringList warnings = TakeSettingsWarnings();
+        ASSERT_EQ(warnings.size(), 1);
+        EXPECT_TRUE(warnings[0].contains(FromNativePath(QFileInfo(c.Program).path() + "/"))) << warnings[0].toStdString();
+        EXPECT_TRUE(warnings[0].contains(c.Reason)) << warnings[0].toStdString();
+        EXPECT_TRUE(warnings[0].contains(FromNativePath(Tree.Path("data/Halmek Development/"))));
+        if (c.Denied) {
+            EXPECT_EQ(Origin(), "beside the program");
+        }
+        EXPECT_TRUE(TakeSettingsWarnings().isEmpty());
+        IniFile.Close();
+        QFile::remove(Tree.Path("data/Halmek Development/Nerolt7.ini"));
+    }
+
+    // A folder that can keep them is used without a word.
+    Start({"/ini2"});
+    EXPECT_EQ(IniFile.Path(), Tree.Path("prog/Nerolt7.ini"));
+    EXPECT_TRUE(TakeSettingsWarnings().isEmpty());
+}
+
 TEST_F(SettingsEnvironmentTest, PortableProgramKeepsToItsFolder)
 {
     Put("config/Halmek Development/Nerolt7.ini", "c7");
@@ -253,6 +301,17 @@ TEST_F(SettingsEnvironmentTest, SwitchesAndTheFileOnTheCommandLine)
         SetProgramInvocation(Tree.Path("prog/nerolt7"), c.Arguments);
         EXPECT_EQ(GetProfileFromCommandLine(), c.Profile);
     }
+
+    // A name without a folder is looked for where the user started the program, then beside the program.
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(Tree.Folder("jobs")));
+    Tree.File("jobs/Demo.nrp", "x");
+    SetProgramInvocation(Tree.Path("prog/nerolt7"), {"Demo.nrp"});
+    EXPECT_EQ(GetProfileFromCommandLine(), FromNativePath(Tree.Path("jobs/Demo.nrp")));
+    SetProgramInvocation(Tree.Path("prog/nerolt7"), {"Other.nrp"});
+    EXPECT_EQ(GetProfileFromCommandLine(), prog + "Other.nrp");
+    QDir::setCurrent(before);
+
     SetProgramInvocation(Tree.Path("prog/nerolt7"), {"/MUTE", "x"});
     EXPECT_TRUE(HasSwitch("/mute"));
     EXPECT_FALSE(HasSwitch("/sync"));

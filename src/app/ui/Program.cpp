@@ -162,6 +162,7 @@ int RunProgram(int& argc, char** argv)
     try {
         StartUpSettings();
         ui.SetMute(Mute);
+        ReportSettingsProblems();
         RegisterConfigurationDialogs();
 
         auto main = std::make_unique<TMainFrm>();

@@ -208,7 +208,11 @@ bool GetEncryptionKey(const cKeySettings& Settings, QByteArray& TAK, cKeyEnviron
 
     bool usable = IsUsableKey(text, display, Settings.DirAesHash);
     if (!usable) {
-        Environment.ReportKeyRequired(KeySize);
+        // A whole key that is not the destination's is another fault than a missing one.
+        if (text.size() >= KeyLength)
+            Environment.ReportKeyNotMatching(KeySize);
+        else
+            Environment.ReportKeyRequired(KeySize);
         const bool binaryFile = Settings.DirAesStorage == 1 && Settings.DirAesBinary;
         if (Environment.Problem3Message() && Environment.Running() && !binaryFile) {
             std::optional<QString> typed = Environment.AskForKey(display);

@@ -101,6 +101,9 @@ public:
     virtual void EjectKeyFileDrive(const QString& FileName) = 0;
     // Logs "DIRKEY" with the key size and plays the sound of problem group 3.
     virtual void ReportKeyRequired(int KeyBits) = 0;
+    // Logs "DIRKEYMISMATCH" with the key size (a whole key whose hash is not the stored check value)
+    // and plays the sound of problem group 3.
+    virtual void ReportKeyNotMatching(int KeyBits) = 0;
     // The key dialog `TKeyDlg` (KeySize 256, `KeyEdt` holding Display), shown modally with the main
     // window's status text set, Info3Lbl hidden and TrayCancelItm disabled, all restored afterwards.
     // The typed text on OK, nothing on Cancel. The dialog wipes its own copy.

@@ -88,6 +88,14 @@ void cProgramKeyEnvironment::ReportKeyRequired(int KeyBits)
                    FParameters.Problem3File);
 }
 
+void cProgramKeyEnvironment::ReportKeyNotMatching(int KeyBits)
+{
+    if (RunLog)
+        RunLog->Write(QStringLiteral("DIRKEYMISMATCH"), {std::int32_t(KeyBits)});
+    PlayEventSound(MessageOptionsOf(FParameters), FParameters.Problem3Sound, FParameters.Problem3Beep,
+                   FParameters.Problem3File);
+}
+
 std::optional<QString> cProgramKeyEnvironment::AskForKey(const QString& Display)
 {
     cUi& ui = Ui();

@@ -23,6 +23,7 @@ public:
     bool AskRetryKeyNotRead(int KeyBits, const QString& FileName, int BitsFound, cErrorCode Code) override;
     void EjectKeyFileDrive(const QString& FileName) override;
     void ReportKeyRequired(int KeyBits) override;
+    void ReportKeyNotMatching(int KeyBits) override;
     std::optional<QString> AskForKey(const QString& Display) override;
 
 private:
