@@ -60,6 +60,8 @@ constexpr cCodeText WholeTexts[] = {
     {ecNoPermissionsAndOwner, "Cannot read permissions and owner."},
     {ecUnknownFileError, "Unknown file error."},
     {ecReadOnly, "File read-only."},
+    {ecChangedSinceScan, "File changed since it was compared."},
+    {ecSourceChanged, "Source file changed while it was copied."},
     {ecSameName, "New and old name are identical."},
     {ecNameExists, "Name already exists in this directory."},
 };

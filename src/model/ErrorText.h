@@ -20,6 +20,10 @@ constexpr cErrorCode ecReadOnly = 12102;
 constexpr cErrorCode ecSameName = 12103;
 constexpr cErrorCode ecNameExists = 12104;
 constexpr cErrorCode ecNotRecycled = 12105;
+// A file to overwrite or delete whose size or last-write time is no longer what the scan saw.
+constexpr cErrorCode ecChangedSinceScan = 12106;
+// A source whose size or last-write time changed while it was copied.
+constexpr cErrorCode ecSourceChanged = 12107;
 constexpr cErrorCode ecCompressionFailed = 12201;
 constexpr cErrorCode ecDecompressionFailed = 12202;
 constexpr cErrorCode ecCopyingFailed = 12203;

@@ -1,6 +1,7 @@
 #include "platform/FileStream.h"
 
 #include "platform/FaultInjection.h"
+#include "platform/FileTime.h"
 #include "platform/FolderHandles.h"
 #include "platform/WritableFolders.h"
 
@@ -251,6 +252,23 @@ cErrorCode cFileStream::CopyTimesFrom(const cFileStream& source)
     if (const cErrorCode fault = CheckFault(cFaultOp::SetTimes))
         return fault;
     return ::futimens(FFd, source.FTimes) == 0 ? ec::Success : ErrnoToErrorCode(errno);
+}
+
+void cFileStream::MarkIncomplete()
+{
+    const timespec times[2] = {{0, UTIME_OMIT}, FileTimeToTimespec(IncompleteCopyTime)};
+    ::futimens(FFd, times);
+}
+
+bool cFileStream::ChangedSinceOpen() const
+{
+    struct stat st
+    {
+    };
+    if (::fstat(FFd, &st) != 0)
+        return true;
+    return st.st_size != FSizeAtOpen || st.st_mtim.tv_sec != FTimes[1].tv_sec ||
+           st.st_mtim.tv_nsec != FTimes[1].tv_nsec;
 }
 
 cErrorCode cFileStream::SetReadOnly(bool readOnly)

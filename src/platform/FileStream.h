@@ -82,6 +82,13 @@ public:
     // routine does by path. While an attribute fault is armed this does nothing and returns its code
     // (without counting it): the caller's by-path step then meets the fault as it always did.
     cErrorCode SetReadOnly(bool readOnly);
+    // Gives the open file the last-write time IncompleteCopyTime (FileTime.h), the last access
+    // unchanged: a file being written in place. Every write sets the time anew, so this comes after
+    // each. Best effort: only the owner may set a time.
+    void MarkIncomplete();
+    // The file's size or last-write time is no longer what it was when it was opened (or cannot be
+    // read): another process changed it since.
+    bool ChangedSinceOpen() const;
 
     // Copies up to Count bytes from Source's position to this file's position inside the kernel,
     // until Count bytes are done, Source ends or the kernel copies fewer bytes than asked (the end of

@@ -36,6 +36,12 @@ private:
     std::uint64_t Value = 0;
 };
 
+// The last-write time of a file that a copy is still writing in place: 1 January 1980, 12:02 UTC, the
+// earliest even minute that a run accepts as a time in every time zone (from UTC-12). Older than the
+// time of any source but those of the first day a run accepts, so a copy cut short (even by a kill)
+// is taken for an old file and copied again, never copied back.
+inline constexpr FileTime IncompleteCopyTime{119'600'497'200'000'000};
+
 // All conversions between the program's time forms live here.
 //
 // A date value is a double of days since 30 December 1899, 00:00, whose fraction is the time of day.

@@ -394,12 +394,17 @@ TEST_F(RunTest, AFolderReplacedMidCopyIsOpenedAfresh)
 
 // The copy takes the source's time stamps as they were when it was opened: a source changed while it
 // was copied stays newer than its copy, so the next run copies it again.
+// A source touched while it is read: the copy may hold no version of it, so it is an error and the
+// target never gets the source's old stamp.
 TEST_F(RunTest, ASourceChangedDuringItsCopyStaysNewer)
 {
     Src.File("a.txt", "new");
     Src.SetTime("a.txt", Day(5));
+    Parameters.Problem4Message = false;
     Ui.At(
         "ShowCopyProgress", [this] { Src.SetTime("a.txt", Day(6)); }, 1);
+    EXPECT_EQ(Run(), rsErrors);
+    EXPECT_FALSE(Dest.Exists("a.txt"));
     EXPECT_EQ(Run(), rsSuccess);
-    EXPECT_EQ(QFileInfo(Dest.Path("a.txt")).lastModified(), Day(5));
+    EXPECT_EQ(QFileInfo(Dest.Path("a.txt")).lastModified(), Day(6));
 }

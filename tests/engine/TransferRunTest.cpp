@@ -3,6 +3,7 @@
 #include "model/LogTestFixture.h"
 #include "platform/DirectoryListing.h"
 #include "platform/FaultInjection.h"
+#include "platform/FileTime.h"
 #include "support/TempDrives.h"
 #include "support/XdgHome.h"
 
@@ -34,6 +35,8 @@ protected:
         Parameters.Recycle = false;
         Parameters.DirZlib = Parameters.DirAes = false;
         Parameters.TAK.clear();
+        // The candidates below hold their times as UTC.
+        Parameters.UseUTC = true;
         SavedTemp = TempDirectory;
         TempDirectory = "D:\\temp\\Dir1\\";
         Interrupted = false;
@@ -63,10 +66,22 @@ protected:
     QString SavedTemp;
 };
 
+constexpr std::uint64_t SeenTime = 133000000000000000ull;
+constexpr std::int64_t SeenSize = 1234567;
+
 cCandidate Candidate(const QString& name, std::uint32_t attributes)
 {
-    cFileInfo info(attributes, 133000000000000000ull, 1234567, true);
+    cFileInfo info(attributes, SeenTime, SeenSize, true);
     return cCandidate(0, name, ".txt", info, info, cfDelete);
+}
+
+// Makes a file what Candidate says the scan saw.
+void AsSeen(const QString& nativePath)
+{
+    QFile file(nativePath);
+    ASSERT_TRUE(file.resize(SeenSize));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(FileTimeToQDateTime(FileTime(SeenTime)), QFileDevice::FileModificationTime));
 }
 
 } // namespace
@@ -127,15 +142,20 @@ TEST_F(TransferRun, DeleteCandidateFile)
         std::uint32_t Attributes;
         int AttributesOption;
         cErrorCode Expected;
+        // Written after the scan: this one is no longer what the scan saw.
+        bool Changed = false;
     } cases[] = {
         {"plain", 0, 0, 0},
         {"read-only, not allowed", fa::ReadOnly, 0, ecReadOnly},
         {"read-only, allowed", fa::ReadOnly, 1, 0},
+        {"changed since the scan", 0, 1, ecChangedSinceScan, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         RunCounters = {};
         Tree.File("dst/f.txt", "x");
+        if (!c.Changed)
+            AsSeen(Tree.Path("dst/f.txt"));
         Parameters.Attributes = c.AttributesOption;
         EXPECT_EQ(DeleteCandidateFile(Candidate("f", c.Attributes), true, false), c.Expected);
         EXPECT_EQ(Tree.Exists("dst/f.txt"), c.Expected != 0);
@@ -143,15 +163,18 @@ TEST_F(TransferRun, DeleteCandidateFile)
         EXPECT_EQ(RunCounters.Errors, c.Expected == 0 ? 0 : 1);
     }
     const QStringList lines = Entries();
-    ASSERT_EQ(lines.size(), 4) << lines.join('\n').toStdString();
+    ASSERT_EQ(lines.size(), 6) << lines.join('\n').toStdString();
     EXPECT_TRUE(lines[0].startsWith("  File deleted:")) << lines[0].toStdString();
     EXPECT_TRUE(lines[1].startsWith("  ERROR deleting:")) << lines[1].toStdString();
     EXPECT_TRUE(lines[2].contains("read-only")) << lines[2].toStdString();
+    EXPECT_TRUE(lines[4].startsWith("  ERROR deleting:")) << lines[4].toStdString();
+    EXPECT_EQ(lines[5].trimmed(), QStringLiteral("! ") + ErrorCodeToText(ecChangedSinceScan));
 }
 
 TEST_F(TransferRun, DeleteCandidateFileWithDetailsAndFailure)
 {
     Tree.File("src/g.txt", "x");
+    AsSeen(Tree.Path("src/g.txt"));
     {
         cScopedFaults faults;
         faults.Inject(cFaultOp::Delete, 1, ec::SharingViolation);

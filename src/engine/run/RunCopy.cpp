@@ -68,6 +68,22 @@ struct cHeldCopies
     bool Full() const { return Items.size() >= MostFiles || Bytes >= MostBytes; }
 };
 
+// The side of each candidate whose target this copy phase has begun to write (found as the scan saw
+// it, just before): a later try of the same copy, or its deletion, does not take the run's own work
+// for a change by someone else.
+enum cTaken : std::uint8_t
+{
+    tkNone,
+    tkDestination,
+    tkSource,
+};
+std::vector<std::uint8_t> TargetsTaken;
+
+cTaken TargetTaken(int i)
+{
+    return i < int(TargetsTaken.size()) ? cTaken(TargetsTaken[std::size_t(i)]) : tkNone;
+}
+
 cPairTexts MakePair(const cCandidate& c, bool forward)
 {
     const cParameters& p = Parameters;
@@ -210,8 +226,24 @@ cNext Failed(cRunState& state, int i, cCopy& copy, cErrorCode code, std::uint32_
                    [&](int) {
                        ReduceTransferSize(OriginSize(copy.C));
                        copy.C.SetCategory(cfDelete);
-                   }});
+                   },
+                   {}});
     state.RetriesLeft = p.Retry;
+    return cNext::Again;
+}
+
+// A target that changed since the scan: an error for the file, never retried by itself.
+cNext LeaveChangedTarget(cRunState& state, int i, cCopy& copy, cErrorCode code)
+{
+    AnswerFailure(i, copy.Pair, wmCopy, code,
+                  {[&](cErrorCode c) { LogRun(QStringLiteral("ERROR"), PairLogArgs(copy.Pair), c); },
+                   SkipRange,
+                   [&](int) {
+                       ReduceTransferSize(OriginSize(copy.C));
+                       copy.C.SetCategory(cfDelete);
+                   },
+                   {}});
+    state.RetriesLeft = Parameters.Retry;
     return cNext::Again;
 }
 
@@ -378,10 +410,12 @@ cNext CopyOne(cRunState& state, cHeldCopies& batch, int i)
         return cNext::Next;
     }
     if (c.Flags & cfDelete) {
+        // A copy's target that this run wrote is no longer as the scan saw it, by the run's own doing.
+        const cTaken written = TargetTaken(i);
         if (c.SrcFileInfo.Exists())
-            DeleteSide(c, false, true);
+            DeleteSide(c, false, true, written != tkSource);
         if (c.DestFileInfo.Exists())
-            DeleteSide(c, true, true);
+            DeleteSide(c, true, true, written != tkDestination);
         c.Flags |= cfDone;
         return cNext::Next;
     }
@@ -411,6 +445,19 @@ cNext CopyOne(cRunState& state, cHeldCopies& batch, int i)
     Ui().ProcessMessages();
     if (!MakeDirectories(state, c, forward, [&] { return CommitHeld(state, batch); }))
         return cNext::Back;
+
+    // A target changed since the scan (an edit made while the preview was open) is left alone.
+    if ((c.Flags & cfContents) && TargetTaken(i) == tkNone) {
+        const cErrorCode changed = CheckUnchangedSinceScan(copy.ToPath, copy.To, !(forward && p.DirZlib));
+        if (changed != 0) {
+            if (!CommitHeld(state, batch))
+                return cNext::Back;
+            return LeaveChangedTarget(state, i, copy, changed);
+        }
+        if (TargetsTaken.size() <= std::size_t(i))
+            TargetsTaken.resize(std::size_t(Candidates->Count()), tkNone);
+        TargetsTaken[std::size_t(i)] = forward ? tkDestination : tkSource;
+    }
 
     std::uint32_t target = toAttributes;
     if (p.Attributes & 0x1)
@@ -488,6 +535,7 @@ void CopyPhase(cRunState& state)
     EnablePrivileges(state);
     state.RetriesLeft = p.Retry;
     p.DoneSize = 0;
+    TargetsTaken.assign(std::size_t(Candidates ? Candidates->Count() : 0), tkNone);
     Ui().OpenCopyWindow(wmCopy, !Ui().Mute());
     Ui().ProcessMessages();
     const cFolderHandleScope folders(NativePairRoots());
@@ -522,4 +570,43 @@ void CopyPhase(cRunState& state)
         LogRun(QStringLiteral("WRITERATE"), {rate});
     Ui().CloseCopyWindow();
     SetPhase(QString());
+}
+
+cErrorCode CopyAgain(int i)
+{
+    const cParameters& p = Parameters;
+    cCandidate& c = *Candidates->Items(i);
+    const bool forward = (c.Flags & cfForward) != 0;
+    cCopy copy{c,
+               forward,
+               MakePair(c, forward),
+               forward ? c.SrcFileInfo : c.DestFileInfo,
+               forward ? c.DestFileInfo : c.SrcFileInfo,
+               forward ? SourcePath(c) : DestinationPath(c),
+               forward ? DestinationPath(c) : SourcePath(c)};
+    const cFolderHandleScope folders(NativePairRoots());
+    cFolderHandleScope::NewVisit();
+    // The run's own copy, perhaps made read-only like its source.
+    WritePathAttributes(copy.ToPath, 0);
+    const bool securityStep = p.TransferPermissions || p.TransferOwner;
+    std::int64_t size = copy.From.Size;
+    bool stampsCopied = false;
+    bool attributesCopied = false;
+    const cErrorCode code = TransferFile(
+        copy.FromPath, copy.ToPath, size, p.DirZlib ? (forward ? 1 : 2) : 0, p.DirAes ? (forward ? 1 : 2) : 0,
+        p.TAK, 8 * int(p.TAK.size()), p.SafeCopy, false, true, &stampsCopied,
+        securityStep ? nullptr : &attributesCopied, (copy.From.Attributes & fa::ReadOnly) != 0);
+    Ui().ProcessMessages();
+    if (code != 0) {
+        // The comparison that follows counts the file's error.
+        LogRun(QStringLiteral("ERROR"), PairLogArgs(copy.Pair), code);
+        return code;
+    }
+    LogRun(forward ? QStringLiteral("FILECOPIEDFORWARD") : QStringLiteral("FILECOPIEDBACKWARD"),
+           PairLogArgs(copy.Pair));
+    if (!stampsCopied)
+        CopyStamps(copy);
+    if (!Canceled)
+        CopyProperties(copy, attributesCopied);
+    return 0;
 }

@@ -11,6 +11,8 @@ void ApplyAnswer(int i, int answer, const cFailureAnswers& answers)
     case irRetry:
         --RunCounters.Errors;
         LogRun(QStringLiteral("MANUALRETRY"));
+        if (answers.Retry)
+            answers.Retry(i);
         break;
     case irNextFile:
         answers.Drop(i, i);

@@ -53,12 +53,12 @@ void FetchKey(cRunState& state)
         Canceled = true;
 }
 
-void DeleteSide(cCandidate& c, bool destinationSide, bool withDetails)
+void DeleteSide(cCandidate& c, bool destinationSide, bool withDetails, bool checkUnchanged)
 {
     const cParameters& p = Parameters;
     if (destinationSide ? !p.ThisTouchDest : !p.ThisTouchSrc)
         return;
-    DeleteCandidateFile(c, destinationSide, withDetails);
+    DeleteCandidateFile(c, destinationSide, withDetails, checkUnchanged);
 }
 
 void DeletePhase(cRunState& state)

@@ -29,8 +29,13 @@ qint64 OriginSize(const cCandidate& c);
 void ReduceTransferSize(qint64 bytes);
 // The last candidate of the folder row holding candidate i; -1 when no row holds it.
 int FolderLastOf(int i);
-// Deletes one side's file of a candidate, but only a side the run may change.
-void DeleteSide(cCandidate& c, bool destinationSide, bool withDetails);
+// Deletes one side's file of a candidate, but only a side the run may change; unless CheckUnchanged
+// is false (a file this run wrote), only while it is as the scan saw it.
+void DeleteSide(cCandidate& c, bool destinationSide, bool withDetails, bool checkUnchanged = true);
+
+// Copies candidate i once more, as the copy phase did (for the verify phase's Retry), and logs it;
+// 0 or the copy's code.
+cErrorCode CopyAgain(int i);
 
 // What the copy and the verify loop do with the answers to a failed file.
 struct cFailureAnswers
@@ -38,6 +43,7 @@ struct cFailureAnswers
     std::function<void(cErrorCode code)> Log;      // the log entry of the failure
     std::function<void(int first, int last)> Drop; // these candidates are left out of the loop
     std::function<void(int i)> Delete;             // the answer Delete for candidate i
+    std::function<void(int i)> Retry;              // before candidate i is tried again (may be empty)
 };
 // A failed file that is not retried automatically: logs it, counts the error, plays the problem sound,
 // asks the interruption dialog (or takes Next file when the problem messages are off and the user did

@@ -6,6 +6,7 @@
 #include "model/Global.h"
 #include "model/Names.h"
 #include "model/RunModel.h"
+#include "platform/DirectoryListing.h"
 #include "platform/FileProperties.h"
 #include "platform/FolderHandles.h"
 #include "platform/NativePath.h"
@@ -23,6 +24,22 @@ void Unverify(int first, int last)
         c.Flags &= ~cfVerify;
         ReduceTransferSize(OriginSize(c));
     }
+}
+
+// A copy that did not compare equal must not pass for up to date with the source's size and stamp:
+// it gets IncompleteCopyTime, so the next run copies it again (removing it instead would make it look
+// deleted to the next run). A read-only copy is opened for it and closed again.
+void MarkNotUpToDate(const QString& written)
+{
+    const cFolderHandleScope folders(NativePairRoots());
+    cFolderHandleScope::NewVisit();
+    std::uint32_t attributes = 0;
+    const bool readOnly = ReadPathAttributes(written, attributes) == 0 && (attributes & fa::ReadOnly);
+    if (readOnly)
+        WritePathAttributes(written, attributes & ~fa::ReadOnly);
+    WriteLastWriteTime(written, IncompleteCopyTime);
+    if (readOnly)
+        WritePathAttributes(written, attributes);
 }
 
 enum class cVerified
@@ -76,6 +93,10 @@ cVerified VerifyOne(int i)
 
     cVerified next = cVerified::Next;
     if (code != 0) {
+        // A comparison stopped by the user says nothing against the copy.
+        if (code != ec::RequestAborted)
+            MarkNotUpToDate(written);
+        bool retry = false;
         AnswerFailure(i, pair, wmVerify, code,
                       {[&](cErrorCode e) {
                            LogRun(QStringLiteral("FILENOTVERIFIED"), {written, origin}, e);
@@ -84,9 +105,13 @@ cVerified VerifyOne(int i)
                        [&](int k) {
                            // Only the file that the copy wrote goes.
                            const cFolderHandleScope folders(NativePairRoots());
-                           DeleteSide(c, forward, false);
+                           DeleteSide(c, forward, false, false);
                            Unverify(k, k);
-                       }});
+                       },
+                       [&](int) { retry = true; }});
+        // Comparing the same bad copy again would only tell the same: it is copied again first.
+        if (retry && !Canceled && code != ec::RequestAborted)
+            CopyAgain(i);
         next = cVerified::Again;
     } else {
         if (read != expected)

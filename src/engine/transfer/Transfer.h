@@ -10,6 +10,7 @@
 #include <cstdint>
 
 class cCandidate;
+class cFileInfo;
 class cParameters;
 
 // The per-file operations of a run, on paths in the program's form ("D:\dir\name.ext"). They return
@@ -32,6 +33,10 @@ class cParameters;
 // read-only or writable (ReadOnly) before it is closed, and this tells whether both worked.
 // Hold, when given: a safe copy that does not recycle stops short of its flush and rename and hands
 // them back here on success (see cPendingCommit in TransferCore.h).
+// Without SafeCopy the target carries IncompleteCopyTime (FileTime.h) from the moment it is emptied
+// until it has the source's stamps. A source whose size or last-write time changed while it was read
+// gives ecSourceChanged: a safe copy keeps the old target, a copy in place keeps its target with
+// IncompleteCopyTime, so that either is copied again.
 cErrorCode TransferFile(const QString& Source, const QString& Target, std::int64_t& Size, int ZlibMode,
                         int AesMode, const QByteArray& Key, int KeyBits, bool SafeCopy, bool ShowProgress,
                         bool FixSize, bool* StampsCopied = nullptr, bool* AttributesCopied = nullptr,
@@ -51,10 +56,20 @@ void RetrieveFile(const QString& Drive, const QString& Directory, const QString&
                   std::int64_t& Size, cParameters& Parameters, bool ShowError, bool& Canceled,
                   cErrorCode& Code, QString& Path);
 
+// Whether a file is still as the scan saw it (Seen, its time in the run's form), right before it is
+// overwritten or deleted: 0, or ecChangedSinceScan when its last-write time differs, its size does
+// (only when SizeStored: the size on the disk is the one the scan recorded, which a compressed
+// destination file's is not), or a file is there where the scan saw none. A file that is gone counts
+// as unchanged: nothing of it can be lost.
+cErrorCode CheckUnchangedSinceScan(const QString& Path, const cFileInfo& Seen, bool SizeStored);
+
 // Deletes one side's file of a candidate (to the Recycle Bin when `Recycle` is set), logs it
 // ("FILEDELETED" with the size, date and time when WithDetails, or "FILENOTDELETED") and counts it.
 // A read-only file is deleted only when `Attributes` allows it, else the result is ecReadOnly.
-cErrorCode DeleteCandidateFile(const cCandidate& Candidate, bool DestinationSide, bool WithDetails);
+// CheckUnchanged: a file that changed since the scan is left alone (ecChangedSinceScan); only the
+// run's own copy, which the scan never saw, is deleted without that check.
+cErrorCode DeleteCandidateFile(const cCandidate& Candidate, bool DestinationSide, bool WithDetails,
+                               bool CheckUnchanged = true);
 
 // Creates every missing level of Path (drive + "\dir\dir\"), logging each ("DIRECTORYCREATED" or
 // "DIRECTORYNOTCREATED") and counting; returns the number of directories created. Like, when given,

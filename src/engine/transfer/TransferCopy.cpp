@@ -27,6 +27,8 @@ struct cChain
     TStream* Writer = nullptr;
     // Neither compressed nor encrypted: the kernel may copy the bytes itself.
     bool Plain = false;
+    // Written in place: the target keeps IncompleteCopyTime between blocks until it is complete.
+    bool InPlace = false;
 };
 
 // The write file: the target itself, or the temporary file of a safe copy.
@@ -159,6 +161,8 @@ cErrorCode CopyBlocks(cChain& c, std::int64_t& totalRead, bool showProgress, con
     for (;;) {
         std::int64_t read = 0, written = 0;
         MoveBlock(c, buffer, copyRange, read, written);
+        if (c.InPlace && written > 0)
+            c.Out->File().MarkIncomplete();
         if (read == 0)
             return ec::Success;
         totalRead += read;
@@ -187,8 +191,10 @@ void FixZlHeader(TStream& out, std::int64_t size)
 }
 
 // Finishes the streams from the outside in, corrects the header, writes a safe copy to the disk and
-// closes the write file (a held safe copy does both later). Raises on any failure.
-void FinishChain(cChain& c, bool fixSize, std::int64_t totalRead, bool sync, bool close,
+// closes the write file (a held safe copy does both later). Complete: the content is the source's as
+// it was opened, so the target may take its stamps; otherwise a target written in place keeps
+// IncompleteCopyTime. Raises on any failure.
+void FinishChain(cChain& c, bool fixSize, std::int64_t totalRead, bool sync, bool close, bool complete,
                  const cTransferHooks& hooks)
 {
     if (c.Compress)
@@ -197,12 +203,17 @@ void FinishChain(cChain& c, bool fixSize, std::int64_t totalRead, bool sync, boo
         c.Encrypt->Finish();
     if (fixSize)
         FixZlHeader(*c.Out, totalRead);
+    bool stamped = false;
     if (hooks.StampsCopied) {
-        *hooks.StampsCopied = c.Out->File().CopyTimesFrom(c.In->File()) == ec::Success;
+        stamped = complete && c.Out->File().CopyTimesFrom(c.In->File()) == ec::Success;
+        *hooks.StampsCopied = stamped;
         if (hooks.AttributesCopied)
-            *hooks.AttributesCopied =
-                *hooks.StampsCopied && c.Out->File().SetReadOnly(hooks.ReadOnly) == ec::Success;
+            *hooks.AttributesCopied = stamped && c.Out->File().SetReadOnly(hooks.ReadOnly) == ec::Success;
     }
+    // Without the source's stamps the last write's time would stand: the caller's stamp step (or the
+    // next run) sees to the target.
+    if (c.InPlace && !stamped)
+        c.Out->File().MarkIncomplete();
     if (sync)
         if (const cErrorCode code = c.Out->File().Sync())
             throw EStreamError("Stream write error", code);
@@ -288,6 +299,8 @@ cErrorCode OpenWriteFile(const QString& target, bool safeCopy, const cFileStream
         }
         // A target of another owner keeps its bits, as with cp.
         file->SetPermissions(permissions);
+        // From here until the copy is complete the target must never look newer than its source.
+        file->MarkIncomplete();
         write.Created = true;
         return ec::Success;
     }
@@ -421,15 +434,25 @@ cErrorCode TransferNativeFile(const QString& Source, const QString& Target, std:
         cChain chain;
         chain.In = std::make_unique<TFileStream>(std::move(inFile));
         chain.Out = std::make_unique<TFileStream>(std::move(outFile));
+        chain.InPlace = !SafeCopy;
         try {
             std::int64_t size = Size;
             std::int64_t totalRead = 0;
             BuildChain(chain, size, ZlibMode, AesMode, Key, KeyBits);
             result = CopyBlocks(chain, totalRead, ShowProgress, Hooks);
+            // Bytes read from a source that another process is changing may belong to no version of it.
+            const bool sourceChanged = result == ec::Success && chain.In->File().ChangedSinceOpen();
             if (result == ec::Success)
                 FinishChain(chain, chain.Compress && FixSize && size != totalRead, totalRead,
-                            SafeCopy && !hold, !hold, Hooks);
+                            SafeCopy && !hold && !sourceChanged, !hold || sourceChanged, !sourceChanged, Hooks);
             Size = totalRead;
+            if (sourceChanged) {
+                // In place: the target stays, marked as incomplete, so the next run copies it again
+                // (removing it would make it look deleted); a safe copy keeps the old target.
+                if (!SafeCopy)
+                    return ecSourceChanged;
+                result = ecSourceChanged;
+            }
             if (result == ec::Success && hold) {
                 *Hooks.Hold = std::make_unique<cPendingCommit>(std::move(chain.Out), write.Path, Target);
                 return ec::Success;

@@ -29,7 +29,8 @@ cErrorCode DeleteSide(const QString& path, const cFileInfo& info)
 
 } // namespace
 
-cErrorCode DeleteCandidateFile(const cCandidate& Candidate, bool DestinationSide, bool WithDetails)
+cErrorCode DeleteCandidateFile(const cCandidate& Candidate, bool DestinationSide, bool WithDetails,
+                               bool CheckUnchanged)
 {
     const QString path = DestinationSide ? Parameters.DestDrive0 + Parameters.DestDirectories[Candidate.Index]
                                          : Parameters.SrcDrive0 + Parameters.SrcDirectories[Candidate.Index];
@@ -37,7 +38,11 @@ cErrorCode DeleteCandidateFile(const cCandidate& Candidate, bool DestinationSide
     const cFileInfo& info = DestinationSide ? Candidate.DestFileInfo : Candidate.SrcFileInfo;
     const cPairSideTexts texts = WithDetails ? SideTexts({}, {}, {}, info) : cPairSideTexts{};
 
-    const cErrorCode code = DeleteSide(full, info);
+    cErrorCode code = CheckUnchanged
+                          ? CheckUnchangedSinceScan(full, info, !(DestinationSide && Parameters.DirZlib))
+                          : ec::Success;
+    if (code == ec::Success)
+        code = DeleteSide(full, info);
     if (code == ec::Success) {
         if (RunLog)
             RunLog->Write(QStringLiteral("FILEDELETED"), {full, texts.Size, texts.Date, texts.Time});
