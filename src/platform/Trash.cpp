@@ -77,7 +77,7 @@ bool MoveToTrashUnderPlainName(const QString& nativePath, const QByteArray& byte
     QString plain;
     for (int i = 0; i < 100 && plain.isEmpty(); ++i) {
         const QString candidate =
-            folder + QStringLiteral("/.nerolt-trashed-%1").arg(quint32(::getpid()) * 131u + quint32(i), 8, 16, QChar('0'));
+            folder + QStringLiteral("/nerolt-trashed-%1").arg(quint32(::getpid()) * 131u + quint32(i), 8, 16, QChar('0'));
         if (::renameat2(AT_FDCWD, bytes.constData(), AT_FDCWD, QFile::encodeName(candidate).constData(),
                         RENAME_NOREPLACE) == 0) {
             plain = candidate;

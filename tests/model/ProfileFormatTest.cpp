@@ -45,7 +45,7 @@ QStringList DefaultProfileLines()
       << "0" << "0"                                                     // 15 VariationMode, 16
       << ""                                                             // 17 CheckLabel
       << "0" << "0" << "1" << "1"                                       // 18-21
-      << "0" << "1"                                                     // 22, 23
+      << "2" << "1"                                                     // 22 Attributes (hidden files found), 23
       << ""                                                             // 24 PathOffset
       << "1" << "1" << "0" << "0" << "0" << "0" << "0"                  // 25-31
       << "0"                                                            // 32 AgeMode

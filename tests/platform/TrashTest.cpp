@@ -67,7 +67,7 @@ TEST(Trash, ANameThatIsNotUtf8IsTrashedAndRestoresUnderItsOwnBytes)
     };
     EXPECT_NE(::lstat(raw.constData(), &st), 0) << "still in its folder";
     EXPECT_TRUE(QDir(tree.Path("work")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
-    const QStringList infos = QDir(tree.Path("data/Trash/info")).entryList(QDir::Files);
+    const QStringList infos = QDir(tree.Path("data/Trash/info")).entryList(QDir::Files | QDir::Hidden);
     ASSERT_EQ(infos.size(), 1);
     const QByteArray info = tree.Read("data/Trash/info/" + infos[0]);
     EXPECT_TRUE(info.contains("\nPath=" + raw.toPercentEncoding("/") + "\n")) << info.constData();
