@@ -136,7 +136,7 @@ const cLogEntry LogEntries[] = {
     {"CASETWIN", false, Text, "ERROR: \"%s\" is ignored; its name differs from \"%s\" only in case", nullptr, false, T2, {Tx(1), Tx(2)}},
     {"LINKIGNORED", false, Directory, "Symbolic link ignored:", nullptr, false, T1, {}},
     {"SPECIALFILEIGNORED", false, Directory, "Special file ignored:", nullptr, false, T1, {}},
-    {"ATTRIBUTESLEFTOUT", false, Text, "%d hidden or system file%s left out; the profile does not find them (Options: Find/overwrite hidden files, system files)", nullptr, false, I1, {In(1), {V::PluralS, 1}}},
+    {"ATTRIBUTESLEFTOUT", false, Text, "%d hidden or system file%s left out: the profile does not find such files (Options: Find/overwrite hidden files, system files)", nullptr, false, I1, {In(1), {V::PluralS, 1}}},
     {"BADNAMEIGNORED", false, Directory, "ERROR, name that cannot be handled:", nullptr, false, T1, {}},
 };
 // clang-format on
