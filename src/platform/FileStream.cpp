@@ -256,7 +256,8 @@ cErrorCode cFileStream::CopyTimesFrom(const cFileStream& source)
 
 void cFileStream::MarkIncomplete()
 {
-    const timespec times[2] = {{0, UTIME_OMIT}, FileTimeToTimespec(IncompleteCopyTime)};
+    // The access time marks the copy as incomplete even when a write sets the last-write time again.
+    const timespec times[2] = {FileTimeToTimespec(IncompleteCopyTime), FileTimeToTimespec(IncompleteCopyTime)};
     ::futimens(FFd, times);
 }
 

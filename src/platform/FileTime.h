@@ -74,6 +74,12 @@ QDateTime DateValueToQDateTime(double value, Qt::TimeSpec spec = Qt::LocalTime);
 FileTime FileTimeFromTimespec(const timespec& t);
 timespec FileTimeToTimespec(FileTime t);
 
+// The last-write time a run goes by, from a file's access and last-write times. A copy written in
+// place carries IncompleteCopyTime as its access time too until it is complete: every write sets the
+// last-write time to the moment of writing (a copy killed inside a write keeps that time), but leaves
+// the access time alone. Such a file counts as IncompleteCopyTime, so it never wins against its source.
+FileTime RunLastWriteTime(const timespec& lastAccess, const timespec& lastWrite);
+
 // UTC <-> local file time with the local zone's offset from UTC at the current moment (from the
 // program's clock), not at the date being converted: that is how file times have always been shown,
 // and why a file's displayed time moves by an hour when daylight saving time begins or ends.

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 // Copies that must never leave a target looking newer or up to date when it is not: a copy in place
 // cut short, a source that changes while it is read, a target that changed after the scan, and a copy
@@ -115,6 +117,14 @@ TEST_P(RunCopySafety, AKilledCopyIsCopiedAgainByTheNextRun)
         ::testing::KilledBySignal(SIGKILL), "");
     ASSERT_EQ(QFileInfo(Dest.Path("big.txt")).size(), CopyBlockSize);
     EXPECT_EQ(LastWrite(Dest.Path("big.txt")), Incomplete());
+    // A kill inside a write leaves that write's time on the target (the kernel sets it as the write
+    // begins); its access time still marks it as incomplete.
+    {
+        const timespec times[2] = {{0, UTIME_OMIT}, {Day(20).toSecsSinceEpoch(), 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(Dest.Path("big.txt")).constData(), times,
+                              AT_SYMLINK_NOFOLLOW),
+                  0);
+    }
 
     EXPECT_EQ(Run(), rsSuccess) << LogText().toStdString();
     EXPECT_EQ(QFileInfo(Src.Path("big.txt")).size(), size);
