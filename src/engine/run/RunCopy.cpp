@@ -206,6 +206,20 @@ void SkipRange(int first, int last)
     }
 }
 
+// The failed copy logged as an error and put to the user (or the preset answer); Delete turns it into
+// a deletion of the pair.
+void AnswerCopyFailure(int i, cCopy& copy, cErrorCode code)
+{
+    AnswerFailure(i, copy.Pair, wmCopy, code,
+                  {[&](cErrorCode c) { LogRun(QStringLiteral("ERROR"), PairLogArgs(copy.Pair), c); },
+                   SkipRange,
+                   [&](int) {
+                       ReduceTransferSize(OriginSize(copy.C));
+                       copy.C.SetCategory(cfDelete);
+                   },
+                   {}});
+}
+
 cNext Failed(cRunState& state, int i, cCopy& copy, cErrorCode code, std::uint32_t toAttributes)
 {
     const cParameters& p = Parameters;
@@ -220,14 +234,7 @@ cNext Failed(cRunState& state, int i, cCopy& copy, cErrorCode code, std::uint32_
     if (copy.To.Exists())
         WritePathAttributes(copy.ToPath, toAttributes);
     Ui().ProcessMessages();
-    AnswerFailure(i, copy.Pair, wmCopy, code,
-                  {[&](cErrorCode c) { LogRun(QStringLiteral("ERROR"), PairLogArgs(copy.Pair), c); },
-                   SkipRange,
-                   [&](int) {
-                       ReduceTransferSize(OriginSize(copy.C));
-                       copy.C.SetCategory(cfDelete);
-                   },
-                   {}});
+    AnswerCopyFailure(i, copy, code);
     state.RetriesLeft = p.Retry;
     return cNext::Again;
 }
@@ -235,14 +242,7 @@ cNext Failed(cRunState& state, int i, cCopy& copy, cErrorCode code, std::uint32_
 // A target that changed since the scan: an error for the file, never retried by itself.
 cNext LeaveChangedTarget(cRunState& state, int i, cCopy& copy, cErrorCode code)
 {
-    AnswerFailure(i, copy.Pair, wmCopy, code,
-                  {[&](cErrorCode c) { LogRun(QStringLiteral("ERROR"), PairLogArgs(copy.Pair), c); },
-                   SkipRange,
-                   [&](int) {
-                       ReduceTransferSize(OriginSize(copy.C));
-                       copy.C.SetCategory(cfDelete);
-                   },
-                   {}});
+    AnswerCopyFailure(i, copy, code);
     state.RetriesLeft = Parameters.Retry;
     return cNext::Again;
 }
