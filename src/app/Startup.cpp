@@ -6,7 +6,6 @@
 #include "model/Ui.h"
 #include "model/Variables.h"
 
-#include <cstdio>
 
 bool Mute = false;
 
@@ -56,9 +55,8 @@ void StartUpSettings()
 void ReportSettingsProblems()
 {
     const QStringList warnings = TakeSettingsWarnings();
+    // Where no box can be seen (a run from a schedule) the user interface writes it to the standard error.
     for (const QString& text : warnings) {
-        // Also where no box can be seen (a run from a schedule): the standard error keeps it.
-        std::fprintf(stderr, "%s\n", qPrintable(QString(text).replace(u'\r', u' ')));
         cMessageBox box;
         box.Id = QStringLiteral("SETTINGS");
         box.Caption = ProgramTitle;
