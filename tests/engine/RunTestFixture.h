@@ -38,6 +38,8 @@ protected:
         // The program's temporary folder is used only as a folder that nobody else may enter.
         QFile::setPermissions(Home.Folder(QStringLiteral("tmp")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         TempDirectory = QStringLiteral("F:\\tmp\\");
+        // The settings folder keeps the run's own state files (journal, volumes).
+        SettingsDirectory = QStringLiteral("F:\\settings\\");
         cParameters& p = Parameters;
         p.InitProfile();
         p.IsNew = false;
@@ -105,6 +107,7 @@ protected:
         Interrupted = false;
         SetProgramInvocation(QString(), {});
         TempDirectory.clear();
+        SettingsDirectory.clear();
     }
 
     int Run() { return RunProfile(NoContinueCondition, rrManual, false); }
