@@ -416,6 +416,9 @@ public:
     TMyStringList DestDeepestDirectories;
     TMyStringList TransferDirs;
     bool SourceEqualsDestination = false;
+    // With SourceEqualsDestination: the run's folders on both sides lie on one file system, so their
+    // free space is one pool. A drive's folders can lie on different volumes; the run finds out.
+    bool SpaceShared = true;
     QString CommonDirectory;
     QString ActualDestDirectory;
     FileTime ThresholdDate;

@@ -47,6 +47,7 @@
     X(List, "The preview list")                                                                              \
     X(Preview, "Preview settings")                                                                           \
     X(Hardcopy, "Printing the preview list")                                                                 \
+    X(Volumes, "Volumes and empty folders")                                                                  \
     X(VIEWERNOTFOUND, "VIEWERNOTFOUND")
 
 #define NEROLT_HELP_TOPIC_CONSTANT(name, heading) inline constexpr QLatin1String ht##name{#name};

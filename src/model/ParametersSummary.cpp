@@ -23,6 +23,9 @@ const cSummaryLine SummaryLines[] = {
     {"File pairs examined", &cRunCounters::FilesExamined, Always},
     {"Hidden or system files left out", &cRunCounters::HiddenLeftOut,
      [](const cParameters&) { return RunCounters.HiddenLeftOut > 0; }},
+    // A run that changed nothing for such a folder says so: it is no run without differences.
+    {"Folders held back (empty or not mounted)", &cRunCounters::FoldersHeld,
+     [](const cParameters&) { return RunCounters.FoldersHeld > 0; }},
     {"Files copied forward", &cRunCounters::FilesForward, Always},
     {"Files copied backward", &cRunCounters::FilesBackward, Always},
     {"File pairs skipped", &cRunCounters::FilesSkipped, Always},
@@ -115,7 +118,7 @@ void cParameters::Calculate()
             break;
         }
     }
-    if (SourceEqualsDestination) {
+    if (SourceEqualsDestination && SpaceShared) {
         SrcFinal = DestFinal = SrcFree + srcDeletions + destDeletions - srcGrowth - destGrowth;
     } else {
         SrcFinal = SrcFree + srcDeletions - srcGrowth;

@@ -184,6 +184,7 @@ struct cRunCounters
     int AutoRetries = 0;        // automatic retries of a failed copy
     int HiddenLeftOut = 0;      // hidden or system files left out because the profile does not find them
     int CaseTwins = 0;          // names left out because another name in their folder differs only in case
+    int FoldersHeld = 0;        // folders whose files were left as they are: a side or a volume away
     int Errors = 0;             // errors of the run; above zero the run's result is 2
 
     void Clear() { *this = cRunCounters(); }

@@ -72,6 +72,7 @@ cEntryKind KindOf(mode_t mode)
 void Describe(cDirEntry& entry, const char* name, const struct stat& st)
 {
     entry.Kind = KindOf(st.st_mode);
+    entry.Device = std::uint64_t(st.st_dev);
     std::uint32_t attributes = 0;
     switch (entry.Kind) {
     case cEntryKind::RegularFile:

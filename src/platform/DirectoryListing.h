@@ -38,6 +38,9 @@ struct cDirEntry
     FileTime LastWriteTime;       // UTC, never zero
     std::int64_t Size = 0;        // bytes for a regular file, 0 for everything else
     cEntryKind Kind = cEntryKind::Other;
+    // The file system the entry lies on (st_dev). A folder on another device than the folder listed is
+    // where a volume is mounted.
+    std::uint64_t Device = 0;
     // False when the native name does not come back from Name: it holds the private characters of the
     // name mapping (NativeName.h; a name that is not UTF-8 comes back). Such an entry cannot be
     // handled by name; callers leave it out and report it.

@@ -1,11 +1,15 @@
 #include "platform/ProcMounts.h"
 
+#include "platform/NativeName.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
 
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <poll.h>
@@ -139,7 +143,15 @@ void SetMountConfiguration(const QString& fstabPath, const QString& unitFolder)
     MountUnitFolder = unitFolder.isEmpty() ? QStringLiteral("/etc/systemd/system") : unitFolder;
 }
 
-QString UnmountedConfiguredMountPoint(const QString& nativePath)
+namespace {
+
+QString ParentPath(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
+}
+
+QStringList ConfiguredMountPoints()
 {
     QStringList configured;
     QFile fstab(FstabPath);
@@ -154,11 +166,80 @@ QString UnmountedConfiguredMountPoint(const QString& nativePath)
         if (!where.isEmpty())
             configured << where;
     }
-    if (configured.isEmpty())
-        return {};
+    return configured;
+}
+
+} // namespace
+
+cMountFacts ReadMountFacts()
+{
+    cMountFacts facts;
+    for (const QString& where : ConfiguredMountPoints()) {
+        facts.Configured.insert(where);
+        facts.Configured.insert(ResolvedNativePath(where));
+    }
     QFile info(QString::fromLatin1(MountInfoPath));
-    if (!info.open(QIODevice::ReadOnly))
-        return {};
     // mountinfo's size is 0 to stat: read it to its end.
-    return UnmountedMountPointAt(nativePath, configured, ParseMountInfo(info.readAll()));
+    if (info.open(QIODevice::ReadOnly))
+        for (const cMountEntry& e : ParseMountInfo(info.readAll()))
+            facts.Mounted.insert(QDir::cleanPath(e.Root));
+    return facts;
+}
+
+QString ResolvedNativePath(const QString& nativePath)
+{
+    QString path = QDir::cleanPath(nativePath);
+    if (!path.startsWith(u'/'))
+        return path;
+    QString tail;
+    for (;;) {
+        char* real = realpath(NativePathBytes(path).constData(), nullptr);
+        if (real) {
+            QString resolved = NativePathFromBytes(QByteArrayView(real, qsizetype(std::strlen(real))));
+            std::free(real);
+            if (!tail.isEmpty())
+                resolved = resolved == QLatin1String("/") ? tail : resolved + tail;
+            return resolved;
+        }
+        if (path == QLatin1String("/"))
+            return tail.isEmpty() ? path : tail;
+        const QString parent = ParentPath(path);
+        tail = path.mid(parent == QLatin1String("/") ? 0 : parent.size()) + tail;
+        path = parent;
+    }
+}
+
+bool FolderDevice(const QString& nativePath, std::uint64_t& device)
+{
+    struct stat st;
+    if (stat(NativePathBytes(nativePath).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    device = std::uint64_t(st.st_dev);
+    return true;
+}
+
+bool IsMountedAt(const QString& resolvedPath, const cMountFacts& facts)
+{
+    if (facts.Mounted.contains(resolvedPath))
+        return true;
+    if (resolvedPath == QLatin1String("/"))
+        return true;
+    std::uint64_t own = 0;
+    std::uint64_t parent = 0;
+    return FolderDevice(resolvedPath, own) && FolderDevice(ParentPath(resolvedPath), parent) && own != parent;
+}
+
+// Paths are compared resolved: a mount point that fstab names through a link is the folder the kernel
+// mounts on, and a search directory reached through a link lies where the link leads.
+QString UnmountedConfiguredMountPoint(const QString& nativePath)
+{
+    const cMountFacts facts = ReadMountFacts();
+    if (facts.Configured.isEmpty() || !nativePath.startsWith(u'/'))
+        return {};
+    for (QString path = ResolvedNativePath(nativePath);; path = ParentPath(path)) {
+        if (facts.Configured.contains(path) && !IsMountedAt(path, facts))
+            return path;
+        if (path == QLatin1String("/"))
+            return {};
+    }
 }

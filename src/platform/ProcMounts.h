@@ -2,6 +2,10 @@
 
 #include "platform/MountTable.h"
 
+#include <QSet>
+
+#include <cstdint>
+
 // The mount source of the running system: /proc/self/mountinfo, with UUIDs from /dev/disk/by-uuid,
 // labels from QStorageInfo and the removable flag from sysfs. It notices changes of the mount table
 // by polling mountinfo (the kernel flags every mount and unmount; at most one poll per 20 ms), so the
@@ -24,6 +28,27 @@ private:
     bool First = true;
     qint64 LastPollMs = 0;
 };
+
+// What the system says about its mount points at one moment. Paths are native and cleaned; a
+// configured mount point behind a symbolic link is there both as written and resolved, so that a
+// folder reached either way is found.
+struct cMountFacts
+{
+    QSet<QString> Configured; // /etc/fstab and the administrator's mount units
+    QSet<QString> Mounted;    // where something is mounted now (mountinfo: resolved paths)
+};
+cMountFacts ReadMountFacts();
+
+// A native path with every symbolic link in it resolved (cleaned, no trailing "/"); the part at its
+// end that does not exist is appended as written.
+QString ResolvedNativePath(const QString& nativePath);
+// The device (st_dev) of the file system holding a folder, links followed; false when it cannot be
+// looked at.
+bool FolderDevice(const QString& nativePath, std::uint64_t& device);
+// Whether a volume is mounted at a folder (a resolved path): the table says so, or the folder lies on
+// another device than its parent (the table can be a moment old). A folder that is not there holds
+// no mount.
+bool IsMountedAt(const QString& resolvedPath, const cMountFacts& facts);
 
 // The folder at or above a native path that the system's mount configuration (/etc/fstab and the
 // administrator's systemd mount units in /etc/systemd/system) names as a mount point while nothing is

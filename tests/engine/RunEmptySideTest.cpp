@@ -29,6 +29,9 @@ struct cEmptyRow
     cGone Gone;
     bool SrcGone; // else the destination's folder went
     bool Lookup;  // two-way with the snapshot, else a mirror (destination orphans deleted)
+    // Entries written into the gone folder meanwhile: two links and an excluded file, and for a volume
+    // that is away a plain file too.
+    bool Stray = false;
 };
 
 bool Unmounted(cGone g)
@@ -81,6 +84,7 @@ TEST_P(RunEmptySide, NothingIsDeletedOrWrittenForASideThatWentAway)
     cParameters& p = Parameters;
     p.SearchDirectories.Clear();
     p.SearchDirectories.Add("\\Data\\*");
+    p.ExcludeFiles.Add("Thumbs.db");
     if (row.Lookup) {
         p.TouchSrc = true;
         p.OrphanModeB = omLookup;
@@ -120,10 +124,17 @@ TEST_P(RunEmptySide, NothingIsDeletedOrWrittenForASideThatWentAway)
     }
     if (row.Lookup)
         kept.File("Data/new.txt", "new");
+    if (row.Stray) {
+        gone.Symlink("Data/link", "/etc/hostname");
+        gone.Symlink("Data/Sub2/link", kept.Path("Data/a.txt"));
+        gone.File("Data/Thumbs.db", "excluded");
+        if (Unmounted(row.Gone))
+            gone.File("Data/stray.txt", "written while the volume was away");
+    }
 
-    // A mirror whose destination is empty makes a new backup there, unless the folder is where the
-    // system mounts a volume that is away.
-    const bool firstBackup = !row.Lookup && !row.SrcGone;
+    // A mirror whose destination is empty makes a new backup there, unless the folder is where a volume
+    // belongs: the system mounts one there, or one was mounted there when the profile last ran.
+    const bool firstBackup = !row.Lookup && !row.SrcGone && !Unmounted(row.Gone);
     for (int run = 2; run <= 3; ++run) {
         SCOPED_TRACE(run);
         const int result = Run();
@@ -132,7 +143,7 @@ TEST_P(RunEmptySide, NothingIsDeletedOrWrittenForASideThatWentAway)
         EXPECT_EQ(kept.Read("Data/a.txt"), "a");
         EXPECT_EQ(kept.Read("Data/Sub/b.txt"), "b");
         EXPECT_EQ(RunCounters.FilesDeleted, 0);
-        if (firstBackup && row.Gone != cGone::UnmountedListed) {
+        if (firstBackup) {
             EXPECT_EQ(result, rsSuccess);
             EXPECT_EQ(gone.Read("Data/Sub/b.txt"), "b");
             continue;
@@ -140,11 +151,12 @@ TEST_P(RunEmptySide, NothingIsDeletedOrWrittenForASideThatWentAway)
         EXPECT_EQ(result, rsErrors);
         EXPECT_FALSE(gone.Exists("Data/a.txt"));
         EXPECT_FALSE(gone.Exists("Data/new.txt"));
+        EXPECT_FALSE(kept.Exists("Data/stray.txt"));
         EXPECT_EQ(RunCounters.FilesForward + RunCounters.FilesBackward, 0);
         if (row.Lookup) {
             EXPECT_EQ(Home.Read("Test.nrp.lst"), snapshot);
         }
-        if (row.Gone == cGone::UnmountedListed) {
+        if (Unmounted(row.Gone)) {
             EXPECT_TRUE(log.contains("ERROR: Drive " + FromNativePath(gone.Path("Data")) + " not ready"));
         } else {
             const QString folder = QString(row.SrcGone ? "D:" : "E:") + "\\Data\\";
@@ -188,7 +200,12 @@ INSTANTIATE_TEST_SUITE_P(
                       cEmptyRow{"EmptiedSourceLookup", cGone::Emptied, true, true},
                       cEmptyRow{"EmptiedDestinationLookup", cGone::Emptied, false, true},
                       cEmptyRow{"EmptiedSourceMirror", cGone::Emptied, true, false},
-                      cEmptyRow{"EmptiedDestinationMirror", cGone::Emptied, false, false}),
+                      cEmptyRow{"EmptiedDestinationMirror", cGone::Emptied, false, false},
+                      cEmptyRow{"UnmountedStraySourceMirror", cGone::UnmountedUnlisted, true, false, true},
+                      cEmptyRow{"UnmountedStrayDestinationLookup", cGone::UnmountedUnlisted, false, true,
+                                true},
+                      cEmptyRow{"EmptyFolderStraySourceMirror", cGone::EmptyFolder, true, false, true},
+                      cEmptyRow{"EmptyFolderStraySourceLookup", cGone::EmptyFolder, true, true, true}),
     [](const ::testing::TestParamInfo<cEmptyRow>& info) { return std::string(info.param.Name); });
 
 // A folder that fstab names as a mount point, with nothing mounted there, is a drive that is not
@@ -242,3 +259,67 @@ TEST_F(RunTest, AnEmptySideThatLosesNothingIsAnOrdinaryRun)
     EXPECT_EQ(Run(), rsSuccess) << LogText().toStdString(); // the first run: no snapshot yet
     EXPECT_EQ(Src.Read("Data/a.txt"), "backup");
 }
+
+// A side emptied on purpose: whoever can answer is asked, whatever the share-of-deletions setting,
+// with the folder and the number of files to delete; No (the default) holds the run, Yes lets the
+// deletions go ahead. Where nobody can answer, the run holds and says why, never "No differences
+// found", and its summary counts the folder.
+class RunSideEmptiedOnPurpose : public RunTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(RunSideEmptiedOnPurpose, IsAskedAboutWhereSomeoneCanAnswer)
+{
+    const bool lookup = GetParam();
+    cParameters& p = Parameters;
+    p.SearchDirectories.Clear();
+    p.SearchDirectories.Add("\\Data\\*");
+    p.Percentage = false;
+    p.TouchSrc = lookup;
+    p.OrphanModeB = omLookup;
+    p.OrphanModeD2 = omDelete;
+    Src.File("Data/a.txt", "a");
+    Src.File("Data/Sub/b.txt", "b");
+    Dest.Folder("Data");
+    ASSERT_EQ(Run(), rsSuccess) << LogText().toStdString();
+    ASSERT_TRUE(QFile::remove(Src.Path("Data/a.txt")));
+    ASSERT_TRUE(QFile::remove(Src.Path("Data/Sub/b.txt")));
+
+    Ui.Boxes.clear();
+    Ui.NoWindowSeen = true;
+    EXPECT_EQ(Run(), rsErrors) << LogText().section("--- BEGIN", -1).toStdString();
+    Ui.NoWindowSeen = false;
+    EXPECT_EQ(Dest.Read("Data/a.txt"), "a");
+    EXPECT_EQ(Ui.BoxIds(), QStringList{"FOLDERSHELD"});
+    ASSERT_FALSE(Ui.Boxes.empty());
+    EXPECT_TRUE(Ui.Boxes.back().Text.contains("D:\\Data\\")) << Ui.Boxes.back().Text.toStdString();
+    EXPECT_FALSE(LogText().section("--- BEGIN", -1).contains("no differences found"));
+    TMyStringList summary;
+    Parameters.WriteSummary(&summary);
+    EXPECT_TRUE(
+        summary.Text().contains(QRegularExpression("Folders held back \\(empty or not mounted\\): +1")))
+        << summary.Text().toStdString();
+
+    Ui.Boxes.clear();
+    EXPECT_EQ(Run(), rsErrors); // the box's default: No
+    EXPECT_EQ(Dest.Read("Data/Sub/b.txt"), "b");
+    ASSERT_EQ(Ui.BoxIds().count("PERCENTAGE"), 1);
+    const cMessageBox& question = Ui.Boxes.front();
+    EXPECT_TRUE(question.Text.contains("D:\\Data\\")) << question.Text.toStdString();
+    EXPECT_TRUE(question.Text.contains("2 files on the other side would be deleted"));
+    EXPECT_EQ(question.Preset, mrNo);
+    EXPECT_EQ(question.DefaultButton, mbNo);
+
+    Ui.Answer("PERCENTAGE", mrYes);
+    EXPECT_EQ(Run(), rsSuccess) << LogText().toStdString();
+    Ui.Answer("PERCENTAGE", mrNo);
+    EXPECT_FALSE(Dest.Exists("Data/a.txt"));
+    EXPECT_FALSE(Dest.Exists("Data/Sub/b.txt"));
+    EXPECT_TRUE(LogText().contains("deleting 2 files on the other side was confirmed"));
+    EXPECT_EQ(Run(), rsSuccess) << LogText().toStdString(); // in step now
+}
+
+INSTANTIATE_TEST_SUITE_P(Mode, RunSideEmptiedOnPurpose, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "TwoWayLookup" : "Mirror");
+                         });

@@ -62,3 +62,35 @@ INSTANTIATE_TEST_SUITE_P(Folder, RunFreeSpace, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return std::string(info.param ? "Exists" : "NotYetCreated");
                          });
+
+// Source and destination folders of one drive can lie on different volumes. A two-way run then
+// compares each side's need with its own file system: a side that receives little on a large disk
+// lacks nothing because the other side's small disk is nearly full, and the small side still lacks
+// room for what it receives.
+TEST_F(RunTest, EachSideOfOneDriveIsComparedWithItsOwnVolume)
+{
+    const cSmallVolume volume(Src.Path("small"));
+    if (!volume.Mounted)
+        GTEST_SKIP() << "mounting a tmpfs needs root";
+    cParameters& p = Parameters;
+    p.DestDrive = "D:";
+    p.DestDirectory = "\\small\\";
+    p.SearchDirectories.Clear();
+    p.SearchDirectories.Add("\\Data\\*");
+    p.TouchSrc = true;
+    Src.Folder("Data");
+    Src.File("small/Data/new.bin", QByteArray(600 * 1024, 'n'));
+    Ui.Answer("NOTENOUGHSPACE", mrNo);
+
+    EXPECT_EQ(Run(), rsSuccess) << LogText().toStdString();
+    EXPECT_EQ(Ui.BoxIds().count("NOTENOUGHSPACE"), 0);
+    EXPECT_EQ(Src.Read("Data/new.bin").size(), 600 * 1024);
+    EXPECT_FALSE(Parameters.SpaceShared);
+
+    Src.File("Data/big.bin", QByteArray(3 * 1024 * 1024, 'x'));
+    EXPECT_NE(Run(), rsSuccess) << LogText().toStdString();
+    EXPECT_EQ(Ui.BoxIds().count("NOTENOUGHSPACE"), 1);
+    EXPECT_LT(Parameters.DestFree, 1024 * 1024);
+    EXPECT_GT(Parameters.SrcFree, 3 * 1024 * 1024);
+    EXPECT_FALSE(Src.Exists("small/Data/big.bin"));
+}

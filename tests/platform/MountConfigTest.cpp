@@ -6,6 +6,8 @@
 
 #include <QDir>
 
+#include <sys/mount.h>
+
 // The mount points the system is set up to mount, and which of them hold nothing now.
 
 TEST(MountConfig, FstabMountPoints)
@@ -61,4 +63,30 @@ TEST(MountConfig, ConfiguredFilesOfTheSystem)
     EXPECT_EQ(UnmountedConfiguredMountPoint(folder + "/Data"), QDir::cleanPath(folder));
     SetMountConfiguration(QString(), QString());
     EXPECT_EQ(UnmountedConfiguredMountPoint(folder + "/Data"), "");
+}
+
+// Paths are compared resolved: a search directory reached through a link lies in the folder that
+// fstab names by its real path, and a volume mounted where fstab names it through a link is mounted.
+TEST(MountConfig, PathsAreComparedResolved)
+{
+    TempTree tree;
+    const QString real = QDir::cleanPath(tree.Folder("real/vol"));
+    tree.Symlink("link", tree.Path("real"));
+    const QString viaLink = tree.Path("link/vol");
+    EXPECT_EQ(ResolvedNativePath(viaLink + "/not/yet"), real + "/not/yet");
+    EXPECT_EQ(ResolvedNativePath(viaLink + "/"), real);
+
+    SetMountConfiguration(tree.File("fstab", "/dev/sdz1 " + QFile::encodeName(real) + " ext4 noauto 0 0\n"),
+                          tree.Folder("units"));
+    EXPECT_EQ(UnmountedConfiguredMountPoint(viaLink + "/Data"), real);
+
+    SetMountConfiguration(tree.File("fstab", "tmpfs " + QFile::encodeName(viaLink) + " tmpfs noauto 0 0\n"),
+                          tree.Folder("units"));
+    EXPECT_EQ(UnmountedConfiguredMountPoint(real + "/Data"), real);
+    if (::mount("tmpfs", QFile::encodeName(real).constData(), "tmpfs", 0, "size=64k") == 0) {
+        EXPECT_EQ(UnmountedConfiguredMountPoint(viaLink + "/Data"), "");
+        EXPECT_EQ(UnmountedConfiguredMountPoint(real), "");
+        ::umount2(QFile::encodeName(real).constData(), MNT_DETACH);
+    }
+    SetMountConfiguration(QString(), QString());
 }

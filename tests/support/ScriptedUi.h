@@ -68,6 +68,7 @@ public:
     bool Shift = false;
     bool Ctrl = false;
     bool Muted = false;
+    bool NoWindowSeen = false; // Unseen(): nobody can answer
 
     // --- The port --------------------------------------------------------------------------------
     void ProcessMessages() override;
@@ -103,6 +104,7 @@ public:
     bool ShiftHeld() const override { return Shift; }
     bool CtrlHeld() const override { return Ctrl; }
     bool Mute() const override { return Muted; }
+    bool Unseen() const override { return NoWindowSeen; }
 
 private:
     struct cAction

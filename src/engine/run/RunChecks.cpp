@@ -7,6 +7,7 @@
 #include "model/DriveCheck.h"
 #include "model/FileServices.h"
 #include "model/Global.h"
+#include "model/HelpTopics.h"
 #include "model/RunModel.h"
 #include "model/Times.h"
 #include "platform/NativePath.h"
@@ -20,6 +21,37 @@ void CheckIdentity()
     if (p.SourceEqualsDestination && p.ShortenPaths > 0 &&
         (p.CommonDirectory + QLatin1Char('\\')).compare(p.ActualDestDirectory, Qt::CaseInsensitive) == 0)
         StopRun(QStringLiteral("IDENTICAL"));
+}
+
+// A run that found nothing to do because it held folders back did not find the sides in step: it says
+// why, also where no window can be seen (the text then goes to the standard error), unless the
+// profile switched problem messages off.
+void ReportHeldRun()
+{
+    const cParameters& p = Parameters;
+    const int count = RunCounters.FoldersHeld;
+    const QString folder = ScanFirstHeldFolder();
+    LogRun(QStringLiteral("FOLDERSHELD"), {folder, std::int32_t(count)});
+    if (!Ui().Unseen() && !p.Problem3Message)
+        return;
+    PlayEventSound(RunMessageOptions(), p.Problem3Sound, p.Problem3Beep, p.Problem3File);
+    cMessageBox box;
+    box.Id = QStringLiteral("FOLDERSHELD");
+    box.Caption = ProfileCaption(p.ProfileName);
+    box.Text = QStringLiteral(
+                   "Nothing was deleted or copied for\r\r  %1\r\rbecause it holds no file, or no volume is "
+                   "mounted there, while the other side or the snapshot has files for it, as when "
+                   "a volume is not mounted (%2 folder%3 in all; the log names them).")
+                   .arg(folder)
+                   .arg(count)
+                   .arg(count == 1 ? QString() : QStringLiteral("s"));
+    box.Type = mtError;
+    box.Buttons = mbOKHelp;
+    box.HelpTopic = htVolumes;
+    box.Preset = mrOk;
+    Ui().SetInfo3Visible(false);
+    Ui().ShowMessageBox(box);
+    Ui().SetInfo3Visible(true);
 }
 
 // One side of the storage check: asks when the side lacks room; Yes reads the free space again.
@@ -61,8 +93,12 @@ void RunChecks(cRunState& state)
     if (!Canceled)
         CheckIdentity();
     if (!Canceled && Candidates->IsEmpty()) {
-        LogRun(QStringLiteral("NOFILESFOUND"));
-        AskRun(QStringLiteral("NOFILESFOUND"));
+        if (RunCounters.FoldersHeld > 0)
+            ReportHeldRun();
+        else {
+            LogRun(QStringLiteral("NOFILESFOUND"));
+            AskRun(QStringLiteral("NOFILESFOUND"));
+        }
         state.NoFiles = true;
     }
     const bool go = !state.NoFiles;
@@ -285,7 +321,7 @@ void CheckStorageSpace()
     cParameters& p = Parameters;
     p.Calculate();
     CheckSpace(p.SrcFinal, p.SrcFree, p.SrcDrive0, false);
-    if (!Canceled && !p.SourceEqualsDestination)
+    if (!Canceled && !(p.SourceEqualsDestination && p.SpaceShared))
         CheckSpace(p.DestFinal, p.DestFree, p.DestDrive0, true);
 }
 

@@ -1,7 +1,7 @@
-#include "engine/transfer/Eject.h"
 #include "engine/run/RunPhases.h"
 #include "engine/scan/ScanRun.h"
 #include "engine/scan/Snapshot.h"
+#include "engine/transfer/Eject.h"
 #include "model/Global.h"
 #include "model/RunModel.h"
 #include "platform/FileProperties.h"
@@ -51,6 +51,8 @@ QString SnapshotKeptBecause(const cRunState& state)
 {
     if (Canceled)
         return QStringLiteral("the run was canceled");
+    if (ScanVolumesAway() > 0)
+        return QStringLiteral("no volume is mounted where one was mounted below a search directory");
     if (ScanListingFailures() > 0)
         return QStringLiteral("a directory could not be listed");
     if (ScanMissingRoots() > 0)

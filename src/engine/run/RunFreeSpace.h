@@ -7,8 +7,10 @@
 // The free space a run's side draws on, as GetFreeSpace counts it: that of the file system holding the
 // folder the run works in on that side (the source's common directory, the destination directory),
 // not that of the drive's root, which a volume mounted below it does not share. When source and
-// destination are one drive, the figure is the smaller of the sides the run may change: both are
-// counted as one pool, and the folders may still lie on different volumes.
+// destination are one drive and their folders lie on one file system, the figure is the smaller of
+// the sides the run may change: both are counted as one pool. Folders of one drive on different file
+// systems are counted each against its own (SpaceShared).
 qint64 RunFreeSpace(bool destSide, cErrorCode& error);
-// Sets SrcFree and DestFree by RunFreeSpace; a side whose drive could not be reached (-2) stays so.
+// Sets SpaceShared, then SrcFree and DestFree by RunFreeSpace; a side whose drive could not be reached
+// (-2) stays so.
 void ReadRunFreeSpace();

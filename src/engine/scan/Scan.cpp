@@ -5,6 +5,7 @@
 #include "model/Names.h"
 #include "platform/FileTime.h"
 #include "platform/NativePath.h"
+#include "platform/ProcMounts.h"
 
 #include <QSet>
 
@@ -17,7 +18,8 @@ struct cScanner::cName
     QString Name; // as listed; a file name without a dot has one appended
     QString Key;  // case-folded: pairing and order ignore case
     cFileInfo Info;
-    bool HadTwins = false; // other names of this key were left out of the folder
+    bool HadTwins = false;    // other names of this key were left out of the folder
+    std::uint64_t Device = 0; // a folder's file system (the listing's st_dev)
 };
 
 struct cScanner::cSide
@@ -52,6 +54,7 @@ struct cScanner::cSubdirectories
         const cName* Dest = nullptr;
         int Sides = 0;
         cTickets Tickets;
+        cFolderFacts Facts;
     };
     std::vector<cChild> Children;
     std::vector<cTwinReport> Reports;
@@ -103,10 +106,10 @@ cErrorCode cScanHooks::ListDirectory(const cListingRequest& request, std::vector
 cScanner::cScanner(const cScanSettings& settings, cScanHooks& hooks, cDecisionServices& services,
                    const cScanOutput& output)
     : FSettings(settings), FHooks(hooks), FServices(services), FDecider(settings.Decisions, services),
-      FOutput(output),
-      FCompare(settings.CompareFiles), FEnforce(settings.EnforceFiles), FDelete(settings.DeleteFiles),
-      FExclude(settings.ExcludeFiles), FSearchPatterns(settings.SearchDirectories),
-      FExcludeDirectories(settings.ExcludeDirectories)
+      FOutput(output), FCompare(settings.CompareFiles), FEnforce(settings.EnforceFiles),
+      FDelete(settings.DeleteFiles), FExclude(settings.ExcludeFiles),
+      FSearchPatterns(settings.SearchDirectories), FExcludeDirectories(settings.ExcludeDirectories),
+      FVolumes(hooks.Volumes())
 {
 }
 
@@ -142,7 +145,7 @@ void cScanner::ScanDirectoryPair(const QString& dir, bool snapshotMode, bool inc
                                  int sides)
 {
     cTickets none;
-    ScanPair(dir, QString(), snapshotMode, includeTest, recursive, sides, none);
+    ScanPair(dir, QString(), snapshotMode, includeTest, recursive, sides, none, cFolderFacts());
 }
 
 bool cScanner::IsExcluded(const QString& dir, bool includeTest) const
@@ -170,7 +173,7 @@ void cScanner::Drop(cTickets& tickets)
 // destDir is empty for a search entry (it is worked out by rebasing) and given for a subdirectory, in
 // the spelling the destination listing found.
 void cScanner::ScanPair(const QString& dir, const QString& givenDestDir, bool snapshotMode, bool includeTest,
-                        bool recursive, int sides, cTickets& tickets)
+                        bool recursive, int sides, cTickets& tickets, cFolderFacts facts)
 {
     // Listings asked for and not taken (after a cancel) are not needed any more.
     struct cDropLeft
@@ -224,24 +227,33 @@ void cScanner::ScanPair(const QString& dir, const QString& givenDestDir, bool sn
     const int firstRow = row >= 0 ? row : FOutput.SrcDirectories.Count();
     if (root && !snapshotMode && RootNotReady(dir, destDir, sides, tickets))
         return;
+    if (root && FVolumes)
+        WatchRoot(dir, destDir, sides, facts, snapshotMode);
+    // A folder whose volume is away is not listed: its mount point holds nothing of the volume, at
+    // most what was written there meanwhile. The other side is walked, and nothing there gets an action.
+    const int away = facts.AwaySides & sides;
+    const bool holdsVolume = away != 0 && !FHoldingVolume;
+    const int volumeFilesBefore = FVolumeFiles;
+    if (holdsVolume)
+        FHoldingVolume = true;
     cSide src;
     cSide dest;
     const cDecisionSettings& may = FSettings.Decisions;
-    if (sides & SideSrc)
-        src.Known = Listed(List(0, FSettings.SrcDrive, dir, tickets.Of[0], src, excluded, snapshotMode,
-                                may.TouchSrc),
-                           root, FSettings.SrcDrive + dir, SideSrc);
-    if (sides & SideDest)
-        dest.Known = Listed(List(1, FSettings.DestDrive, destDir, tickets.Of[1], dest, excluded, snapshotMode,
-                                 may.TouchDest),
-                            root, FSettings.DestDrive + destDir, SideDest);
+    if ((sides & SideSrc) && !(away & SideSrc))
+        src.Known =
+            Listed(List(0, FSettings.SrcDrive, dir, tickets.Of[0], src, excluded, snapshotMode, may.TouchSrc),
+                   root, FSettings.SrcDrive + dir, SideSrc);
+    if ((sides & SideDest) && !(away & SideDest))
+        dest.Known = Listed(
+            List(1, FSettings.DestDrive, destDir, tickets.Of[1], dest, excluded, snapshotMode, may.TouchDest),
+            root, FSettings.DestDrive + destDir, SideDest);
     SettleLeftovers(dir, destDir, src, dest, snapshotMode);
     if (root && FMissingRootSides != 0 && !snapshotMode)
         FKeepingRoot = KeepsMissingRoot(dir, destDir);
     // The subdirectories are known now: their listings are made while this pair's files are decided.
     cSubdirectories subdirs;
     if (recursive && !Canceled)
-        PlanSubdirectories(dir, destDir, src, dest, includeTest, subdirs);
+        PlanSubdirectories(dir, destDir, src, dest, includeTest, facts, subdirs);
 
     if (!excluded && row >= 0) {
         if (FSettings.MonitorPulse)
@@ -260,6 +272,16 @@ void cScanner::ScanPair(const QString& dir, const QString& givenDestDir, bool sn
     else
         for (cSubdirectories::cChild& child : subdirs.Children)
             Drop(child.Tickets);
+    if (holdsVolume) {
+        FHoldingVolume = false;
+        const QString path = (away & SideSrc) ? FSettings.SrcDrive + dir : FSettings.DestDrive + destDir;
+        FHooks.VolumeAway(path, FVolumeFiles - volumeFilesBefore);
+        ++RunCounters.Errors;
+        ++FVolumesAway;
+        if (FListingFailures++ == 0)
+            FFirstListingFailure = ec::NotReady;
+        KeepRows(firstRow);
+    }
     if (root && FMissingRootSides != 0) {
         const bool srcMissing = FMissingRootSides & SideSrc;
         const QString missing = srcMissing ? FSettings.SrcDrive + dir : FSettings.DestDrive + destDir;
@@ -310,20 +332,99 @@ void cScanner::HoldEmptySide(const QString& dir, const QString& destDir, int fir
                                   FServices.SnapshotListsBelow(destEmpty, destEmpty ? destDir : dir));
     if (!hold)
         return;
+    const QString emptyPath = srcEmpty ? FSettings.SrcDrive + dir : FSettings.DestDrive + destDir;
+    int deletions = 0;
+    for (int i = firstCandidate; i < FOutput.Candidates.Count(); ++i)
+        if (FOutput.Candidates.Items(i)->Flags & cfDelete)
+            ++deletions;
+    if (FHooks.EmptySideGoesAhead(emptyPath, deletions))
+        return;
     const int count = FOutput.Candidates.Count() - firstCandidate;
     while (FOutput.Candidates.Count() > firstCandidate)
         FOutput.Candidates.Delete(FOutput.Candidates.Count() - 1);
+    KeepRows(firstRow);
+    ++FEmptySides;
+    FHooks.SideEmpty(emptyPath, count);
+    ++RunCounters.Errors;
+}
+
+// The rows from firstRow to the last are kept from the directory phases, and their folders' properties
+// are not carried over from an empty mount point.
+void cScanner::KeepRows(int firstRow)
+{
     if (FOutput.SrcDirectories.Count() > firstRow)
         FKeptRows.emplace_back(firstRow, FOutput.SrcDirectories.Count() - 1);
-    // Nor are the folders' properties carried over from an empty mount point.
     for (int row = firstRow; row < FOutput.SrcDirectories.Count(); ++row) {
         const int k = FOutput.TransferDirs.IndexOf(FOutput.SrcDirectories.Strings(row));
         if (k >= 0)
             FOutput.TransferDirs.Delete(k);
     }
-    ++FEmptySides;
-    FHooks.SideEmpty(srcEmpty ? FSettings.SrcDrive + dir : FSettings.DestDrive + destDir, count);
-    ++RunCounters.Errors;
+}
+
+// --- Volumes -------------------------------------------------------------------------------------------
+
+// A search entry's folders on both sides: where they lie, resolved, and on which device; the mount
+// points at and above them are remembered.
+void cScanner::WatchRoot(const QString& dir, const QString& destDir, int sides, cFolderFacts& facts,
+                         bool snapshotMode)
+{
+    for (int s = 0; s < 2; ++s) {
+        FRootNative[s].clear();
+        FRootResolved[s].clear();
+        FWatchBelow[s] = false;
+        if (!(sides & (s == 0 ? SideSrc : SideDest)))
+            continue;
+        QString native = ToNativePath(s == 0 ? FSettings.SrcDrive + dir : FSettings.DestDrive + destDir);
+        while (native.size() > 1 && native.endsWith(u'/'))
+            native.chop(1);
+        if (native.isEmpty())
+            continue;
+        FRootNative[s] = native;
+        FRootResolved[s] = ResolvedNativePath(native);
+        if (!snapshotMode)
+            FVolumes->NoteRoot(FRootResolved[s]);
+        if (FolderDevice(native, facts.Device[s]))
+            FWatchBelow[s] = FVolumes->WatchesBelow(FRootResolved[s]);
+    }
+}
+
+// Below a search entry nothing is a link, so a folder's resolved path is its search entry's resolved
+// path and the rest of its own.
+QString cScanner::ResolvedFolder(int side, const QString& drive, const QString& dir) const
+{
+    QString native = ToNativePath(drive + dir);
+    while (native.size() > 1 && native.endsWith(u'/'))
+        native.chop(1);
+    const QString& root = FRootNative[side];
+    if (root == QLatin1String("/"))
+        return native;
+    if (!root.isEmpty() && native.startsWith(root) && native.size() > root.size() &&
+        native[root.size()] == u'/')
+        return FRootResolved[side] + native.mid(root.size());
+    return ResolvedNativePath(native);
+}
+
+// The sides of a subfolder pair where a volume is away. Costs nothing for a folder on its parent's
+// device unless something is set up, remembered or mounted below the search entry.
+int cScanner::AwaySides(const QString& dir, const QString& destDir, const cName* src, const cName* dest,
+                        const cFolderFacts& parent, cFolderFacts& facts)
+{
+    const cName* names[2] = {src, dest};
+    for (int s = 0; s < 2; ++s) {
+        const cName* name = names[s];
+        if (!name)
+            continue;
+        facts.Device[s] = name->Device;
+        if (!FVolumes || parent.Device[s] == 0 || name->Device == 0)
+            continue;
+        if (name->Device == parent.Device[s] && !FWatchBelow[s])
+            continue;
+        const QString folder = (s == 0 ? dir : destDir) + name->Name + u'\\';
+        const QString resolved = ResolvedFolder(s, s == 0 ? FSettings.SrcDrive : FSettings.DestDrive, folder);
+        if (FVolumes->Away(resolved, name->Device, parent.Device[s]))
+            facts.AwaySides |= s == 0 ? SideSrc : SideDest;
+    }
+    return facts.AwaySides;
 }
 
 // In a run that looks up orphans in the snapshot, a search entry's directory that is gone on a side
@@ -404,11 +505,8 @@ cErrorCode cScanner::List(int sideIndex, const QString& drive, const QString& di
         CountListingFailure(drive + dir, code);
         return code;
     }
-    for (cDirEntry& entry : entries) {
-        if (entry.Kind != cEntryKind::Directory)
-            ++FFilesListed[sideIndex];
+    for (cDirEntry& entry : entries)
         TakeEntry(drive, dir, entry, side, excluded, snapshotMode, mayChange);
-    }
     return 0;
 }
 
@@ -430,7 +528,7 @@ void cScanner::TakeEntry(const QString& drive, const QString& dir, cDirEntry& en
             return;
         }
         QString key = entry.Name.toCaseFolded();
-        side.Dirs.push_back({std::move(entry.Name), std::move(key), {}, false});
+        side.Dirs.push_back({std::move(entry.Name), std::move(key), {}, false, entry.Device});
         return;
     }
     if (excluded)
@@ -464,7 +562,7 @@ void cScanner::SettleLeftovers(const QString& dir, const QString& destDir, cSide
         for (cDirEntry& entry : leftovers) {
             if (holds(other, entry.Name.toCaseFolded()))
                 TakeFile(drive, folder, entry, side, snapshotMode);
-            else if (!snapshotMode && other.Known && FMissingRootSides == 0)
+            else if (!snapshotMode && other.Known && FMissingRootSides == 0 && !FHoldingVolume)
                 FHooks.TemporaryFileLeft(drive + folder + entry.Name);
         }
     };
@@ -596,6 +694,10 @@ void cScanner::DecideCategory(int row, const QString& dir, const QString& destDi
         // One-sided only as far as we know: the other side could not be listed.
         if ((!pair.Dest && !destKnown) || (!pair.Src && !srcKnown))
             continue;
+        if (FHoldingVolume) {
+            ++FVolumeFiles;
+            continue;
+        }
         DecideEntry(row, dir, destDir, category, pair, snapshotMode);
     }
     RunCounters.FilesExamined += int(pairs.size());
@@ -617,6 +719,11 @@ bool cScanner::DecideEntry(int row, const QString& dir, const QString& destDir, 
             ++RunCounters.HiddenLeftOut;
         return false;
     }
+    // A side is judged empty by the files the run takes.
+    if (src.Exists())
+        ++FFilesListed[0];
+    if (dest.Exists())
+        ++FFilesListed[1];
     if (FSettings.DirZlib && dest.Exists() && !snapshotMode) {
         const std::int64_t size = FHooks.ReadCompressedSize(FSettings.DestDrive + destDir + pair.Dest->Name);
         if (Canceled || size < 0)
@@ -634,8 +741,8 @@ bool cScanner::DecideEntry(int row, const QString& dir, const QString& destDir, 
     const int cmp = CompareStamps(src.LastWriteTime, dest.LastWriteTime, FSettings.Tolerance);
     const QString& name = pair.Src ? pair.Src->Name : pair.Dest->Name;
     std::uint16_t flags = 0;
-    if (!FDecider.Decide(category, {dir, destDir, name, src, dest, pair.Dest ? &pair.Dest->Name : nullptr}, cmp,
-                         snapshotMode, flags))
+    if (!FDecider.Decide(category, {dir, destDir, name, src, dest, pair.Dest ? &pair.Dest->Name : nullptr},
+                         cmp, snapshotMode, flags))
         return false;
     if (FKeepingRoot) {
         ++FHeldActions;
@@ -664,7 +771,7 @@ bool cScanner::DecideEntry(int row, const QString& dir, const QString& destDir, 
 // Pairs the subdirectories (their case twins reported later, when they are walked) and asks for the
 // listings of those walked, last to first, so that the first is listed first.
 void cScanner::PlanSubdirectories(const QString& dir, const QString& destDir, cSide& src, cSide& dest,
-                                  bool includeTest, cSubdirectories& subdirs)
+                                  bool includeTest, const cFolderFacts& facts, cSubdirectories& subdirs)
 {
     KeepFirstOfTwins(FSettings.SrcDrive, dir, src.Dirs, &subdirs.Reports);
     KeepFirstOfTwins(FSettings.DestDrive, destDir, dest.Dirs, &subdirs.Reports);
@@ -676,8 +783,11 @@ void cScanner::PlanSubdirectories(const QString& dir, const QString& destDir, cS
             sides = SideSrc;
         else if (pair.Dest && src.Known)
             sides = SideDest;
-        if (sides != 0)
-            subdirs.Children.push_back({pair.Src, pair.Dest, sides, {}});
+        if (sides == 0)
+            continue;
+        cSubdirectories::cChild child{pair.Src, pair.Dest, sides, {}, {}};
+        AwaySides(dir, destDir, pair.Src, pair.Dest, facts, child.Facts);
+        subdirs.Children.push_back(child);
     }
     if (!FAhead[0])
         return;
@@ -685,9 +795,9 @@ void cScanner::PlanSubdirectories(const QString& dir, const QString& destDir, cS
         const QString& name = (child->Src ? child->Src : child->Dest)->Name;
         if (!IsWalked(dir + name + u'\\', includeTest, true))
             continue;
-        if (child->Sides & SideSrc)
+        if ((child->Sides & SideSrc) && !(child->Facts.AwaySides & SideSrc))
             child->Tickets.Of[0] = Ask(0, FSettings.SrcDrive, dir + name + u'\\');
-        if (child->Sides & SideDest)
+        if ((child->Sides & SideDest) && !(child->Facts.AwaySides & SideDest))
             child->Tickets.Of[1] = Ask(1, FSettings.DestDrive, destDir + child->Dest->Name + u'\\');
     }
 }
@@ -702,13 +812,13 @@ void cScanner::ScanSubdirectories(const QString& dir, const QString& destDir, cS
             continue;
         }
         if (child.Src && child.Dest)
-            ScanPair(dir + child.Src->Name + u'\\', destDir + child.Dest->Name + u'\\', snapshotMode, includeTest,
-                     true, child.Sides, child.Tickets);
+            ScanPair(dir + child.Src->Name + u'\\', destDir + child.Dest->Name + u'\\', snapshotMode,
+                     includeTest, true, child.Sides, child.Tickets, child.Facts);
         else if (child.Src)
-            ScanPair(dir + child.Src->Name + u'\\', destDir + child.Src->Name + u'\\', snapshotMode, includeTest,
-                     true, child.Sides, child.Tickets);
+            ScanPair(dir + child.Src->Name + u'\\', destDir + child.Src->Name + u'\\', snapshotMode,
+                     includeTest, true, child.Sides, child.Tickets, child.Facts);
         else
             ScanPair(dir + child.Dest->Name + u'\\', destDir + child.Dest->Name + u'\\', snapshotMode,
-                     includeTest, true, child.Sides, child.Tickets);
+                     includeTest, true, child.Sides, child.Tickets, child.Facts);
     }
 }

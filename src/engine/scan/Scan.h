@@ -1,10 +1,11 @@
 #pragma once
 
-#include "engine/scan/Decisions.h"
 #include "engine/paths/Masks.h"
+#include "engine/scan/Decisions.h"
 #include "engine/scan/ListingAhead.h"
 #include "engine/scan/ScanFilters.h"
 #include "engine/scan/Stamps.h"
+#include "engine/scan/Volumes.h"
 #include "model/List.h"
 #include "model/MyStringList.h"
 #include "model/RunModel.h"
@@ -58,7 +59,13 @@
 //   of the other side for being missing on it (a Delete mask deletes whatever the other side holds)
 //   or, in a run that looks up orphans, the snapshot lists files on the empty side: the pair gets no
 //   candidates at all (no deletions, no copies into the empty folder), its rows are kept from the
-//   directory phases, that counts as an error and the run writes no snapshot.
+//   directory phases, that counts as an error and the run writes no snapshot. Only files the run
+//   takes count: links, special files, excluded files and files the filters leave out do not.
+// - A folder at any depth below a search entry where a volume belongs while nothing is mounted there
+//   (Volumes.h) is a folder that cannot be listed: it is not listed, nothing below it on either side
+//   gets an action (no deletions, no copies into it), its rows are kept from the directory phases, the
+//   files of the other side below it are counted and reported with it as one error, and the run writes
+//   no snapshot. A search entry's own folder is checked before it is listed (FolderNotReady).
 // - A file of the safe copy's own temporary naming is neither a source nor an orphan. On a side the
 //   run may change, in a folder whose files it takes, it is handed to the hooks as a leftover (a run
 //   killed before its rename leaves one).
@@ -136,6 +143,17 @@ public:
     // A search entry's directory that is empty on one side while the other side has files (see above),
     // and how many files of the other side got no action for it (the scan counts one error).
     virtual void SideEmpty(const QString& emptyPath, int count) { (void)emptyPath, (void)count; }
+    // Before such a pair is held: whether someone who can answer lets the deletions go ahead (the side
+    // was emptied on purpose). deletions: the files of the other side that would be deleted for it.
+    virtual bool EmptySideGoesAhead(const QString& emptyPath, int deletions)
+    {
+        return (void)emptyPath, (void)deletions, false;
+    }
+    // The volumes under the run's folders; none when the scan does not look for them.
+    virtual cVolumeWatch* Volumes() { return nullptr; }
+    // A folder below a search entry where a volume belongs while nothing is mounted there, and how many
+    // files of the other side below it were left as they are (the scan counts one error).
+    virtual void VolumeAway(const QString& path, int count) { (void)path, (void)count; }
     // A file named as the safe copy's temporary files are, which the run may remove.
     virtual void TemporaryFileLeft(const QString& path) = 0;
     // Left out without counting an error.
@@ -178,6 +196,9 @@ public:
     int MissingRoots() const { return FMissingRoots; }
     // Search entries whose directory was empty on a side and whose pair got no candidates for it.
     int EmptySides() const { return FEmptySides; }
+    // Folders below search entries that were not listed because their volume is away (each also
+    // counts as a listing failure).
+    int VolumesAway() const { return FVolumesAway; }
     // The ranges of directory rows (first, last) below search entries whose missing directory is kept:
     // nothing is created or removed there.
     const std::vector<std::pair<int, int>>& KeptRows() const { return FKeptRows; }
@@ -188,9 +209,22 @@ private:
     struct cPair;
     struct cSubdirectories;
     struct cTickets;
+    // What the walk knows of a folder pair's volumes: the device of each side's folder (0 unknown)
+    // and the sides where a volume is away.
+    struct cFolderFacts
+    {
+        std::uint64_t Device[2] = {0, 0};
+        int AwaySides = 0;
+    };
 
     void ScanPair(const QString& dir, const QString& destDir, bool snapshotMode, bool includeTest,
-                  bool recursive, int sides, cTickets& tickets);
+                  bool recursive, int sides, cTickets& tickets, cFolderFacts facts);
+    void WatchRoot(const QString& dir, const QString& destDir, int sides, cFolderFacts& facts,
+                   bool snapshotMode);
+    int AwaySides(const QString& dir, const QString& destDir, const cName* src, const cName* dest,
+                  const cFolderFacts& parent, cFolderFacts& facts);
+    QString ResolvedFolder(int side, const QString& drive, const QString& dir) const;
+    void KeepRows(int firstRow);
     void Drop(cTickets& tickets);
     bool IsExcluded(const QString& dir, bool includeTest) const;
     bool IsWalked(const QString& dir, bool includeTest, bool recursive) const;
@@ -208,7 +242,8 @@ private:
     void TakeEntry(const QString& drive, const QString& dir, cDirEntry& entry, cSide& side, bool excluded,
                    bool snapshotMode, bool mayChange);
     void TakeFile(const QString& drive, const QString& dir, cDirEntry& entry, cSide& side, bool snapshotMode);
-    void SettleLeftovers(const QString& dir, const QString& destDir, cSide& src, cSide& dest, bool snapshotMode);
+    void SettleLeftovers(const QString& dir, const QString& destDir, cSide& src, cSide& dest,
+                         bool snapshotMode);
     struct cTwinReport
     {
         QString Path;
@@ -225,7 +260,7 @@ private:
     bool DecideEntry(int row, const QString& dir, const QString& destDir, cMaskCategory category,
                      const cPair& pair, bool snapshotMode);
     void PlanSubdirectories(const QString& dir, const QString& destDir, cSide& src, cSide& dest,
-                            bool includeTest, cSubdirectories& subdirs);
+                            bool includeTest, const cFolderFacts& facts, cSubdirectories& subdirs);
     void ScanSubdirectories(const QString& dir, const QString& destDir, cSubdirectories& subdirs,
                             bool snapshotMode, bool includeTest);
     void CountListingFailure(const QString& path, cErrorCode code);
@@ -248,12 +283,19 @@ private:
     // The search entry's own directory on each side (drive and row), from the start of its pair's scan.
     QString FNamedDir[2];
     int FMissingRootSides = 0; // sides whose search entry directory is missing, while its pair is scanned
-    bool FKeepingRoot = false;  // and nothing below it gets an action
+    bool FKeepingRoot = false; // and nothing below it gets an action
     int FHeldDeletions = 0;
     int FHeldActions = 0;
     int FFilesListed[2] = {0, 0}; // files of any kind listed below the current search entry, by side
     int FEmptySides = 0;
     int FOrphanDeletions = 0; // candidates deleted for missing on the other side, not by a Delete mask
     std::vector<std::pair<int, int>> FKeptRows;
+    cVolumeWatch* FVolumes = nullptr;
+    QString FRootNative[2];   // the search entry's folder on each side, native, without a trailing "/"
+    QString FRootResolved[2]; // the same with links resolved
+    bool FWatchBelow[2] = {false, false};
+    bool FHoldingVolume = false; // below a folder whose volume is away: nothing gets an action
+    int FVolumeFiles = 0;        // files of the other side left as they are below such folders
+    int FVolumesAway = 0;
     std::unique_ptr<cListingAhead> FAhead[2]; // source, destination; none when the walk lists itself
 };

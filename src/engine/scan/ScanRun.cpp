@@ -1,13 +1,15 @@
 #include "engine/scan/ScanRun.h"
 
-#include "engine/streams/CompressedSize.h"
 #include "engine/scan/Folders.h"
 #include "engine/scan/Snapshot.h"
+#include "engine/streams/CompressedSize.h"
 #include "model/DriveCheck.h"
 #include "model/FileServices.h"
 #include "model/Global.h"
+#include "model/HelpTopics.h"
 #include "model/Log.h"
 #include "model/Messages.h"
+#include "model/RunStateFiles.h"
 #include "model/Ui.h"
 #include "platform/NativePath.h"
 #include "platform/ProcMounts.h"
@@ -24,12 +26,18 @@ int ListingFailures = 0;
 cErrorCode FirstListingFailure = 0;
 int MissingRoots = 0;
 int EmptySides = 0;
+int VolumesAway = 0;
+QString FirstHeldFolder;
 std::vector<std::pair<int, int>> KeptRows;
+// The volumes under the run's folders, from the search phase to the snapshot's own scan.
+cVolumeWatch RunVolumes;
+QStringList RememberedVolumes;
 
 void NoteListingFailures(const cScanner& scanner)
 {
     MissingRoots += scanner.MissingRoots();
     EmptySides += scanner.EmptySides();
+    VolumesAway += scanner.VolumesAway();
     if (scanner.ListingFailures() > 0 && ListingFailures == 0)
         FirstListingFailure = scanner.FirstListingFailure();
     ListingFailures += scanner.ListingFailures();
@@ -138,6 +146,40 @@ cScanSettings ScanSettingsFromParameters()
     return s;
 }
 
+// --- Volumes -------------------------------------------------------------------------------------------
+
+namespace {
+
+void NoteHeldFolder(const QString& path)
+{
+    if (RunCounters.FoldersHeld++ == 0)
+        FirstHeldFolder = path;
+}
+
+QString NativeVolumesFile()
+{
+    const QString name = RunStateFileName(Parameters, QStringLiteral(".volumes"));
+    return name.isEmpty() ? QString() : ToNativePath(name);
+}
+
+// The mount points seen are kept for the next run; the file is written only when they changed. A
+// state that cannot be written is logged: the next run then knows only what the system is set up to
+// mount.
+void RememberVolumes(const QString& nativeFile)
+{
+    if (nativeFile.isEmpty())
+        return;
+    const QStringList folders = RunVolumes.ToRemember();
+    QStringList before = RememberedVolumes;
+    std::sort(before.begin(), before.end());
+    if (folders == before)
+        return;
+    if (const cErrorCode code = WriteVolumesFile(nativeFile, folders))
+        LogEntry(QStringLiteral("VOLUMESNOTSAVED"), {FromNativePath(nativeFile)}, code);
+}
+
+} // namespace
+
 // --- Hooks ---------------------------------------------------------------------------------------------
 
 void cRunScanHooks::Searching(const QString& srcPath, const QString& destPath)
@@ -208,25 +250,72 @@ void cRunScanHooks::DeletionsHeldBack(const QString& missingPath, int count)
 void cRunScanHooks::MissingRootKept(const QString& missingPath, int count)
 {
     LogEntry(QStringLiteral("ROOTKEPT"), {missingPath, std::int32_t(count)});
+    NoteHeldFolder(missingPath);
 }
 
 void cRunScanHooks::SideEmpty(const QString& emptyPath, int count)
 {
     LogEntry(QStringLiteral("SIDEEMPTY"), {emptyPath, std::int32_t(count)});
+    NoteHeldFolder(emptyPath);
 }
 
-// The drive check's own report and question, for a folder whose volume is set up to be mounted there.
+// The share-of-deletions question, whatever the profile's setting for it, for a side that may have
+// been emptied on purpose. Nobody can answer when no window can be seen: the run then holds.
+bool cRunScanHooks::EmptySideGoesAhead(const QString& emptyPath, int deletions)
+{
+    if (Ui().Unseen() || deletions <= 0)
+        return false;
+    cMessageBox box;
+    box.Id = QStringLiteral("PERCENTAGE");
+    box.Caption = ProfileCaption(Parameters.ProfileName);
+    box.Text =
+        QStringLiteral("The folder\r\r  %1\r\rholds no file, while the other side has files for it: %2 "
+                       "file%3 on the other side would be deleted.\r\rA volume that is not mounted "
+                       "leaves an empty folder like this. Answer Yes only if you emptied the folder "
+                       "on purpose.\r\rDelete %2 file%3 on the other side?")
+            .arg(emptyPath)
+            .arg(deletions)
+            .arg(deletions == 1 ? QString() : QStringLiteral("s"));
+    box.Type = mtWarning;
+    box.Buttons = mbYesNoHelp;
+    box.DefaultButton = mbNo;
+    box.HelpTopic = htVolumes;
+    box.Preset = mrNo;
+    Ui().SetInfo3Visible(false);
+    const int answer = Ui().ShowMessageBox(box);
+    Ui().SetInfo3Visible(true);
+    if (answer != mrYes)
+        return false;
+    LogEntry(QStringLiteral("SIDEEMPTYCONFIRMED"), {emptyPath, std::int32_t(deletions)});
+    return true;
+}
+
+cVolumeWatch* cRunScanHooks::Volumes()
+{
+    return &RunVolumes;
+}
+
+void cRunScanHooks::VolumeAway(const QString& path, int count)
+{
+    LogEntry(QStringLiteral("VOLUMEAWAY"), {path, std::int32_t(count)});
+    NoteHeldFolder(path);
+}
+
+// The drive check's own report and question, for a folder whose volume is set up to be mounted there
+// or was mounted there the last time.
 bool cRunScanHooks::FolderNotReady(const QString& path, bool& waited)
 {
     for (;;) {
         const QString native = ToNativePath(path);
-        const QString mountPoint = native.isEmpty() ? QString() : UnmountedConfiguredMountPoint(native);
+        RunVolumes.Refresh();
+        const QString mountPoint = native.isEmpty() ? QString() : RunVolumes.AwayAtOrAbove(native);
         if (mountPoint.isEmpty())
             return false;
         waited = true;
         QString shown = FromNativePath(mountPoint);
         if (shown.isEmpty())
             shown = path;
+        LogEntry(QStringLiteral("VOLUMENOTMOUNTED"), {shown});
         if (ShowProblem(QStringLiteral("DRIVENOTREADY"), {shown}, {shown}, ec::NotReady) != mrYes)
             Canceled = true;
         ++RunCounters.Errors;
@@ -340,13 +429,23 @@ void SearchFiles()
     FirstListingFailure = 0;
     MissingRoots = 0;
     EmptySides = 0;
+    VolumesAway = 0;
+    FirstHeldFolder.clear();
     KeptRows.clear();
+    const QString volumesFile = NativeVolumesFile();
+    RememberedVolumes.clear();
+    if (!volumesFile.isEmpty())
+        ReadVolumesFile(volumesFile, RememberedVolumes);
+    RunVolumes = cVolumeWatch();
+    RunVolumes.SetRemembered(RememberedVolumes);
+    RunVolumes.Refresh();
     cRunScanHooks hooks;
     cRunDecisionServices services;
     cScanner scanner(settings, hooks, services,
                      {p.SrcDirectories, p.DestDirectories, p.TransferDirs, *Candidates});
     scanner.Run(false);
     NoteListingFailures(scanner);
+    RememberVolumes(volumesFile);
     KeptRows = scanner.KeptRows();
     if (RunCounters.HiddenLeftOut > 0)
         LogEntry(QStringLiteral("ATTRIBUTESLEFTOUT"), {std::int32_t(RunCounters.HiddenLeftOut)});
@@ -355,6 +454,16 @@ void SearchFiles()
         ++RunCounters.Errors;
         Canceled = true;
     }
+}
+
+QString ScanFirstHeldFolder()
+{
+    return FirstHeldFolder;
+}
+
+int ScanVolumesAway()
+{
+    return VolumesAway;
 }
 
 int ScanListingFailures()
@@ -411,6 +520,7 @@ public:
     void RootMissing(const QString&) override {}
     void DeletionsHeldBack(const QString&, int) override {}
     void MissingRootKept(const QString&, int) override {}
+    void VolumeAway(const QString&, int) override {}
     void TemporaryFileLeft(const QString&) override {}
     void LeftOut(const QString&, cLeftOut) override {}
     void AskInvalidStamp(const QString&, const QString&, std::uint64_t) override {}

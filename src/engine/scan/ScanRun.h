@@ -27,6 +27,9 @@ public:
     void DeletionsHeldBack(const QString& missingPath, int count) override;
     void MissingRootKept(const QString& missingPath, int count) override;
     void SideEmpty(const QString& emptyPath, int count) override;
+    bool EmptySideGoesAhead(const QString& emptyPath, int deletions) override;
+    cVolumeWatch* Volumes() override;
+    void VolumeAway(const QString& path, int count) override;
     bool FolderNotReady(const QString& path, bool& waited) override;
     void TemporaryFileLeft(const QString& path) override;
     void LeftOut(const QString& path, cLeftOut why) override;
@@ -61,6 +64,11 @@ int ScanMissingRoots();
 // Search entries whose directory was empty on a side while the other side or the snapshot had files
 // for it: their pairs got no candidates, and the run writes no snapshot.
 int ScanEmptySides();
+// Folders below search entries that were not listed because their volume is away (also counted by
+// ScanListingFailures).
+int ScanVolumesAway();
+// The first folder whose files the search phase left as they are (RunCounters.FoldersHeld counts them).
+QString ScanFirstHeldFolder();
 // Whether a directory row of the search phase lies below a search entry whose missing directory the
 // scan kept (Scan.h): the directory phases create and remove nothing there.
 bool ScanKeptRow(int row);

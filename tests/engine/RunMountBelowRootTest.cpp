@@ -1,0 +1,235 @@
+#include "engine/RunTestFixture.h"
+#include "model/RunStateFiles.h"
+#include "platform/NativePath.h"
+#include "platform/ProcMounts.h"
+
+#include <QDir>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
+
+// A volume mounted at a folder below a search directory (a photo disk under ~/Pictures) that is
+// away is a folder that cannot be listed: nothing below it is deleted or copied on either side, the
+// run says where and keeps its snapshot. The run knows the folder from the system's configuration
+// (fstab) or because it was a mount point when the profile last ran. Over three runs, then with the
+// volume back; for a mirror and a two-way run, on either side, through a link.
+namespace {
+
+// A tmpfs that stands for a disk, and the folder it is mounted on by a bind mount: unmounting the bind
+// takes the volume away without losing what it holds, mounting it again brings it back.
+class cVolume
+{
+public:
+    explicit cVolume(const QString& store) : Store(QFile::encodeName(store))
+    {
+        QDir().mkpath(store);
+        Ready = ::mount("tmpfs", Store.constData(), "tmpfs", 0, "size=4m") == 0;
+    }
+    ~cVolume()
+    {
+        Unmount(true);
+        if (Ready)
+            ::umount2(Store.constData(), MNT_DETACH);
+    }
+    cVolume(const cVolume&) = delete;
+    cVolume& operator=(const cVolume&) = delete;
+
+    bool Mount(const QString& folder)
+    {
+        At = QFile::encodeName(folder);
+        return ::mount(Store.constData(), At.constData(), nullptr, MS_BIND, nullptr) == 0;
+    }
+    bool Unmount(bool detach = false)
+    {
+        if (At.isEmpty())
+            return true;
+        const bool done = ::umount2(At.constData(), detach ? MNT_DETACH : 0) == 0;
+        At.clear();
+        return done;
+    }
+    QString Path(const QString& relative) const { return QFile::decodeName(Store) + '/' + relative; }
+
+    bool Ready = false;
+
+private:
+    QByteArray Store;
+    QByteArray At;
+};
+
+struct cBelowRow
+{
+    const char* Name;
+    bool SrcVolume; // the volume is on the source side, else on the destination side
+    bool Lookup;    // two-way with the snapshot, else a mirror (destination orphans deleted)
+    bool Fstab;     // /etc/fstab names the mount point (through the link when there is one)
+    bool Link;      // the search directory is reached through a symbolic link on both sides
+};
+
+} // namespace
+
+class RunMountBelowRoot : public RunTest, public ::testing::WithParamInterface<cBelowRow>
+{
+protected:
+    void TearDown() override
+    {
+        SetMountConfiguration(QString(), QString());
+        RunTest::TearDown();
+    }
+    QString VolumesFile() const { return ToNativePath(RunStateFileName(Parameters, ".volumes")); }
+};
+
+TEST_P(RunMountBelowRoot, NothingBelowAVolumeThatIsAwayIsDeletedOrWritten)
+{
+    const cBelowRow& row = GetParam();
+    cVolume volume(Home.Path("disk"));
+    if (!volume.Ready)
+        GTEST_SKIP() << "mounting a volume needs root";
+    cParameters& p = Parameters;
+    p.SizeDifferencesCompare = false;
+    if (row.Lookup) {
+        p.TouchSrc = true;
+        p.OrphanModeB = omLookup;
+    } else {
+        p.OrphanModeD2 = omDelete;
+    }
+    const QString top = row.Link ? "Real" : "Data";
+    if (row.Link) {
+        Src.Symlink("Data", Src.Path("Real"));
+        Dest.Symlink("Data", Dest.Path("Real"));
+    }
+    p.SearchDirectories.Clear();
+    p.SearchDirectories.Add("\\Data\\*");
+    TempTree& gone = row.SrcVolume ? Src : Dest;
+    TempTree& kept = row.SrcVolume ? Dest : Src;
+    gone.Folder(top + "/photos");
+    kept.Folder(top);
+    ASSERT_TRUE(volume.Mount(gone.Path(top + "/photos"))) << std::strerror(errno);
+    if (row.Fstab) {
+        const QString named = gone.Path("Data/photos"); // through the link when there is one
+        SetMountConfiguration(Home.File("fstab", "tmpfs " + QFile::encodeName(named) + " tmpfs noauto 0 0\n"),
+                              Home.Folder("units"));
+    }
+
+    const QDateTime before(QDate(2026, 3, 1), QTime(9, 0), Qt::UTC);
+    Src.File(top + "/a.txt", "a");
+    for (const char* name : {"/photos/p1.jpg", "/photos/sub/p2.jpg"}) {
+        const QString file = top + name;
+        Src.File(file, QFileInfo(file).baseName().toUtf8());
+        Src.SetTime(file, before);
+    }
+    ASSERT_EQ(Run(), rsSuccess) << LogText().toStdString();
+    ASSERT_EQ(Dest.Read(top + "/photos/sub/p2.jpg"), "p2");
+    const QByteArray snapshot = Home.Read("Test.nrp.lst");
+
+    ASSERT_TRUE(volume.Unmount()) << std::strerror(errno);
+    // Meanwhile the other side changes (a mirror's backup is not edited): the edit must survive the
+    // volume's return.
+    const bool edited = row.Lookup || !row.SrcVolume;
+    const QByteArray p1 = edited ? "edited" : "p1";
+    if (edited) {
+        kept.File(top + "/photos/p1.jpg", p1);
+        kept.SetTime(top + "/photos/p1.jpg", QDateTime(QDate(2026, 3, 9), QTime(9, 0), Qt::UTC));
+    }
+    Src.File(top + "/b.txt", "b"); // beside the volume, the run goes on
+
+    for (int run = 2; run <= 3; ++run) {
+        SCOPED_TRACE(run);
+        const int result = Run();
+        const QString log = LogText().section("--- BEGIN", -1);
+        SCOPED_TRACE(log.toStdString());
+        EXPECT_EQ(result, rsErrors);
+        EXPECT_EQ(RunCounters.Errors, 1);
+        EXPECT_EQ(kept.Read(top + "/photos/p1.jpg"), p1);
+        EXPECT_EQ(kept.Read(top + "/photos/sub/p2.jpg"), "p2");
+        EXPECT_FALSE(gone.Exists(top + "/photos/p1.jpg"));
+        EXPECT_FALSE(gone.Exists(top + "/photos/sub"));
+        EXPECT_EQ(RunCounters.FilesDeleted, 0);
+        EXPECT_EQ(Dest.Read(top + "/b.txt"), "b");
+        const QString folder = QString(row.SrcVolume ? "D:" : "E:") + "\\Data\\photos\\";
+        EXPECT_TRUE(log.contains("ERROR: Nothing is mounted at " + folder)) << folder.toStdString();
+        EXPECT_TRUE(log.contains("2 files on the other side left as they are"));
+        EXPECT_TRUE(log.contains("delete the empty folder"));
+        if (row.Lookup) {
+            EXPECT_EQ(Home.Read("Test.nrp.lst"), snapshot);
+        }
+    }
+
+    // The volume is back: the edit made meanwhile wins, nothing was lost on either side.
+    ASSERT_TRUE(volume.Mount(gone.Path(top + "/photos")));
+    EXPECT_EQ(Run(), rsSuccess) << LogText().toStdString();
+    for (TempTree* side : {&Src, &Dest}) {
+        EXPECT_EQ(side->Read(top + "/photos/p1.jpg"), p1);
+        EXPECT_EQ(side->Read(top + "/photos/sub/p2.jpg"), "p2");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RunMountBelowRoot,
+    ::testing::Values(cBelowRow{"MirrorSource", true, false, false, false},
+                      cBelowRow{"MirrorSourceFstab", true, false, true, false},
+                      cBelowRow{"MirrorSourceFstabThroughLink", true, false, true, true},
+                      cBelowRow{"MirrorDestination", false, false, false, false},
+                      cBelowRow{"LookupSource", true, true, false, false},
+                      cBelowRow{"LookupDestination", false, true, false, false},
+                      cBelowRow{"LookupDestinationFstabThroughLink", false, true, true, true}),
+    [](const ::testing::TestParamInfo<cBelowRow>& info) { return std::string(info.param.Name); });
+
+// A folder below the search directory that fstab names as a mount point, with nothing mounted there, is
+// held from the first run on, for an ordinary user too: nothing needs to be mounted to show it.
+TEST_F(RunMountBelowRoot, AFolderThatFstabNamesIsHeldWithoutAnyMount)
+{
+    cParameters& p = Parameters;
+    p.OrphanModeD2 = omDelete;
+    p.SearchDirectories.Clear();
+    p.SearchDirectories.Add("\\Data\\*");
+    Src.File("Data/a.txt", "a");
+    Src.Folder("Data/nas");
+    Src.File("Data/nas/stray.txt", "written while the share was away");
+    Dest.File("Data/nas/archive.zip", "backup");
+    SetMountConfiguration(
+        Home.File("fstab", "//nas/archive " + QFile::encodeName(Src.Path("Data/nas")) + " cifs noauto 0 0\n"),
+        Home.Folder("units"));
+
+    EXPECT_EQ(Run(), rsErrors);
+    EXPECT_EQ(Dest.Read("Data/nas/archive.zip"), "backup");
+    EXPECT_FALSE(Dest.Exists("Data/nas/stray.txt"));
+    EXPECT_EQ(Dest.Read("Data/a.txt"), "a");
+    EXPECT_TRUE(LogText().contains("ERROR: Nothing is mounted at D:\\Data\\nas\\"))
+        << LogText().toStdString();
+    EXPECT_TRUE(LogText().contains("1 file on the other side left as they are"));
+}
+
+// A user who removed a volume for good deletes its empty mount point: the state forgets it and the
+// mirror follows the source again.
+TEST_F(RunMountBelowRoot, DeletingTheEmptyMountPointIsTheWayOut)
+{
+    cVolume volume(Home.Path("disk"));
+    if (!volume.Ready)
+        GTEST_SKIP() << "mounting a volume needs root";
+    cParameters& p = Parameters;
+    p.OrphanModeD2 = omDelete;
+    p.SearchDirectories.Clear();
+    p.SearchDirectories.Add("\\Data\\*");
+    Src.File("Data/a.txt", "a");
+    Src.Folder("Data/photos");
+    ASSERT_TRUE(volume.Mount(Src.Path("Data/photos")));
+    Src.File("Data/photos/p1.jpg", "p1");
+    ASSERT_EQ(Run(), rsSuccess) << LogText().toStdString();
+    EXPECT_TRUE(QFile::exists(VolumesFile()));
+    EXPECT_EQ(ModeOf(VolumesFile()) & 0777, 0600u);
+    EXPECT_EQ(ModeOf(QFileInfo(VolumesFile()).path()) & 0777, 0700u);
+
+    ASSERT_TRUE(volume.Unmount());
+    EXPECT_EQ(Run(), rsErrors);
+    EXPECT_EQ(Dest.Read("Data/photos/p1.jpg"), "p1");
+
+    ASSERT_TRUE(QDir().rmdir(Src.Path("Data/photos")));
+    EXPECT_EQ(Run(), rsSuccess) << LogText().toStdString();
+    EXPECT_FALSE(Dest.Exists("Data/photos/p1.jpg"));
+    EXPECT_EQ(Dest.Read("Data/a.txt"), "a");
+    // A new folder of that name later is an ordinary folder.
+    Src.File("Data/photos/new.jpg", "new");
+    EXPECT_EQ(Run(), rsSuccess) << LogText().toStdString();
+    EXPECT_EQ(Dest.Read("Data/photos/new.jpg"), "new");
+}
