@@ -66,10 +66,22 @@ void cFileInfo::Clear()
     Stamp = 0;
 }
 
+int RunUtcOffset = 0;
+
+std::uint64_t RunFormOfUtc(std::uint64_t utc, bool useUtc)
+{
+    return useUtc ? utc : UtcToLocalFileTime(FileTime(utc), RunUtcOffset).Ticks();
+}
+
+std::uint64_t UtcOfRunForm(std::uint64_t time, bool useUtc)
+{
+    return useUtc ? time : LocalFileTimeToUtc(FileTime(time), RunUtcOffset).Ticks();
+}
+
 void cFileInfo::Fill(std::uint32_t attributes, std::uint64_t lastWriteTimeUtc, std::int64_t size, bool useUtc)
 {
     Attributes = attributes;
-    LastWriteTime = useUtc ? lastWriteTimeUtc : UtcToLocalFileTime(FileTime(lastWriteTimeUtc)).Ticks();
+    LastWriteTime = RunFormOfUtc(lastWriteTimeUtc, useUtc);
     Size = size;
     Stamp = 0;
 }

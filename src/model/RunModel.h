@@ -63,9 +63,20 @@ public:
 
     void Clear();
     // Fills the side from a directory-listing entry. The time is taken as it is (UTC) when the profile
-    // uses UTC, else turned into local file time with the current offset from UTC. Stamp := 0.
+    // uses UTC, else turned into local file time with the offset of the run's scan (RunUtcOffset).
+    // Stamp := 0.
     void Fill(std::uint32_t attributes, std::uint64_t lastWriteTimeUtc, std::int64_t size, bool useUtc);
 };
+
+// The offset from UTC (seconds) with which the run's local file times were made: the one its scan
+// took as it began. Whatever turns them back into UTC, or compares them with a file's time now, uses
+// it rather than the current one, so that a change of the clock's offset during a run or while the
+// preview is open (daylight saving time) changes nothing.
+extern int RunUtcOffset;
+// A UTC file time in the form the run keeps it (UTC with UseUtc, else local with RunUtcOffset), and a
+// time of that form back in UTC.
+std::uint64_t RunFormOfUtc(std::uint64_t utc, bool useUtc);
+std::uint64_t UtcOfRunForm(std::uint64_t time, bool useUtc);
 
 // --- Rows of the preview list --------------------------------------------------------------------------
 

@@ -20,6 +20,8 @@ enum class cFaultOp : std::uint8_t
     Delete,        // deleting a file
     Flush,         // writing a file's data to the medium (fdatasync)
     ThreadStart,   // starting a thread (the system has none to give)
+    Exchange,      // exchanging two names, or renaming without replacing (InvalidParameter: a file
+                   // system that cannot, as some FUSE and network file systems)
     Count
 };
 
@@ -75,7 +77,10 @@ public:
     ~cScopedFaults() { ClearFaults(); }
     cScopedFaults(const cScopedFaults&) = delete;
     cScopedFaults& operator=(const cScopedFaults&) = delete;
-    void Inject(cFaultOp op, int nth, cErrorCode code, bool repeat = false) { InjectFault(op, nth, code, repeat); }
+    void Inject(cFaultOp op, int nth, cErrorCode code, bool repeat = false)
+    {
+        InjectFault(op, nth, code, repeat);
+    }
     void DiskFull(std::int64_t bytes, cErrorCode code = ec::DiskFull) { InjectDiskFull(bytes, code); }
     void Folder(cFolderFault kind, const QString& nativeFolder, cErrorCode code)
     {

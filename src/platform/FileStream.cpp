@@ -124,11 +124,13 @@ cErrorCode cFileStream::OpenRead(const QString& nativePath, std::unique_ptr<cFil
     return ec::Success;
 }
 
-cErrorCode cFileStream::Create(const QString& nativePath, cCreateMode mode, std::unique_ptr<cFileStream>& file,
-                               unsigned permissions)
+cErrorCode cFileStream::Create(const QString& nativePath, cCreateMode mode,
+                               std::unique_ptr<cFileStream>& file, unsigned permissions)
 {
     // The file is emptied only after it has been seen to be a regular file.
-    const int flags = O_WRONLY | O_CREAT | (mode == cCreateMode::CreateNew ? O_EXCL : 0);
+    const int flags = mode == cCreateMode::OpenExisting
+                          ? O_WRONLY
+                          : O_WRONLY | O_CREAT | (mode == cCreateMode::CreateNew ? O_EXCL : 0);
     cErrorCode code = Open(nativePath, flags, file, permissions);
     if (code == ec::Success && mode == cCreateMode::CreateOrTruncate &&
         (code = file->Truncate()) != ec::Success)
@@ -257,7 +259,8 @@ cErrorCode cFileStream::CopyTimesFrom(const cFileStream& source)
 void cFileStream::MarkIncomplete()
 {
     // The access time marks the copy as incomplete even when a write sets the last-write time again.
-    const timespec times[2] = {FileTimeToTimespec(IncompleteCopyTime), FileTimeToTimespec(IncompleteCopyTime)};
+    const timespec times[2] = {FileTimeToTimespec(IncompleteCopyTime),
+                               FileTimeToTimespec(IncompleteCopyTime)};
     ::futimens(FFd, times);
 }
 
@@ -270,6 +273,23 @@ bool cFileStream::ChangedSinceOpen() const
         return true;
     return st.st_size != FSizeAtOpen || st.st_mtim.tv_sec != FTimes[1].tv_sec ||
            st.st_mtim.tv_nsec != FTimes[1].tv_nsec;
+}
+
+FileTime cFileStream::LastWriteAtOpen() const
+{
+    return RunLastWriteTime(FTimes[0], FTimes[1]);
+}
+
+bool cFileStream::StillAtPath() const
+{
+    cPathAt at;
+    if (ResolvePathAt(FPath, at) != ec::Success)
+        return false;
+    struct stat st
+    {
+    };
+    return ::fstatat(at.Dir, at.Name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && st.st_dev == FDevice &&
+           st.st_ino == FInode;
 }
 
 cErrorCode cFileStream::SetReadOnly(bool readOnly)
@@ -389,6 +409,39 @@ cErrorCode RenameFile(const QString& from, const QString& to)
         }) != 0)
         return ErrnoToErrorCodeForPath(errno, from);
     return ec::Success;
+}
+
+namespace {
+cErrorCode RenameWithFlags(const QString& from, const QString& to, unsigned flags)
+{
+    if (const cErrorCode fault = CheckRenameFault(from, to))
+        return fault;
+    if (const cErrorCode fault = CheckFault(cFaultOp::Exchange))
+        return fault;
+    cPathAt a, b;
+    if (const cErrorCode code = ResolvePathsAt(from, a, to, b))
+        return code;
+    if (WithWritableFolders({a.Dir, b.Dir}, [&] {
+            return ::renameat2(a.Dir, a.Name.constData(), b.Dir, b.Name.constData(), flags);
+        }) != 0)
+        return ErrnoToErrorCodeForPath(errno, (flags & RENAME_NOREPLACE) ? to : from);
+    return ec::Success;
+}
+} // namespace
+
+cErrorCode ExchangeFiles(const QString& first, const QString& second)
+{
+    return RenameWithFlags(first, second, RENAME_EXCHANGE);
+}
+
+cErrorCode RenameIfFree(const QString& from, const QString& to)
+{
+    return RenameWithFlags(from, to, RENAME_NOREPLACE);
+}
+
+bool IsRenameUnsupported(cErrorCode code)
+{
+    return code == ec::InvalidParameter || code == ec::NotSupported || code == ec::CallNotImplemented;
 }
 
 cErrorCode LinkFile(const QString& existing, const QString& newName)
@@ -576,6 +629,34 @@ cErrorCode PathKindOf(const QString& nativePath, cPathKind& kind)
         kind = cPathKind::Directory;
     else
         kind = cPathKind::Other;
+    return ec::Success;
+}
+
+cErrorCode FileStateOf(const QString& nativePath, cFileState& state)
+{
+    state = cFileState();
+    if (const cErrorCode fault = CheckPathFault(cPathAccess::Look, nativePath))
+        return fault;
+    cPathAt at;
+    cErrorCode code = ResolvePathAt(nativePath, at);
+    if (code == ec::FileNotFound || code == ec::PathNotFound)
+        return ec::Success;
+    if (code != ec::Success)
+        return code;
+    struct stat st
+    {
+    };
+    if (::fstatat(at.Dir, at.Name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        code = ErrnoToErrorCodeForPath(errno, nativePath);
+        return code == ec::FileNotFound || code == ec::PathNotFound ? ec::Success : code;
+    }
+    if (S_ISREG(st.st_mode)) {
+        state.Kind = cPathKind::File;
+        state.LastWrite = RunLastWriteTime(st.st_atim, st.st_mtim);
+        state.Size = st.st_size;
+    } else {
+        state.Kind = S_ISDIR(st.st_mode) ? cPathKind::Directory : cPathKind::Other;
+    }
     return ec::Success;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ErrorCodes.h"
+#include "platform/FileTime.h"
 #include "platform/FolderHandles.h"
 
 #include <QString>
@@ -34,6 +35,7 @@ enum class cCreateMode
     CreateOrTruncate, // a new file, or an existing regular file emptied
     CreateOrOpen,     // a new file, or an existing regular file as it is (see Truncate)
     CreateNew,        // only a file that does not exist yet (the temporary file of a safe copy)
+    OpenExisting,     // only a regular file that exists, as it is (never a new one)
 };
 
 class cFileStream
@@ -90,10 +92,19 @@ public:
     // read): another process changed it since.
     bool ChangedSinceOpen() const;
 
+    // The size and the last-write time (as the run reads it: RunLastWriteTime, FileTime.h) seen when
+    // the file was opened.
+    std::int64_t SizeAtOpen() const { return FSizeAtOpen; }
+    FileTime LastWriteAtOpen() const;
+    // Whether the file's path still names this file: false once another file was renamed over it, or
+    // it was removed or renamed (an editor saving its own copy).
+    bool StillAtPath() const;
+
     // Copies up to Count bytes from Source's position to this file's position inside the kernel,
     // until Count bytes are done, Source ends or the kernel copies fewer bytes than asked (the end of
-    // Source, most likely): Done < Count does not mean the end; a copy is done when Done is 0. Unsupported is set (with nothing copied) when the
-    // two files cannot be copied this way; the caller then reads and writes itself.
+    // Source, most likely): Done < Count does not mean the end; a copy is done when Done is 0. Unsupported is
+    // set (with nothing copied) when the two files cannot be copied this way; the caller then reads and
+    // writes itself.
     cErrorCode CopyFrom(cFileStream& source, std::int64_t count, std::int64_t& done, bool& unsupported);
 
     const QString& Path() const { return FPath; }
@@ -130,6 +141,15 @@ cErrorCode CreateUniqueFile(const QString& nativeDir, const QString& prefix, con
                             QString& path, std::unique_ptr<cFileStream>& file, unsigned permissions = 0666);
 // Renames From to To in one step, replacing a file To (rename(2); never a copy between volumes).
 cErrorCode RenameFile(const QString& from, const QString& to);
+// Exchanges two names in one step (renameat2 RENAME_EXCHANGE): each file then has the other's name.
+// InvalidParameter, NotSupported or CallNotImplemented when the file system cannot (see
+// IsRenameUnsupported); FileNotFound when either is missing.
+cErrorCode ExchangeFiles(const QString& first, const QString& second);
+// Renames From to To only when nothing is at To (renameat2 RENAME_NOREPLACE): FileExists otherwise,
+// never replacing what is there. Unsupported as for ExchangeFiles.
+cErrorCode RenameIfFree(const QString& from, const QString& to);
+// The file system cannot exchange names or rename without replacing.
+bool IsRenameUnsupported(cErrorCode code);
 // A second name for a file (a hard link); fails on file systems without links.
 cErrorCode LinkFile(const QString& existing, const QString& newName);
 // Removes a file or a link (never what a link points to).
@@ -159,6 +179,16 @@ enum class cPathKind
     Other, // a link, FIFO, socket or device
 };
 cPathKind PathKind(const QString& nativePath);
+// What is at a path now, for a check against what a scan saw there: the kind, and of a regular file
+// its size and last-write time as the run reads them (RunLastWriteTime, FileTime.h). Looked at
+// relative to its open folder, never through a link. 0 with Missing when nothing is there.
+struct cFileState
+{
+    cPathKind Kind = cPathKind::Missing;
+    FileTime LastWrite;
+    std::int64_t Size = 0;
+};
+cErrorCode FileStateOf(const QString& nativePath, cFileState& state);
 // The same, with why nothing could be seen: 0 for what is there (Kind), 2 or 3 when nothing is, else
 // the failure's code (a drive that went away says so, rather than looking empty).
 cErrorCode PathKindOf(const QString& nativePath, cPathKind& kind);

@@ -234,8 +234,11 @@ TEST_P(RunCopySafety, RetryAfterAFailedVerificationCopiesAgain)
     Parameters.Verify = true;
     Parameters.Problem4Message = true;
     Ui.At("SetCopyPair", [&] {
-        if (Ui.CopyWindowMode == wmVerify && Ui.Interruptions.empty())
+        if (Ui.CopyWindowMode == wmVerify && Ui.Interruptions.empty()) {
             Dest.File("v.txt", "verified cOntent");
+            // As a disk would: the stamp and size stay those of the copy.
+            Dest.SetTime("v.txt", Day(5));
+        }
     });
     Ui.AnswerInterruption(irRetry);
     EXPECT_EQ(Run(), rsSuccess) << LogText().toStdString();

@@ -2,6 +2,7 @@
 #include "engine/transfer/TransferCore.h"
 #include "model/ErrorText.h"
 #include "platform/FaultInjection.h"
+#include "platform/FileStream.h"
 #include "platform/FileTime.h"
 #include "support/TempTree.h"
 
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <unistd.h>
 
 namespace {
@@ -467,4 +469,149 @@ TEST(TransferSafeCopy, TemporaryNames)
     EXPECT_FALSE(IsOwnSafeCopyTempName("Cpy0123abcd.tmp"));
     EXPECT_FALSE(IsOwnSafeCopyTempName("Cpy0123ABCD.TMP"));
     EXPECT_FALSE(IsOwnSafeCopyTempName("Cpy0123ABCG.tmp"));
+}
+
+// --- The target checked as it is replaced ---------------------------------------------------------------
+
+namespace {
+// An old file's time, far from any file written during the test.
+void MakeOld(const QString& path)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2020, 5, 1), QTime(12, 0), Qt::UTC),
+                              QFileDevice::FileModificationTime));
+}
+
+// What a scan sees at a path now.
+cSeenTarget SeenNow(const QString& path)
+{
+    cFileState state;
+    EXPECT_EQ(FileStateOf(path, state), 0u);
+    cSeenTarget seen;
+    seen.Exists = state.Kind == cPathKind::File;
+    seen.LastWrite = state.LastWrite;
+    seen.Size = state.Size;
+    return seen;
+}
+
+// An editor's save: a new file written beside the old one and renamed over it.
+void EditorSave(const TempTree& tree, const QString& rel, const QByteArray& content)
+{
+    const QString side = tree.Path(rel + ".swp");
+    QFile f(side);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(content);
+    f.close();
+    ASSERT_TRUE(
+        ::rename(QFile::encodeName(side).constData(), QFile::encodeName(tree.Path(rel)).constData()) == 0);
+}
+} // namespace
+
+// What happens to the target between the scan and its replacement, with safe copy (where the file
+// system exchanges names, and where it cannot) and in place: a file someone else put there is never
+// overwritten, and nothing of the copy is left beside it.
+TEST(TransferReplaceCheck, ATargetIsReplacedOnlyWhileItIsAsTheScanSawIt)
+{
+    enum class cScene
+    {
+        Unchanged,
+        SavedBefore, // an editor's save after the scan, before the copy began
+        SavedDuring, // the same while the copy writes (after its first block)
+        Appeared,    // a file where the scan saw none
+        Gone,        // the scan's file removed meanwhile
+    };
+    struct
+    {
+        const char* Name;
+        cScene Scene;
+        cErrorCode Expected;
+        const char* Left; // the target's content afterwards
+    } scenes[] = {
+        {"unchanged", cScene::Unchanged, 0, "new"},
+        {"saved before", cScene::SavedBefore, ecChangedSinceScan, "user"},
+        {"saved during", cScene::SavedDuring, ecChangedSinceScan, "user"},
+        {"appeared", cScene::Appeared, ecChangedSinceScan, "user"},
+        {"gone", cScene::Gone, 0, "new"},
+    };
+    struct
+    {
+        const char* Name;
+        bool SafeCopy;
+        bool Exchange;
+    } modes[] = {
+        {"safe copy", true, true}, {"safe copy without exchange", true, false}, {"in place", false, true}};
+    TempTree tree;
+    const QByteArray data = Data(CopyBlockSize + 100);
+    const QString source = tree.File("src/big", data);
+    for (const auto& m : modes) {
+        for (const auto& s : scenes) {
+            SCOPED_TRACE(std::string(m.Name) + ", " + s.Name);
+            QFile::remove(tree.Path("dst/big"));
+            tree.Folder("dst");
+            if (s.Scene != cScene::Appeared) {
+                tree.File("dst/big", "old");
+                MakeOld(tree.Path("dst/big"));
+            }
+            const cSeenTarget seen = SeenNow(tree.Path("dst/big"));
+            if (s.Scene == cScene::SavedBefore || s.Scene == cScene::Appeared)
+                EditorSave(tree, "dst/big", "user");
+            if (s.Scene == cScene::Gone)
+                QFile::remove(tree.Path("dst/big"));
+            cScopedFaults faults;
+            if (!m.Exchange)
+                faults.Inject(cFaultOp::Exchange, 1, ec::InvalidParameter, true);
+            cTransferHooks hooks;
+            hooks.Seen = &seen;
+            int blocks = 0;
+            hooks.Progress = [&](std::int64_t, std::int64_t) {
+                if (++blocks == 1 && s.Scene == cScene::SavedDuring)
+                    EditorSave(tree, "dst/big", "user");
+            };
+            std::int64_t size = 0;
+            EXPECT_EQ(
+                Transfer(source, tree.Path("dst/big"), size, ZlibNone, AesNone, m.SafeCopy, true, hooks),
+                s.Expected);
+            const QByteArray left = tree.Read("dst/big");
+            EXPECT_EQ(left == data ? QByteArray("new") : left, QByteArray(s.Left));
+            EXPECT_EQ(Entries(tree, "dst"), QStringList{"big"});
+        }
+    }
+}
+
+// With the Recycle Bin: the old target goes there only while it is as the scan saw it, and a file that
+// takes the free name before the new content does is kept.
+TEST(TransferReplaceCheck, ARecycledTargetIsCheckedBeforeItGoesToTheTrash)
+{
+    TempTree tree;
+    const QString source = tree.File("src/a", "new");
+    const QString target = tree.File("dst/a", "old");
+    MakeOld(target);
+    tree.Folder("trash");
+    cTransferHooks hooks;
+    bool saveAfterTrash = false;
+    hooks.RecycleTarget = [&]() -> cErrorCode {
+        if (!QFile::rename(target, tree.Path("trash/a")))
+            return ec::AccessDenied;
+        if (saveAfterTrash)
+            EditorSave(tree, "dst/a", "user");
+        return 0;
+    };
+    const cSeenTarget seen = SeenNow(target);
+    hooks.Seen = &seen;
+    std::int64_t size = 0;
+
+    EditorSave(tree, "dst/a", "user");
+    EXPECT_EQ(Transfer(source, target, size, ZlibNone, AesNone, true, true, hooks), ecChangedSinceScan);
+    EXPECT_EQ(tree.Read("dst/a"), "user");
+    EXPECT_FALSE(tree.Exists("trash/a"));
+    EXPECT_EQ(Entries(tree, "dst"), QStringList{"a"});
+
+    tree.File("dst/a", "old");
+    MakeOld(target);
+    saveAfterTrash = true;
+    EXPECT_EQ(Transfer(source, target, size, ZlibNone, AesNone, true, true, hooks), ecChangedSinceScan);
+    EXPECT_EQ(tree.Read("dst/a"), "user");
+    EXPECT_EQ(tree.Read("trash/a"), "old");
+    EXPECT_EQ(Entries(tree, "dst"), QStringList{"a"});
 }

@@ -1,4 +1,5 @@
 #include "engine/paths/PairRoots.h"
+#include "engine/paths/TransferPaths.h"
 #include "engine/run/Run.h"
 #include "engine/run/RunPhases.h"
 #include "engine/run/RunTransfer.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -78,10 +80,39 @@ enum cTaken : std::uint8_t
     tkSource,
 };
 std::vector<std::uint8_t> TargetsTaken;
+// With `Verify`: what each copy left at its target, so that the verify phase never takes a user's later
+// edit for a bad copy, and a copy made again checks the target against it.
+std::unordered_map<int, cSeenTarget> CopiesLeft;
 
 cTaken TargetTaken(int i)
 {
     return i < int(TargetsTaken.size()) ? cTaken(TargetsTaken[std::size_t(i)]) : tkNone;
+}
+
+void TakeTarget(int i, bool forward)
+{
+    if (TargetsTaken.size() <= std::size_t(i))
+        TargetsTaken.resize(std::size_t(Candidates->Count()), tkNone);
+    TargetsTaken[std::size_t(i)] = forward ? tkDestination : tkSource;
+}
+
+// The state of a file now, as the check at replacement compares it.
+bool StateOf(const QString& modelPath, cFileState& state)
+{
+    cErrorCode code = ec::Success;
+    const QString native = NativeFilePath(modelPath, code);
+    return code == ec::Success && FileStateOf(native, state) == ec::Success;
+}
+
+// A copy is done: its target is the run's own from here on.
+void RememberCopy(int i, const cCopy& copy)
+{
+    TakeTarget(i, copy.Forward);
+    cFileState now;
+    if (Parameters.Verify && StateOf(copy.ToPath, now) && now.Kind == cPathKind::File)
+        CopiesLeft[i] = cSeenTarget{true, now.LastWrite, now.Size, true};
+    else
+        CopiesLeft.erase(i);
 }
 
 cPairTexts MakePair(const cCandidate& c, bool forward)
@@ -141,8 +172,7 @@ void CopyAttributes(const cCopy& copy, std::uint32_t attributes)
 // The From side's recorded last-write time as UTC.
 FileTime RecordedUtc(const cFileInfo& from)
 {
-    const FileTime t(from.LastWriteTime);
-    return Parameters.UseUTC ? t : LocalFileTimeToUtc(t);
+    return FileTime(UtcOfRunForm(from.LastWriteTime, Parameters.UseUTC));
 }
 
 // Up to four tries, before try k waiting k seconds.
@@ -183,13 +213,12 @@ void TakeActualSize(cCopy& copy, qint64 read)
     p.TransferSize = std::max<qint64>(0, p.TransferSize + (read - expected));
     copy.From.Size = read;
     // The time in the form the scan records it.
-    FileTime now;
-    GetFileLocalTime(copy.FromPath, now);
-    if (p.UseUTC)
-        now = LocalFileTimeToUtc(now);
-    copy.From.LastWriteTime = now.Ticks();
-    copy.From.Stamp = FileTimeToStamp(now.Ticks());
-    copy.C.Stamp = now.Ticks();
+    cFileState from;
+    StateOf(copy.FromPath, from);
+    const std::uint64_t now = from.LastWrite.IsZero() ? 0 : RunFormOfUtc(from.LastWrite.Ticks(), p.UseUTC);
+    copy.From.LastWriteTime = now;
+    copy.From.Stamp = FileTimeToStamp(now);
+    copy.C.Stamp = now;
     copy.Pair = MakePair(copy.C, copy.Forward);
 }
 
@@ -332,6 +361,9 @@ cNext Finish(cRunState& state, int i, cCopy& copy, cErrorCode code, std::int64_t
              bool attributesCopied, std::uint32_t toAttributes)
 {
     const cParameters& p = Parameters;
+    // Someone else's file is at the target: nothing to compare, nothing to retry.
+    if (code == ecChangedSinceScan)
+        return LeaveChangedTarget(state, i, copy, code);
     if (code != 0 && code != ec::RequestAborted && p.VerifyErrors) {
         Ui().SetCopyTimerBlocked(true);
         Ui().SetCopyWarning(QStringLiteral("Verifying error"));
@@ -349,7 +381,9 @@ cNext Finish(cRunState& state, int i, cCopy& copy, cErrorCode code, std::int64_t
     }
     if (code != 0)
         return Failed(state, i, copy, code, toAttributes);
-    return Succeeded(state, copy, size, stampsCopied, attributesCopied);
+    const cNext next = Succeeded(state, copy, size, stampsCopied, attributesCopied);
+    RememberCopy(i, copy);
+    return next;
 }
 
 // Commits the held copies in candidate order: all are written to the disk first, then each is renamed
@@ -446,17 +480,18 @@ cNext CopyOne(cRunState& state, cHeldCopies& batch, int i)
     if (!MakeDirectories(state, c, forward, [&] { return CommitHeld(state, batch); }))
         return cNext::Back;
 
-    // A target changed since the scan (an edit made while the preview was open) is left alone.
-    if ((c.Flags & cfContents) && TargetTaken(i) == tkNone) {
-        const cErrorCode changed = CheckUnchangedSinceScan(copy.ToPath, copy.To, !(forward && p.DirZlib));
-        if (changed != 0) {
-            if (!CommitHeld(state, batch))
-                return cNext::Back;
-            return LeaveChangedTarget(state, i, copy, changed);
-        }
-        if (TargetsTaken.size() <= std::size_t(i))
-            TargetsTaken.resize(std::size_t(Candidates->Count()), tkNone);
-        TargetsTaken[std::size_t(i)] = forward ? tkDestination : tkSource;
+    // A target changed since the scan (an edit made while the preview was open) is left alone: it is
+    // checked as it is replaced, against what the scan saw, or against what this run's own copy left.
+    const bool sizeStored = !(forward && p.DirZlib);
+    const bool taken = TargetTaken(i) != tkNone;
+    cSeenTarget seen;
+    const cSeenTarget* check = nullptr;
+    if (!taken) {
+        seen = SeenTargetOf(copy.To, sizeStored);
+        check = &seen;
+    } else if (const cSeenTarget* left = CopyLeft(i)) {
+        seen = *left;
+        check = &seen;
     }
 
     std::uint32_t target = toAttributes;
@@ -466,8 +501,18 @@ cNext CopyOne(cRunState& state, cHeldCopies& batch, int i)
         target &= ~fa::Hidden;
     if (p.Attributes & 0x4)
         target &= ~fa::System;
-    if (target != toAttributes)
+    if (target != toAttributes) {
+        // Changing the attributes changes the target itself: it is checked before.
+        if ((c.Flags & cfContents) && !taken) {
+            const cErrorCode changed = CheckUnchangedSinceScan(copy.ToPath, copy.To, sizeStored);
+            if (changed != 0) {
+                if (!CommitHeld(state, batch))
+                    return cNext::Back;
+                return LeaveChangedTarget(state, i, copy, changed);
+            }
+        }
         WritePathAttributes(copy.ToPath, target);
+    }
 
     if (!(c.Flags & cfContents))
         return PropertiesOnly(copy);
@@ -477,6 +522,7 @@ cNext CopyOne(cRunState& state, cHeldCopies& batch, int i)
     bool stampsCopied = false;
     bool attributesCopied = false;
     std::unique_ptr<cPendingCommit> pending;
+    bool written = false;
     if (!(target & fa::ReadOnly)) {
         const int zlib = p.DirZlib ? (forward ? 1 : 2) : 0;
         const int aes = p.DirAes ? (forward ? 1 : 2) : 0;
@@ -484,7 +530,14 @@ cNext CopyOne(cRunState& state, cHeldCopies& batch, int i)
         // may set the permission bits anew, and the attributes must follow it.
         code = TransferFile(copy.FromPath, copy.ToPath, size, zlib, aes, p.TAK, 8 * int(p.TAK.size()),
                             p.SafeCopy, true, true, &stampsCopied, securityStep ? nullptr : &attributesCopied,
-                            (copy.From.Attributes & fa::ReadOnly) != 0, hold ? &pending : nullptr);
+                            (copy.From.Attributes & fa::ReadOnly) != 0, hold ? &pending : nullptr, check,
+                            &written);
+    }
+    // A copy in place that began to write: a later try or deletion does not take the run's own work for
+    // someone else's.
+    if (written) {
+        TakeTarget(i, forward);
+        CopiesLeft.erase(i);
     }
     Ui().ProcessMessages();
 
@@ -536,6 +589,7 @@ void CopyPhase(cRunState& state)
     state.RetriesLeft = p.Retry;
     p.DoneSize = 0;
     TargetsTaken.assign(std::size_t(Candidates ? Candidates->Count() : 0), tkNone);
+    CopiesLeft.clear();
     Ui().OpenCopyWindow(wmCopy, !Ui().Mute());
     Ui().ProcessMessages();
     const cFolderHandleScope folders(NativePairRoots());
@@ -572,41 +626,39 @@ void CopyPhase(cRunState& state)
     SetPhase(QString());
 }
 
-cErrorCode CopyAgain(int i)
+cSeenTarget* CopyLeft(int i)
 {
-    const cParameters& p = Parameters;
+    const auto left = CopiesLeft.find(i);
+    return left == CopiesLeft.end() ? nullptr : &left->second;
+}
+
+bool CopyAgain(cRunState& state, int i)
+{
+    cParameters& p = Parameters;
     cCandidate& c = *Candidates->Items(i);
     const bool forward = (c.Flags & cfForward) != 0;
-    cCopy copy{c,
-               forward,
-               MakePair(c, forward),
-               forward ? c.SrcFileInfo : c.DestFileInfo,
-               forward ? c.DestFileInfo : c.SrcFileInfo,
-               forward ? SourcePath(c) : DestinationPath(c),
-               forward ? DestinationPath(c) : SourcePath(c)};
     const cFolderHandleScope folders(NativePairRoots());
     cFolderHandleScope::NewVisit();
-    // The run's own copy, perhaps made read-only like its source.
-    WritePathAttributes(copy.ToPath, 0);
-    const bool securityStep = p.TransferPermissions || p.TransferOwner;
-    std::int64_t size = copy.From.Size;
-    bool stampsCopied = false;
-    bool attributesCopied = false;
-    const cErrorCode code = TransferFile(
-        copy.FromPath, copy.ToPath, size, p.DirZlib ? (forward ? 1 : 2) : 0, p.DirAes ? (forward ? 1 : 2) : 0,
-        p.TAK, 8 * int(p.TAK.size()), p.SafeCopy, false, true, &stampsCopied,
-        securityStep ? nullptr : &attributesCopied, (copy.From.Attributes & fa::ReadOnly) != 0);
-    Ui().ProcessMessages();
-    if (code != 0) {
-        // The comparison that follows counts the file's error.
-        LogRun(QStringLiteral("ERROR"), PairLogArgs(copy.Pair), code);
-        return code;
+    // The run's own copy, perhaps made read-only like its source; a file someone else put there since
+    // is left as it is (the copy's check then finds it).
+    const QString target = forward ? DestinationPath(c) : SourcePath(c);
+    cFileState now;
+    if (const cSeenTarget* left = CopyLeft(i);
+        left && StateOf(target, now) && now.Kind == cPathKind::File && left->Matches(now.LastWrite, now.Size))
+        WritePathAttributes(target, 0);
+    // The verify phase keeps its own progress; the copy's bytes are not part of it.
+    const qint64 doneSize = p.DoneSize;
+    c.Flags &= ~(cfDone | cfVerify);
+    state.RetriesLeft = p.Retry;
+    cHeldCopies batch;
+    while (!Canceled && !(c.Flags & cfDone)) {
+        const cNext next = CopyOne(state, batch, i);
+        const bool committed = CommitHeld(state, batch);
+        batch.Resume = -1;
+        if (next == cNext::Leave || (committed && next == cNext::Next && !(c.Flags & cfDone)))
+            break;
     }
-    LogRun(forward ? QStringLiteral("FILECOPIEDFORWARD") : QStringLiteral("FILECOPIEDBACKWARD"),
-           PairLogArgs(copy.Pair));
-    if (!stampsCopied)
-        CopyStamps(copy);
-    if (!Canceled)
-        CopyProperties(copy, attributesCopied);
-    return 0;
+    CommitHeld(state, batch);
+    p.DoneSize = doneSize;
+    return (c.Flags & cfVerify) != 0;
 }

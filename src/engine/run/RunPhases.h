@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/run/RunState.h"
+#include "engine/transfer/TransferCore.h"
 
 #include <functional>
 
@@ -33,9 +34,14 @@ int FolderLastOf(int i);
 // is false (a file this run wrote), only while it is as the scan saw it.
 void DeleteSide(cCandidate& c, bool destinationSide, bool withDetails, bool checkUnchanged = true);
 
-// Copies candidate i once more, as the copy phase did (for the verify phase's Retry), and logs it;
-// 0 or the copy's code.
-cErrorCode CopyAgain(int i);
+// Copies candidate i once more through the copy phase's own routine (for the verify phase's Retry):
+// the same check of the target, logging, counting, answers to a failure and file information. True
+// when the copy is there to be verified again.
+bool CopyAgain(cRunState& state, int i);
+// What this run's copy left at candidate i's target (size and time in UTC), taken when the copy was
+// done and `Verify` is set; null when it is not known. Whatever changes that target on the run's behalf
+// afterwards updates it.
+cSeenTarget* CopyLeft(int i);
 
 // What the copy and the verify loop do with the answers to a failed file.
 struct cFailureAnswers

@@ -1,4 +1,5 @@
 #include "engine/paths/PairRoots.h"
+#include "engine/paths/TransferPaths.h"
 #include "engine/run/Run.h"
 #include "engine/run/RunPhases.h"
 #include "engine/run/RunTransfer.h"
@@ -8,6 +9,7 @@
 #include "model/RunModel.h"
 #include "platform/DirectoryListing.h"
 #include "platform/FileProperties.h"
+#include "platform/FileStream.h"
 #include "platform/FolderHandles.h"
 #include "platform/NativePath.h"
 
@@ -28,11 +30,20 @@ void Unverify(int first, int last)
 
 // A copy that did not compare equal must not pass for up to date with the source's size and stamp:
 // it gets IncompleteCopyTime, so the next run copies it again (removing it instead would make it look
-// deleted to the next run). A read-only copy is opened for it and closed again.
-void MarkNotUpToDate(const QString& written)
+// deleted to the next run). A read-only copy is opened for it and closed again. Only the run's own copy
+// as it left it is marked: a file edited or saved over it since is the user's, and the next run
+// compares it as any other.
+void MarkNotUpToDate(int i, const QString& written)
 {
     const cFolderHandleScope folders(NativePairRoots());
     cFolderHandleScope::NewVisit();
+    cErrorCode code = ec::Success;
+    const QString native = NativeFilePath(written, code);
+    cSeenTarget* left = CopyLeft(i);
+    cFileState now;
+    if (!left || code != ec::Success || FileStateOf(native, now) != ec::Success ||
+        now.Kind != cPathKind::File || !left->Matches(now.LastWrite, now.Size))
+        return;
     std::uint32_t attributes = 0;
     const bool readOnly = ReadPathAttributes(written, attributes) == 0 && (attributes & fa::ReadOnly);
     if (readOnly)
@@ -40,6 +51,9 @@ void MarkNotUpToDate(const QString& written)
     WriteLastWriteTime(written, IncompleteCopyTime);
     if (readOnly)
         WritePathAttributes(written, attributes);
+    // Still the run's own file: a copy made again replaces it.
+    if (FileStateOf(native, now) == ec::Success && now.Kind == cPathKind::File)
+        *left = cSeenTarget{true, now.LastWrite, now.Size, true};
 }
 
 enum class cVerified
@@ -49,7 +63,7 @@ enum class cVerified
     Leave,
 };
 
-cVerified VerifyOne(int i)
+cVerified VerifyOne(cRunState& state, int i)
 {
     cParameters& p = Parameters;
     cCandidate& c = *Candidates->Items(i);
@@ -95,7 +109,7 @@ cVerified VerifyOne(int i)
     if (code != 0) {
         // A comparison stopped by the user says nothing against the copy.
         if (code != ec::RequestAborted)
-            MarkNotUpToDate(written);
+            MarkNotUpToDate(i, written);
         bool retry = false;
         AnswerFailure(i, pair, wmVerify, code,
                       {[&](cErrorCode e) {
@@ -111,7 +125,7 @@ cVerified VerifyOne(int i)
                        [&](int) { retry = true; }});
         // Comparing the same bad copy again would only tell the same: it is copied again first.
         if (retry && !Canceled && code != ec::RequestAborted)
-            CopyAgain(i);
+            CopyAgain(state, i);
         next = cVerified::Again;
     } else {
         if (read != expected)
@@ -149,7 +163,7 @@ void VerifyPhase(cRunState& state)
             ++i;
             continue;
         }
-        const cVerified next = VerifyOne(i);
+        const cVerified next = VerifyOne(state, i);
         if (next == cVerified::Leave)
             break;
         if (next == cVerified::Next)

@@ -116,6 +116,7 @@ cScanner::cScanner(const cScanSettings& settings, cScanHooks& hooks, cDecisionSe
 void cScanner::Run(bool snapshotMode)
 {
     FUtcOffset = CurrentUtcOffsetSeconds();
+    RunUtcOffset = FUtcOffset; // the run's later checks convert with it
     if (FSettings.ListAhead) {
         for (int side = 0; side < 2; ++side)
             FAhead[side] = std::make_unique<cListingAhead>(

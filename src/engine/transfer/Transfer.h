@@ -33,6 +33,10 @@ class cParameters;
 // read-only or writable (ReadOnly) before it is closed, and this tells whether both worked.
 // Hold, when given: a safe copy that does not recycle stops short of its flush and rename and hands
 // them back here on success (see cPendingCommit in TransferCore.h).
+// Seen, when given: the target is checked against it at the moment it is replaced, and a target that
+// changed after the scan is left as it is (ecChangedSinceScan; see TransferNativeFile). With `Recycle`
+// the old target is checked immediately before it goes to the Recycle Bin. TargetWritten, when given:
+// whether a copy in place opened the target for writing (it then no longer is as the scan saw it).
 // Without SafeCopy the target carries IncompleteCopyTime (FileTime.h) from the moment it is emptied
 // until it has the source's stamps. A source whose size or last-write time changed while it was read
 // gives ecSourceChanged: a safe copy keeps the old target, a copy in place keeps its target with
@@ -40,7 +44,8 @@ class cParameters;
 cErrorCode TransferFile(const QString& Source, const QString& Target, std::int64_t& Size, int ZlibMode,
                         int AesMode, const QByteArray& Key, int KeyBits, bool SafeCopy, bool ShowProgress,
                         bool FixSize, bool* StampsCopied = nullptr, bool* AttributesCopied = nullptr,
-                        bool ReadOnly = false, std::unique_ptr<cPendingCommit>* Hold = nullptr);
+                        bool ReadOnly = false, std::unique_ptr<cPendingCommit>* Hold = nullptr,
+                        const cSeenTarget* Seen = nullptr, bool* TargetWritten = nullptr);
 
 // Compares two files byte by byte (from the medium, not the cache): 0 equal, ecSizesDiffer,
 // ecContentsDiffer, 1235 cancelled or interrupted, or the code of an open or read failure. Size: the
@@ -56,11 +61,16 @@ void RetrieveFile(const QString& Drive, const QString& Directory, const QString&
                   std::int64_t& Size, cParameters& Parameters, bool ShowError, bool& Canceled,
                   cErrorCode& Code, QString& Path);
 
+// What the scan saw of a side (its time in the run's form), as the check at replacement takes it: the
+// time in UTC, turned back with the offset the scan used. SizeStored: the size on the disk is the one
+// the scan recorded, which a compressed destination file's is not.
+cSeenTarget SeenTargetOf(const cFileInfo& Seen, bool SizeStored);
+
 // Whether a file is still as the scan saw it (Seen, its time in the run's form), right before it is
 // overwritten or deleted: 0, or ecChangedSinceScan when its last-write time differs, its size does
-// (only when SizeStored: the size on the disk is the one the scan recorded, which a compressed
-// destination file's is not), or a file is there where the scan saw none. A file that is gone counts
-// as unchanged: nothing of it can be lost.
+// (only when SizeStored), or a file is there where the scan saw none. Times are compared in UTC. A
+// file that is gone counts as unchanged: nothing of it can be lost. Looked at through the folder's
+// open handle within a cFolderHandleScope.
 cErrorCode CheckUnchangedSinceScan(const QString& Path, const cFileInfo& Seen, bool SizeStored);
 
 // Deletes one side's file of a candidate (to the Recycle Bin when `Recycle` is set), logs it

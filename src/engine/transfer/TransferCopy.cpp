@@ -248,21 +248,107 @@ QString KeepOldTarget(const QString& target)
     return {};
 }
 
+// A file that is not what the scan saw there: another file, or one where the scan saw none.
+bool ChangedSince(const cFileState& now, const cSeenTarget& seen)
+{
+    return now.Kind != cPathKind::Missing &&
+           !(now.Kind == cPathKind::File && seen.Matches(now.LastWrite, now.Size));
+}
+
+// The temporary file takes the target's place, but only while the target is as the scan saw it: 0,
+// ecChangedSinceScan (the temporary file is gone then, and the target is as someone else left it), or
+// the code of a failed rename (the temporary file is still there).
+cErrorCode PutInPlace(const QString& temp, const QString& target, const cSeenTarget& seen)
+{
+    bool free = !seen.Exists;
+    if (seen.Exists) {
+        const cErrorCode code = ExchangeFiles(temp, target);
+        if (code == ec::Success) {
+            // The swapped-out file now has the temporary name. A file that is not the scan's goes back.
+            cFileState old;
+            if (FileStateOf(temp, old) == ec::Success && !ChangedSince(old, seen) &&
+                old.Kind == cPathKind::File) {
+                RemoveFile(temp);
+                return ec::Success;
+            }
+            // Theirs back over the new copy; failing both, theirs keeps the temporary name and is not
+            // removed.
+            if (ExchangeFiles(temp, target) == ec::Success)
+                RemoveFile(temp);
+            else
+                RenameFile(temp, target);
+            return ecChangedSinceScan;
+        }
+        if (code == ec::FileNotFound || code == ec::PathNotFound) {
+            free = true; // gone since the scan: nothing of it can be lost
+        } else if (!IsRenameUnsupported(code)) {
+            return code;
+        } else {
+            // A file system that cannot exchange names: checked immediately before the rename.
+            cFileState now;
+            if (const cErrorCode looked = FileStateOf(target, now))
+                return looked;
+            if (ChangedSince(now, seen)) {
+                RemoveFile(temp);
+                return ecChangedSinceScan;
+            }
+            free = now.Kind == cPathKind::Missing;
+            if (!free)
+                return RenameFile(temp, target);
+        }
+    }
+    if (free) {
+        // A file that appeared after the scan is someone else's.
+        cErrorCode code = RenameIfFree(temp, target);
+        if (IsRenameUnsupported(code))
+            code = PathKind(target) != cPathKind::Missing ? ec::FileExists : RenameFile(temp, target);
+        if (code == ec::FileExists || code == ec::AlreadyExists) {
+            RemoveFile(temp);
+            return ecChangedSinceScan;
+        }
+        return code;
+    }
+    return ec::Success;
+}
+
 // The last step of a safe copy: the complete temporary file takes the target's place.
 cErrorCode ReplaceTarget(const QString& temp, const QString& target, const cTransferHooks& hooks)
 {
+    const cSeenTarget* seen = hooks.Seen;
+    const cSeenTarget absent;
     QString kept;
-    if (hooks.RecycleTarget && PathKind(target) != cPathKind::Missing) {
-        kept = KeepOldTarget(target);
-        const cErrorCode code = hooks.RecycleTarget();
-        if (code != ec::Success) {
-            if (!kept.isEmpty())
-                RemoveFile(kept);
+    if (hooks.RecycleTarget) {
+        cFileState now;
+        if (const cErrorCode looked = FileStateOf(target, now)) {
             RemoveFile(temp);
-            return ecSafeCopyRename | code;
+            return ecSafeCopyRename | looked;
         }
+        if (now.Kind != cPathKind::Missing) {
+            // The old target goes to the trash under its own name: checked immediately before.
+            if (seen && ChangedSince(now, *seen)) {
+                RemoveFile(temp);
+                return ecChangedSinceScan;
+            }
+            kept = KeepOldTarget(target);
+            const cErrorCode code = hooks.RecycleTarget();
+            if (code != ec::Success) {
+                if (!kept.isEmpty())
+                    RemoveFile(kept);
+                RemoveFile(temp);
+                return ecSafeCopyRename | code;
+            }
+        }
+        // The name is free now: a file that takes it meanwhile is someone else's.
+        if (seen)
+            seen = &absent;
     }
-    const cErrorCode code = RenameFile(temp, target);
+    const cErrorCode code = seen ? PutInPlace(temp, target, *seen) : RenameFile(temp, target);
+    if (code == ecChangedSinceScan) {
+        // The old target is in the trash, where its owner can find it.
+        if (!kept.isEmpty())
+            RemoveFile(kept);
+        return code;
+    }
     if (code != ec::Success) {
         // The old target went to the Recycle Bin: put it back under its name. When renaming keeps
         // failing, a second name for it serves as well; the first then goes.
@@ -277,14 +363,39 @@ cErrorCode ReplaceTarget(const QString& temp, const QString& target, const cTran
     return ec::Success;
 }
 
+// The target of a copy in place, opened for writing where it is as the scan saw it (Seen, when given):
+// checked on the handle itself, so the check and the write concern one file. A target the scan saw as
+// absent, or that is gone since, is created only while none is there.
+cErrorCode OpenTargetInPlace(const QString& target, const cSeenTarget* seen, unsigned permissions,
+                             std::unique_ptr<cFileStream>& file)
+{
+    if (!seen)
+        return cFileStream::Create(target, cCreateMode::CreateOrOpen, file, permissions);
+    cErrorCode code = ec::FileNotFound;
+    if (seen->Exists) {
+        code = cFileStream::Create(target, cCreateMode::OpenExisting, file, permissions);
+        if (code == ec::Success && !seen->Matches(file->LastWriteAtOpen(), file->SizeAtOpen())) {
+            file.reset();
+            return ecChangedSinceScan;
+        }
+    }
+    if (code == ec::FileNotFound) {
+        code = cFileStream::Create(target, cCreateMode::CreateNew, file, permissions);
+        if (code == ec::FileExists || code == ec::AlreadyExists)
+            return ecChangedSinceScan;
+    }
+    return code;
+}
+
 // Permissions: the source's bits; the target gets them less the umask, as a copy made by cp does, so
 // it is never readable by more users than the source.
-cErrorCode OpenWriteFile(const QString& target, bool safeCopy, const cFileStream* source, unsigned permissions,
-                         cWriteFile& write, std::unique_ptr<cFileStream>& file)
+cErrorCode OpenWriteFile(const QString& target, bool safeCopy, const cFileStream* source,
+                         unsigned permissions, const cSeenTarget* seenTarget, cWriteFile& write,
+                         std::unique_ptr<cFileStream>& file)
 {
     if (!safeCopy) {
         write.Path = target;
-        cErrorCode code = cFileStream::Create(target, cCreateMode::CreateOrOpen, file, permissions);
+        cErrorCode code = OpenTargetInPlace(target, seenTarget, permissions, file);
         if (code != ec::Success)
             return code;
         // A target that is the source under another name (a hard link) would be emptied before a
@@ -312,7 +423,8 @@ cErrorCode OpenWriteFile(const QString& target, bool safeCopy, const cFileStream
         const bool missing = seen == ec::Success || seen == ec::FileNotFound || seen == ec::PathNotFound;
         return ecSafeCopyTemp | (missing ? ec::BadPathName : seen);
     }
-    const cErrorCode code = CreateUniqueFile(dir, SafeCopyPrefix, SafeCopySuffix, write.Path, file, permissions);
+    const cErrorCode code =
+        CreateUniqueFile(dir, SafeCopyPrefix, SafeCopySuffix, write.Path, file, permissions);
     if (code != ec::Success)
         return ecSafeCopyTemp | code;
     write.Created = write.Temporary = true;
@@ -321,8 +433,9 @@ cErrorCode OpenWriteFile(const QString& target, bool safeCopy, const cFileStream
 
 } // namespace
 
-cPendingCommit::cPendingCommit(std::unique_ptr<TFileStream> file, const QString& temp, const QString& target)
-    : FFile(std::move(file)), FTemp(temp), FTarget(target)
+cPendingCommit::cPendingCommit(std::unique_ptr<TFileStream> file, const QString& temp, const QString& target,
+                               const cSeenTarget* seen)
+    : FFile(std::move(file)), FTemp(temp), FTarget(target), FSeen(seen ? *seen : cSeenTarget()), FCheck(seen)
 {
 }
 
@@ -359,7 +472,9 @@ cErrorCode CommitPending(cPendingCommit& commit)
         RemoveFile(commit.FTemp);
         return commit.FFlushed;
     }
-    return ReplaceTarget(commit.FTemp, commit.FTarget, {});
+    cTransferHooks hooks;
+    hooks.Seen = commit.FCheck ? &commit.FSeen : nullptr;
+    return ReplaceTarget(commit.FTemp, commit.FTarget, hooks);
 }
 
 std::array<std::uint8_t, ZlHeaderSize> MakeZlHeader(std::int64_t size)
@@ -412,6 +527,11 @@ cErrorCode TransferNativeFile(const QString& Source, const QString& Target, std:
     std::unique_ptr<cFileStream> outFile;
     std::unique_ptr<cFileStream> inFile;
     cErrorCode result = ec::Success;
+    // A target written in place that no longer has its name is someone else's business: neither
+    // removed after a failure nor reported as copied.
+    bool targetReplaced = false;
+    if (Hooks.TargetWritten)
+        *Hooks.TargetWritten = false;
     const bool hold = SafeCopy && Hooks.Hold && !Hooks.RecycleTarget;
     // A source whose bits cannot be read gives a private copy (its opening fails anyway, as a rule).
     // The temporary file of a safe copy is made before the source is opened, so it asks by name; a
@@ -421,13 +541,15 @@ cErrorCode TransferNativeFile(const QString& Source, const QString& Target, std:
         const int permissions = PermissionsOf(Source);
         if (permissions >= 0)
             targetPermissions = unsigned(permissions) & 0777;
-        result = OpenWriteFile(Target, true, nullptr, targetPermissions, write, outFile);
+        result = OpenWriteFile(Target, true, nullptr, targetPermissions, nullptr, write, outFile);
     }
     if (result == ec::Success)
         result = cFileStream::OpenRead(Source, inFile);
     if (result == ec::Success && !SafeCopy) {
         targetPermissions = inFile->Permissions() & 0777;
-        result = OpenWriteFile(Target, false, inFile.get(), targetPermissions, write, outFile);
+        result = OpenWriteFile(Target, false, inFile.get(), targetPermissions, Hooks.Seen, write, outFile);
+        if (Hooks.TargetWritten)
+            *Hooks.TargetWritten = result == ec::Success;
     }
 
     if (result == ec::Success) {
@@ -440,11 +562,20 @@ cErrorCode TransferNativeFile(const QString& Source, const QString& Target, std:
             std::int64_t totalRead = 0;
             BuildChain(chain, size, ZlibMode, AesMode, Key, KeyBits);
             result = CopyBlocks(chain, totalRead, ShowProgress, Hooks);
+            // An editor saves by renaming a new file over the old one: the bytes written here went to
+            // the file it replaced, and the user's file stays.
+            if (chain.InPlace && result == ec::Success && !chain.Out->File().StillAtPath()) {
+                targetReplaced = true;
+                if (Hooks.TargetWritten)
+                    *Hooks.TargetWritten = false;
+                return ecChangedSinceScan;
+            }
             // Bytes read from a source that another process is changing may belong to no version of it.
             const bool sourceChanged = result == ec::Success && chain.In->File().ChangedSinceOpen();
             if (result == ec::Success)
                 FinishChain(chain, chain.Compress && FixSize && size != totalRead, totalRead,
-                            SafeCopy && !hold && !sourceChanged, !hold || sourceChanged, !sourceChanged, Hooks);
+                            SafeCopy && !hold && !sourceChanged, !hold || sourceChanged, !sourceChanged,
+                            Hooks);
             Size = totalRead;
             if (sourceChanged) {
                 // In place: the target stays, marked as incomplete, so the next run copies it again
@@ -454,16 +585,19 @@ cErrorCode TransferNativeFile(const QString& Source, const QString& Target, std:
                 result = ecSourceChanged;
             }
             if (result == ec::Success && hold) {
-                *Hooks.Hold = std::make_unique<cPendingCommit>(std::move(chain.Out), write.Path, Target);
+                *Hooks.Hold =
+                    std::make_unique<cPendingCommit>(std::move(chain.Out), write.Path, Target, Hooks.Seen);
                 return ec::Success;
             }
         } catch (...) {
             result = CodeOfCurrentException();
         }
+        if (result != ec::Success && chain.InPlace && chain.Out)
+            targetReplaced = !chain.Out->File().StillAtPath();
     }
 
     if (result != ec::Success) {
-        if (write.Created)
+        if (write.Created && !targetReplaced)
             RemoveFile(write.Path);
         return result;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ErrorCodes.h"
+#include "platform/FileTime.h"
 
 #include <QByteArray>
 #include <QString>
@@ -42,6 +43,23 @@ bool IsSafeCopyTempName(const QString& name);
 // Exactly the form the copy gives its temporary files, the only names a later run may remove.
 bool IsOwnSafeCopyTempName(const QString& name);
 
+// What the scan saw at a target, for the check made at the moment the target is replaced: a file that
+// is not as the scan saw it (another size or last-write time, or a file where the scan saw none) was
+// changed by someone else after the scan and is never overwritten (ecChangedSinceScan). Times in UTC.
+struct cSeenTarget
+{
+    bool Exists = false;
+    FileTime LastWrite;
+    std::int64_t Size = 0;
+    // The size on the disk is the one the scan recorded (not so for a compressed destination file).
+    bool SizeStored = true;
+
+    bool Matches(FileTime lastWrite, std::int64_t size) const
+    {
+        return Exists && lastWrite == LastWrite && (!SizeStored || size == Size);
+    }
+};
+
 // A safe copy whose temporary file holds the whole new content (time stamps and attributes included)
 // but is neither written to the disk nor in the target's place yet: the target is still as it was.
 // Committing several in a row costs about one wait for the disk instead of one each. Destroying one
@@ -49,7 +67,8 @@ bool IsOwnSafeCopyTempName(const QString& name);
 class cPendingCommit
 {
 public:
-    cPendingCommit(std::unique_ptr<TFileStream> file, const QString& temp, const QString& target);
+    cPendingCommit(std::unique_ptr<TFileStream> file, const QString& temp, const QString& target,
+                   const cSeenTarget* seen = nullptr);
     ~cPendingCommit();
     cPendingCommit(const cPendingCommit&) = delete;
     cPendingCommit& operator=(const cPendingCommit&) = delete;
@@ -62,6 +81,8 @@ private:
     std::unique_ptr<TFileStream> FFile;
     QString FTemp;
     QString FTarget;
+    cSeenTarget FSeen;
+    bool FCheck = false;
     cErrorCode FFlushed = 0;
     bool FFlushDone = false;
     bool FCommitted = false;
@@ -71,9 +92,10 @@ private:
 // each is flushed (fdatasync) and closed in order. The outcome of each is kept for CommitPending.
 void FlushPendingCommits(const std::vector<cPendingCommit*>& commits);
 // The last step of a held safe copy, after FlushPendingCommits: the temporary file takes the target's
-// place (0). When its flush or the rename failed, the temporary file is removed, the target stays as it
-// was, and the result is the code the copy would have given (the flush's, or ecSafeCopyRename with
-// the rename's).
+// place (0), checked against what the scan saw as it is replaced (see TransferNativeFile). When its
+// flush or the rename failed, or the target changed, the temporary file is removed, the target stays
+// as it was, and the result is the code the copy would have given (the flush's, ecSafeCopyRename with
+// the rename's, or ecChangedSinceScan).
 cErrorCode CommitPending(cPendingCommit& commit);
 
 // What a copy or compare does around its bytes. Every member may be empty.
@@ -101,6 +123,13 @@ struct cTransferHooks
     // When set, a safe copy with nothing to do before its rename (no RecycleTarget) stops short of its
     // flush and rename: on success the pending commit comes back here and the caller finishes it.
     std::unique_ptr<cPendingCommit>* Hold = nullptr;
+    // When set, the target is checked against what the scan saw right before it is replaced: a safe
+    // copy's at its rename, a copy in place's as it is opened for writing. Not set: the target is the
+    // run's own (a copy tried again).
+    const cSeenTarget* Seen = nullptr;
+    // When set: whether the target was opened for writing in place, so that it is no longer as the
+    // scan saw it by the copy's own doing (also after a failure).
+    bool* TargetWritten = nullptr;
 };
 
 // Copies Source to Target through the chain the modes select (see TransferFile in Transfer.h for the
@@ -111,6 +140,15 @@ struct cTransferHooks
 // Without SafeCopy the data goes to Target itself, and a failed copy removes it. With SafeCopy it goes
 // to a new temporary file beside Target (see above), which is written to the disk (fsync) and renamed
 // over Target in one step; on any failure Target stays as it was and the temporary file is removed.
+//
+// With Hooks.Seen, a target that is not as the scan saw it is left as it is and the copy fails with
+// ecChangedSinceScan. A safe copy checks it at the rename: where the file system can exchange two
+// names, the temporary file and the target are exchanged, what was swapped out is checked, and swapped
+// back when it is not what the scan saw; elsewhere the target is checked immediately before the rename.
+// A target the scan saw as absent is given its name only while the name is free. A copy in place checks
+// the target on the handle it opens for writing (a target the scan saw as absent is created only when
+// none is there), and fails with the same code when the target was replaced while it was written (an
+// editor's save renamed over it), leaving the new file alone.
 cErrorCode TransferNativeFile(const QString& Source, const QString& Target, std::int64_t& Size, int ZlibMode,
                               int AesMode, const QByteArray& Key, int KeyBits, bool SafeCopy,
                               bool ShowProgress, bool FixSize, const cTransferHooks& Hooks);

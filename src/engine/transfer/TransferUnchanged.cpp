@@ -1,21 +1,34 @@
 #include "engine/transfer/Transfer.h"
 
-#include "model/FileServices.h"
+#include "engine/paths/TransferPaths.h"
 #include "model/Global.h"
 #include "model/RunModel.h"
-#include "platform/FileTime.h"
+#include "platform/FileStream.h"
+
+cSeenTarget SeenTargetOf(const cFileInfo& Seen, bool SizeStored)
+{
+    cSeenTarget seen;
+    seen.Exists = Seen.Exists();
+    if (seen.Exists)
+        seen.LastWrite = FileTime(UtcOfRunForm(Seen.LastWriteTime, Parameters.UseUTC));
+    seen.Size = Seen.Size;
+    seen.SizeStored = SizeStored;
+    return seen;
+}
 
 cErrorCode CheckUnchangedSinceScan(const QString& Path, const cFileInfo& Seen, bool SizeStored)
 {
-    FileTime local;
-    qint64 size = -1;
-    if (!GetFileTimeAndSize(Path, local, size))
+    cErrorCode code = ec::Success;
+    const QString native = NativeFilePath(Path, code);
+    if (code != ec::Success)
+        return code;
+    cFileState now;
+    if ((code = FileStateOf(native, now)) != ec::Success)
+        return code;
+    if (now.Kind == cPathKind::Missing)
         return ec::Success; // gone: nothing of it can be lost
-    if (!Seen.Exists())
-        return ecChangedSinceScan; // a file where the scan saw none
-    const FileTime seen(Seen.LastWriteTime);
-    const FileTime seenLocal = Parameters.UseUTC ? UtcToLocalFileTime(seen) : seen;
-    if (local != seenLocal || (SizeStored && size != Seen.Size))
+    const cSeenTarget seen = SeenTargetOf(Seen, SizeStored);
+    if (now.Kind != cPathKind::File || !seen.Matches(now.LastWrite, now.Size))
         return ecChangedSinceScan;
     return ec::Success;
 }
