@@ -311,6 +311,14 @@ TEST_P(RunSideEmptiedOnPurpose, IsAskedAboutWhereSomeoneCanAnswer)
     EXPECT_EQ(question.DefaultButton, mbNo);
 
     Ui.Answer("PERCENTAGE", mrYes);
+    // Problem messages switched off: nobody is asked, the run holds.
+    p.Problem3Message = false;
+    Ui.Boxes.clear();
+    EXPECT_EQ(Run(), rsErrors);
+    EXPECT_EQ(Ui.BoxIds().count("PERCENTAGE"), 0);
+    EXPECT_EQ(Dest.Read("Data/a.txt"), "a");
+    p.Problem3Message = true;
+
     EXPECT_EQ(Run(), rsSuccess) << LogText().toStdString();
     Ui.Answer("PERCENTAGE", mrNo);
     EXPECT_FALSE(Dest.Exists("Data/a.txt"));

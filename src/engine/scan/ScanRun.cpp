@@ -260,10 +260,11 @@ void cRunScanHooks::SideEmpty(const QString& emptyPath, int count)
 }
 
 // The share-of-deletions question, whatever the profile's setting for it, for a side that may have
-// been emptied on purpose. Nobody can answer when no window can be seen: the run then holds.
+// been emptied on purpose. Nobody answers when no window can be seen or the profile's problem messages
+// are switched off: the run then holds.
 bool cRunScanHooks::EmptySideGoesAhead(const QString& emptyPath, int deletions)
 {
-    if (Ui().Unseen() || deletions <= 0)
+    if (Ui().Unseen() || !Parameters.Problem3Message || deletions <= 0)
         return false;
     cMessageBox box;
     box.Id = QStringLiteral("PERCENTAGE");
