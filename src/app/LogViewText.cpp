@@ -1,6 +1,7 @@
 #include "app/LogViewText.h"
 
 #include "model/ErrorText.h"
+#include "platform/GuardedPath.h"
 #include "platform/NativePath.h"
 #include "platform/SecureFile.h"
 #include "platform/TextFile.h"
@@ -18,14 +19,17 @@ bool NativeOf(const QString& fileName, QString& native, QString& error)
 }
 } // namespace
 
-bool ReadViewedText(const QString& fileName, QString& text, QString& error)
+bool ReadViewedText(const QString& fileName, QString& text, QString& error, bool runLog)
 {
     QString native;
     if (!NativeOf(fileName, native, error))
         return false;
     QByteArray bytes;
-    if (const cErrorCode code = ReadWholeFile(native, bytes, MaxViewedFileSize); code != 0) {
-        error = code == ec::NotEnoughMemory ? QStringLiteral("The file is larger than 512 MB.") : ErrorCodeToText(code);
+    const cErrorCode code = runLog ? ReadTrustedFile(native, cFileTrust{}, bytes, MaxViewedFileSize)
+                                   : ReadWholeFile(native, bytes, MaxViewedFileSize);
+    if (code != 0) {
+        error = code == ec::NotEnoughMemory ? QStringLiteral("The file is larger than 512 MB.")
+                                            : ErrorCodeToText(code);
         return false;
     }
     QString decoded = DecodeText(bytes);

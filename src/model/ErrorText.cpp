@@ -1,5 +1,7 @@
 #include "model/ErrorText.h"
 
+#include "platform/GuardedPath.h"
+
 #include <utility>
 
 QString LastExceptionText;
@@ -44,6 +46,11 @@ constexpr cCodeText AppendedTexts[] = {
     {206, " - Path too long."},
     {1231, " - Network unreachable."},
     {ecNotRecycled, " - Cannot delete file to Recycle bin."},
+    {ec::NotOwnFile, " - The file belongs to another user."},
+    {ec::FileHasOtherNames, " - The file has more than one name (a hard link)."},
+    {ec::OthersMayWriteFile, " - Other users may write to the file."},
+    {ec::LinkInSharedFolder,
+     " - A symbolic link on the path lies in a folder that other users may write to."},
 };
 
 // Codes whose text replaces everything, the safe-copy step included.

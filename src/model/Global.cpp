@@ -221,11 +221,19 @@ void ChooseSettingsDirectory()
     if (!portable)
         LocateIniFile();
     IniFile.Open(IniNativePath);
-    if (const cErrorCode code = IniFile.Unreadable())
+    if (const cErrorCode code = IniFile.Kept()) {
+        const QString kept =
+            QStringLiteral("It is kept as it is, and the settings of this session are not saved in it.");
+        QString why;
+        if (code == ecInvalidFileFormat)
+            why = QStringLiteral("does not hold text");
+        else if (code == ec::StoppedOnSymlink)
+            why = QStringLiteral("is a symbolic link");
+        else
+            why = QStringLiteral("cannot be read: ") + ErrorCodeToText(code);
         SettingsWarnings.append(
-            QStringLiteral("The settings file \"%1\" cannot be read: %2\rIt is kept as it is, and the settings of "
-                           "this session are not saved in it.")
-                .arg(FromNativePath(IniNativePath), ErrorCodeToText(code)));
+            QStringLiteral("The settings file \"%1\" %2\r%3").arg(FromNativePath(IniNativePath), why, kept));
+    }
     ReadDriveLetters();
     SettingsDirectory = FromNativePath(folder);
     if (!SettingsDirectory.endsWith(u'\\'))

@@ -1,5 +1,6 @@
 #include "model/Ini.h"
 
+#include "model/ErrorText.h"
 #include "platform/SecureFile.h"
 
 #include <QFileInfo>
@@ -85,23 +86,56 @@ bool cIniFile::IsStorableValue(const QString& value)
     return true;
 }
 
+namespace {
+// Random bytes decode as Windows-1252 as well; a settings file never holds control characters other
+// than the line ends, tabs, form feeds and an old end-of-file mark, nor unpaired surrogates.
+bool HoldsText(const QString& text)
+{
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        const char16_t u = c.unicode();
+        if (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r' && u != u'\f' && u != 0x1A)
+            return false;
+        if (u >= 0x7F && u < 0xA0)
+            return false;
+        if (c.isHighSurrogate()) {
+            if (i + 1 >= n || !text[i + 1].isLowSurrogate())
+                return false;
+            ++i;
+        } else if (c.isLowSurrogate()) {
+            return false;
+        }
+    }
+    return true;
+}
+} // namespace
+
 void cIniFile::Refresh()
 {
     if (FPath.isEmpty() || Pending)
         return;
-    // A new QFileInfo holds nothing yet; with its cache the three questions below cost one stat.
+    // A new QFileInfo holds nothing yet; with its cache the questions below cost a stat and an lstat.
     const QFileInfo info(FPath);
     const bool exists = info.exists();
     const qint64 size = exists ? info.size() : -1;
     const QDateTime time = exists ? info.lastModified() : QDateTime();
-    if (Loaded && exists == LoadedExists && size == LoadedSize && time == LoadedTime)
+    const bool link = info.isSymLink();
+    if (Loaded && exists == LoadedExists && size == LoadedSize && time == LoadedTime && link == LinkAtName)
         return;
     Sections.clear();
     Encoding = cTextEncoding::Utf16Le;
+    LinkAtName = link;
     QByteArray bytes;
     ReadError = exists ? ReadWholeFile(FPath, bytes) : ec::Success;
-    if (exists && ReadError == ec::Success)
-        Parse(DecodeText(bytes, &Encoding));
+    if (exists && ReadError == ec::Success) {
+        const QString text = DecodeText(bytes, &Encoding);
+        // Not a settings file: written over, whatever it is would be lost.
+        if (HoldsText(text))
+            Parse(text);
+        else
+            ReadError = ecInvalidFileFormat;
+    }
     Loaded = true;
     LoadedExists = exists;
     LoadedSize = size;
@@ -156,9 +190,12 @@ cErrorCode cIniFile::Save()
     if (FPath.isEmpty())
         return ec::FileNotFound;
     // What is in memory is not the file: writing it would replace the user's settings with defaults.
-    if (ReadError != ec::Success) {
+    // A link is the user's own arrangement: it is never replaced, nor written through.
+    if (const cErrorCode code = ReadError != ec::Success ? ReadError
+                                : LinkAtName             ? ec::StoppedOnSymlink
+                                                         : 0) {
         Loaded = false;
-        return ReadError;
+        return code;
     }
     const cErrorCode code = SaveFileAtomically(FPath, EncodeText(Compose(), Encoding));
     // Read the file again next time: after a failure what is on disk counts, after success the
@@ -200,6 +237,12 @@ cErrorCode cIniFile::Unreadable()
 {
     Refresh();
     return ReadError;
+}
+
+cErrorCode cIniFile::Kept()
+{
+    Refresh();
+    return ReadError != ec::Success ? ReadError : LinkAtName ? ec::StoppedOnSymlink : ec::Success;
 }
 
 bool cIniFile::SectionExists(const QString& section)

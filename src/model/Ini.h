@@ -26,9 +26,13 @@ public:
     const QString& Path() const { return FPath; }
     bool IsOpen() const { return !FPath.isEmpty(); }
     // The error code when the file exists but cannot be read whole (too large for the reader,
-    // unreadable, a read error); 0 otherwise. Such a file is kept as it is: every key reads as its
-    // default and every write fails with this code until the file can be read.
+    // unreadable, a read error) or holds no text (ecInvalidFileFormat: random bytes); 0 otherwise. Such
+    // a file is kept as it is: every key reads as its default and every write fails with this code
+    // until the file can be read.
     cErrorCode Unreadable();
+    // Why every write fails and the file stays as it is: the code of Unreadable, or StoppedOnSymlink
+    // for a symbolic link at the file's name (read through, never replaced); 0 when writes are saved.
+    cErrorCode Kept();
 
     bool SectionExists(const QString& section);
     bool ValueExists(const QString& section, const QString& key);
@@ -88,6 +92,7 @@ private:
     cTextEncoding Encoding = cTextEncoding::Utf16Le;
     bool Loaded = false;
     cErrorCode ReadError = ec::Success;
+    bool LinkAtName = false;
     // What the file looked like when it was loaded, to notice changes by others.
     QDateTime LoadedTime;
     qint64 LoadedSize = -1;

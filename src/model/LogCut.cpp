@@ -4,6 +4,7 @@
 #include "model/LogFiles.h"
 #include "model/Variables.h"
 #include "platform/Clock.h"
+#include "platform/GuardedPath.h"
 #include "platform/LockedFile.h"
 #include "platform/NativePath.h"
 #include "platform/SecureFile.h"
@@ -83,12 +84,13 @@ int FirstBlockToKeep(const cEraseList<cCutInfo>& blocks, qint64 fileSize)
     }
 }
 
-// Writes the lines from firstLine on to a temporary file beside the log and puts it in the log's
-// place in one step. Until then the log is untouched; on failure the temporary file goes.
-void WriteTrimmed(QFile& log, const QString& native, std::int32_t firstLine)
+// Writes the lines from firstLine on to a temporary file beside the log, in the folder it was read
+// from, and puts it in the log's place in one step. Until then the log is untouched; on failure the
+// temporary file goes.
+void WriteTrimmed(QFile& log, int folder, const QByteArray& name, std::int32_t firstLine)
 {
     Check(2, cCutStep::Open);
-    cSaveFile trimmed(native);
+    cSaveFile trimmed(folder, name);
     if (trimmed.Open() != ec::Success)
         throw cCutFailure{ec::CannotMake};
     const auto write = [&trimmed](const QByteArray& bytes) {
@@ -123,7 +125,8 @@ bool cLog::Cut()
         Check(1, cCutStep::Open);
         // The shared lock keeps another copy from writing to the log until it has been replaced.
         QFile file;
-        code = OpenLockedForReading(native, file);
+        cFd folder(-1);
+        code = OpenLockedForReading(native, file, &folder);
         if (code != ec::Success)
             throw cCutFailure{code};
         cEraseList<cCutInfo> blocks;
@@ -132,7 +135,10 @@ bool cLog::Cut()
         if (first <= 0)
             return true;
         pass = 2;
-        WriteTrimmed(file, native, blocks[first]->Lines);
+        QString folderPath;
+        QByteArray name;
+        SplitNativePath(native, folderPath, name);
+        WriteTrimmed(file, folder.Get(), name, blocks[first]->Lines);
         return true;
     } catch (const cCutFailure& failure) {
         ShowLogMessage(QStringLiteral("LOGCUTFAILED"), {pass}, failure.Code);

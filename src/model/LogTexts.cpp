@@ -114,6 +114,7 @@ const cLogEntry LogEntries[] = {
     {"SNAPSHOTREAD", false, Snapshot, "Snapshot read:", "Snapshot NOT read:", false, T1, {}},
     {"SNAPSHOTWRITTEN", false, Snapshot, "Snapshot written:", "Snapshot NOT written:", false, T1, {}},
     {"SNAPSHOTKEPT", false, Text, "Snapshot %s not written: %s", nullptr, false, T2, {Tx(1), Tx(2)}},
+    {"SNAPSHOTNOTUSED", false, Text, "ERROR: Snapshot %s not used: %s; files found on one side only are copied, none is deleted", nullptr, false, T2, {Tx(1), Tx(2)}},
     {"SNAPSHOTAMENDED", false, Text, "Snapshot %s: %d file%s that this run removed or could not write taken out", nullptr, false, {A::Text, A::Int32}, {Tx(1), In(2), {V::PluralS, 2}}},
     {"SNAPSHOTNOTAMENDED", false, Text, "ERROR: Snapshot %s still lists files that this run removed or could not write", nullptr, true, T1, {Tx(1)}},
     {"SEARCHING", false, Text, "  Searching in %s and %s", nullptr, false, T2, {Tx(1), Tx(2)}},

@@ -15,6 +15,20 @@ public:
     cFd(const cFd&) = delete;
     cFd& operator=(const cFd&) = delete;
     int Get() const { return Fd; }
+    // Takes another descriptor, closing the one held.
+    void Reset(int fd = -1)
+    {
+        if (Fd >= 0 && Fd != fd)
+            ::close(Fd);
+        Fd = fd;
+    }
+    // Gives the descriptor away without closing it.
+    int Release()
+    {
+        const int fd = Fd;
+        Fd = -1;
+        return fd;
+    }
 
 private:
     int Fd;

@@ -1,10 +1,12 @@
 #include "platform/SecureFile.h"
 
 #include "platform/FileDescriptor.h"
+#include "platform/GuardedPath.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -13,6 +15,8 @@
 
 namespace {
 cSaveFaultHook SaveFault;
+
+constexpr char TempNameChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
 cErrorCode LastErrno()
 {
@@ -29,8 +33,14 @@ cErrorCode ReadWholeFile(const QString& path, QByteArray& data, qint64 maxSize)
     cFd fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (fd.Get() < 0)
         return LastErrno();
+    return ReadWholeDescriptor(fd.Get(), data, maxSize);
+}
+
+cErrorCode ReadWholeDescriptor(int fd, QByteArray& data, qint64 maxSize)
+{
+    data.clear();
     struct stat st;
-    if (::fstat(fd.Get(), &st) != 0)
+    if (::fstat(fd, &st) != 0)
         return LastErrno();
     if (!S_ISREG(st.st_mode))
         return ec::AccessDenied;
@@ -38,7 +48,7 @@ cErrorCode ReadWholeFile(const QString& path, QByteArray& data, qint64 maxSize)
         return ec::NotEnoughMemory;
     char buffer[65536];
     for (;;) {
-        const ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -53,37 +63,69 @@ cErrorCode ReadWholeFile(const QString& path, QByteArray& data, qint64 maxSize)
     return ec::Success;
 }
 
-cSaveFile::cSaveFile(const QString& path) : Final(QFile::encodeName(path)) {}
+cSaveFile::cSaveFile(const QString& path) : Path(path)
+{
+    QString folder;
+    SplitNativePath(path, folder, Name);
+    FolderPath = QFile::encodeName(folder);
+}
+
+cSaveFile::cSaveFile(int folder, const QByteArray& name)
+    : Path(QFile::decodeName(name)), Name(name), Folder(::fcntl(folder, F_DUPFD_CLOEXEC, 0))
+{
+}
 
 cSaveFile::~cSaveFile()
 {
     Cancel();
+    if (Folder >= 0)
+        ::close(Folder);
 }
 
 cErrorCode cSaveFile::Open()
 {
     Cancel();
     Failed = 0;
+    if (Folder < 0) {
+        if (FolderPath.isEmpty())
+            return ec::InvalidHandle;
+        // The folder is looked up once: the temporary file and the name it replaces are in the same one.
+        Folder = ::open(FolderPath.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (Folder < 0)
+            return errno == ENOENT ? ec::PathNotFound : LastErrno();
+    }
+    if (Name.isEmpty() || Name == "." || Name == "..")
+        return ec::InvalidName;
     struct stat st;
-    if (::lstat(Final.constData(), &st) == 0) {
+    if (::fstatat(Folder, Name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
         if (S_ISLNK(st.st_mode))
             return ec::StoppedOnSymlink;
         if (!S_ISREG(st.st_mode))
             return ec::AccessDenied;
-        Mode = st.st_mode & 0777;
+        // Only the user's own file hands its bits on: one that someone else put there must not give
+        // them access to ours.
+        Mode = st.st_uid == ::geteuid() ? st.st_mode & 0777 : 0600;
     } else if (errno == ENOENT) {
         Mode = 0600;
     } else {
         return LastErrno();
     }
-    QByteArray temp = Final + ".XXXXXX";
-    // mkostemp creates the name exclusively (never through a link), mode 0600.
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0)
-        return errno == ENOENT ? ec::PathNotFound : LastErrno();
-    Fd = fd;
-    Temp = temp;
-    return ec::Success;
+    // Created exclusively (never through a link), mode 0600 until Commit sets the file's own.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QByteArray temp = Name + '.';
+        for (int i = 0; i < 6; ++i)
+            temp += TempNameChars[QRandomGenerator::global()->bounded(int(sizeof TempNameChars) - 1)];
+        const int fd =
+            ::openat(Folder, temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            Fd = fd;
+            Temp = temp;
+            return ec::Success;
+        }
+        if (errno != EEXIST)
+            return errno == ENOENT ? ec::PathNotFound : LastErrno();
+    }
+    return ec::FileExists;
 }
 
 cErrorCode cSaveFile::Write(const QByteArray& data)
@@ -116,20 +158,20 @@ cErrorCode cSaveFile::Commit()
     if (Fd < 0)
         return Failed ? Failed : ec::InvalidHandle;
     cErrorCode code = Flush();
-    if (!code && ::fchmod(Fd, Mode) != 0)
+    if (!code && ::fchmod(Fd, Mode & ~Cleared) != 0)
         code = LastErrno();
     if (!code && ::fsync(Fd) != 0)
         code = LastErrno();
     if (!code && SaveFault)
-        code = SaveFault(QFile::decodeName(Final));
+        code = SaveFault(Path);
     if (::close(Fd) != 0 && !code)
         code = LastErrno();
     Fd = -1;
     // The rename replaces a link that appeared at the name meanwhile; it never writes through it.
-    if (!code && ::rename(Temp.constData(), Final.constData()) != 0)
+    if (!code && ::renameat(Folder, Temp.constData(), Folder, Name.constData()) != 0)
         code = LastErrno();
     if (code)
-        ::unlink(Temp.constData());
+        ::unlinkat(Folder, Temp.constData(), 0);
     Temp.clear();
     return code;
 }
@@ -142,7 +184,7 @@ void cSaveFile::Cancel()
         Fd = -1;
     }
     if (!Temp.isEmpty()) {
-        ::unlink(Temp.constData());
+        ::unlinkat(Folder, Temp.constData(), 0);
         Temp.clear();
     }
 }

@@ -15,23 +15,30 @@ constexpr qint64 MaxSettingsFileSize = 64 * 1024 * 1024;
 
 // Reads a whole regular file (opened without blocking, never a FIFO or a device).
 cErrorCode ReadWholeFile(const QString& path, QByteArray& data, qint64 maxSize = MaxSettingsFileSize);
+// The same on a descriptor already opened.
+cErrorCode ReadWholeDescriptor(int fd, QByteArray& data, qint64 maxSize);
 
 // A file written by name and put in place in one step: the data goes to a new temporary file beside it
 // (name + "." + six characters, created exclusively, mode 0600), which Commit renames over the name
 // only when everything was written, so a failure leaves the old file as it was. A symbolic link at the
 // name is never followed: it is refused with StoppedOnSymlink (681) and whatever it points to stays
-// untouched. A new file gets mode 0600, an existing one keeps its permission bits. Unlike QSaveFile,
-// which writes to the target of a link at the name.
+// untouched. A new file gets mode 0600, an existing one of the user's own keeps its permission bits
+// (another user's is replaced by a 0600 file). Unlike QSaveFile, which writes to the target of a link
+// at the name.
 class cSaveFile
 {
 public:
     explicit cSaveFile(const QString& path);
+    // A file in a folder opened already (O_PATH is enough): the name is looked up in that folder only.
+    cSaveFile(int folder, const QByteArray& name);
     // Removes the temporary file unless it was committed.
     ~cSaveFile();
     cSaveFile(const cSaveFile&) = delete;
     cSaveFile& operator=(const cSaveFile&) = delete;
 
     cErrorCode Open();
+    // Bits the file never gets, whatever the old one had (a file that others must not write).
+    void ClearModeBits(unsigned bits) { Cleared = bits; }
     cErrorCode Write(const QByteArray& data);
     // Writes the data to the medium, sets the mode and renames the temporary file over the name.
     cErrorCode Commit();
@@ -42,11 +49,15 @@ private:
     static constexpr qsizetype BufferSize = 64 * 1024;
     cErrorCode Flush();
 
-    QByteArray Final;
+    QString Path;          // as given, for the test hook
+    QByteArray FolderPath; // empty when the folder was given open
+    QByteArray Name;
     QByteArray Buffer;
     QByteArray Temp;
+    int Folder = -1;
     int Fd = -1;
     unsigned Mode = 0600;
+    unsigned Cleared = 0;
     cErrorCode Failed = 0; // the first failure of Write; Commit then fails with it
 };
 

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <utility>
+
 namespace {
 QString Read(const TempTree& tree, const QString& name, bool* ok = nullptr, QString* error = nullptr)
 {
@@ -74,5 +78,26 @@ TEST(LogViewText, WritesTheRunLogsOwnForm)
                                 QStringLiteral(u"a\n\u00E4\u2029b"), error));
     EXPECT_EQ(tree.Read(QStringLiteral("w.log")),
               QByteArray("\xFF\xFE" "a\0\r\0\n\0\xE4\0\r\0\n\0b\0", 16));
+}
+// The viewer reads the run log only as the log writer would open it; a file the user picks is read
+// as it is.
+TEST(LogViewText, TheRunLogIsReadAsItsWriterWouldOpenIt)
+{
+    TempTree tree;
+    tree.File(QStringLiteral("private/secret"), "the owner's data");
+    tree.Symlink(QStringLiteral("link.log"), tree.Path(QStringLiteral("private/secret")));
+    ASSERT_EQ(::link(QFile::encodeName(tree.Path(QStringLiteral("private/secret"))).constData(),
+                     QFile::encodeName(tree.Path(QStringLiteral("hard.log"))).constData()),
+              0);
+    for (const auto& [name, why] :
+         {std::pair{"link.log", "symbolic link"}, std::pair{"hard.log", "more than one name"}}) {
+        SCOPED_TRACE(name);
+        QString text;
+        QString error;
+        EXPECT_FALSE(ReadViewedText(FromNativePath(tree.Path(QLatin1String(name))), text, error, true));
+        EXPECT_TRUE(error.contains(QLatin1String(why))) << error.toStdString();
+        EXPECT_TRUE(ReadViewedText(FromNativePath(tree.Path(QLatin1String(name))), text, error, false));
+        EXPECT_EQ(text, QStringLiteral("the owner's data"));
+    }
 }
 } // namespace

@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 // A folder above the tests that holds the examples (the source tree the build came from).
 QString ExamplesFolder()
@@ -200,5 +203,49 @@ TEST(Demo, ScriptBacksUpTheExampleTree)
         EXPECT_EQ(copy.readAll(), original.readAll()) << file;
     }
     EXPECT_TRUE(QFileInfo(log).size() > 0);
+}
+// A two-way profile kept in a folder that others may write, with a snapshot another user planted
+// beside it that says the source's file was deleted in the destination: the file is not deleted but
+// copied again, the run ends with errors and its log says why. As root the planted file is another
+// user's; as an ordinary user it is one that others may write.
+TEST(Program, PlantedSnapshotDeletesNothing)
+{
+    cProgramHome home;
+    home.Tree.File(QStringLiteral("Source/keep.txt"), "the only copy");
+    const QString log = home.Tree.Path(QStringLiteral("Run.log"));
+    const QString profile = WriteUnattendedProfile(home, QStringLiteral("Two.nrp"), [&](cParameters& p) {
+        p.TouchSrc = true;
+        p.OrphanModeB = omLookup;
+        p.Log.lActive = true;
+        p.Log.lFileName = FromNativePath(log);
+        p.Log.lDaily = false;
+        p.Log.lViewer1 = p.Log.lViewer2 = false;
+        p.Log.lEmail1 = p.Log.lEmail2 = false;
+    });
+    ASSERT_EQ(::chmod(QFile::encodeName(home.Tree.Path(QStringLiteral("Jobs"))).constData(), 0777), 0);
+    ASSERT_EQ(home.Run({QStringLiteral("/mute"), ToNativePath(profile)}), rsSuccess)
+        << qPrintable(home.Output());
+    const QString snapshot = ToNativePath(profile) + QStringLiteral(".lst");
+    ASSERT_TRUE(QFileInfo::exists(snapshot));
+    ASSERT_TRUE(QFile::remove(home.Tree.Path(QStringLiteral("Destination/keep.txt"))));
+    ASSERT_EQ(::chmod(QFile::encodeName(snapshot).constData(), 0666), 0);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(QFile::encodeName(snapshot).constData(), 65534, 65534), 0);
+    }
+
+    EXPECT_EQ(home.Run({QStringLiteral("/mute"), ToNativePath(profile)}), rsErrors)
+        << qPrintable(home.Output());
+    EXPECT_EQ(home.Tree.Read(QStringLiteral("Source/keep.txt")), "the only copy");
+    EXPECT_EQ(home.Tree.Read(QStringLiteral("Destination/keep.txt")), "the only copy");
+    QFile file(log);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const QString text =
+        QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
+    const QString why = ::geteuid() == 0 ? QStringLiteral("it belongs to another user")
+                                         : QStringLiteral("other users may write to it");
+    EXPECT_TRUE(text.contains(QStringLiteral(" not used: ") + why)) << qPrintable(text);
+    // The run's own snapshot took the planted one's place.
+    EXPECT_EQ(QFileInfo(snapshot).ownerId(), ::geteuid());
 }
 } // namespace

@@ -10,6 +10,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
@@ -142,5 +143,59 @@ TEST_F(StartupOnTemporaryHome, SettingsFileThatCannotBeReadIsKeptAndReported)
     ASSERT_EQ(ReadWholeFile(IniPath(), after, 2 * MaxSettingsFileSize), ec::Success);
     EXPECT_EQ(QCryptographicHash::hash(after, QCryptographicHash::Sha1), before);
     EXPECT_EQ(QDir(Home.Path(QStringLiteral("data/Halmek Development"))).entryList(QDir::Files).size(), 1);
+}
+// A settings file that is a link (read through it, the user's own arrangement) or that holds no text
+// (random bytes, bytes that no encoding takes) is never written over: it survives a start and an exit
+// byte for byte, and the user is told why the settings of the session are not saved.
+TEST_F(StartupOnTemporaryHome, SettingsFileThatIsALinkOrNoTextIsKeptAndReported)
+{
+    QByteArray random(4096, '\0');
+    QRandomGenerator generator(53);
+    generator.fillRange(reinterpret_cast<quint32*>(random.data()), random.size() / 4);
+    const QByteArray text = Utf16LeLines({QStringLiteral("[Use]"), QStringLiteral("Runs=7")});
+    const struct
+    {
+        const char* Name;
+        QByteArray Bytes;
+        bool Link;
+        const char* Told;
+        int Runs; // as read at start
+    } cases[] = {
+        {"LinkToTheUsersFile", text, true, "is a symbolic link", 7},
+        {"RandomBytes", random, false, "does not hold text", 0},
+        {"BytesNoEncodingTakes", QByteArray("[Use]\r\nRuns=7\r\n\x81\x9D\x01\r\n"), false,
+         "does not hold text", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QDir(Home.Path(QStringLiteral("data"))).removeRecursively();
+        const QString file = c.Link
+                                 ? Home.File(QStringLiteral("dotfiles/Nerolt7.ini"), c.Bytes)
+                                 : Home.File(QStringLiteral("data/Halmek Development/Nerolt7.ini"), c.Bytes);
+        if (c.Link)
+            Home.Symlink(QStringLiteral("data/Halmek Development/Nerolt7.ini"), file);
+
+        ScriptedUi ui;
+        SetUi(&ui);
+        Start({QStringLiteral("/mute")});
+        ReportSettingsProblems();
+        SetUi(nullptr);
+        EXPECT_EQ(Parameters.Runs, c.Runs);
+        ASSERT_EQ(ui.Boxes.size(), 1u);
+        EXPECT_TRUE(ui.Boxes[0].Text.contains(FromNativePath(IniPath()))) << ui.Boxes[0].Text.toStdString();
+        EXPECT_TRUE(ui.Boxes[0].Text.contains(QLatin1String(c.Told))) << ui.Boxes[0].Text.toStdString();
+
+        Parameters.Runs += 1;
+        Parameters.Programm.pLastFile = QStringLiteral("C:\\Jobs\\Last.nrp");
+        ShutDown();
+        QByteArray after;
+        ASSERT_EQ(ReadWholeFile(file, after), ec::Success);
+        EXPECT_EQ(after, c.Bytes);
+        EXPECT_EQ(QFileInfo(IniPath()).isSymLink(), c.Link);
+        EXPECT_EQ(QDir(Home.Path(QStringLiteral("data/Halmek Development")))
+                      .entryList(QDir::Files | QDir::System)
+                      .size(),
+                  1);
+    }
 }
 } // namespace

@@ -232,7 +232,7 @@ TViewLogDlg::TViewLogDlg(const QString& fileName, QWidget* parent) : QDialog(par
         cBusyCursor busy;
         FileName = fileName;
         UpdateCaption();
-        CanShow = Load(FileName);
+        CanShow = Load(FileName, true);
         Memo->setFont(Font);
         Memo->moveCursor(QTextCursor::End);
         Memo->ensureCursorVisible();
@@ -282,11 +282,11 @@ void TViewLogDlg::UpdateCaption()
     setWindowTitle(caption + QStringLiteral(" - ") + ApplicationTitle());
 }
 
-bool TViewLogDlg::Load(const QString& fileName)
+bool TViewLogDlg::Load(const QString& fileName, bool runLog)
 {
     QString text;
     QString error;
-    if (!ReadViewedText(fileName, text, error)) {
+    if (!ReadViewedText(fileName, text, error, runLog)) {
         ReportFailure(QStringLiteral("Error reading"), fileName, error);
         return false;
     }

@@ -78,8 +78,9 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    // Loads a file into the text area; false after the failure was reported.
-    bool Load(const QString& fileName);
+    // Loads a file into the text area; false after the failure was reported. The run log is read only
+    // as the log writer would open it (the user's own file, reached without a planted link).
+    bool Load(const QString& fileName, bool runLog = false);
     void ReportFailure(const QString& what, const QString& fileName, const QString& error);
     // The folder and name the open and save dialogs start with.
     void StartOf(QString& folder, QString& name) const;

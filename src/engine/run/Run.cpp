@@ -58,7 +58,14 @@ void ReadSnapshotAndSearch(cRunState& state)
         const QString name = p.ProfileName + QStringLiteral(".lst");
         ShowExtraText(name);
         const cErrorCode code = Snapshot->Read(name);
-        LogRun(QStringLiteral("SNAPSHOTREAD"), {name}, code);
+        if (const QString why = cSnapshot::NotUsedBecause(code); !why.isEmpty()) {
+            // Someone else could have written it: as if there were none, so nothing is deleted on its
+            // word. The run writes its own in its place.
+            LogRun(QStringLiteral("SNAPSHOTNOTUSED"), {name, why});
+            ++RunCounters.Errors;
+        } else {
+            LogRun(QStringLiteral("SNAPSHOTREAD"), {name}, code);
+        }
         state.SnapshotNotRead = code != 0;
         SetPhase(QString());
         ClearExtraText();

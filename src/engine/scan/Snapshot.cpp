@@ -1,9 +1,12 @@
 #include "engine/scan/Snapshot.h"
 
 #include "model/Ui.h"
+#include "platform/GuardedPath.h"
 #include "platform/NativePath.h"
 #include "platform/SecureFile.h"
 #include "platform/TextFile.h"
+
+#include <sys/stat.h>
 
 std::unique_ptr<cSnapshot> Snapshot;
 
@@ -182,13 +185,16 @@ void cSnapshot::Load(const QStringList& lines, bool stopAtCancel)
 
 namespace {
 
+// A snapshot decides what is deleted: only one that nobody else can have written or swapped is read.
+constexpr cFileTrust SnapshotTrust{true, false};
+
 cErrorCode ReadLines(const QString& fileName, QStringList& lines)
 {
     QString native;
     cErrorCode code = NativeName(fileName, native);
     QByteArray bytes;
     if (code == 0)
-        code = Untitled(ReadWholeFile(native, bytes, MaxSnapshotSize));
+        code = Untitled(ReadTrustedFile(native, SnapshotTrust, bytes, MaxSnapshotSize));
     if (code == 0) {
         lines = SplitLines(DecodeText(bytes));
         for (QString& line : lines)
@@ -228,7 +234,8 @@ cErrorCode cSnapshot::RemoveNames(const QString& fileName, const std::vector<cNa
         return 0;
     QStringList lines;
     const cErrorCode code = ReadLines(fileName, lines);
-    if (code == ec::FileNotFound || code == ec::PathNotFound)
+    // A file that is not read is not used either: nothing in it to take out.
+    if (code == ec::FileNotFound || code == ec::PathNotFound || !NotUsedBecause(code).isEmpty())
         return 0;
     if (code != 0)
         return code;
@@ -251,6 +258,24 @@ cErrorCode cSnapshot::RemoveNames(const QString& fileName, const std::vector<cNa
         }
     }
     return removed > 0 ? Save(fileName, snapshot.Lines()) : 0;
+}
+
+QString cSnapshot::NotUsedBecause(cErrorCode code)
+{
+    switch (code) {
+    case ec::NotOwnFile:
+        return QStringLiteral("it belongs to another user");
+    case ec::OthersMayWriteFile:
+        return QStringLiteral("other users may write to it");
+    case ec::FileHasOtherNames:
+        return QStringLiteral("it has more than one name (a hard link)");
+    case ec::StoppedOnSymlink:
+        return QStringLiteral("it is a symbolic link");
+    case ec::LinkInSharedFolder:
+        return QStringLiteral("a symbolic link on its path lies in a folder that other users may write to");
+    default:
+        return {};
+    }
 }
 
 cErrorCode cSnapshot::Read(const QString& fileName)
@@ -362,5 +387,20 @@ cErrorCode cSnapshot::Save(const QString& fileName, const QStringList& lines)
         data += EscapeLine(line).toUtf8();
         data += "\r\n";
     }
-    return Untitled(SaveFileAtomically(target, data));
+    // Put in place as it is read: never through a link that someone else could have put on its path.
+    QString folderPath;
+    QByteArray name;
+    SplitNativePath(target, folderPath, name);
+    cFd folder(-1);
+    if (const cErrorCode code = OpenGuardedFolder(folderPath, false, folder))
+        return code;
+    cSaveFile file(folder.Get(), name);
+    // Never writable by others, or the next run could not use it.
+    file.ClearModeBits(S_IWGRP | S_IWOTH);
+    cErrorCode code = file.Open();
+    if (code == 0)
+        code = file.Write(data);
+    if (code == 0)
+        code = file.Commit();
+    return Untitled(code);
 }

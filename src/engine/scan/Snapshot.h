@@ -1,8 +1,8 @@
 #pragma once
 
+#include "model/ErrorText.h"
 #include "model/List.h"
 #include "model/MyStringList.h"
-#include "model/ErrorText.h"
 #include "model/RunModel.h"
 #include "platform/ErrorCodes.h"
 
@@ -50,7 +50,13 @@ public:
     // Loads a snapshot file (a path in the program's form). 0, the system's error code (2 when there is
     // none), or ecSnapshotUntitled. Counts that are not numbers read as 0; a file that ends early is
     // taken as far as it goes. Shows its progress and stops at a cancel.
+    // Only a file that nobody else can have written is read: a regular file of one name that belongs
+    // to the user or root, without group or other write bits, reached without a link at its name or
+    // one that someone else could have put on its path (GuardedPath.h). Any other gives the code that
+    // NotUsedBecause words.
     cErrorCode Read(const QString& fileName);
+    // Why a snapshot that Read refused with the code is not used; empty for any other code.
+    static QString NotUsedBecause(cErrorCode code);
     // Scans both trees again in snapshot mode and writes the file; 0, an error code, 1235 when the run
     // was cancelled (the old file stays). A run in which a folder could not be listed writes nothing
     // and returns the code of that failure: a snapshot without that folder's names would turn its

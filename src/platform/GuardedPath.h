@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/ErrorCodes.h"
+#include "platform/FileDescriptor.h"
+
+#include <QByteArray>
+#include <QString>
+
+// Files of a run that other users can reach (the run log, a profile's snapshot in a shared folder) are
+// opened so that nobody else can swap them: the path is walked from "/" one name at a time, and a
+// symbolic link on the way is followed only where nobody else could have put it:
+// - in a folder that nobody else may write (it belongs to this user or root and has no group or other
+//   write bit), or
+// - in a sticky folder (like /tmp), when the link belongs to this user or root: there nobody else may
+//   remove or rename it, the rule the kernel's protected_symlinks applies.
+// Anywhere else a link is refused with LinkInSharedFolder. The file itself is opened without following
+// a link at its name (StoppedOnSymlink) and checked on the opened descriptor, so what was checked is
+// what is read or written. Paths are native.
+
+namespace ec {
+// The file belongs to another user.
+constexpr cErrorCode NotOwnFile = 12120;
+// The file has more than one name (a hard link): someone may read or change it under another name.
+constexpr cErrorCode FileHasOtherNames = 12121;
+// Other users may write to the file.
+constexpr cErrorCode OthersMayWriteFile = 12122;
+// A symbolic link on the way lies in a folder that other users may write to.
+constexpr cErrorCode LinkInSharedFolder = 12123;
+} // namespace ec
+
+// What an opened file must be besides a regular file of one name that belongs to this user.
+struct cFileTrust
+{
+    bool RootMayOwn = false;    // a file of root is taken too
+    bool OthersMayWrite = true; // false: a file with the group or other write bit is refused
+};
+
+// Opens a folder (O_PATH) by the walk above; with create, missing folders are made (mode 0777 less the
+// umask). PathNotFound when a name on the way is missing or no folder.
+cErrorCode OpenGuardedFolder(const QString& nativeFolder, bool create, cFd& folder);
+
+// Opens the file name in an opened folder, without blocking and never through a link at the name.
+// flags: O_RDONLY, O_WRONLY or O_RDWR, with O_CREAT to create a missing file exclusively (mode 0600).
+// The file must be a regular file (else AccessDenied) of this user (NotOwnFile), with one name
+// (FileHasOtherNames) and as trust says (OthersMayWriteFile). An existing file is never truncated.
+cErrorCode OpenTrustedFileAt(int folder, const QByteArray& name, int flags, const cFileTrust& trust,
+                             cFd& file);
+
+// Both: the folder of the path by the walk (made when flags hold O_CREAT), then the file in it.
+// The folder is handed out when asked for, to put a replacement in the same place.
+cErrorCode OpenTrustedFile(const QString& nativePath, int flags, const cFileTrust& trust, cFd& file,
+                           cFd* folder = nullptr);
+
+// Reads a whole file opened by OpenTrustedFile; NotEnoughMemory for one larger than maxSize.
+cErrorCode ReadTrustedFile(const QString& nativePath, const cFileTrust& trust, QByteArray& data,
+                           qint64 maxSize);
+
+// The folder part and the last name of a native path ("/a/b" -> "/a", "b"; "/b" -> "/", "b").
+void SplitNativePath(const QString& nativePath, QString& folder, QByteArray& name);

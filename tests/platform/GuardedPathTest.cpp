@@ -1,0 +1,227 @@
+#include "platform/GuardedPath.h"
+#include "platform/LockedFile.h"
+#include "platform/SecureFile.h"
+
+#include "support/TempTree.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// The run log and a snapshot are files that other users can reach when they lie in a folder others may
+// write. Each case runs as root in CI and as an ordinary user (scripts/test-unprivileged): "another
+// user" is uid 65534 for root and root for the ordinary user.
+namespace {
+
+constexpr uid_t OtherUser = 65534;
+
+bool IsRoot()
+{
+    return ::geteuid() == 0;
+}
+
+void Chmod(const QString& path, mode_t mode)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0) << path.toStdString();
+}
+
+struct stat StatOf(const QString& path)
+{
+    struct stat st
+    {
+    };
+    ::lstat(QFile::encodeName(path).constData(), &st);
+    return st;
+}
+
+// A file of another user that everybody may write, at a name of the tree (as root), or root's own
+// file where an ordinary user cannot plant one.
+QString ForeignFile(TempTree& tree, const QString& name)
+{
+    if (!IsRoot())
+        return QStringLiteral("/etc/passwd");
+    const QString path = tree.File(name, "the other user's");
+    EXPECT_EQ(::chown(QFile::encodeName(path).constData(), OtherUser, OtherUser), 0);
+    Chmod(path, 0666);
+    return path;
+}
+
+struct cPlantedRow
+{
+    const char* Name;
+    // Plants the case in the tree; returns the log's path.
+    std::function<QString(TempTree&)> Plant;
+    cErrorCode Expected;
+    // A file whose bytes must stay as they are; empty for none.
+    const char* Untouched;
+};
+
+class PlantedLog : public ::testing::TestWithParam<cPlantedRow>
+{
+};
+
+// Neither the writer nor the reader of the log goes through what someone else planted, and what the
+// plant points to stays as it was.
+TEST_P(PlantedLog, IsRefusedWithItsReason)
+{
+    const cPlantedRow& row = GetParam();
+    TempTree tree;
+    tree.File("private/secret", "the owner's data");
+    Chmod(tree.Path("private/secret"), 0600);
+    Chmod(tree.Path("private"), 0700);
+    const QString log = row.Plant(tree);
+    const QByteArray before = row.Untouched ? tree.Read(row.Untouched) : QByteArray();
+    const QByteArray foreignBefore = [&] {
+        QByteArray data;
+        ReadWholeFile(log, data);
+        return data;
+    }();
+
+    QFile file;
+    EXPECT_EQ(OpenLockedForWriting(log, file), row.Expected);
+    EXPECT_FALSE(file.isOpen());
+    EXPECT_EQ(OpenLockedForReading(log, file), row.Expected);
+    QByteArray data;
+    EXPECT_EQ(ReadTrustedFile(log, cFileTrust{}, data, 1024 * 1024), row.Expected);
+    if (row.Untouched) {
+        EXPECT_EQ(tree.Read(row.Untouched), before);
+    }
+    QByteArray after;
+    ReadWholeFile(log, after);
+    EXPECT_EQ(after, foreignBefore);
+    EXPECT_EQ(QDir(tree.Path("private")).entryList(QDir::Files), QStringList{"secret"});
+    EXPECT_FALSE(tree.Exists("elsewhere/inner/new.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PlantedLog,
+    ::testing::Values(cPlantedRow{"AnotherUsersFileEverybodyMayWrite",
+                                  [](TempTree& tree) { return ForeignFile(tree, "shared/log.txt"); },
+                                  ec::NotOwnFile, nullptr},
+                      // A second name of the user's own file: whoever made it reads the log there.
+                      cPlantedRow{"HardLinkAtTheName",
+                                  [](TempTree& tree) {
+                                      tree.Folder("shared");
+                                      EXPECT_EQ(
+                                          ::link(QFile::encodeName(tree.Path("private/secret")).constData(),
+                                                 QFile::encodeName(tree.Path("shared/log.txt")).constData()),
+                                          0);
+                                      return tree.Path("shared/log.txt");
+                                  },
+                                  ec::FileHasOtherNames, "private/secret"},
+                      cPlantedRow{"LinkAtTheName",
+                                  [](TempTree& tree) {
+                                      tree.Folder("shared");
+                                      tree.Symlink("shared/log.txt", tree.Path("private/secret"));
+                                      return tree.Path("shared/log.txt");
+                                  },
+                                  ec::StoppedOnSymlink, "private/secret"},
+                      // shared/logs -> private: the log would land beside (or on) the owner's files. Anyone
+                      // may rename or replace names in a folder without the sticky bit, so no link there is
+                      // followed, whoever it belongs to.
+                      cPlantedRow{"LinkInTheFolderPathOfAFolderOthersMayWrite",
+                                  [](TempTree& tree) {
+                                      tree.Folder("shared");
+                                      Chmod(tree.Path("shared"), 0777);
+                                      tree.Symlink("shared/logs", tree.Path("private"));
+                                      return tree.Path("shared/logs/secret");
+                                  },
+                                  ec::LinkInSharedFolder, "private/secret"},
+                      cPlantedRow{"LinkFurtherUpThePath",
+                                  [](TempTree& tree) {
+                                      tree.Folder("shared");
+                                      Chmod(tree.Path("shared"), 0770);
+                                      tree.Folder("elsewhere/inner");
+                                      tree.Symlink("shared/logs", tree.Path("elsewhere"));
+                                      return tree.Path("shared/logs/inner/new.txt");
+                                  },
+                                  ec::LinkInSharedFolder, nullptr}),
+    [](const ::testing::TestParamInfo<cPlantedRow>& info) { return std::string(info.param.Name); });
+
+// What the walk may follow: links in folders nobody else may write, and in a sticky folder the links
+// that nobody else can have put there.
+TEST(GuardedPathTest, LinksThatNobodyElseCanHavePutAreFollowed)
+{
+    TempTree tree;
+    tree.Folder("real");
+    tree.Folder("mine");
+    Chmod(tree.Path("mine"), 0755);
+    tree.Symlink("mine/logs", tree.Path("real"));
+    tree.Folder("sticky");
+    Chmod(tree.Path("sticky"), 01777);
+    tree.Symlink("sticky/logs", tree.Path("real"));
+    // A relative link and one with ".." on the way.
+    tree.Symlink("mine/up", "../real");
+    for (const char* via : {"mine/logs", "sticky/logs", "mine/up", "mine/../real"}) {
+        SCOPED_TRACE(via);
+        const QString path = tree.Path(via) + QStringLiteral("/sub/log.txt");
+        QFile file;
+        ASSERT_EQ(OpenLockedForWriting(path, file), ec::Success);
+        EXPECT_EQ(file.write("x"), 1);
+        file.close();
+        EXPECT_EQ(tree.Read("real/sub/log.txt").right(1), "x");
+        EXPECT_EQ(StatOf(tree.Path("real/sub/log.txt")).st_mode & 07777, 0600u);
+        EXPECT_EQ(OpenLockedForReading(path, file), ec::Success);
+    }
+
+    // Another user's link in the sticky folder is not followed.
+    if (IsRoot()) {
+        tree.Symlink("sticky/theirs", tree.Path("real"));
+        ASSERT_EQ(::lchown(QFile::encodeName(tree.Path("sticky/theirs")).constData(), OtherUser, OtherUser),
+                  0);
+        QFile file;
+        EXPECT_EQ(OpenLockedForWriting(tree.Path("sticky/theirs/log.txt"), file), ec::LinkInSharedFolder);
+    }
+}
+
+// The user's own file with the group or other write bit is the user's choice for the log, but a
+// snapshot that others may write is not trusted; root's own file is trusted for a snapshot.
+TEST(GuardedPathTest, WhatTheTrustAsksOfAFile)
+{
+    TempTree tree;
+    tree.File("open.txt", "x");
+    Chmod(tree.Path("open.txt"), 0666);
+    QByteArray data;
+    EXPECT_EQ(ReadTrustedFile(tree.Path("open.txt"), cFileTrust{}, data, 100), ec::Success);
+    EXPECT_EQ(ReadTrustedFile(tree.Path("open.txt"), cFileTrust{true, false}, data, 100),
+              ec::OthersMayWriteFile);
+    Chmod(tree.Path("open.txt"), 0644);
+    EXPECT_EQ(ReadTrustedFile(tree.Path("open.txt"), cFileTrust{true, false}, data, 100), ec::Success);
+    EXPECT_EQ(data, "x");
+    EXPECT_EQ(ReadTrustedFile(tree.Path("missing.txt"), cFileTrust{}, data, 100), ec::FileNotFound);
+    EXPECT_EQ(ReadTrustedFile(tree.Path("missing/x.txt"), cFileTrust{}, data, 100), ec::PathNotFound);
+    if (!IsRoot()) {
+        // Root's file: another user's for the log, trusted for a snapshot.
+        EXPECT_EQ(ReadTrustedFile(QStringLiteral("/etc/passwd"), cFileTrust{}, data, 1 << 20),
+                  ec::NotOwnFile);
+        EXPECT_EQ(ReadTrustedFile(QStringLiteral("/etc/passwd"), cFileTrust{true, false}, data, 1 << 20),
+                  ec::Success);
+    }
+}
+
+// Saving over a file that another user planted replaces it by a rename (never writing into it) with
+// a private file of the user's own: the planted file's mode is not handed on.
+TEST(GuardedPathTest, SavingOverAnotherUsersFileMakesAPrivateOne)
+{
+    if (!IsRoot())
+        GTEST_SKIP() << "only root can plant another user's file";
+    TempTree tree;
+    const QString planted = ForeignFile(tree, "Work.nrp.lst");
+    cFd kept(::open(QFile::encodeName(planted).constData(), O_RDONLY | O_CLOEXEC));
+    ASSERT_EQ(SaveFileAtomically(planted, "ours"), ec::Success);
+    EXPECT_EQ(tree.Read("Work.nrp.lst"), "ours");
+    const struct stat st = StatOf(planted);
+    EXPECT_EQ(st.st_uid, ::geteuid());
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    // The planted file itself was not written.
+    char buffer[64] = {};
+    EXPECT_EQ(::pread(kept.Get(), buffer, sizeof buffer - 1, 0), ssize_t(16));
+    EXPECT_STREQ(buffer, "the other user's");
+}
+
+} // namespace
