@@ -224,8 +224,14 @@ QStringList BadlyNamed(QWidget& window)
 {
     window.show();
     cTreeWalk walk(&window);
-    walk.Walk(QAccessible::queryAccessibleInterface(&window));
+    QAccessibleInterface* root = QAccessible::queryAccessibleInterface(&window);
+    walk.Walk(root);
     QStringList bad = walk.Faults + walk.SharedNames();
+    // The window itself reads as a window or a dialog with its title, never as a plain panel.
+    if (root->role() != QAccessible::Window && root->role() != QAccessible::Dialog)
+        bad << QStringLiteral("the window reads as role %1").arg(int(root->role()));
+    if (root->text(QAccessible::Name).trimmed().isEmpty())
+        bad << QStringLiteral("the window has no name");
     window.hide();
     return bad;
 }
