@@ -20,6 +20,10 @@
 #include "config/ui/SourceDlg.h"
 #include "engine/run/RunPrepare.h"
 #include "engine/scan/ScanRun.h"
+#include "engine/ui/InterruptionDlg.h"
+#include "engine/ui/KeyDlg.h"
+#include "engine/ui/PasswordDlg.h"
+#include "engine/ui/SummaryDlg.h"
 #include "model/Global.h"
 #include "model/ui/DialogFrame.h"
 #include "platform/NativePath.h"
@@ -260,6 +264,7 @@ protected:
 TEST_F(WindowNames, EveryControlOfEveryWindowIsNamedAfterItsLabel)
 {
     QComboBox appCbo;
+    cLoginData login;
     const QString log = FromNativePath(Tree.Path(QStringLiteral("Run.log")));
     WriteRunLog(log, 2, 2);
     SetPreviewRun(QStringLiteral("C:\\Profiles\\Backup.nrp"));
@@ -299,6 +304,15 @@ TEST_F(WindowNames, EveryControlOfEveryWindowIsNamedAfterItsLabel)
         {"Current list", [] { return std::make_unique<TCurrentListDlg>(); }},
         {"File name", [] { return std::make_unique<TFileNameInputDlg>(); }},
         {"Rename", [] { return std::make_unique<TMultiRenameDlg>(); }},
+        {"Key", [] { return std::make_unique<TKeyDlg>(Parameters, 256); }},
+        {"Interruption",
+         [] { return std::make_unique<TInterruptionDlg>(cMessageOptions(), true, cWindowPlace()); }},
+        {"Summary",
+         [] { return std::make_unique<TSummaryDlg>(cSummary(), QStringLiteral("Backup.nrp"), [] {}); }},
+        {"Login",
+         [&] {
+             return std::make_unique<TPasswordDlg>(login, QStringLiteral("Backup.nrp"), cVariableRoutines());
+         }},
     };
     for (const auto& w : windows) {
         const std::unique_ptr<QWidget> window = w.Open();
