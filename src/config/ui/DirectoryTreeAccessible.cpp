@@ -275,7 +275,8 @@ void TellMarkChanged(TSelectableDirectoryTree* tree, const QModelIndex& index)
 {
     if (!QAccessible::isActive())
         return;
-    auto* iface = static_cast<cMarkTreeAccessible*>(QAccessible::queryAccessibleInterface(tree));
+    // The toolkit's own interface, if one was made before ours was installed, has no cells of ours.
+    auto* iface = dynamic_cast<cMarkTreeAccessible*>(QAccessible::queryAccessibleInterface(tree));
     if (!iface || !index.isValid())
         return;
     QAccessible::State changed;
