@@ -21,9 +21,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QTextStream>
 
 #include <cstdio>
@@ -79,8 +81,10 @@ void Preview()
     p.Preview.pOpenFolders = true;
     p.SrcDirectories.Clear();
     p.DestDirectories.Clear();
-    p.SrcDirectories.AddStrings(QStringList{QStringLiteral("\\Ärger\\"), QStringLiteral("\\Ärger\\Übersicht\\")});
-    p.DestDirectories.AddStrings(QStringList{QStringLiteral("\\Ärger\\"), QStringLiteral("\\Ärger\\Übersicht\\")});
+    p.SrcDirectories.AddStrings(
+        QStringList{QStringLiteral("\\Ärger\\"), QStringLiteral("\\Ärger\\Übersicht\\")});
+    p.DestDirectories.AddStrings(
+        QStringList{QStringLiteral("\\Ärger\\"), QStringLiteral("\\Ärger\\Übersicht\\")});
     p.SrcDrive0 = QStringLiteral("D:");
     p.DestDrive0 = QStringLiteral("E:");
     p.SrcFree = p.DestFree = 123'456'789'012;
@@ -90,11 +94,11 @@ void Preview()
         const QString name = QStringLiteral("Übersicht %1").arg(i);
         Candidates->Add(std::make_unique<cCandidate>(i % 2, name, QStringLiteral(".txt"), Side(1000 + i),
                                                      cFileInfo(), cfForward | cfContents));
-        Candidates->Add(std::make_unique<cCandidate>(i % 2, name, QStringLiteral(".doc"), cFileInfo(), Side(20),
-                                                     cfSkip));
+        Candidates->Add(
+            std::make_unique<cCandidate>(i % 2, name, QStringLiteral(".doc"), cFileInfo(), Side(20), cfSkip));
         if (i % 3 == 0)
-            Candidates->Add(std::make_unique<cCandidate>(i % 2, name, QStringLiteral(".ÄÖÜ"), Side(5), Side(6),
-                                                         cfDelete));
+            Candidates->Add(std::make_unique<cCandidate>(i % 2, name, QStringLiteral(".ÄÖÜ"), Side(5),
+                                                         Side(6), cfDelete));
     }
     SortCandidates();
     BuildFolders();
@@ -154,6 +158,21 @@ void Focus(const QString& tree)
         Save(window, QStringLiteral("Focus-MainFrm-Go"));
         window.Sections[TMainFrm::scTop12].Heading->setFocus(Qt::TabFocusReason);
         Save(window, QStringLiteral("Focus-MainFrm-Heading"));
+        // Tab from the Automation heading to its first switch, Space switches it.
+        window.ExpandSection(TMainFrm::scAutomation);
+        window.Sections[TMainFrm::scAutomation].Heading->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        Save(window, QStringLiteral("Focus-MainFrm-Switch"));
+    }
+    {
+        // The page list moved with the arrow keys shows its page.
+        Parameters.InitProfile();
+        TOptionsDlg dlg;
+        activate(dlg);
+        dlg.SelectLst->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(dlg.SelectLst, Qt::Key_Down);
+        Save(dlg, QStringLiteral("Focus-OptionsDlg-Down"));
     }
     {
         QDir(tree).mkpath(QStringLiteral("Documents/Letters"));
@@ -179,6 +198,12 @@ void Focus(const QString& tree)
         dlg.ClockLst->setFocus(Qt::TabFocusReason);
         QTest::keyClicks(dlg.ClockLst, QStringLiteral("07"));
         Save(dlg, QStringLiteral("Focus-SchedulerDlg"));
+        // Plus, then 1 and 3: the new entry runs on Monday and Wednesday.
+        dlg.PlusBtn->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(dlg.PlusBtn, Qt::Key_Space);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_3);
+        Save(dlg, QStringLiteral("Focus-SchedulerDlg-Plus"));
         Parameters.Scheduleds.Clear();
     }
 }

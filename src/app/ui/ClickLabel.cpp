@@ -2,6 +2,7 @@
 
 #include "app/ui/SimpleImageButton.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -17,6 +18,17 @@ void TClickLabel::SetKeyboardControl()
     // Room for the focus frame around the text.
     setContentsMargins(3, 1, 3, 1);
     adjustSize();
+}
+
+void TClickLabel::SetChecked(bool on)
+{
+    if (Checked == on)
+        return;
+    Checked = on;
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 void TClickLabel::mousePressEvent(QMouseEvent* event)

@@ -18,6 +18,10 @@ public:
     int Tag = 0;
     // For a label that opens and closes a section: whether the section is open; none for other labels.
     std::optional<bool> Expanded;
+    // For a label that switches a setting on and off: whether it is on; none for other labels.
+    std::optional<bool> Checked;
+    // Makes the label a switch showing On, and tells screen readers when that changes.
+    void SetChecked(bool on);
 
     // Lets the label take the focus and act on Space and Enter.
     void SetKeyboardControl();

@@ -2,7 +2,6 @@
 
 #include "app/LogSettings.h"
 #include "app/MainTexts.h"
-#include "model/ui/FileDialogs.h"
 #include "app/ui/LogEmailDlg.h"
 #include "app/ui/LogViewerDlg.h"
 #include "model/ExternalPrograms.h"
@@ -11,6 +10,7 @@
 #include "model/Log.h"
 #include "model/Names.h"
 #include "model/Variables.h"
+#include "model/ui/FileDialogs.h"
 #include "model/ui/NumberEdit.h"
 #include "model/ui/PictureButton.h"
 #include "model/ui/VariableMenu.h"
@@ -101,6 +101,7 @@ TLogDlg::TLogDlg(QWidget* parent) : TDialogFrame(parent, QStringLiteral("Log"), 
     limit->addWidget(LimitCbo);
     // The unit follows its number, which the check box before it names.
     LimitCbo->setAccessibleName(QStringLiteral("Limit size to, unit"));
+    LimitEdt->setAccessibleName(QStringLiteral("Limit size to, number"));
     limit->addStretch(1);
     file->addLayout(limit, 3, 1);
 
@@ -119,6 +120,8 @@ TLogDlg::TLogDlg(QWidget* parent) : TDialogFrame(parent, QStringLiteral("Log"), 
     details->addWidget(StampChk);
     details->addWidget(NormalChk);
     details->addWidget(SearchChk);
+    // The number is the length of a logged name, which the label after it says.
+    AbridgeEdt->setAccessibleName(QStringLiteral("Characters for file names"));
     auto* abridge = new QHBoxLayout;
     abridge->addWidget(AbridgeEdt);
     abridge->addWidget(AbridgeLbl);
@@ -144,6 +147,11 @@ TLogDlg::TLogDlg(QWidget* parent) : TDialogFrame(parent, QStringLiteral("Log"), 
     action->addWidget(Action2Lbl, 1, 0);
     action->addWidget(Viewer2Chk, 1, 1);
     action->addWidget(Email2Chk, 1, 2);
+    // The same two check boxes for each result: each name says which.
+    Viewer1Chk->setAccessibleName(QStringLiteral("No error: Viewer"));
+    Email1Chk->setAccessibleName(QStringLiteral("No error: E-mail"));
+    Viewer2Chk->setAccessibleName(QStringLiteral("Error: Viewer"));
+    Email2Chk->setAccessibleName(QStringLiteral("Error: E-mail"));
     auto* settings = new QHBoxLayout;
     settings->addWidget(ViewerBtn);
     settings->addWidget(EmailBtn);

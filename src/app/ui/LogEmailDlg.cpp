@@ -35,9 +35,11 @@ const cFieldBinding FieldBindings[] = {
     {&TLogEmailDlg::SenderNameEdt, &cLogParameters::lSenderName, "SenderName", true, true},
     {&TLogEmailDlg::SenderAddressEdt, &cLogParameters::lSenderAddress, "SenderAddress", true, true},
     {&TLogEmailDlg::Recipient1NameEdt, &cLogParameters::lRecipient1Name, "Recipient1Name", true, true},
-    {&TLogEmailDlg::Recipient1AddressEdt, &cLogParameters::lRecipient1Address, "Recipient1Address", true, true},
+    {&TLogEmailDlg::Recipient1AddressEdt, &cLogParameters::lRecipient1Address, "Recipient1Address", true,
+     true},
     {&TLogEmailDlg::Recipient2NameEdt, &cLogParameters::lRecipient2Name, "Recipient2Name", true, true},
-    {&TLogEmailDlg::Recipient2AddressEdt, &cLogParameters::lRecipient2Address, "Recipient2Address", true, true},
+    {&TLogEmailDlg::Recipient2AddressEdt, &cLogParameters::lRecipient2Address, "Recipient2Address", true,
+     true},
     {&TLogEmailDlg::ServerEdt, &cLogParameters::lServer, "Server", true, true},
     {&TLogEmailDlg::UserNameEdt, &cLogParameters::lUserName, "UserName", true, true},
     {&TLogEmailDlg::PasswordEdt, &cLogParameters::lPassword, "Password", true, true},
@@ -64,8 +66,7 @@ QComboBox* MakeList(QWidget* parent, const char* name, const QStringList& items,
 }
 } // namespace
 
-TLogEmailDlg::TLogEmailDlg(QWidget* parent)
-    : TDialogFrame(parent, QStringLiteral("Log: E-Mail"), htLog)
+TLogEmailDlg::TLogEmailDlg(QWidget* parent) : TDialogFrame(parent, QStringLiteral("Log: E-Mail"), htLog)
 {
     setObjectName(QStringLiteral("LogEmailDlg"));
     const cLogParameters& log = Parameters.Log;
@@ -101,7 +102,8 @@ TLogEmailDlg::TLogEmailDlg(QWidget* parent)
     IdEdt->installEventFilter(this);
     SecretEdt->installEventFilter(this);
 
-    PortCbo = MakeList(SmtpGrp, "PortCbo", {QStringLiteral("587"), QStringLiteral("465"), QStringLiteral("25")}, true);
+    PortCbo = MakeList(SmtpGrp, "PortCbo",
+                       {QStringLiteral("587"), QStringLiteral("465"), QStringLiteral("25")}, true);
     PortCbo->setEditText(QString::number(log.lPort));
     TlsCbo = MakeList(SmtpGrp, "TlsCbo",
                       {QStringLiteral("None"), QStringLiteral("Implicit (TLS Connection)"),
@@ -117,13 +119,20 @@ TLogEmailDlg::TLogEmailDlg(QWidget* parent)
 
     // Rows of label, field and button.
     const auto row = [this](QGridLayout* grid, int r, const QString& caption, QWidget* field) {
-        grid->addWidget(MakeLabel(grid->parentWidget(), field->objectName().chopped(3) + QStringLiteral("Lbl"),
-                                  caption, field),
+        grid->addWidget(MakeLabel(grid->parentWidget(),
+                                  field->objectName().chopped(3) + QStringLiteral("Lbl"), caption, field),
                         r, 0);
         grid->addWidget(field, r, 1);
         for (const cField& f : Fields)
-            if (f.Edt == field)
+            if (f.Edt == field) {
                 grid->addWidget(f.Btn, r, 2);
+                // Each "Evaluate" says which field it evaluates.
+                QString what = caption;
+                what.remove(QLatin1Char('&'));
+                if (what.endsWith(QLatin1Char(':')))
+                    what.chop(1);
+                f.Btn->setAccessibleName(QStringLiteral("Evaluate ") + what);
+            }
     };
     auto* top = new QGridLayout;
     // In line with the fields inside the groups.
@@ -151,7 +160,8 @@ TLogEmailDlg::TLogEmailDlg(QWidget* parent)
         grid->setColumnMinimumWidth(0, 100);
         grid->setColumnStretch(1, 1);
     }
-    for (QWidget* w : {static_cast<QWidget*>(PortCbo), static_cast<QWidget*>(TlsCbo), static_cast<QWidget*>(AuthCbo)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(PortCbo), static_cast<QWidget*>(TlsCbo), static_cast<QWidget*>(AuthCbo)})
         w->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
     auto* layout = new QVBoxLayout(this);

@@ -311,9 +311,9 @@ void TMainFrm::CreateTop12Panel(QWidget* panel)
                                       QStringLiteral("F%1").arg(n), {8, top, 30, 16}, n, InfoBlue, true);
         TopDescriptionLbl[i] = MakeClickLabel(panel, QStringLiteral("TopDescription%1Lbl").arg(n), QString(),
                                               {40, top, 256, 16}, n);
-        TopLastRunLbl[i] = MakeClickLabel(panel, QStringLiteral("TopLastRun%1Lbl").arg(n), QString(),
-                                          {TopLastRunLeft, top, TopLastRunRight - TopLastRunLeft, 16}, n,
-                                          Qt::gray);
+        TopLastRunLbl[i] =
+            MakeClickLabel(panel, QStringLiteral("TopLastRun%1Lbl").arg(n), QString(),
+                           {TopLastRunLeft, top, TopLastRunRight - TopLastRunLeft, 16}, n, Qt::gray);
         TopLastRunLbl[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         for (TClickLabel* label : {TopKeyLbl[i], TopDescriptionLbl[i], TopLastRunLbl[i]})
             connect(label, &TClickLabel::clicked, this,
@@ -379,11 +379,24 @@ void TMainFrm::CreateAutomationPanel(QWidget* panel)
         s.OnImg = MakeImage(panel, prefix + QStringLiteral("OnImg"), SwitchPicture(true), {left, top + 2});
         s.OffImg = MakeImage(panel, prefix + QStringLiteral("OffImg"), SwitchPicture(false), {left, top + 2});
         s.OnImg->hide();
+        // As wide as the column, and the room for the focus frame.
+        const QRect place(left + 20, top, (right ? rightWidth : leftWidth) + 6, 18);
         s.Lbl = MakeClickLabel(panel, prefix + QStringLiteral("Lbl"), QLatin1String(switches[i].Caption),
-                               {left + 20, top, right ? rightWidth : leftWidth, 18}, 0);
+                               place, 0);
+        // The caption is the switch for the keyboard and for screen readers: a check box that Space
+        // switches. It keeps its column's width, for the shutdown caption changes.
+        s.Lbl->SetKeyboardControl();
+        s.Lbl->setGeometry(place);
+        s.Lbl->SetChecked(false);
         const auto which = cSwitch(i);
         for (TClickLabel* label : {s.OnImg, s.OffImg, s.Lbl})
             connect(label, &TClickLabel::clicked, this, [this, which] { AutomationClick(which); });
+    }
+    // Tab reaches the switches right after their section's heading, in reading order.
+    QWidget* previous = Sections[scAutomation].Heading;
+    for (const cSwitchParts& s : Switches) {
+        setTabOrder(previous, s.Lbl);
+        previous = s.Lbl;
     }
 }
 
@@ -446,8 +459,7 @@ void TMainFrm::CreateMenus()
     connect(LogItm, &QAction::triggered, this, &TMainFrm::LogItmClick);
     connect(SchedulerItm, &QAction::triggered, this, &TMainFrm::SchedulerItmClick);
     connect(ContentsItm, &QAction::triggered, this, [this] { HelpMenuCommand(htContents); });
-    connect(IntroductionItm, &QAction::triggered, this,
-            [this] { HelpMenuCommand(htIntroduction); });
+    connect(IntroductionItm, &QAction::triggered, this, [this] { HelpMenuCommand(htIntroduction); });
     connect(SupportItm, &QAction::triggered, this, [this] { HelpMenuCommand(htSupport); });
     connect(MlItm, &QAction::triggered, this, &TMainFrm::MailItmClick);
     connect(IniItm, &QAction::triggered, this, &TMainFrm::IniItmClick);

@@ -25,8 +25,10 @@ public:
 
     QAccessible::Role role() const override
     {
-        if (IsControl())
-            return QAccessible::Button;
+        if (IsControl()) {
+            const auto* label = qobject_cast<const TClickLabel*>(widget());
+            return label && label->Checked ? QAccessible::CheckBox : QAccessible::Button;
+        }
         const auto* label = static_cast<const QLabel*>(widget());
         return label->pixmap().isNull() ? QAccessible::StaticText : QAccessible::Graphic;
     }
@@ -53,6 +55,10 @@ public:
             s.expanded = *label->Expanded;
             s.collapsed = !*label->Expanded;
         }
+        if (const auto* label = qobject_cast<const TClickLabel*>(widget()); label && label->Checked) {
+            s.checkable = true;
+            s.checked = *label->Checked;
+        }
         if (const auto* button = qobject_cast<const QAbstractButton*>(widget()); button && button->isDown())
             s.pressed = true;
         return s;
@@ -60,12 +66,16 @@ public:
 
     QStringList actionNames() const override
     {
-        return IsControl() ? QStringList{pressAction()} : QStringList();
+        if (!IsControl())
+            return {};
+        const auto* label = qobject_cast<const TClickLabel*>(widget());
+        return label && label->Checked ? QStringList{toggleAction()} : QStringList{pressAction()};
     }
 
     void doAction(const QString& actionName) override
     {
-        if (actionName != pressAction() || !IsControl() || !widget()->isEnabled() || BlockedByModal(widget()))
+        if ((actionName != pressAction() && actionName != toggleAction()) || !IsControl() ||
+            !widget()->isEnabled() || BlockedByModal(widget()))
             return;
         if (auto* button = qobject_cast<QAbstractButton*>(widget()))
             button->click();
@@ -76,6 +86,9 @@ public:
 
 QAccessibleInterface* MainFactory(const QString& className, QObject* object)
 {
+    // The main window is a window (a frame) named by its title, not a plain panel.
+    if (className == QLatin1String("TMainFrm"))
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
     if (className == QLatin1String("TSimpleImageButton"))
         return new cPressableAccessible(static_cast<QWidget*>(object));
     // Asked for while the label is built, before it may become a control: what it is, it says later.

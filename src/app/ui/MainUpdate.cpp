@@ -174,10 +174,12 @@ void TMainFrm::ApplyAutomation()
 {
     Automation->Apply(Parameters);
     const cAutomationSwitches s = AutomationSwitchesOf(Parameters);
-    const bool on[8] = {s.Run, s.App, s.Sense, s.Monitor, s.Hook, s.Exit, s.Shutdown, SchedulerTmr->isActive()};
+    const bool on[8] = {s.Run,  s.App,  s.Sense,    s.Monitor,
+                        s.Hook, s.Exit, s.Shutdown, SchedulerTmr->isActive()};
     for (int i = 0; i < 8; ++i) {
         Switches[std::size_t(i)].OnImg->setVisible(on[i]);
         Switches[std::size_t(i)].OffImg->setVisible(!on[i]);
+        Switches[std::size_t(i)].Lbl->SetChecked(on[i]);
     }
     Switches[swShutdown].Lbl->setText(s.ShutdownCaption);
 }

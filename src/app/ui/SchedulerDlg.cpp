@@ -7,6 +7,7 @@
 #include "model/ui/NumberEdit.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -314,9 +315,71 @@ void TClockList::mouseReleaseEvent(QMouseEvent* event)
 
 // --- TSchedulerDlg -----------------------------------------------------------------------------------
 
-TSchedulerDlg::TSchedulerDlg(QWidget* parent)
-    : TDialogFrame(parent, QStringLiteral("Scheduler"), htScheduler)
+namespace {
+
+// The clock faces as screen readers see them: a dial whose value is the selected entry's time, as
+// text and as the minute of the day.
+class cClockAccessible : public QAccessibleWidget, public QAccessibleValueInterface
 {
+public:
+    cClockAccessible(TClockList* clock, TSchedulerDlg* owner)
+        : QAccessibleWidget(clock, QAccessible::Dial), Owner(owner)
+    {
+    }
+
+    void* interface_cast(QAccessible::InterfaceType t) override
+    {
+        if (t == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value) {
+            const int row = Owner->SelectedIndex();
+            return row >= 0 ? EntryTimeText(Owner->Entry(row)) : QString();
+        }
+        return QAccessibleWidget::text(t);
+    }
+
+    QVariant currentValue() const override
+    {
+        const int row = Owner->SelectedIndex();
+        return row >= 0 ? QVariant(int(Owner->Entry(row) & scMinuteMask)) : QVariant();
+    }
+    void setCurrentValue(const QVariant& value) override
+    {
+        const int minute = value.toInt();
+        if (minute >= 0 && minute < 24 * 60)
+            Owner->SetSelectedMinute(minute);
+    }
+    QVariant maximumValue() const override { return 24 * 60 - 1; }
+    QVariant minimumValue() const override { return 0; }
+    QVariant minimumStepSize() const override { return 1; }
+
+private:
+    TSchedulerDlg* Owner;
+};
+
+QAccessibleInterface* ClockFactory(const QString& className, QObject* object)
+{
+    if (className != QLatin1String("TClockList"))
+        return nullptr;
+    auto* clock = static_cast<TClockList*>(object);
+    auto* owner = qobject_cast<TSchedulerDlg*>(clock->window());
+    return owner ? new cClockAccessible(clock, owner) : nullptr;
+}
+
+} // namespace
+
+TSchedulerDlg::TSchedulerDlg(QWidget* parent) : TDialogFrame(parent, QStringLiteral("Scheduler"), htScheduler)
+{
+    static const bool clockFactory = [] {
+        QAccessible::installFactory(ClockFactory);
+        return true;
+    }();
+    Q_UNUSED(clockFactory);
     setObjectName(QStringLiteral("SchedulerDlg"));
     setMinimumSize(692, 600);
 
@@ -466,6 +529,8 @@ void TSchedulerDlg::PlusBtnClick()
     ListBox->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
     ClockLst->update();
     ListBoxClick();
+    // The new entry's days are set with 1 to 7 right away.
+    ListBox->setFocus();
 }
 
 void TSchedulerDlg::MinusBtnClick()
@@ -498,6 +563,9 @@ void TSchedulerDlg::DescribeClock()
     const int row = SelectedIndex();
     ClockLst->setAccessibleDescription(row >= 0 ? EntryTimeText(Entry(row))
                                                 : QStringLiteral("No entry selected"));
+    QAccessibleValueChangeEvent changed(ClockLst,
+                                        row >= 0 ? QVariant(int(Entry(row) & scMinuteMask)) : QVariant());
+    QAccessible::updateAccessibility(&changed);
 }
 
 void TSchedulerDlg::SetSelectedMinute(int minute)
@@ -745,15 +813,13 @@ bool OpenScheduler(QWidget* parent)
 
 // --- TFillDlg ----------------------------------------------------------------------------------------
 
-TFillDlg::TFillDlg(QWidget* parent)
-    : TDialogFrame(parent, QStringLiteral("Fill"), htScheduler)
+TFillDlg::TFillDlg(QWidget* parent) : TDialogFrame(parent, QStringLiteral("Fill"), htScheduler)
 {
     setObjectName(QStringLiteral("FillDlg"));
     auto* info = new QLabel(QStringLiteral("Add the following entries to the scheduler:"), this);
     info->setObjectName(QStringLiteral("InfoLbl"));
     // Whole minutes: the short time format without seconds.
-    const QString timeFormat =
-        QLocale().timeFormat(QLocale::ShortFormat).remove(QStringLiteral(":ss"));
+    const QString timeFormat = QLocale().timeFormat(QLocale::ShortFormat).remove(QStringLiteral(":ss"));
     FromTmp = new QTimeEdit(QTime(0, 0), this);
     FromTmp->setObjectName(QStringLiteral("FromTmp"));
     FromTmp->setDisplayFormat(timeFormat);

@@ -2,12 +2,12 @@
 
 #include "app/MainTexts.h"
 #include "app/TopTwelve.h"
-#include "model/ui/FileDialogs.h"
 #include "model/ExternalPrograms.h"
 #include "model/Global.h"
 #include "model/HelpTopics.h"
 #include "model/Names.h"
 #include "model/Variables.h"
+#include "model/ui/FileDialogs.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -60,8 +60,7 @@ void KeepOneLine(QLineEdit* edit)
 }
 } // namespace
 
-TTopTwelveDlg::TTopTwelveDlg(QWidget* parent)
-    : TDialogFrame(parent, QStringLiteral("Top 12"), htTop12)
+TTopTwelveDlg::TTopTwelveDlg(QWidget* parent) : TDialogFrame(parent, QStringLiteral("Top 12"), htTop12)
 {
     setObjectName(QStringLiteral("TopTwelveDlg"));
     TopTwelveDlg = this;
@@ -87,6 +86,9 @@ TTopTwelveDlg::TTopTwelveDlg(QWidget* parent)
         description->installEventFilter(this);
         file->installEventFilter(this);
         connect(file, &QLineEdit::textChanged, this, &TTopTwelveDlg::FileEdtChange);
+        // Twelve rows of the same fields: each name carries its key.
+        description->setAccessibleName(QStringLiteral("F%1 description").arg(n));
+        file->setAccessibleName(QStringLiteral("F%1 file").arg(n));
         DescriptionEdts[std::size_t(n)] = description;
         FileEdts[std::size_t(n)] = file;
 

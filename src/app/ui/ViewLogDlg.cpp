@@ -2,7 +2,6 @@
 
 #include "app/LogViewText.h"
 #include "app/MainTexts.h"
-#include "model/ui/FileDialogs.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/RunWindow.h"
 #include "model/FileServices.h"
@@ -14,6 +13,7 @@
 #include "model/Ui.h"
 #include "model/Variables.h"
 #include "model/ui/BusyCursor.h"
+#include "model/ui/FileDialogs.h"
 #include "model/ui/WindowPos.h"
 #include "platform/NativePath.h"
 
@@ -86,6 +86,7 @@ TViewLogDlg::TViewLogDlg(const QString& fileName, QWidget* parent) : QDialog(par
     Memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo->setTabChangesFocus(false);
+    Memo->setAccessibleName(QStringLiteral("Log text"));
 
     FontBtn = MakeButton(this, "FontBtn", QStringLiteral("Font ..."));
     ReadBtn = MakeButton(this, "ReadBtn", QStringLiteral("Read ..."));
@@ -246,8 +247,9 @@ TViewLogDlg::~TViewLogDlg()
     cParameters& p = Parameters;
     p.ViewLogFntName = Font.family();
     p.ViewLogFntSize = Font.pointSize() > 0 ? Font.pointSize() : 9;
-    p.ViewLogFntStyle = cFontStyles((Font.bold() ? fsBold : 0) | (Font.italic() ? fsItalic : 0) |
-                                    (Font.underline() ? fsUnderline : 0) | (Font.strikeOut() ? fsStrikeOut : 0));
+    p.ViewLogFntStyle =
+        cFontStyles((Font.bold() ? fsBold : 0) | (Font.italic() ? fsItalic : 0) |
+                    (Font.underline() ? fsUnderline : 0) | (Font.strikeOut() ? fsStrikeOut : 0));
     p.ViewLogLastSearch = SearchCbo->currentText();
 }
 
@@ -275,8 +277,8 @@ void TViewLogDlg::UpdateCaption()
     QString caption;
     if (GetFileTimeAndSize(FileName, time, size))
         caption = QStringLiteral("View Log -   File: ") + FileName + QStringLiteral("   Size: ") +
-                  QLocale().toString(double(size) / 1024.0, 'f', 0) + QStringLiteral(" kB   Last Modified: ") +
-                  FileTimeToText(time);
+                  QLocale().toString(double(size) / 1024.0, 'f', 0) +
+                  QStringLiteral(" kB   Last Modified: ") + FileTimeToText(time);
     else
         caption = QStringLiteral("View Log -   File ") + FileName + QStringLiteral(" not found");
     setWindowTitle(caption + QStringLiteral(" - ") + ApplicationTitle());
@@ -441,7 +443,8 @@ void TViewLogDlg::Search(const QString& text, bool down, const QString& question
     const int step = down ? 1 : -1;
     const int current = Memo->textCursor().blockNumber();
     const int wrapped = down ? 0 : Memo->document()->blockCount() - 1;
-    const QString id = down ? QStringLiteral("TViewLogDlg.SearchDown") : QStringLiteral("TViewLogDlg.SearchUp");
+    const QString id =
+        down ? QStringLiteral("TViewLogDlg.SearchDown") : QStringLiteral("TViewLogDlg.SearchUp");
     if (!FindFrom(text, current + step, step) && Ask(id, question, mtConfirmation, mbYesNo) == mrYes &&
         !FindFrom(text, wrapped, step))
         Ask(id, notFound, mtInformation, mbOKOnly);

@@ -1,9 +1,11 @@
 #include "config/ui/BatchOptionsDlg.h"
 
-#include "model/MainCommands.h"
+#include "model/ui/AccessibleNames.h"
+
 #include "config/OptionsPage.h"
 #include "model/Global.h"
 #include "model/HelpTopics.h"
+#include "model/MainCommands.h"
 #include "model/Messages.h"
 
 #include <QCheckBox>
@@ -96,6 +98,7 @@ TBatchOptionsDlg::TBatchOptionsDlg(QWidget* parent)
     const cBatchParameters& b = Parameters.Batch;
     PageControl = new QTabWidget(this);
     PageControl->setObjectName(QStringLiteral("PageControl"));
+    PageControl->setAccessibleName(QStringLiteral("Batch options"));
     // Every page's tab shows whole, without scroll arrows.
     PageControl->tabBar()->setUsesScrollButtons(false);
     PageControl->tabBar()->setElideMode(Qt::ElideNone);
@@ -143,6 +146,8 @@ TBatchOptionsDlg::TBatchOptionsDlg(QWidget* parent)
         groups->addWidget(new QLabel(groupNames[i], problems), i, 0);
         groups->addWidget(messages[i], i, 1);
         groups->addWidget(sounds[i], i, 2);
+        SetNamePrefix(messages[i], groupNames[i]);
+        SetNamePrefix(sounds[i], groupNames[i]);
     }
     groups->setColumnStretch(3, 1);
     problemsLayout->addLayout(groups);

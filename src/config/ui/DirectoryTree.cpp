@@ -1,5 +1,7 @@
 #include "config/ui/DirectoryTree.h"
 
+#include "config/ui/DirectoryTreeAccessible.h"
+
 #include "config/ui/PickerPictures.h"
 #include "model/ui/BusyCursor.h"
 #include "model/ui/RowHeight.h"
@@ -176,8 +178,10 @@ TDirectoryTree::TDirectoryTree(QWidget* parent, bool marks) : QTreeView(parent),
     Nodes.PreviewMode = pmAutomatic;
     Nodes.SuppressError = true;
     connect(this, &QTreeView::expanded, this, &TDirectoryTree::Expanding);
-    connect(this, &QTreeView::expanded, this, [this](const QModelIndex& index) { Model->SetOpen(index, true); });
-    connect(this, &QTreeView::collapsed, this, [this](const QModelIndex& index) { Model->SetOpen(index, false); });
+    connect(this, &QTreeView::expanded, this,
+            [this](const QModelIndex& index) { Model->SetOpen(index, true); });
+    connect(this, &QTreeView::collapsed, this,
+            [this](const QModelIndex& index) { Model->SetOpen(index, false); });
 }
 
 void TDirectoryTree::Read(const QString& drive)
@@ -284,6 +288,7 @@ protected:
 
 TSelectableDirectoryTree::TSelectableDirectoryTree(QWidget* parent) : TDirectoryTree(parent, true)
 {
+    InstallMarkTreeAccessibility();
     setItemDelegate(new cMarkDelegate(this));
     setIconSize(QSize(SquareSize, SquareSize));
     setMouseTracking(true);
@@ -362,6 +367,7 @@ void TSelectableDirectoryTree::ClickMark(const QModelIndex& index, bool shift)
         return;
     Nodes.ClickMark(node, shift);
     Model->MarksChanged(node);
+    TellMarkChanged(this, index);
     viewport()->update();
     emit MarksChanged();
 }

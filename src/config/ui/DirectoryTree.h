@@ -129,6 +129,8 @@ public:
 
     // The mark of the node of a path (-1 when not in the tree); for tests and dialogs.
     int MarkOf(const QString& path);
+    // A press of a directory's mark that comes from a screen reader: as a click without Shift.
+    void PressMark(const QModelIndex& index) { ClickMark(index, false); }
 
 signals:
     // The user changed a mark.

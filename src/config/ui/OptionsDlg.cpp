@@ -1,7 +1,5 @@
 #include "config/ui/OptionsDlg.h"
 
-#include "model/MainCommands.h"
-#include "model/ui/FileDialogs.h"
 #include "config/OptionsPage.h"
 #include "config/ui/AppsDlg.h"
 #include "config/ui/CommandList.h"
@@ -10,16 +8,18 @@
 #include "model/Global.h"
 #include "model/Help.h"
 #include "model/HelpTopics.h"
+#include "model/MainCommands.h"
 #include "model/Messages.h"
 #include "model/Names.h"
 #include "model/Times.h"
 #include "model/Ui.h"
 #include "model/Variables.h"
+#include "model/ui/FileDialogs.h"
 #include "model/ui/NumberEdit.h"
 #include "model/ui/SingleLineFields.h"
 #include "platform/FileProperties.h"
-#include "platform/NativePath.h"
 #include "platform/KeyState.h"
+#include "platform/NativePath.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -157,19 +157,12 @@ void TOptionsDlg::MakeFrame()
 
     PageControl = new QTabWidget(this);
     PageControl->setObjectName(QStringLiteral("PageControl"));
+    PageControl->setAccessibleName(QStringLiteral("General options"));
     PageControl->setUsesScrollButtons(false); // every tab stays in sight
-    QWidget* tabs[OptionTabCount] = {MakeScopeTab(),
-                                     MakeDirectoriesTab(),
-                                     MakeAgeSizeTab(),
-                                     MakeOrphansTab(),
-                                     MakeSortingTab(),
-                                     MakeChecksTab(),
-                                     MakeProblemsTab(),
-                                     MakeEventsTab(),
-                                     MakeAutomationTab(),
-                                     MakeLoginsTab(),
-                                     MakeBeforeAfterTab(),
-                                     MakeMiscTab()};
+    QWidget* tabs[OptionTabCount] = {MakeScopeTab(),    MakeDirectoriesTab(), MakeAgeSizeTab(),
+                                     MakeOrphansTab(),  MakeSortingTab(),     MakeChecksTab(),
+                                     MakeProblemsTab(), MakeEventsTab(),      MakeAutomationTab(),
+                                     MakeLoginsTab(),   MakeBeforeAfterTab(), MakeMiscTab()};
     for (int i = 0; i < OptionTabCount; ++i)
         PageControl->addTab(tabs[i], QString::fromUtf8(OptionTabs[i].Caption));
     MakeDirectoryPage();
@@ -196,7 +189,9 @@ void TOptionsDlg::MakeFrame()
     layout->addLayout(top, 1);
     layout->addLayout(buttons.Row);
 
-    connect(SelectLst, &QListWidget::itemClicked, this, [this] { SelectLstClick(); });
+    // The page shown follows the current entry however it changes: a click, the arrow keys, a typed
+    // letter or a program.
+    connect(SelectLst, &QListWidget::currentRowChanged, this, [this] { SelectLstClick(); });
     connect(PageControl, &QTabWidget::currentChanged, this, [this] { PageControlChange(); });
     connect(ReadBtn, &QPushButton::clicked, this, &TOptionsDlg::ReadBtnClick);
     connect(WriteBtn, &QPushButton::clicked, this, &TOptionsDlg::WriteBtnClick);
@@ -374,7 +369,8 @@ bool TOptionsDlg::eventFilter(QObject* watched, QEvent* event)
         if (key.key() == Qt::Key_Insert || key.key() == Qt::Key_Delete) {
             // Insert in a delay or command field, Delete in a command list: as their buttons.
             for (QObject* o = watched; o && o != this; o = o->parent())
-                if (const QVariant name = o->property(key.key() == Qt::Key_Insert ? "InsertButton" : "DeleteButton");
+                if (const QVariant name =
+                        o->property(key.key() == Qt::Key_Insert ? "InsertButton" : "DeleteButton");
                     name.isValid()) {
                     auto* button = findChild<QPushButton*>(name.toString());
                     if (button && button->isEnabled())
@@ -443,8 +439,11 @@ void TOptionsDlg::BrowseBtnClick()
         return;
     const bool message = IsMessageFileField(NameOf(edit).toLatin1().constData());
     BrowseFile(edit,
-               {QLatin1String(message ? MessageTitle : SoundTitle), QLatin1String(message ? MessageFilter : SoundFilter),
-                message ? QStringLiteral("rtf") : QStringLiteral("wav"), {}, {}},
+               {QLatin1String(message ? MessageTitle : SoundTitle),
+                QLatin1String(message ? MessageFilter : SoundFilter),
+                message ? QStringLiteral("rtf") : QStringLiteral("wav"),
+                {},
+                {}},
                ProgramFolder());
 }
 

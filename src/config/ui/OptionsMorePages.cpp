@@ -2,18 +2,18 @@
 
 #include "config/ui/OptionsDlg.h"
 #include "model/HelpTopics.h"
+#include "model/ui/AccessibleNames.h"
 
-#include "model/ExternalPrograms.h"
-#include "model/ui/FileDialogs.h"
 #include "config/ui/CommandList.h"
 #include "model/ExternalPrograms.h"
 #include "model/MessageBox.h"
 #include "model/Names.h"
 #include "model/Profile.h"
 #include "model/Ui.h"
-#include "model/ui/ListMoveUi.h"
 #include "model/Variables.h"
 #include "model/ui/BrowseForFolder.h"
+#include "model/ui/FileDialogs.h"
+#include "model/ui/ListMoveUi.h"
 #include "model/ui/NumberEdit.h"
 #include "platform/DriveTable.h"
 #include "platform/NativePath.h"
@@ -61,7 +61,8 @@ QWidget* TOptionsDlg::MakeLoginsTab()
                                                                     : QStringLiteral("Destination")),
                         row++, 0, 1, 4);
         for (const bool password : {false, true}) {
-            const QString field = prefix + (password ? QStringLiteral("Password") : QStringLiteral("UserName"));
+            const QString field =
+                prefix + (password ? QStringLiteral("Password") : QStringLiteral("UserName"));
             auto* edit = new QLineEdit(tab);
             edit->setObjectName(field + QStringLiteral("Edt"));
             edit->setMinimumWidth(240);
@@ -69,14 +70,23 @@ QWidget* TOptionsDlg::MakeLoginsTab()
                 edit->setEchoMode(QLineEdit::Password);
             auto* button = MakeButton(tab, (field + QStringLiteral("Btn")).toLatin1().constData(),
                                       QStringLiteral("Evaluate"));
-            auto* label = Label(tab, nullptr, password ? QStringLiteral("Password:") : QStringLiteral("User name:"));
+            auto* label =
+                Label(tab, nullptr, password ? QStringLiteral("Password:") : QStringLiteral("User name:"));
             label->setBuddy(edit);
             grid->addWidget(label, row, 0);
             grid->addWidget(edit, row, 1);
             grid->addWidget(button, row, 2);
+            // Both sides have a user name and a password: the side comes first in their names.
+            for (QWidget* w : std::initializer_list<QWidget*>{edit, button})
+                SetNamePrefix(w, prefix == QLatin1String("Src") ? QStringLiteral("Source")
+                                                                : QStringLiteral("Destination"));
             if (password)
-                grid->addWidget(Label(tab, (field + QStringLiteral("CapsLockLbl")).toLatin1().constData(), {}),
-                                row, 3);
+                button->setAccessibleName(QStringLiteral("Evaluate password"));
+            else
+                button->setAccessibleName(QStringLiteral("Evaluate user name"));
+            if (password)
+                grid->addWidget(
+                    Label(tab, (field + QStringLiteral("CapsLockLbl")).toLatin1().constData(), {}), row, 3);
             connect(button, &QPushButton::clicked, this,
                     [this, edit, password] { EvaluateClick(edit, password); });
             ++row;
@@ -88,7 +98,8 @@ QWidget* TOptionsDlg::MakeLoginsTab()
 
     auto* layout = new QVBoxLayout(tab);
     layout->addLayout(grid);
-    layout->addWidget(Label(tab, "PasswordInfo1Lbl", QStringLiteral("Passwords are stored veiled in the profile.")));
+    layout->addWidget(
+        Label(tab, "PasswordInfo1Lbl", QStringLiteral("Passwords are stored veiled in the profile.")));
     auto* info2 = Label(tab, "PasswordInfo2Lbl",
                         QStringLiteral("If you do not enter a user name and/or password here, you will be "
                                        "prompted at login."));
@@ -126,6 +137,7 @@ QGroupBox* TOptionsDlg::MakeCommandGroup(QWidget* parent, int side)
 
     auto* box = new QGroupBox(QStringLiteral(" %1 ").arg(prefix), parent);
     box->setObjectName(QString::fromLatin1(name("Grp")));
+    SetNamePrefix(box, prefix);
     g.DelayEdt = Number(box, name("DelayEdt").constData(), 1, 999, 1, 3);
     g.DelayEdt->SetValue(3);
     g.DelayEdt->setProperty("InsertButton", QString::fromLatin1(name("AddDelayBtn")));
@@ -138,17 +150,21 @@ QGroupBox* TOptionsDlg::MakeCommandGroup(QWidget* parent, int side)
         b->setToolTip(hint);
         return b;
     };
-    g.BrowseBtn = iconButton(name("BrowseBtn"), QStyle::SP_DirOpenIcon, QStringLiteral("Browse for program ..."));
+    g.BrowseBtn =
+        iconButton(name("BrowseBtn"), QStyle::SP_DirOpenIcon, QStringLiteral("Browse for program ..."));
     g.TestBtn = iconButton(name("TestBtn"), QStyle::SP_MediaPlay, QStringLiteral("Test command"));
     g.AddDelayBtn = MakeButton(box, name("AddDelayBtn").constData(), QStringLiteral("Delay"));
     g.AddCommandBtn = MakeButton(box, name("AddCommandBtn").constData(), QStringLiteral("Comm."));
+    // The short captions read as what the buttons do.
+    g.AddDelayBtn->setAccessibleName(QStringLiteral("Add delay"));
+    g.AddCommandBtn->setAccessibleName(QStringLiteral("Add command"));
     g.RemoveBtn = MakeButton(box, name("RemoveBtn").constData(), QStringLiteral("Remove"));
     g.UpBtn = iconButton(name("UpBtn"), QStyle::SP_ArrowUp, QStringLiteral("Move up"));
     g.DownBtn = iconButton(name("DownBtn"), QStyle::SP_ArrowDown, QStringLiteral("Move down"));
     g.ExecsLst = new TCommandList(box);
     g.ExecsLst->setObjectName(QString::fromLatin1(name("ExecsLst")));
     // The list stands under its group's title only.
-    g.ExecsLst->setAccessibleName(prefix + QStringLiteral(" commands"));
+    g.ExecsLst->setAccessibleName(QStringLiteral("commands"));
     g.ExecsLst->setProperty("DeleteButton", QString::fromLatin1(name("RemoveBtn")));
 
     auto* grid = new QGridLayout;
@@ -259,15 +275,17 @@ void TOptionsDlg::UpdateListButtons(const cCommandGroup& group)
 void TOptionsDlg::TestBtnClick(const cCommandGroup& group)
 {
     const cCommandLine command = SplitCommand(group.CommandEdt->text(), ExpandVariables);
-    ExecuteProgram(windowTitle(), group.What, command.Program, command.Arguments, htBeforeAfter,
-                   false);
+    ExecuteProgram(windowTitle(), group.What, command.Program, command.Arguments, htBeforeAfter, false);
 }
 
 void TOptionsDlg::CommandBrowseBtnClick(const cCommandGroup& group)
 {
     BrowseFile(group.CommandEdt,
-               {QStringLiteral("Program"), QStringLiteral("Executable files (*.exe)|*.exe|All files (*.*)|*.*"),
-                QStringLiteral("exe"), {}, {}},
+               {QStringLiteral("Program"),
+                QStringLiteral("Executable files (*.exe)|*.exe|All files (*.*)|*.*"),
+                QStringLiteral("exe"),
+                {},
+                {}},
                ExpandVariables(QStringLiteral("%PROGRAMS_DRIVE%%PROGRAMS_DIRECTORY%")));
 }
 
@@ -284,10 +302,12 @@ QWidget* TOptionsDlg::MakeMiscTab()
 
     auto* stamps = new QGroupBox(QStringLiteral(" Date-time stamps "), tab);
     auto* stampsGrid = new QGridLayout(stamps);
-    stampsGrid->addWidget(Label(stamps, "TimeDifference1Lbl", QStringLiteral("Maximum time difference:")), 0, 0);
+    stampsGrid->addWidget(Label(stamps, "TimeDifference1Lbl", QStringLiteral("Maximum time difference:")), 0,
+                          0);
     stampsGrid->addWidget(Number(stamps, "TimeDifferenceEdt", 0, 999, 1, 3), 0, 1);
     stampsGrid->addWidget(Label(stamps, "TimeDifference2Lbl", QStringLiteral("seconds")), 0, 2);
-    stampsGrid->addWidget(Label(stamps, "IgnoreDST1Lbl", QStringLiteral("Ignore Daylight Saving Time:")), 1, 0);
+    stampsGrid->addWidget(Label(stamps, "IgnoreDST1Lbl", QStringLiteral("Ignore Daylight Saving Time:")), 1,
+                          0);
     stampsGrid->addWidget(Number(stamps, "IgnoreDSTEdt", 0, 23, 1, 3), 1, 1);
     stampsGrid->addWidget(Label(stamps, "IgnoreDST2Lbl", QStringLiteral("hours")), 1, 2);
     stampsGrid->addWidget(Check(stamps, "UseUTCChk"), 2, 0, 1, 3);
@@ -309,8 +329,8 @@ QWidget* TOptionsDlg::MakeMiscTab()
     layout->addWidget(drives);
     layout->addWidget(stamps);
     layout->addLayout(labelRow);
-    for (const char* name : {"SafeCopyChk", "TransferPermissionsChk", "TransferOwnerChk", "ClearArchiveBitChk",
-                             "RecycleChk", "TrayIcon1Chk"})
+    for (const char* name : {"SafeCopyChk", "TransferPermissionsChk", "TransferOwnerChk",
+                             "ClearArchiveBitChk", "RecycleChk", "TrayIcon1Chk"})
         layout->addWidget(Check(tab, name));
     auto* tray2 = new QHBoxLayout;
     tray2->addSpacing(20);

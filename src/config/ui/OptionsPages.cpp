@@ -1,7 +1,8 @@
 // The tabs of the profile options dialog from Scope to Automation.
 
-#include "model/MainCommands.h"
 #include "config/ui/OptionsDlg.h"
+#include "model/MainCommands.h"
+#include "model/ui/AccessibleNames.h"
 #include "model/ui/NumberEdit.h"
 
 #include <QButtonGroup>
@@ -58,6 +59,14 @@ void BelongsToRow(std::initializer_list<QWidget*> controls, const char* fileEdt)
 {
     for (QWidget* w : controls)
         w->setProperty("RowField", QLatin1String(fileEdt));
+}
+
+// The controls of a grid row after its caption carry the caption in their names.
+void NameRow(QGridLayout* grid, int row, const QString& caption)
+{
+    for (int column = 1; column < grid->columnCount(); ++column)
+        if (QLayoutItem* item = grid->itemAtPosition(row, column); item && item->widget())
+            SetNamePrefix(item->widget(), caption);
 }
 
 } // namespace
@@ -163,8 +172,12 @@ QWidget* TOptionsDlg::MakeDirectoriesTab()
     int row = 0;
     for (const auto& [text, src, dest] : pairs) {
         grid->addWidget(Label(tab, nullptr, QString::fromUtf8(text)), row, 0);
-        grid->addWidget(Check(tab, src), row, 1);
-        grid->addWidget(Check(tab, dest), row++, 2);
+        for (const char* side : {src, dest}) {
+            QCheckBox* box = Check(tab, side);
+            SetNamePrefix(box, QString::fromUtf8(text));
+            grid->addWidget(box, row, side == src ? 1 : 2);
+        }
+        ++row;
     }
     grid->setColumnStretch(3, 1);
 
@@ -240,6 +253,11 @@ QWidget* TOptionsDlg::MakeAgeSizeTab()
     // The units follow their numbers, which the captions before them name.
     size->findChild<QWidget*>(QStringLiteral("Size1Cbo"))->setAccessibleName(QStringLiteral("From, unit"));
     size->findChild<QWidget*>(QStringLiteral("Size2Cbo"))->setAccessibleName(QStringLiteral("to, unit"));
+    size->findChild<QWidget*>(QStringLiteral("Size1Edt"))->setAccessibleName(QStringLiteral("From, size"));
+    size->findChild<QWidget*>(QStringLiteral("Size2Edt"))->setAccessibleName(QStringLiteral("to, size"));
+    // The age fields are named by what they hold; the radio buttons before them change their captions.
+    age->findChild<QWidget*>(QStringLiteral("RelativeEdt"))->setAccessibleName(QStringLiteral("Age in days"));
+    picker->setAccessibleName(QStringLiteral("Date"));
 
     auto* layout = new QVBoxLayout(tab);
     layout->addWidget(
@@ -258,14 +276,22 @@ QWidget* TOptionsDlg::MakeOrphansTab()
     auto* grid = new QGridLayout;
     QFont bold = font();
     bold.setBold(true);
+    QString group;
     const auto heading = [&](const char* name, const char* text, int row) {
         QLabel* label = Label(tab, name, QString::fromUtf8(text));
         label->setFont(bold);
         grid->addWidget(label, row, 0, 1, 2);
+        group = QString::fromUtf8(text);
     };
     const auto line = [&](const char* label, const char* text, const char* combo, int row) {
         grid->addWidget(Label(tab, label, QString::fromUtf8(text)), row, 0);
-        grid->addWidget(Combo(tab, combo), row, 1);
+        QComboBox* box = Combo(tab, combo);
+        // The same sides repeat under each heading: the heading comes first in the name.
+        if (*text)
+            SetNamePrefix(box, group);
+        else
+            box->setAccessibleName(group);
+        grid->addWidget(box, row, 1);
     };
     heading("DLbl", "Touch destination only", 0);
     line("D1Lbl", "Source", "D1Cbo", 1);
@@ -321,18 +347,30 @@ QWidget* TOptionsDlg::MakeChecksTab()
                          Number(tab, "Percentage2Edt", 2, 999, 1, 3),
                          Label(tab, "Percentage2Lbl", QStringLiteral("files found are to be deleted"))}),
                     row++, 0, 1, 3);
+    // A number's name joins its check box's caption and its unit.
+    tab->findChild<QWidget*>(QStringLiteral("MidnightEdt"))
+        ->setAccessibleName(QStringLiteral("Inquire from midnight until, hours"));
+    tab->findChild<QWidget*>(QStringLiteral("Percentage1Edt"))
+        ->setAccessibleName(QStringLiteral("Report if at least, percent"));
     grid->addWidget(Label(tab, nullptr, QStringLiteral("Double modifications:")), row, 0);
-    grid->addWidget(Check(tab, "DoubleModificationsWarnChk"), row, 1);
-    grid->addLayout(Row({Label(tab, nullptr, QStringLiteral("Default action:")),
-                         Combo(tab, "DoubleModificationsDefaultCbo")}),
-                    row++, 2);
+    QCheckBox* doubleWarn = Check(tab, "DoubleModificationsWarnChk");
+    QComboBox* doubleDefault = Combo(tab, "DoubleModificationsDefaultCbo");
+    grid->addWidget(doubleWarn, row, 1);
+    grid->addLayout(Row({Label(tab, nullptr, QStringLiteral("Default action:")), doubleDefault}), row++, 2);
     grid->addWidget(Label(tab, nullptr, QStringLiteral("Size differences:")), row, 0);
-    grid->addWidget(Check(tab, "SizeDifferencesWarnChk"), row, 1);
+    QCheckBox* sizeWarn = Check(tab, "SizeDifferencesWarnChk");
+    QCheckBox* sizeFactor = Check(tab, "SizeDifferencesFactorChk");
+    TNumberEdit* sizeFactorEdt = Number(tab, "SizeDifferencesFactorEdt", 2, 99, 1, 2);
+    QComboBox* sizeDefault = Combo(tab, "SizeDifferencesDefaultCbo");
+    grid->addWidget(sizeWarn, row, 1);
     grid->addLayout(
-        Row({Check(tab, "SizeDifferencesFactorChk"), Number(tab, "SizeDifferencesFactorEdt", 2, 99, 1, 2),
-             Label(tab, nullptr, QStringLiteral("Default action:")),
-             Combo(tab, "SizeDifferencesDefaultCbo")}),
+        Row({sizeFactor, sizeFactorEdt, Label(tab, nullptr, QStringLiteral("Default action:")), sizeDefault}),
         row++, 2);
+    for (QWidget* w : std::initializer_list<QWidget*>{doubleWarn, doubleDefault})
+        SetNamePrefix(w, QStringLiteral("Double modifications"));
+    sizeFactorEdt->setAccessibleName(QStringLiteral("Factor, number"));
+    for (QWidget* w : std::initializer_list<QWidget*>{sizeWarn, sizeFactor, sizeFactorEdt, sizeDefault})
+        SetNamePrefix(w, QStringLiteral("Size differences"));
     grid->addWidget(Check(tab, "ComparePropertiesChk"), row++, 0, 1, 3);
     PreviewBtn = MakeButton(tab, "PreviewBtn", QStringLiteral("Preview ..."));
     grid->addLayout(Row({Check(tab, "ShowPreviewChk"), PreviewBtn}), row++, 0, 1, 3);
@@ -357,6 +395,7 @@ void TOptionsDlg::MakeSoundRow(QGridLayout* grid, int row, const cSoundRow& soun
     QRadioButton* file = Radio(tab, sound.FileRdo);
     Exclusive(tab, {beep, file});
     QLineEdit* edit = FileEdit(tab, sound.FileEdt, FileNamesPop);
+    edit->setAccessibleName(QStringLiteral("sound file"));
     BelongsToRow({check, beep, file, edit}, sound.FileEdt);
     grid->addWidget(check, row, 2);
     grid->addWidget(beep, row, 3);
@@ -374,6 +413,7 @@ QWidget* TOptionsDlg::MakeProblemsTab()
         grid->addWidget(Label(tab, nullptr, QString::fromUtf8(groups[i])), i, 0);
         grid->addWidget(Check(tab, QStringLiteral("MessageA%1Chk").arg(i + 1).toLatin1().constData()), i, 1);
         MakeSoundRow(grid, i, SoundRows[i], tab);
+        NameRow(grid, i, QString::fromUtf8(groups[i]));
     }
     grid->setColumnStretch(5, 1);
     BrowseABtn = MakeButton(tab, "BrowseABtn", QStringLiteral("Browse ..."));
@@ -424,12 +464,16 @@ QWidget* TOptionsDlg::MakeEventsTab()
     int row = 0;
     for (int i = 0; i < 5; ++i) {
         grid->addWidget(Label(tab, nullptr, QString::fromUtf8(events[i])), row, 0);
-        MakeSoundRow(grid, row++, SoundRows[4 + i], tab);
+        MakeSoundRow(grid, row, SoundRows[4 + i], tab);
+        NameRow(grid, row++, QString::fromUtf8(events[i]));
         if (i < 2) {
             const cMessageRow& m = MessageRows[i];
             QCheckBox* message = Check(tab, m.MessageChk);
             QCheckBox* centered = Check(tab, m.CenteredChk);
             QLineEdit* file = FileEdit(tab, m.FileEdt, FileNamesPop);
+            file->setAccessibleName(QStringLiteral("message file"));
+            for (QWidget* w : std::initializer_list<QWidget*>{message, centered, file})
+                SetNamePrefix(w, QString::fromUtf8(events[i]));
             BelongsToRow({message, centered, file}, m.FileEdt);
             grid->addWidget(message, row, 2);
             grid->addWidget(centered, row, 3);

@@ -1,13 +1,15 @@
 #include "config/ui/ProgrammDlg.h"
 
-#include "model/ui/FileDialogs.h"
-#include "model/ui/PictureButton.h"
+#include "model/ui/AccessibleNames.h"
+
 #include "model/ExternalPrograms.h"
 #include "model/Global.h"
 #include "model/HelpTopics.h"
 #include "model/Names.h"
 #include "model/Ui.h"
 #include "model/Variables.h"
+#include "model/ui/FileDialogs.h"
+#include "model/ui/PictureButton.h"
 #include "platform/NativePath.h"
 
 #include <QCheckBox>
@@ -93,6 +95,8 @@ cProgramGroup MakeProgramGroup(QWidget* parent, const char* prefix, const QStrin
     cProgramGroup g;
     g.Group = new QGroupBox(title, parent);
     g.Group->setObjectName(QLatin1String(name + "Grp"));
+    // Three groups of the same fields and buttons: each name says its group.
+    SetNamePrefix(g.Group, title);
     g.Program = MakeField(g.Group, (name + "AEdt").constData(), program, validator);
     g.Browse = MakePictureButton(g.Group, (name + "BrowseBtn").constData(), QStyle::SP_DirOpenIcon,
                                  QStringLiteral("Browse for program ..."));

@@ -1,12 +1,12 @@
 #include "config/ui/SourceDlg.h"
 
-#include "model/ui/PictureButton.h"
 #include "config/Source.h"
 #include "config/SourceFileList.h"
 #include "config/ui/DirectoryTree.h"
 #include "config/ui/DriveList.h"
 #include "config/ui/PathPickers.h"
 #include "config/ui/SourceQuestions.h"
+#include "engine/ui/ShowLink.h"
 #include "model/ExternalPrograms.h"
 #include "model/FileServices.h"
 #include "model/Global.h"
@@ -19,10 +19,10 @@
 #include "model/ui/BusyCursor.h"
 #include "model/ui/DialogButtons.h"
 #include "model/ui/ModalRun.h"
+#include "model/ui/PictureButton.h"
+#include "model/ui/RowHeight.h"
 #include "model/ui/TextFit.h"
 #include "model/ui/VariableMenu.h"
-#include "engine/ui/ShowLink.h"
-#include "model/ui/RowHeight.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -164,13 +164,13 @@ QStringList ListBoxEntries(const QListWidget* listBox)
     return entries;
 }
 
-TSourceDlg::TSourceDlg(QWidget* parent)
-    : TDialogFrame(parent, QStringLiteral("Source"), htSource)
+TSourceDlg::TSourceDlg(QWidget* parent) : TDialogFrame(parent, QStringLiteral("Source"), htSource)
 {
     setObjectName(QStringLiteral("SourceDlg"));
     setAcceptDrops(true);
     PageCtl = new QTabWidget(this);
     PageCtl->setObjectName(QStringLiteral("PageCtl"));
+    PageCtl->setAccessibleName(QStringLiteral("Directories and files"));
     DirectoriesTab = new QWidget;
     DirectoriesTab->setObjectName(QStringLiteral("DirectoriesTab"));
     FilesTab = new QWidget;
@@ -236,9 +236,9 @@ void TSourceDlg::BuildDirectoryPanels()
     DriveEdt = new QLineEdit(DrivePnl);
     DriveEdt->setObjectName(QStringLiteral("DriveEdt"));
     ReadDriveBtn = MakePictureButton(DrivePnl, "ReadDriveBtn", QStyle::SP_BrowserReload,
-                               QStringLiteral("Read directories from drive"));
+                                     QStringLiteral("Read directories from drive"));
     VerifyDriveBtn = MakePictureButton(DrivePnl, "VerifyDriveBtn", QStyle::SP_DialogApplyButton,
-                                 QStringLiteral("Verify drive name"));
+                                       QStringLiteral("Verify drive name"));
     DriveLst = new TDriveList(DrivePnl);
     DriveLst->setObjectName(QStringLiteral("DriveLst"));
     DrivePop = AttachVariableMenu(DriveEdt, DriveVariableItems, QStringLiteral("Drive"));
@@ -261,9 +261,9 @@ void TSourceDlg::BuildDirectoryPanels()
     DirectoryEdt = new QLineEdit(DirectoryPnl);
     DirectoryEdt->setObjectName(QStringLiteral("DirectoryEdt"));
     ShowDirectoryBtn = MakePictureButton(DirectoryPnl, "ShowDirectoryBtn", QStyle::SP_FileDialogContentsView,
-                                   QStringLiteral("Show directory in tree"));
+                                         QStringLiteral("Show directory in tree"));
     VerifyDirectoryBtn = MakePictureButton(DirectoryPnl, "VerifyDirectoryBtn", QStyle::SP_DialogApplyButton,
-                                     QStringLiteral("Verify directory name"));
+                                           QStringLiteral("Verify directory name"));
     DirectoryTvw = new TDirectoryTree(DirectoryPnl);
     DirectoryTvw->setToolTip(RightClickHint);
     DirectoryPop = AttachDirectoryMenu(DirectoryEdt, RootItm);
@@ -334,9 +334,9 @@ void TSourceDlg::BuildFilePanels()
     FileEdt->setObjectName(QStringLiteral("FileEdt"));
     FileEdt->setToolTip(RightClickHint);
     ShowFileBtn = MakePictureButton(FilePnl, "ShowFileBtn", QStyle::SP_FileDialogContentsView,
-                              QStringLiteral("Show file in list"));
+                                    QStringLiteral("Show file in list"));
     VerifyFileBtn = MakePictureButton(FilePnl, "VerifyFileBtn", QStyle::SP_DialogApplyButton,
-                                QStringLiteral("Verify file name"));
+                                      QStringLiteral("Verify file name"));
     FilePop = new QMenu(FileEdt);
     FilePop->setObjectName(QStringLiteral("FilePop"));
     AllFilesItm = FilePop->addAction(QStringLiteral("Set to *.*"), this, [this] {

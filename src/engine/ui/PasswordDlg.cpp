@@ -2,11 +2,11 @@
 
 #include "engine/ui/Controls.h"
 #include "engine/ui/RunWindow.h"
-#include "platform/KeyState.h"
 #include "model/Global.h"
 #include "model/Help.h"
 #include "model/HelpTopics.h"
 #include "model/ui/VariableMenu.h"
+#include "platform/KeyState.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -74,6 +74,9 @@ TPasswordDlg::TPasswordDlg(cLoginData& data, const QString& profileName, const c
     auto* fields = new QGridLayout;
     fields->addWidget(UserNameLbl, 0, 0);
     fields->addWidget(UserNameEdt, 0, 1);
+    // Two buttons of one caption: each name says which field it evaluates.
+    UserNameBtn->setAccessibleName(QStringLiteral("Evaluate user name"));
+    PasswordBtn->setAccessibleName(QStringLiteral("Evaluate password"));
     fields->addWidget(UserNameBtn, 0, 2);
     fields->addWidget(PasswordLbl, 1, 0);
     fields->addWidget(PasswordEdt, 1, 1);

@@ -265,6 +265,23 @@ QAccessibleInterface* ComboFactory(const QString& className, QObject* object)
     return nullptr;
 }
 
+constexpr const char* NamePrefixProperty = "NamePrefix";
+constexpr const char* NamePrefixedProperty = "NamePrefixed";
+
+// The prefix of the row or group a control belongs to: its own, else its nearest container's.
+QString NamePrefixOf(const QWidget* w, const QWidget* window)
+{
+    for (const QWidget* p = w; p && p != window; p = p->parentWidget())
+        if (const QVariant prefix = p->property(NamePrefixProperty); prefix.isValid())
+            return prefix.toString();
+    return {};
+}
+
+bool IsControl(const QWidget* w)
+{
+    return IsInputField(w) || qobject_cast<const QAbstractButton*>(w);
+}
+
 class cControlNamer : public QObject
 {
 public:
@@ -314,6 +331,31 @@ void NameControls(QWidget* window)
         if (!name.isEmpty())
             w->setAccessibleName(name);
     }
+    // The row's or group's caption before the control's own name, once.
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!IsControl(w) || w->property(NamePrefixedProperty).toBool())
+            continue;
+        const QString prefix = NamePrefixOf(w, window);
+        if (prefix.isEmpty())
+            continue;
+        QString own = w->accessibleName();
+        if (own.isEmpty())
+            if (const auto* button = qobject_cast<QAbstractButton*>(w))
+                own = Readable(button->text());
+        if (own.isEmpty())
+            for (const QLabel* label : labels)
+                if (label->buddy() == w)
+                    own = Readable(label->text());
+        if (own.isEmpty() || own.startsWith(prefix))
+            continue;
+        w->setAccessibleName(prefix + QStringLiteral(": ") + own);
+        w->setProperty(NamePrefixedProperty, true);
+    }
+}
+
+void SetNamePrefix(QWidget* controlOrContainer, const QString& prefix)
+{
+    controlOrContainer->setProperty(NamePrefixProperty, Readable(prefix));
 }
 
 void InstallControlNaming(QApplication& application)

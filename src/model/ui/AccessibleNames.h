@@ -1,6 +1,7 @@
 #pragma once
 
 class QApplication;
+class QString;
 class QWidget;
 
 // Accessible names, so that screen readers and keyboard users can tell every control apart. A control
@@ -10,6 +11,11 @@ class QWidget;
 //   in its row (unless a label names it as its buddy), else the label just above it (or above the row
 //   it begins), else its hint.
 // Names given explicitly are kept, and so are the names that a button's or a check box's caption gives.
+
+// Controls of a row or group that repeats (a sound row per problem, a Before and an After group) are
+// named with the row's caption first ("Others: Sound", "Before: Delay"), so that each name says which
+// row it belongs to. Prefix applies to the control itself or, for a container, to every control in it.
+void SetNamePrefix(QWidget* controlOrContainer, const QString& prefix);
 
 // Names the controls of a window (and the window's own descendants) that have none.
 void NameControls(QWidget* window);

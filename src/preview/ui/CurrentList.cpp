@@ -28,6 +28,7 @@ TCurrentListDlg::TCurrentListDlg(QWidget* parent)
     NameLbl->setTextFormat(Qt::PlainText);
     List = new QListWidget(this);
     List->setObjectName(QStringLiteral("List"));
+    List->setAccessibleName(QStringLiteral("Entries"));
     List->setSelectionMode(QAbstractItemView::ExtendedSelection);
     List->installEventFilter(this);
     RemoveBtn = new QPushButton(QStringLiteral("Remove"), this);

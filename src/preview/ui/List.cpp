@@ -8,10 +8,10 @@
 #include "model/RunModel.h"
 #include "model/ui/BusyCursor.h"
 #include "model/ui/DialogFrame.h"
+#include "model/ui/Symbols.h"
 #include "model/ui/WindowPos.h"
 #include "preview/ui/Hardcopy.h"
 #include "preview/ui/ListCommandsUi.h"
-#include "model/ui/Symbols.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -19,16 +19,16 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
-#include <QLocale>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QtPrintSupport/qtprintsupportglobal.h>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtPrintSupport/qtprintsupportglobal.h>
 
 #include <algorithm>
 #include <functional>
@@ -64,12 +64,14 @@ int TListModel::rowCount(const QModelIndex& parent) const
 
 QVariant TListModel::data(const QModelIndex& index, int role) const
 {
-    if (role != Qt::AccessibleTextRole || !index.isValid())
+    if ((role != Qt::AccessibleTextRole && role != Qt::AccessibleDescriptionRole) || !index.isValid())
         return {};
+    const bool text = role == Qt::AccessibleTextRole;
     if (const cFolder* f = Rows.FolderAt(index.row()))
-        return f->Title;
+        return text ? FolderRowText(*f) : QString();
     if (const cCandidate* c = Rows.CandidateAt(index.row()))
-        return c->SrcFileName();
+        return text ? FileRowText(*c, &Parameters.SrcDirectories, &Parameters.DestDirectories)
+                    : FileRowWarnings(*c);
     return {};
 }
 
@@ -86,7 +88,7 @@ void TListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
         const QPalette& pal = option.palette;
         painter->save();
         QPen pen(pal.color(QPalette::Active, option.state & QStyle::State_Selected ? QPalette::HighlightedText
-                                                                                    : QPalette::Text));
+                                                                                   : QPalette::Text));
         pen.setStyle(Qt::DotLine);
         painter->setPen(pen);
         painter->setBrush(Qt::NoBrush);
@@ -139,11 +141,12 @@ TListDlg::TListDlg(QWidget* parent) : QDialog(parent)
     ScanInfoLbl->setWordWrap(true);
     if (const int twins = RunCounters.CaseTwins; twins > 0) {
         ScanInfoLbl->setText(
-            twins == 1 ? QStringLiteral("1 file is left out and counted as an error: its name differs from another "
-                                        "name in its folder only in case. The run log names it.")
-                       : QStringLiteral("%1 files are left out and counted as errors: their names differ from other "
-                                        "names in their folders only in case. The run log names them.")
-                             .arg(QLocale().toString(twins)));
+            twins == 1
+                ? QStringLiteral("1 file is left out and counted as an error: its name differs from another "
+                                 "name in its folder only in case. The run log names it.")
+                : QStringLiteral("%1 files are left out and counted as errors: their names differ from other "
+                                 "names in their folders only in case. The run log names them.")
+                      .arg(QLocale().toString(twins)));
         QPalette warning = ScanInfoLbl->palette();
         warning.setColor(QPalette::WindowText, Qt::darkRed);
         ScanInfoLbl->setPalette(warning);
@@ -193,6 +196,9 @@ TListDlg::TListDlg(QWidget* parent) : QDialog(parent)
     SelectionState = 0;
     SelectionPointer1 = SelectionPointer2 = nullptr;
     Hint(List, QStringLiteral("Right-click for commands"));
+    // The hint tells what the list offers; the list's name says what it holds.
+    List->setAccessibleName(QStringLiteral("Folders and files"));
+    List->setAccessibleDescription(QStringLiteral("Right-click for commands"));
     // The keyboard works on the list from the start.
     List->setFocus();
 }
@@ -621,4 +627,3 @@ void TListDlg::PrintClick()
     ShowNoPrinterMessage(RunWindowTitle(QString(), Parameters.ProfileName));
 #endif
 }
-

@@ -1,9 +1,9 @@
 #include "preview/ui/RowDrawing.h"
 
 #include "model/Times.h"
+#include "model/ui/Symbols.h"
 #include "platform/FileTime.h"
 #include "preview/List.h"
-#include "model/ui/Symbols.h"
 
 #include <QDate>
 #include <QFontMetrics>
@@ -46,6 +46,65 @@ QString Directory(const TMyStringList* list, int index)
     return list && index >= 0 && index < list->Count() ? list->Strings(index) : QString();
 }
 } // namespace
+
+QString FolderRowText(const cFolder& folder)
+{
+    return QStringLiteral("%1, %2: Forward %3, Skip %4, Delete %5, Backward %6")
+        .arg(folder.Title, folder.Open ? QStringLiteral("open") : QStringLiteral("closed"))
+        .arg(folder.ForwardCount)
+        .arg(folder.SkipCount)
+        .arg(folder.DeleteCount)
+        .arg(folder.BackwardCount);
+}
+
+QString FileRowText(const cCandidate& c, const TMyStringList* srcDirectories,
+                    const TMyStringList* destDirectories)
+{
+    static const char* const actions[4] = {"Forward", "Skip", "Delete", "Backward"};
+    int category = 0;
+    while (category < 4 && !(c.Flags & (1 << category)))
+        ++category;
+    const QString srcDirectory = Directory(srcDirectories, c.Index);
+    const QString destDirectory = Directory(destDirectories, c.Index);
+    const bool inSource = c.SrcFileInfo.Exists();
+    const QString name = inSource ? c.SrcFileName() : c.DestFileName();
+    const QString folder = inSource ? srcDirectory : destDirectory;
+    QString text = category < 4 ? QLatin1String(actions[category]) + QStringLiteral(": ") : QString();
+    text += name;
+    if (!folder.isEmpty())
+        text += QStringLiteral(" in ") + folder;
+    // A side reads as the list shows it; a name or folder that differs from the source's is said too.
+    auto side = [&](const char* caption, const cFileInfo& info, const QString& sideName,
+                    const QString& directory) {
+        QString s = QStringLiteral("; ") + QLatin1String(caption);
+        if (!info.Exists())
+            return s + QStringLiteral(" none");
+        if (sideName != name)
+            s += QLatin1Char(' ') + sideName + QLatin1Char(',');
+        if (directory != folder && !directory.isEmpty())
+            s += QStringLiteral(" in ") + directory + QLatin1Char(',');
+        return s + QStringLiteral(" %1 bytes, %2 %3")
+                       .arg(FormatCount(info.Size), RowDateText(info.Stamp), RowTimeText(info.Stamp));
+    };
+    text += side("source", c.SrcFileInfo, c.SrcFileName(), srcDirectory);
+    text += side("destination", c.DestFileInfo, c.DestFileName(), destDirectory);
+    return text;
+}
+
+QString FileRowWarnings(const cCandidate& c)
+{
+    const std::pair<std::uint16_t, const char*> warnings[] = {
+        {cfDoubleModification, "Double modification"},
+        {cfSizeDifference, "Size difference"},
+        {cfDifferentProperties, "Different properties"},
+        {cfPathTooLong, "Path too long"},
+    };
+    QStringList said;
+    for (const auto& [flag, text] : warnings)
+        if (c.Flags & flag)
+            said << QLatin1String(text);
+    return said.join(QStringLiteral(", "));
+}
 
 QString RowDateText(double stamp)
 {
@@ -146,8 +205,10 @@ int DrawFileRow(QPainter& p, const QRect& r, int L, int E, const cCandidate& c, 
             }
             return;
         }
-        const QFontMetrics rm = paint.Device ? QFontMetrics(paint.Regular, paint.Device) : QFontMetrics(paint.Regular);
-        const QFontMetrics bm = paint.Device ? QFontMetrics(paint.Bold, paint.Device) : QFontMetrics(paint.Bold);
+        const QFontMetrics rm =
+            paint.Device ? QFontMetrics(paint.Regular, paint.Device) : QFontMetrics(paint.Regular);
+        const QFontMetrics bm =
+            paint.Device ? QFontMetrics(paint.Bold, paint.Device) : QFontMetrics(paint.Bold);
         const cNameCell cell = NameCellLayout(col.Name.Left, col.Name.Width, rm.horizontalAdvance(directory),
                                               bm.horizontalAdvance(name), s.szEllipsis);
         p.setFont(paint.Regular);

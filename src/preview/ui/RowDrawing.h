@@ -28,9 +28,9 @@ struct cRowPaint
     bool ForcePaths = false; // the directory of a missing side is shown
     const TMyStringList* SrcDirectories = nullptr;
     const TMyStringList* DestDirectories = nullptr;
-    int LineHeight = 16; // szLittleItem in the list: the height of one line of a two-line row
-    double Rx = 96, Ry = 96; // pixels per inch of the symbols
-    int WarningDx = 8;       // the offset of the right column of warning dots
+    int LineHeight = 16;            // szLittleItem in the list: the height of one line of a two-line row
+    double Rx = 96, Ry = 96;        // pixels per inch of the symbols
+    int WarningDx = 8;              // the offset of the right column of warning dots
     QPaintDevice* Device = nullptr; // where texts are measured (the printer), the screen when null
 };
 
@@ -45,6 +45,14 @@ void DrawFittedText(QPainter& p, const QString& text, int x, int W, int top, int
 void DrawFolderRow(QPainter& p, const QRect& r, int L, int E, const cFolder& folder, const cRowPaint& paint);
 // Returns the arrow's left edge (colArrow).
 int DrawFileRow(QPainter& p, const QRect& r, int L, int E, const cCandidate& c, const cRowPaint& paint);
+
+// What a screen reader reads for a row: a folder's title, whether it is open and its four counts; a
+// file's action, its name and folder, and the size, date and time of each side.
+QString FolderRowText(const cFolder& folder);
+QString FileRowText(const cCandidate& c, const TMyStringList* srcDirectories,
+                    const TMyStringList* destDirectories);
+// The warnings of a file, as the filters name them; empty when it has none.
+QString FileRowWarnings(const cCandidate& c);
 
 // The short date and the long time of a side, as the list shows them.
 QString RowDateText(double stamp);

@@ -91,8 +91,9 @@ TEST(ControlNames, PicturesTakeTheirHintsFieldsTheCaptionBeforeThem)
     grid->addWidget(buddy, 1, 0);
     grid->addWidget(buddied, 1, 1);
     rows->addLayout(grid);
-    for (QWidget* w : {static_cast<QWidget*>(picture), static_cast<QWidget*>(plus), static_cast<QWidget*>(captioned),
-                       static_cast<QWidget*>(hinted), static_cast<QWidget*>(named)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(picture), static_cast<QWidget*>(plus), static_cast<QWidget*>(captioned),
+          static_cast<QWidget*>(hinted), static_cast<QWidget*>(named)})
         rows->addWidget(w);
 
     NameControls(&window);
@@ -113,14 +114,18 @@ TEST(ControlNames, EveryControlOfTheProgramOptionsIsNamed)
 {
     TProgrammDlg dlg;
     ExpectEveryControlNamed(dlg);
-    EXPECT_EQ(SpokenName(dlg.ShowBrowseBtn), HintOf(dlg.ShowBrowseBtn));
+    // A picture button reads its hint, after the name of its group: the three groups have the same.
+    EXPECT_EQ(SpokenName(dlg.ShowBrowseBtn),
+              QStringLiteral("Show directories: ") + HintOf(dlg.ShowBrowseBtn));
+    EXPECT_EQ(SpokenName(dlg.OpenBrowseBtn), QStringLiteral("Open file: ") + HintOf(dlg.OpenBrowseBtn));
 }
 
 TEST(ControlNames, EveryControlOfTheProfileOptionsIsNamed)
 {
     TOptionsDlg dlg;
     ExpectEveryControlNamed(dlg);
-    EXPECT_EQ(SpokenName(dlg.findChild<QWidget*>(QStringLiteral("SlowDownEdt"))), QStringLiteral("Slow down by"));
+    EXPECT_EQ(SpokenName(dlg.findChild<QWidget*>(QStringLiteral("SlowDownEdt"))),
+              QStringLiteral("Slow down by"));
 }
 
 TEST(ControlNames, TheSchedulersPlusAndMinusAreNamed)

@@ -141,6 +141,33 @@ TEST_F(MainKeyboard, SectionHeadingsOpenAndCloseTheirSections)
     EXPECT_TRUE(spoken->state().collapsed);
 }
 
+TEST_F(MainKeyboard, AutomationSwitchesAreCheckBoxesThatTabReachesAndSpaceSwitches)
+{
+    TClickLabel* heading = Window->Sections[TMainFrm::scAutomation].Heading;
+    heading->setFocus();
+    QTest::keyClick(heading, Qt::Key_Space);
+    ASSERT_TRUE(Window->SectionExpanded(TMainFrm::scAutomation));
+    QTest::keyClick(heading, Qt::Key_Tab);
+    TClickLabel* run = Window->Switches[TMainFrm::swRun].Lbl;
+    EXPECT_EQ(QApplication::focusWidget(), run);
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(run);
+    ASSERT_NE(spoken, nullptr);
+    EXPECT_EQ(spoken->role(), QAccessible::CheckBox);
+    EXPECT_EQ(spoken->text(QAccessible::Name), QStringLiteral("Run after opening"));
+    EXPECT_TRUE(spoken->state().checkable);
+    EXPECT_TRUE(spoken->state().focusable);
+    const bool was = p.AutoRun;
+    EXPECT_EQ(spoken->state().checked, was);
+    QTest::keyClick(run, Qt::Key_Space);
+    EXPECT_EQ(p.AutoRun, !was);
+    EXPECT_EQ(spoken->state().checked, !was);
+    spoken->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(p.AutoRun, was);
+    // The switches follow in reading order.
+    QTest::keyClick(run, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Window->Switches[TMainFrm::swApp].Lbl);
+}
+
 TEST_F(MainKeyboard, F1RunsTopTwelveEntryOneWhereverTheFocusIs)
 {
     p.TopFile[0] = WriteTestProfile(Ini.Tree, QStringLiteral("Jobs/Top.nrp"), {});

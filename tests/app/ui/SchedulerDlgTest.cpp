@@ -5,6 +5,7 @@
 #include "model/MyStringList.h"
 #include "model/ui/NumberEdit.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -333,4 +334,33 @@ TEST_F(SchedulerDialog, TheListAndTheClockHaveNames)
         for (int x = dlg.Gap / 2 + 2; x < off.width() - dlg.Gap / 2 - 2; ++x)
             differing += off.pixel(x, y) != blank.pixel(x, y);
     EXPECT_GT(differing, 0);
+}
+
+// Plus leaves the focus on the new entry, whose days 1 to 7 then flip; the clock reads the selected
+// entry's time as its value.
+TEST_F(SchedulerDialog, PlusGoesToTheNewEntryAndTheClockReadsItsTime)
+{
+    Store({scMonday | At(9, 0)});
+    TSchedulerDlg dlg;
+    Show(dlg);
+    QApplication::setActiveWindow(&dlg);
+    dlg.PlusBtn->setFocus();
+    QTest::keyClick(dlg.PlusBtn, Qt::Key_Space);
+    ASSERT_EQ(dlg.ListBox->count(), 2);
+    EXPECT_EQ(QApplication::focusWidget(), dlg.ListBox);
+    const int row = dlg.SelectedIndex();
+    ASSERT_GE(row, 0);
+    const std::uint32_t added = dlg.Entry(row);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_1);
+    EXPECT_EQ(dlg.Entry(row), added ^ scMonday);
+
+    QAccessibleInterface* clock = QAccessible::queryAccessibleInterface(dlg.ClockLst);
+    ASSERT_NE(clock, nullptr);
+    EXPECT_EQ(clock->role(), QAccessible::Dial);
+    EXPECT_EQ(clock->text(QAccessible::Value), EntryTimeText(dlg.Entry(row)));
+    ASSERT_NE(clock->valueInterface(), nullptr);
+    EXPECT_EQ(clock->valueInterface()->currentValue().toInt(), int(dlg.Entry(row) & scMinuteMask));
+    clock->valueInterface()->setCurrentValue(At(7, 30));
+    EXPECT_EQ(dlg.Entry(dlg.SelectedIndex()) & scMinuteMask, At(7, 30));
+    EXPECT_EQ(clock->text(QAccessible::Value), EntryTimeText(At(7, 30)));
 }

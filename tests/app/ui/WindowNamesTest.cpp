@@ -8,16 +8,33 @@
 #include "app/ui/SchedulerDlg.h"
 #include "app/ui/ShortcutDlg.h"
 #include "app/ui/TopTwelveDlg.h"
+#include "app/ui/ViewLogDlg.h"
+#include "config/ui/AppsDlg.h"
 #include "config/ui/BatchOptionsDlg.h"
 #include "config/ui/BatchProfilesDlg.h"
 #include "config/ui/DestinationDlg.h"
 #include "config/ui/ExpressSetupDlg.h"
+#include "config/ui/NetworkDriveDlg.h"
 #include "config/ui/OptionsDlg.h"
 #include "config/ui/ProgrammDlg.h"
 #include "config/ui/SourceDlg.h"
+#include "engine/run/RunPrepare.h"
+#include "engine/scan/ScanRun.h"
+#include "engine/ui/InterruptionDlg.h"
+#include "engine/ui/KeyDlg.h"
+#include "engine/ui/PasswordDlg.h"
+#include "engine/ui/SummaryDlg.h"
 #include "model/Global.h"
 #include "model/ui/DialogFrame.h"
+#include "platform/NativePath.h"
+#include "preview/ui/CompareNames.h"
+#include "preview/ui/CurrentList.h"
+#include "preview/ui/FileNameInput.h"
+#include "preview/ui/List.h"
+#include "preview/ui/MultiRename.h"
 #include "preview/ui/Preview.h"
+#include "preview/ui/PreviewRunFixture.h"
+#include "support/RunLogWriter.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -34,32 +51,64 @@
 #include <QTest>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include <gtest/gtest.h>
 
-// Every control a user can reach in the program's windows has a name a screen reader can read: the
-// caption or label that goes with it, never nothing, the hint about its pop-up menu or the value it
-// holds at the moment.
+// Every control a user can reach in the program's windows has a name a screen reader can read, and
+// one that tells it apart: the caption or label that goes with it, never nothing, the same name as
+// another control of the window, its hint or the value it holds at the moment. The windows are read
+// as a screen reader reads them, through their accessibility tree.
 namespace {
 
-QString SpokenName(QWidget* w)
+// Controls that a user acts on; their parts (a combo box's list and edit, scroll bars, headers) are
+// named by the control itself.
+bool IsControlRole(QAccessible::Role role)
 {
-    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
-    return a ? a->text(QAccessible::Name) : QString();
+    switch (role) {
+    case QAccessible::PushButton:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::ComboBox:
+    case QAccessible::EditableText:
+    case QAccessible::SpinBox:
+    case QAccessible::Slider:
+    case QAccessible::Dial:
+    case QAccessible::List:
+    case QAccessible::Tree:
+    case QAccessible::Table:
+    case QAccessible::PageTabList:
+    case QAccessible::ButtonMenu:
+    case QAccessible::ButtonDropDown:
+    case QAccessible::HotkeyField:
+        return true;
+    default:
+        return false;
+    }
 }
 
-// A part of a compound control (a combo box's edit, a spin box's edit, a view's scroll bars, a tab
-// bar's scroll buttons) is named by the control itself.
-bool IsPartOfAnother(const QWidget* w, const QWidget* window)
+bool IsItemRole(QAccessible::Role role)
 {
-    for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
-        if (qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractSpinBox*>(p) ||
-            qobject_cast<const QAbstractItemView*>(p) || qobject_cast<const QTabBar*>(p) ||
-            (qobject_cast<const QAbstractScrollArea*>(p) && !qobject_cast<const QStackedWidget*>(p)))
-            return true;
-    return qobject_cast<const QScrollBar*>(w) || qobject_cast<const QTabBar*>(w);
+    return role == QAccessible::ListItem || role == QAccessible::TreeItem || role == QAccessible::Cell ||
+           role == QAccessible::PageTab;
+}
+
+// What a control shows as a hint: its tool tip, the program's hint, a placeholder.
+QStringList HintsOf(const QObject* object)
+{
+    QStringList hints;
+    if (const auto* w = qobject_cast<const QWidget*>(object)) {
+        hints << HintOf(w) << w->toolTip();
+        if (const auto* edit = qobject_cast<const QLineEdit*>(w))
+            hints << edit->placeholderText();
+    }
+    for (QString& hint : hints)
+        hint = hint.trimmed();
+    hints.removeAll(QString());
+    return hints;
 }
 
 // Shown with the window, or on a page of a page control that the user can turn to.
@@ -77,48 +126,116 @@ bool Reachable(const QWidget* w, const QWidget* window)
     return true;
 }
 
-bool IsInteractive(const QWidget* w)
+class cTreeWalk
 {
-    if (qobject_cast<const QLabel*>(w))
-        return false;
-    return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w) ||
-           qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QComboBox*>(w) ||
-           qobject_cast<const QAbstractItemView*>(w) || qobject_cast<const QAbstractSlider*>(w) ||
-           qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w) ||
-           (w->focusPolicy() & Qt::TabFocus && !w->isWindow() && w->children().isEmpty());
-}
+public:
+    explicit cTreeWalk(QWidget* window) : Window(window) {}
 
-// What the control shows at the moment, which is no name for it.
-QString ValueOf(const QWidget* w)
-{
-    if (const auto* combo = qobject_cast<const QComboBox*>(w))
-        return combo->currentText();
-    if (const auto* edit = qobject_cast<const QLineEdit*>(w))
-        return edit->text();
-    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(w))
-        return spin->text();
-    return {};
-}
+    QStringList Faults;
 
-// The controls of the window whose spoken name is missing, a hint about a menu, or the value.
+    void Walk(QAccessibleInterface* a, int depth = 0)
+    {
+        if (!a || depth > 40)
+            return;
+        const auto* widget = qobject_cast<const QWidget*>(a->object());
+        if (widget && widget != Window && !Reachable(widget, Window))
+            return;
+        const QAccessible::Role role = a->role();
+        if (role == QAccessible::ScrollBar || role == QAccessible::ColumnHeader ||
+            role == QAccessible::RowHeader)
+            return;
+        const QAccessible::State state = a->state();
+        const bool control =
+            a != Root() && (IsControlRole(role) || (state.focusable && widget && !IsItemRole(role)));
+        if (control || IsItemRole(role))
+            Check(a, control);
+        // A control's parts (a combo box's list, a spin box's edit) are read through the control; the
+        // items of a list or a tab bar are read as its items.
+        if (role == QAccessible::ComboBox || role == QAccessible::SpinBox)
+            return;
+        for (int i = 0; i < a->childCount(); ++i)
+            Walk(a->child(i), depth + 1);
+    }
+
+    // Controls on different pages of a page control are never read together: a page's names need to
+    // differ only from each other and from the window's own controls. The page, or empty for the window.
+    QString PageOf(const QWidget* w) const
+    {
+        for (; w && w != Window; w = w->parentWidget())
+            if (qobject_cast<const QStackedWidget*>(w->parentWidget()))
+                return w->objectName();
+        return {};
+    }
+
+    // Names that two controls of the window share.
+    QStringList SharedNames() const
+    {
+        QStringList shared;
+        for (const auto& [key, owners] : Owners) {
+            QStringList all = owners;
+            if (!key.first.isEmpty())
+                if (const auto own = Owners.find({QString(), key.second}); own != Owners.end())
+                    all += own->second;
+            if (all.size() > 1)
+                shared
+                    << QStringLiteral("\"%1\" shared by %2").arg(key.second, all.join(QStringLiteral(", ")));
+        }
+        return shared;
+    }
+
+private:
+    QAccessibleInterface* Root() const { return QAccessible::queryAccessibleInterface(Window); }
+
+    void Check(QAccessibleInterface* a, bool control)
+    {
+        const QString name = a->text(QAccessible::Name).trimmed();
+        // What an edit, a number or a chosen entry holds (a list's or a tree's value is its name).
+        const bool view = a->role() == QAccessible::List || a->role() == QAccessible::Tree ||
+                          a->role() == QAccessible::Table;
+        const QString value = view ? QString() : a->text(QAccessible::Value).trimmed();
+        const QObject* object = a->object();
+        const QString what =
+            QStringLiteral("%1 %2 \"%3\"")
+                .arg(object ? QLatin1String(object->metaObject()->className()) : QLatin1String("item"),
+                     object ? object->objectName() : QString::number(int(a->role())), name);
+        if (name.isEmpty() || (control && !name.front().isLetterOrNumber() && name.size() < 4)) {
+            Faults << what + QStringLiteral(" unnamed");
+            return;
+        }
+        if (!control)
+            return;
+        // A button that shows only a picture is named by its hint, the words it would show.
+        const auto* button = qobject_cast<const QAbstractButton*>(object);
+        const bool picture = button && !std::any_of(button->text().cbegin(), button->text().cend(),
+                                                    [](QChar c) { return c.isLetter(); });
+        if (!picture && HintsOf(object).contains(name, Qt::CaseInsensitive))
+            Faults << what + QStringLiteral(" named after its hint");
+        if (!value.isEmpty() && name == value)
+            Faults << what + QStringLiteral(" named after its value");
+        QString owner = object ? object->objectName() : QString();
+        if (owner.isEmpty())
+            owner = object ? QLatin1String(object->metaObject()->className()) : QStringLiteral("item");
+        Owners[{PageOf(qobject_cast<const QWidget*>(object)), name.toLower()}] << owner;
+    }
+
+    QWidget* Window;
+    std::map<std::pair<QString, QString>, QStringList> Owners;
+};
+
+// The controls of the window that a screen reader cannot tell: unnamed, named alike, named after a
+// hint or a value.
 QStringList BadlyNamed(QWidget& window)
 {
     window.show();
-    QStringList bad;
-    for (QWidget* w : window.findChildren<QWidget*>()) {
-        if (!IsInteractive(w) || IsPartOfAnother(w, &window) || !Reachable(w, &window))
-            continue;
-        const QString name = SpokenName(w).trimmed();
-        const QString value = ValueOf(w).trimmed();
-        const QString what = QStringLiteral("%1 %2 \"%3\"")
-                                 .arg(QLatin1String(w->metaObject()->className()), w->objectName(), name);
-        if (name.isEmpty() || (!name.front().isLetterOrNumber() && name.size() < 4))
-            bad << what + QStringLiteral(" unnamed");
-        else if (name.startsWith(QStringLiteral("Right-click")) || name.startsWith(QStringLiteral("Press ")))
-            bad << what + QStringLiteral(" named after its hint");
-        else if (!value.isEmpty() && name == value)
-            bad << what + QStringLiteral(" named after its value");
-    }
+    cTreeWalk walk(&window);
+    QAccessibleInterface* root = QAccessible::queryAccessibleInterface(&window);
+    walk.Walk(root);
+    QStringList bad = walk.Faults + walk.SharedNames();
+    // The window itself reads as a window or a dialog with its title, never as a plain panel.
+    if (root->role() != QAccessible::Window && root->role() != QAccessible::Dialog)
+        bad << QStringLiteral("the window reads as role %1").arg(int(root->role()));
+    if (root->text(QAccessible::Name).trimmed().isEmpty())
+        bad << QStringLiteral("the window has no name");
     window.hide();
     return bad;
 }
@@ -135,6 +252,10 @@ protected:
     }
     void TearDown() override
     {
+        Candidates.reset();
+        Folders.reset();
+        Parameters.SrcDirectories.Clear();
+        Parameters.DestDirectories.Clear();
         Parameters.Scheduleds.Clear();
         Parameters.InitProfile();
     }
@@ -142,6 +263,17 @@ protected:
 
 TEST_F(WindowNames, EveryControlOfEveryWindowIsNamedAfterItsLabel)
 {
+    QComboBox appCbo;
+    cLoginData login;
+    const QString log = FromNativePath(Tree.Path(QStringLiteral("Run.log")));
+    WriteRunLog(log, 2, 2);
+    SetPreviewRun(QStringLiteral("C:\\Profiles\\Backup.nrp"));
+    Candidates->Add(std::make_unique<cCandidate>(0, QStringLiteral("alpha"), QStringLiteral(".txt"),
+                                                 PreviewSide(100), PreviewSide(90), cfForward | cfContents));
+    Candidates->Add(std::make_unique<cCandidate>(1, QStringLiteral("alpha"), QStringLiteral(".txt"),
+                                                 PreviewSide(100), cFileInfo(), cfForward | cfContents));
+    SortCandidates();
+    BuildFolders();
     const struct
     {
         const char* Window;
@@ -164,6 +296,23 @@ TEST_F(WindowNames, EveryControlOfEveryWindowIsNamedAfterItsLabel)
         {"Novice", [] { return std::make_unique<TNoviceDlg>(); }},
         {"Batch options", [] { return std::make_unique<TBatchOptionsDlg>(); }},
         {"Profiles", [] { return std::make_unique<TBatchProfilesDlg>(); }},
+        {"Network drive", [] { return std::make_unique<TNetworkDriveDlg>(); }},
+        {"Applications", [&] { return std::make_unique<TAppsDlg>(&appCbo); }},
+        {"Log viewer", [&] { return std::make_unique<TViewLogDlg>(log); }},
+        {"Preview list", [] { return std::make_unique<TListDlg>(); }},
+        {"Compare names", [] { return std::make_unique<TCompareNamesDlg>(); }},
+        {"Current list", [] { return std::make_unique<TCurrentListDlg>(); }},
+        {"File name", [] { return std::make_unique<TFileNameInputDlg>(); }},
+        {"Rename", [] { return std::make_unique<TMultiRenameDlg>(); }},
+        {"Key", [] { return std::make_unique<TKeyDlg>(Parameters, 256); }},
+        {"Interruption",
+         [] { return std::make_unique<TInterruptionDlg>(cMessageOptions(), true, cWindowPlace()); }},
+        {"Summary",
+         [] { return std::make_unique<TSummaryDlg>(cSummary(), QStringLiteral("Backup.nrp"), [] {}); }},
+        {"Login",
+         [&] {
+             return std::make_unique<TPasswordDlg>(login, QStringLiteral("Backup.nrp"), cVariableRoutines());
+         }},
     };
     for (const auto& w : windows) {
         const std::unique_ptr<QWidget> window = w.Open();

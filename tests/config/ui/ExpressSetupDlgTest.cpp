@@ -443,3 +443,39 @@ TEST_F(ExpressSetupDlgTest, TheSelectedRowStillShowsItsTick)
     EXPECT_GT(inked, 0);
     EXPECT_EQ(kept, inked);
 }
+
+// A folder with only some folders below it ticked reads as partly checked (indeterminate), not as
+// unticked; a screen reader's toggle ticks a folder as a click does.
+TEST_F(ExpressSetupDlgTest, APartlyTickedFolderReadsAsIndeterminate)
+{
+    TExpressSetupDlg d;
+    d.show();
+    TSelectableDirectoryTree* tree = d.SrcDirectoryTvw;
+    ASSERT_EQ(tree->MarkOf("\\Music\\Rock\\"), 1);
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(tree);
+    ASSERT_NE(spoken, nullptr);
+    ASSERT_NE(spoken->tableInterface(), nullptr);
+    const auto folder = [&](const QString& name) -> QAccessibleInterface* {
+        for (int row = 0; row < spoken->tableInterface()->rowCount(); ++row)
+            if (QAccessibleInterface* cell = spoken->tableInterface()->cellAt(row, 0);
+                cell && cell->text(QAccessible::Name) == name)
+                return cell;
+        return nullptr;
+    };
+    QAccessibleInterface* music = folder("Music");
+    QAccessibleInterface* work = folder("Work");
+    ASSERT_NE(music, nullptr);
+    ASSERT_NE(work, nullptr);
+    EXPECT_EQ(music->role(), QAccessible::TreeItem);
+    EXPECT_TRUE(music->state().checkable);
+    EXPECT_TRUE(music->state().checkStateMixed);
+    EXPECT_FALSE(music->state().checked);
+    EXPECT_FALSE(work->state().checkStateMixed);
+    EXPECT_FALSE(work->state().checked);
+    // The tree's children are its rows, after the header section, as the view counts them.
+    EXPECT_EQ(spoken->child(spoken->indexOfChild(work)), work);
+    ASSERT_NE(work->actionInterface(), nullptr);
+    work->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(tree->MarkOf("\\Work\\"), 5);
+    EXPECT_TRUE(work->state().checked);
+}

@@ -1,31 +1,33 @@
 #include "config/ui/OptionsDlg.h"
 
-#include "platform/KeyState.h"
 #include "config/ui/CommandList.h"
 #include "engine/streams/Key.h"
 #include "engine/transfer/Transfer.h"
 #include "engine/transfer/TransferCore.h"
-#include "platform/Folders.h"
+#include "model/ui/ListMoveUi.h"
 #include "platform/DriveTable.h"
+#include "platform/Folders.h"
+#include "platform/KeyState.h"
 #include "support/TempDrives.h"
 #include "support/TempTree.h"
 #include "support/WhenModalOpen.h"
-#include "model/ui/ListMoveUi.h"
 
-#include "model/MainCommands.h"
-#include "model/ui/FileDialogs.h"
 #include "config/OptionsPage.h"
 #include "config/OptionsTestSupport.h"
 #include "model/Global.h"
+#include "model/MainCommands.h"
 #include "model/SettingsTestSupport.h"
 #include "model/ui/DialogFrame.h"
+#include "model/ui/FileDialogs.h"
 #include "model/ui/NumberEdit.h"
 #include "platform/NativePath.h"
 #include "support/RecordingLauncher.h"
 #include "support/ScriptedUi.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -33,8 +35,6 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTabWidget>
-#include <QApplication>
-#include <QFileDialog>
 #include <QTest>
 #include <QTimer>
 
@@ -139,10 +139,10 @@ TEST_F(OptionsDlgTest, OkWithoutChangesKeepsTheWholeFile)
         {"blanks and a long key",
          [&key](cParameters& p) {
              const QString blanks = QStringLiteral("  %1  ");
-             for (QString* s : {&p.Problem1File, &p.Problem4File, &p.Event1File1, &p.Event1File2, &p.Event2File2,
-                                &p.Event5File, &p.AppName, &p.SrcUserName, &p.SrcPassword, &p.DestUserName,
-                                &p.DestPassword, &p.AlternativeLabel, &p.DirAesMnemonic, &p.DirAesFileName,
-                                &p.DirAesTestFileName})
+             for (QString* s : {&p.Problem1File, &p.Problem4File, &p.Event1File1, &p.Event1File2,
+                                &p.Event2File2, &p.Event5File, &p.AppName, &p.SrcUserName, &p.SrcPassword,
+                                &p.DestUserName, &p.DestPassword, &p.AlternativeLabel, &p.DirAesMnemonic,
+                                &p.DirAesFileName, &p.DirAesTestFileName})
                  *s = blanks.arg(QStringLiteral("%s%\\x"));
              p.AutoApp = true;
              p.ShortenPaths = 2;
@@ -226,6 +226,40 @@ TEST_F(OptionsDlgTest, OpensAtTheStoredPage)
         EXPECT_EQ(d.TopLbl->text(),
                   k.List ? "Options for Destinations of Type Directory" : "General Options");
     }
+}
+
+TEST_F(OptionsDlgTest, ThePageShownFollowsTheListsCurrentEntryFromTheKeyboard)
+{
+    Parameters.OptionsPage = 3;
+    TOptionsDlg d;
+    d.show();
+    d.SelectLst->setFocus();
+    // Each typed letter starts a search of its own.
+    const int interval = QApplication::keyboardInputInterval();
+    QApplication::setKeyboardInputInterval(0);
+    struct
+    {
+        Qt::Key Key;
+        int Page;
+        const char* Topic;
+    } steps[] = {{Qt::Key_Down, 1, "DirectoryOptions"}, {Qt::Key_Up, 0, "Orphans"},
+                 {Qt::Key_End, 1, "DirectoryOptions"},  {Qt::Key_Home, 0, "Orphans"},
+                 {Qt::Key_D, 1, "DirectoryOptions"},    {Qt::Key_G, 0, "Orphans"}};
+    for (const auto& step : steps) {
+        QTest::keyClick(d.SelectLst, step.Key);
+        EXPECT_EQ(d.Notebook->currentIndex(), step.Page) << step.Key;
+        EXPECT_EQ(d.MyHelpContext, step.Topic) << step.Key;
+        EXPECT_EQ(d.TopLbl->text(),
+                  step.Page ? "Options for Destinations of Type Directory" : "General Options");
+        QTest::qWait(2);
+    }
+    QApplication::setKeyboardInputInterval(interval);
+    d.SelectLst->setCurrentRow(1);
+    EXPECT_EQ(d.Notebook->currentIndex(), 1);
+    // Enter still closes the dialog with OK, on the page shown.
+    QTest::keyClick(d.SelectLst, Qt::Key_Return);
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(Parameters.OptionsPage, 16 + 3);
 }
 
 TEST_F(OptionsDlgTest, ARequestServesOneOpening)
@@ -608,8 +642,9 @@ TEST_F(OptionsDlgTest, CommandListOperations)
         d.OKBtn->click();
         ASSERT_EQ(Parameters.BeforeExecs.Count(), c.Expected.size()) << c.Name;
         for (int i = 0; i < Parameters.BeforeExecs.Count(); ++i)
-            EXPECT_EQ(Parameters.BeforeExecs[i].isEmpty() ? "*" + QString::number(Parameters.BeforeExecs.Objects(i))
-                                                         : Parameters.BeforeExecs[i],
+            EXPECT_EQ(Parameters.BeforeExecs[i].isEmpty()
+                          ? "*" + QString::number(Parameters.BeforeExecs.Objects(i))
+                          : Parameters.BeforeExecs[i],
                       c.Expected[i])
                 << c.Name;
     }
@@ -673,7 +708,8 @@ TEST_F(OptionsDlgTest, ACommandBeginningWithAStarIsRefused)
                 command->setText(QString::fromLatin1(k.Command));
                 Find<QPushButton>(d, (name + "AddCommandBtn").toLatin1().constData())->click();
                 EXPECT_EQ(FieldMarked(command), k.Refused) << k.Command;
-                EXPECT_EQ(Script.BoxIds(), k.Refused ? QStringList{"TOptionsDlg.AddCommandBtnClick"} : QStringList())
+                EXPECT_EQ(Script.BoxIds(),
+                          k.Refused ? QStringList{"TOptionsDlg.AddCommandBtnClick"} : QStringList())
                     << k.Command;
                 if (k.Refused) {
                     QTest::keyClick(command, Qt::Key_Insert); // Insert works as the button
@@ -867,9 +903,7 @@ TEST_F(OptionsKeyFileTest, ReadKeyFileShowsTheKeyOnlyWhileShowKeyIsChecked)
         TOptionsDlg d;
         Find<QPushButton>(d, "DirAesReadBtn")->click();
         ASSERT_EQ(Script.Boxes.size(), 1u) << c.Name;
-        EXPECT_EQ(Script.Boxes[0].Text,
-                  "Key read from \"D:\\key\":\r\r" + c.Shown + "256 bits")
-            << c.Name;
+        EXPECT_EQ(Script.Boxes[0].Text, "Key read from \"D:\\key\":\r\r" + c.Shown + "256 bits") << c.Name;
         EXPECT_EQ(Script.Boxes[0].Caption, d.windowTitle());
     }
 }

@@ -1,20 +1,22 @@
 #include "preview/ui/List.h"
 
 #include "app/ui/WidgetUi.h"
-#include "engine/run/RunPrepare.h"
 #include "engine/RunTestFixture.h"
+#include "engine/run/RunPrepare.h"
 #include "engine/scan/ScanRun.h"
 #include "model/UiInstallation.h"
 #include "preview/ui/PreviewRunFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -98,6 +100,42 @@ TEST_F(ListDlgTest, WindowShowsTheRunAndItsTotals)
     EXPECT_NE(Dlg->findChild<QAction*>(QStringLiteral("ExpandExcludeFilesTypeItm")), nullptr);
     EXPECT_EQ(Dlg->findChild<QAction*>(QStringLiteral("ExpandExcludeFilesTypeItm"))->shortcut(),
               QKeySequence(Qt::ALT | Qt::Key_Delete));
+}
+
+// A screen reader reads each row whole: a folder with its counts, a file with its action, name, folder
+// and both sides; the list has a name of its own, its hint stays a hint.
+TEST_F(ListDlgTest, EachRowReadsItsActionNameFolderAndSides)
+{
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(Dlg->List);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->text(QAccessible::Name), QStringLiteral("Folders and files"));
+    EXPECT_EQ(list->text(QAccessible::Description), QStringLiteral("Right-click for commands"));
+    ASSERT_NE(list->tableInterface(), nullptr);
+    QStringList rows;
+    ASSERT_EQ(list->tableInterface()->rowCount(), Dlg->Rows().Count());
+    for (int row = 0; row < Dlg->Rows().Count(); ++row)
+        rows << list->tableInterface()->cellAt(row, 0)->text(QAccessible::Name);
+    const double stamp = Named("alpha")->SrcFileInfo.Stamp;
+    const QString when = RowDateText(stamp) + QLatin1Char(' ') + RowTimeText(stamp);
+    EXPECT_TRUE(rows.contains(
+        QStringLiteral("Forward: alpha.txt in \\A\\; source 100 bytes, %1; destination none").arg(when)))
+        << rows.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(rows.contains(
+        QStringLiteral("Delete: mid.txt in \\A\\; source none; destination 90 bytes, %1").arg(when)));
+    EXPECT_TRUE(rows.contains(
+        QStringLiteral("Backward: gamma.txt in \\A\\B\\; source 100 bytes, %1; destination 90 bytes, %1")
+            .arg(when)));
+    EXPECT_EQ(rows.filter(QStringLiteral(", open: Forward 2, Skip 0, Delete 1, Backward 0")).size(), 1);
+    EXPECT_EQ(rows.filter(QStringLiteral(", open: Forward 0, Skip 1, Delete 0, Backward 1")).size(), 1);
+
+    // A changed action is read at once.
+    cCandidate* alpha = Named("alpha");
+    alpha->Flags = (alpha->Flags & ~cfForward) | cfSkip | cfDoubleModification;
+    const int row = int(rows.indexOf(QRegularExpression(QStringLiteral("Forward: alpha.*"))));
+    ASSERT_GE(row, 0);
+    QAccessibleInterface* cell = list->tableInterface()->cellAt(row, 0);
+    EXPECT_TRUE(cell->text(QAccessible::Name).startsWith(QStringLiteral("Skip: alpha.txt")));
+    EXPECT_EQ(cell->text(QAccessible::Description), QStringLiteral("Double modification"));
 }
 
 // A name the scan left out because of its case twin is not in the list; the window says so.
@@ -293,12 +331,12 @@ TEST_F(ListDlgTest, CountLinesAreNeverCutOffAndSizesAreScaled)
 {
     for (int i = 0; i < 1500; ++i) {
         const QString name = QStringLiteral("n%1").arg(i);
-        Candidates->Add(std::make_unique<cCandidate>(i % 2, name, QStringLiteral(".txt"), Side(10), cFileInfo(),
-                                                     cfForward | cfContents));
-        Candidates->Add(std::make_unique<cCandidate>(i % 2, name, QStringLiteral(".dat"), cFileInfo(), Side(10),
-                                                     cfSkip));
-        Candidates->Add(std::make_unique<cCandidate>(i % 2, name, QStringLiteral(".bin"), Side(10), Side(10),
-                                                     cfDelete));
+        Candidates->Add(std::make_unique<cCandidate>(i % 2, name, QStringLiteral(".txt"), Side(10),
+                                                     cFileInfo(), cfForward | cfContents));
+        Candidates->Add(
+            std::make_unique<cCandidate>(i % 2, name, QStringLiteral(".dat"), cFileInfo(), Side(10), cfSkip));
+        Candidates->Add(
+            std::make_unique<cCandidate>(i % 2, name, QStringLiteral(".bin"), Side(10), Side(10), cfDelete));
     }
     SortCandidates();
     BuildFolders();
