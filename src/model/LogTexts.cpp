@@ -1,6 +1,6 @@
 #include "model/LogEntries.h"
 
-#include "platform/NativeName.h"
+#include "model/DisplayNames.h"
 #include "platform/NativePath.h"
 
 #include <QLocale>
@@ -35,6 +35,10 @@ cLogValueRef Tx(int n)
 cLogValueRef Nm(int n)
 {
     return {V::Name, n};
+}
+cLogValueRef Pa(int n)
+{
+    return {V::Path, n};
 }
 cLogValueRef In(int n)
 {
@@ -127,17 +131,18 @@ const cLogEntry LogEntries[] = {
     {"GENERALERROR", false, Text, "ERROR: %s", nullptr, false, T1, {Tx(1)}},
     // What the scan leaves out of the file system's listings.
     {"DIRECTORYNOTLISTED", false, Directory, "ERROR listing directory:", nullptr, true, T1, {}},
-    {"COPYREFUSED", false, Text, "ERROR: %s not written; this run may not change its side", nullptr, false, T1, {Tx(1)}},
+    {"COPYREFUSED", false, Text, "ERROR: %s not written; this run may not change its side", nullptr, false, T1, {Pa(1)}},
     {"ROOTMISSING", false, Directory, "Directory not found:", nullptr, false, T1, {}},
-    {"DELETIONSHELDBACK", false, Text, "ERROR: %s was not found; %d file%s on the other side not deleted", nullptr, false, {A::Text, A::Int32}, {Tx(1), In(2), {V::PluralS, 2}}},
-    {"ROOTKEPT", false, Text, "ERROR: %s was not found and is not created while the snapshot lists files in it; %d file%s on the other side left as they are", nullptr, false, {A::Text, A::Int32}, {Tx(1), In(2), {V::PluralS, 2}}},
-    {"SIDEEMPTY", false, Text, "ERROR: %s holds no file while the other side or the snapshot has files for it, as a volume that is not mounted would; %d file%s on the other side left as they are", nullptr, false, {A::Text, A::Int32}, {Tx(1), In(2), {V::PluralS, 2}}},
+    {"DELETIONSHELDBACK", false, Text, "ERROR: %s was not found; %d file%s on the other side not deleted", nullptr, false, {A::Text, A::Int32}, {Pa(1), In(2), {V::PluralS, 2}}},
+    {"ROOTKEPT", false, Text, "ERROR: %s was not found and is not created while the snapshot lists files in it; %d file%s on the other side left as they are", nullptr, false, {A::Text, A::Int32}, {Pa(1), In(2), {V::PluralS, 2}}},
+    {"SIDEEMPTY", false, Text, "ERROR: %s holds no file while the other side or the snapshot has files for it, as a volume that is not mounted would; %d file%s on the other side left as they are", nullptr, false, {A::Text, A::Int32}, {Pa(1), In(2), {V::PluralS, 2}}},
     {"TEMPDELETED", false, Directory, "Temporary file deleted:", nullptr, false, T1, {}},
-    {"CASETWIN", false, Text, "ERROR: \"%s\" is ignored; its name differs from \"%s\" only in case", nullptr, false, T2, {Tx(1), Tx(2)}},
+    {"CASETWIN", false, Text, "ERROR: \"%s\" is ignored; its name differs from \"%s\" only in case", nullptr, false, T2, {Pa(1), Pa(2)}},
     {"LINKIGNORED", false, Directory, "Symbolic link ignored:", nullptr, false, T1, {}},
     {"SPECIALFILEIGNORED", false, Directory, "Special file ignored:", nullptr, false, T1, {}},
     {"ATTRIBUTESLEFTOUT", false, Text, "%d hidden or system file%s left out: the profile does not find such files (Options: Find/overwrite hidden files, system files)", nullptr, false, I1, {In(1), {V::PluralS, 1}}},
     {"BADNAMEIGNORED", false, Directory, "ERROR, name that cannot be handled:", nullptr, false, T1, {}},
+    {"NOSOUNDPLAYER", false, Text, "No sound player could be started: %s", nullptr, false, T1, {Tx(1)}},
 };
 // clang-format on
 
@@ -207,10 +212,16 @@ const cLogArg& Need(const cLogEntry& entry, const cLogArgs& args, int n, cLogArg
     return arg;
 }
 
-// A text argument as the log shows it: a name cannot break its line (see EscapeControlCharacters).
+// A text argument as the log shows it: a name in it cannot break its line (see DisplayText).
 QString NeedText(const cLogEntry& entry, const cLogArgs& args, int n)
 {
-    return EscapeControlCharacters(Need(entry, args, n, cLogArgKind::Text).Text());
+    return DisplayText(Need(entry, args, n, cLogArgKind::Text).Text());
+}
+
+// A name or path argument (the model's form) as it is on disk (see DisplayName).
+QString NeedName(const cLogEntry& entry, const cLogArgs& args, int n)
+{
+    return DisplayName(Need(entry, args, n, cLogArgKind::Text).Text());
 }
 
 QString Thousands(qint64 value)
@@ -254,7 +265,9 @@ QString ValueText(const cLogEntry& entry, const cLogValueRef& value, const cLogA
     case V::Text:
         return NeedText(entry, args, value.Arg);
     case V::Name:
-        return Abridged(NeedText(entry, args, value.Arg), context.Abridge);
+        return Abridged(NeedName(entry, args, value.Arg), context.Abridge);
+    case V::Path:
+        return NeedName(entry, args, value.Arg);
     case V::Int:
         return QString::number(int32(value.Arg));
     case V::IntN:
@@ -365,7 +378,8 @@ QString FileLineOf(const cLogEntry& entry, const QString& label, const cLogArgs&
                    const cLogEntryContext& context)
 {
     const auto text = [&](int n) { return NeedText(entry, args, n); };
-    return FileLine(label, text(first), text(first + 1), text(first + 2), text(first + 3), context.Abridge);
+    return FileLine(label, NeedName(entry, args, first), text(first + 1), text(first + 2), text(first + 3),
+                    context.Abridge);
 }
 
 QStringList PairOrOne(const cLogEntry& entry, const std::function<QString(const QString&, int)>& line)
@@ -378,38 +392,6 @@ QStringList PairOrOne(const cLogEntry& entry, const std::function<QString(const 
 }
 
 } // namespace
-
-QString EscapeControlCharacters(const QString& text)
-{
-    // Besides control characters: a byte of a name that is not UTF-8, which names carry as
-    // MappedCharBase + the byte; it would show as nothing in most fonts ("caf.txt" for "caf\xe9.txt").
-    const auto control = [](char16_t c) {
-        return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029 ||
-               (c >= MappedCharBase + 0x80 && c <= MappedCharBase + 0xFF);
-    };
-    if (std::none_of(text.begin(), text.end(), [&](QChar c) { return control(c.unicode()); }))
-        return text;
-    QString shown;
-    shown.reserve(text.size() + 8);
-    for (const QChar ch : text) {
-        const char16_t c = ch.unicode();
-        if (!control(c))
-            shown += ch;
-        else if (c == u'\n')
-            shown += QLatin1String("\\n");
-        else if (c == u'\r')
-            shown += QLatin1String("\\r");
-        else if (c == u'\t')
-            shown += QLatin1String("\\t");
-        else if (c < 0x100)
-            shown += QStringLiteral("\\x%1").arg(unsigned(c), 2, 16, QLatin1Char('0'));
-        else if (c >= MappedCharBase + 0x80 && c <= MappedCharBase + 0xFF)
-            shown += QStringLiteral("\\x%1").arg(unsigned(c - MappedCharBase), 2, 16, QLatin1Char('0'));
-        else
-            shown += QStringLiteral("\\u%1").arg(unsigned(c), 4, 16, QLatin1Char('0'));
-    }
-    return shown;
-}
 
 cLogArgs::cLogArgs(std::initializer_list<cLogArg> args)
 {
@@ -460,6 +442,7 @@ QStringList LogEntryLines(const cLogEntry& entry, const cLogArgs& args, cErrorCo
                           const cLogEntryContext& context)
 {
     const auto text = [&](int n) { return NeedText(entry, args, n); };
+    const auto name = [&](int n) { return NeedName(entry, args, n); };
     QStringList lines;
     switch (entry.Shape) {
     case File:
@@ -469,7 +452,7 @@ QStringList LogEntryLines(const cLogEntry& entry, const cLogArgs& args, cErrorCo
         break;
     case Name:
         lines = PairOrOne(entry, [&](const QString& label, int side) {
-            return NameLine(label, text(side), context.Abridge);
+            return NameLine(label, name(side), context.Abridge);
         });
         break;
     case FileOrName: {
@@ -477,12 +460,12 @@ QStringList LogEntryLines(const cLogEntry& entry, const cLogArgs& args, cErrorCo
         lines = PairOrOne(entry, [&](const QString& label, int side) {
             const int first = side == 1 ? 1 : 5;
             return full ? FileLineOf(entry, label, args, first, context)
-                        : NameLine(label, text(first), context.Abridge);
+                        : NameLine(label, name(first), context.Abridge);
         });
         break;
     }
     case Directory:
-        lines << DirectoryLine(QString::fromLatin1(entry.Label), text(1));
+        lines << DirectoryLine(QString::fromLatin1(entry.Label), name(1));
         break;
     case Snapshot:
         if (errorCode == 0)

@@ -1,5 +1,6 @@
 #include "preview/ui/RowDrawing.h"
 
+#include "model/DisplayNames.h"
 #include "model/Times.h"
 #include "platform/FileTime.h"
 #include "preview/List.h"
@@ -46,6 +47,18 @@ QString Directory(const TMyStringList* list, int index)
     return list && index >= 0 && index < list->Count() ? list->Strings(index) : QString();
 }
 } // namespace
+
+cRowSideText RowSideText(const cCandidate& c, const cRowPaint& paint, bool destination)
+{
+    if (destination)
+        return {DisplayName(Directory(paint.DestDirectories, c.Index)), DisplayName(c.DestFileName())};
+    return {DisplayName(Directory(paint.SrcDirectories, c.Index)), DisplayName(c.SrcFileName())};
+}
+
+QString FolderRowTitle(const cFolder& folder)
+{
+    return DisplayText(folder.Title);
+}
 
 QString RowDateText(double stamp)
 {
@@ -100,7 +113,7 @@ void DrawFolderRow(QPainter& p, const QRect& r, int L, int E, const cFolder& fol
                    r.top() + 2, r.bottom() + 1 - 2);
     }
     p.setPen(paint.Selected ? paint.SelectedText : paint.FolderText);
-    DrawFittedText(p, folder.Title, layout.Title.Left, layout.Title.Width, r.top(), r.bottom() + 1,
+    DrawFittedText(p, FolderRowTitle(folder), layout.Title.Left, layout.Title.Width, r.top(), r.bottom() + 1,
                    s.szEllipsis);
 }
 
@@ -175,8 +188,10 @@ int DrawFileRow(QPainter& p, const QRect& r, int L, int E, const cCandidate& c, 
         PlaceRight(p, RowDateText(info.Stamp), col.Date.Left, col.Date.Right(), infoTop, infoBottom);
         PlaceRight(p, RowTimeText(info.Stamp), col.Time.Left, col.Time.Right(), infoTop, infoBottom);
     };
-    side(layout.Src, c.SrcFileInfo, Directory(paint.SrcDirectories, c.Index), c.SrcFileName());
-    side(layout.Dest, c.DestFileInfo, Directory(paint.DestDirectories, c.Index), c.DestFileName());
+    const cRowSideText src = RowSideText(c, paint, false);
+    const cRowSideText dest = RowSideText(c, paint, true);
+    side(layout.Src, c.SrcFileInfo, src.Directory, src.Name);
+    side(layout.Dest, c.DestFileInfo, dest.Directory, dest.Name);
 
     DrawCategorySymbol(p, layout.colArrow, top + (r.height() - s.szArrowY) / 2, c.Flags, paint.Colour,
                        paint.Rx, paint.Ry);

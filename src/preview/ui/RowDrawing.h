@@ -46,6 +46,17 @@ void DrawFolderRow(QPainter& p, const QRect& r, int L, int E, const cFolder& fol
 // Returns the arrow's left edge (colArrow).
 int DrawFileRow(QPainter& p, const QRect& r, int L, int E, const cCandidate& c, const cRowPaint& paint);
 
+// The folder and the name of one side of a file row as the list and the printout show them: as they
+// are on disk (see DisplayName), not in the model's form.
+struct cRowSideText
+{
+    QString Directory;
+    QString Name;
+};
+cRowSideText RowSideText(const cCandidate& c, const cRowPaint& paint, bool destination);
+// The title of a folder row as it is shown.
+QString FolderRowTitle(const cFolder& folder);
+
 // The short date and the long time of a side, as the list shows them.
 QString RowDateText(double stamp);
 QString RowTimeText(double stamp);
