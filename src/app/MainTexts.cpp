@@ -1,6 +1,7 @@
 #include "app/MainTexts.h"
 
 #include "app/Startup.h"
+#include "model/DisplayNames.h"
 #include "model/FileServices.h"
 #include "model/Global.h"
 #include "model/Times.h"
@@ -28,7 +29,7 @@ cMenuState MenuStateOf(cFileType type)
 
 QString CaptionOf(const cParameters& p)
 {
-    return NameWithoutFolder(p.FileName) + QStringLiteral(" - ") + ProgramTitle;
+    return DisplayName(NameWithoutFolder(p.FileName)) + QStringLiteral(" - ") + ProgramTitle;
 }
 
 QString TrayHintOf(const QString& caption, bool mute)
@@ -50,8 +51,8 @@ cInfoTexts InfoTextsOf(const cParameters& p)
     if (p.IsNew)
         return {QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("-")};
     cInfoTexts t;
-    t.FileName = NameWithoutFolder(p.FileName);
-    t.StorageLocation = FolderOf(p.FileName);
+    t.FileName = DisplayName(NameWithoutFolder(p.FileName));
+    t.StorageLocation = DisplayName(FolderOf(p.FileName));
     FileTime modified;
     GetFileLocalTime(p.FileName, modified);
     // A file that is gone has no time to show.

@@ -10,6 +10,7 @@
 #include "model/HelpTopics.h"
 #include "model/Messages.h"
 #include "model/RunModel.h"
+#include "model/SoundNotes.h"
 #include "model/Times.h"
 #include "model/Ui.h"
 #include "model/Variables.h"
@@ -113,6 +114,7 @@ int cRunControl::ExecuteProfile(std::uint8_t continueMode, std::uint8_t reason, 
     const FileTime startTime = UtcToLocalFileTime(FileTimeNowUtc());
 
     const cMessageOptions options = MessageOptionsOf(p);
+    ForgetSoundFailures();
     if (p.Event1Message)
         Ui().ShowRunEventWindow(cRunEvent::Started, p.Event1Centered,
                                 NativeFileName(ExpandVariables(p.Event1File2)));

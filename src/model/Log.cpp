@@ -1,5 +1,6 @@
 #include "model/Log.h"
 
+#include "model/DisplayNames.h"
 #include "model/ErrorText.h"
 #include "model/FileServices.h"
 #include "model/Global.h"
@@ -271,7 +272,7 @@ void cLog::WriteLines(const QStringList& lines)
     QByteArray bytes;
     // Each line stays one line, whatever a text in it held (a profile's name, a system's message).
     for (const QString& line : lines)
-        bytes += Utf16LeLine(EscapeControlCharacters(line));
+        bytes += Utf16LeLine(DisplayText(line));
     if (Stream->write(bytes) != bytes.size())
         throw std::runtime_error(QStringLiteral("Error writing %1: %2")
                                      .arg(Parameters.Log.lThisFileName, Stream->errorString())

@@ -54,7 +54,8 @@ enum class cArgNeed : std::uint8_t
 enum class cLogValue : std::uint8_t
 {
     Text,     // argument n as it is
-    Name,     // argument n shortened to the file-name width and padded to it
+    Name,     // argument n, a name or path, as on disk, shortened to the file-name width and padded to it
+    Path,     // argument n, a name or path, as on disk
     Int,      // argument n, a 32-bit integer, in digits
     IntN,     // argument n, a 32-bit integer, with thousands separators
     Int64N,   // argument n, a 64-bit integer, with thousands separators
@@ -103,12 +104,6 @@ QStringList LogEntryLines(const cLogEntry& entry, const cLogArgs& args, cErrorCo
 // The header line that says why the run started (a cRunReason); empty for an unknown reason.
 // appName: the application whose end started the run.
 QString StartReasonText(std::uint8_t reason, const QString& appName);
-
-// A text as the log shows it: control characters (C0, DEL, C1 and the Unicode line and paragraph
-// separators) become "\n", "\r", "\t", "\x01" or "\u2028", so that a file name cannot split its line or
-// forge another. Backslashes stay as they are: they separate the levels of every path, and a name
-// never holds one.
-QString EscapeControlCharacters(const QString& text);
 
 // The label padded for the second line of a pair: blanks and the word, as long as the first label.
 QString SecondLabel(const QString& first, const QString& word);

@@ -1,6 +1,6 @@
 #include "model/LogEntries.h"
 
-#include "platform/NativeName.h"
+#include "model/DisplayNames.h"
 #include "platform/NativePath.h"
 
 #include <QLocale>
@@ -35,6 +35,10 @@ cLogValueRef Tx(int n)
 cLogValueRef Nm(int n)
 {
     return {V::Name, n};
+}
+cLogValueRef Pa(int n)
+{
+    return {V::Path, n};
 }
 cLogValueRef In(int n)
 {
@@ -114,7 +118,7 @@ const cLogEntry LogEntries[] = {
     {"SNAPSHOTREAD", false, Snapshot, "Snapshot read:", "Snapshot NOT read:", false, T1, {}},
     {"SNAPSHOTWRITTEN", false, Snapshot, "Snapshot written:", "Snapshot NOT written:", false, T1, {}},
     {"SNAPSHOTKEPT", false, Text, "Snapshot %s not written: %s", nullptr, false, T2, {Tx(1), Tx(2)}},
-    {"SNAPSHOTNOTUSED", false, Text, "ERROR: Snapshot %s not used: %s; files found on one side only are copied, none is deleted", nullptr, false, T2, {Tx(1), Tx(2)}},
+    {"SNAPSHOTNOTUSED", false, Text, "ERROR: Snapshot %s not used: %s; files found on one side only are copied, none is deleted", nullptr, false, T2, {Pa(1), Tx(2)}},
     {"SNAPSHOTAMENDED", false, Text, "Snapshot %s: %d file%s that this run removed or could not write taken out", nullptr, false, {A::Text, A::Int32}, {Tx(1), In(2), {V::PluralS, 2}}},
     {"SNAPSHOTNOTAMENDED", false, Text, "ERROR: Snapshot %s still lists files that this run removed or could not write", nullptr, true, T1, {Tx(1)}},
     {"SEARCHING", false, Text, "  Searching in %s and %s", nullptr, false, T2, {Tx(1), Tx(2)}},
@@ -128,22 +132,23 @@ const cLogEntry LogEntries[] = {
     {"GENERALERROR", false, Text, "ERROR: %s", nullptr, false, T1, {Tx(1)}},
     // What the scan leaves out of the file system's listings.
     {"DIRECTORYNOTLISTED", false, Directory, "ERROR listing directory:", nullptr, true, T1, {}},
-    {"COPYREFUSED", false, Text, "ERROR: %s not written; this run may not change its side", nullptr, false, T1, {Tx(1)}},
+    {"COPYREFUSED", false, Text, "ERROR: %s not written; this run may not change its side", nullptr, false, T1, {Pa(1)}},
     {"ROOTMISSING", false, Directory, "Directory not found:", nullptr, false, T1, {}},
-    {"DELETIONSHELDBACK", false, Text, "ERROR: %s was not found; %d file%s on the other side not deleted", nullptr, false, {A::Text, A::Int32}, {Tx(1), In(2), {V::PluralS, 2}}},
-    {"ROOTKEPT", false, Text, "ERROR: %s was not found and is not created while the snapshot lists files in it; %d file%s on the other side left as they are", nullptr, false, {A::Text, A::Int32}, {Tx(1), In(2), {V::PluralS, 2}}},
-    {"SIDEEMPTY", false, Text, "ERROR: %s holds no file while the other side or the snapshot has files for it, as a volume that is not mounted would; %d file%s on the other side left as they are", nullptr, false, {A::Text, A::Int32}, {Tx(1), In(2), {V::PluralS, 2}}},
-    {"VOLUMEAWAY", false, Text, "ERROR: Nothing is mounted at %s, where a volume was mounted the last time or is set up to be mounted; %d file%s on the other side left as they are. If the volume was removed for good, delete the empty folder and any line of /etc/fstab that names it", nullptr, false, {A::Text, A::Int32}, {Tx(1), In(2), {V::PluralS, 2}}},
-    {"SIDEEMPTYCONFIRMED", false, Text, "%s holds no file; deleting %d file%s on the other side was confirmed", nullptr, false, {A::Text, A::Int32}, {Tx(1), In(2), {V::PluralS, 2}}},
-    {"FOLDERSHELD", false, Text, "Nothing was deleted or copied for %s (%d folder%s in all): it holds no file or no volume is mounted there, while the other side or the snapshot has files for it", nullptr, false, {A::Text, A::Int32}, {Tx(1), In(2), {V::PluralS, 2}}},
-    {"VOLUMENOTMOUNTED", false, Text, "Nothing is mounted at %s, where a volume was mounted the last time or is set up to be mounted. If the volume was removed for good, delete the empty folder and any line of /etc/fstab that names it", nullptr, false, T1, {Tx(1)}},
-    {"VOLUMESNOTSAVED", false, Text, "The mount points under the folders of this profile could not be noted in %s: %s", nullptr, false, T1, {Tx(1), Code}},
+    {"DELETIONSHELDBACK", false, Text, "ERROR: %s was not found; %d file%s on the other side not deleted", nullptr, false, {A::Text, A::Int32}, {Pa(1), In(2), {V::PluralS, 2}}},
+    {"ROOTKEPT", false, Text, "ERROR: %s was not found and is not created while the snapshot lists files in it; %d file%s on the other side left as they are", nullptr, false, {A::Text, A::Int32}, {Pa(1), In(2), {V::PluralS, 2}}},
+    {"SIDEEMPTY", false, Text, "ERROR: %s holds no file while the other side or the snapshot has files for it, as a volume that is not mounted would; %d file%s on the other side left as they are", nullptr, false, {A::Text, A::Int32}, {Pa(1), In(2), {V::PluralS, 2}}},
+    {"VOLUMEAWAY", false, Text, "ERROR: Nothing is mounted at %s, where a volume was mounted the last time or is set up to be mounted; %d file%s on the other side left as they are. If the volume was removed for good, delete the empty folder and any line of /etc/fstab that names it", nullptr, false, {A::Text, A::Int32}, {Pa(1), In(2), {V::PluralS, 2}}},
+    {"SIDEEMPTYCONFIRMED", false, Text, "%s holds no file; deleting %d file%s on the other side was confirmed", nullptr, false, {A::Text, A::Int32}, {Pa(1), In(2), {V::PluralS, 2}}},
+    {"FOLDERSHELD", false, Text, "Nothing was deleted or copied for %s (%d folder%s in all): it holds no file or no volume is mounted there, while the other side or the snapshot has files for it", nullptr, false, {A::Text, A::Int32}, {Pa(1), In(2), {V::PluralS, 2}}},
+    {"VOLUMENOTMOUNTED", false, Text, "Nothing is mounted at %s, where a volume was mounted the last time or is set up to be mounted. If the volume was removed for good, delete the empty folder and any line of /etc/fstab that names it", nullptr, false, T1, {Pa(1)}},
+    {"VOLUMESNOTSAVED", false, Text, "The mount points under the folders of this profile could not be noted in %s: %s", nullptr, false, T1, {Pa(1), Code}},
     {"TEMPDELETED", false, Directory, "Temporary file deleted:", nullptr, false, T1, {}},
-    {"CASETWIN", false, Text, "ERROR: \"%s\" is ignored; its name differs from \"%s\" only in case", nullptr, false, T2, {Tx(1), Tx(2)}},
+    {"CASETWIN", false, Text, "ERROR: \"%s\" is ignored; its name differs from \"%s\" only in case", nullptr, false, T2, {Pa(1), Pa(2)}},
     {"LINKIGNORED", false, Directory, "Symbolic link ignored:", nullptr, false, T1, {}},
     {"SPECIALFILEIGNORED", false, Directory, "Special file ignored:", nullptr, false, T1, {}},
     {"ATTRIBUTESLEFTOUT", false, Text, "%d hidden or system file%s left out: the profile does not find such files (Options: Find/overwrite hidden files, system files)", nullptr, false, I1, {In(1), {V::PluralS, 1}}},
     {"BADNAMEIGNORED", false, Directory, "ERROR, name that cannot be handled:", nullptr, false, T1, {}},
+    {"NOSOUNDPLAYER", false, Text, "No sound player could be started: %s", nullptr, false, T1, {Tx(1)}},
 };
 // clang-format on
 
@@ -213,10 +218,16 @@ const cLogArg& Need(const cLogEntry& entry, const cLogArgs& args, int n, cLogArg
     return arg;
 }
 
-// A text argument as the log shows it: a name cannot break its line (see EscapeControlCharacters).
+// A text argument as the log shows it: a name in it cannot break its line (see DisplayText).
 QString NeedText(const cLogEntry& entry, const cLogArgs& args, int n)
 {
-    return EscapeControlCharacters(Need(entry, args, n, cLogArgKind::Text).Text());
+    return DisplayText(Need(entry, args, n, cLogArgKind::Text).Text());
+}
+
+// A name or path argument (the model's form) as it is on disk (see DisplayName).
+QString NeedName(const cLogEntry& entry, const cLogArgs& args, int n)
+{
+    return DisplayName(Need(entry, args, n, cLogArgKind::Text).Text());
 }
 
 QString Thousands(qint64 value)
@@ -260,7 +271,9 @@ QString ValueText(const cLogEntry& entry, const cLogValueRef& value, const cLogA
     case V::Text:
         return NeedText(entry, args, value.Arg);
     case V::Name:
-        return Abridged(NeedText(entry, args, value.Arg), context.Abridge);
+        return Abridged(NeedName(entry, args, value.Arg), context.Abridge);
+    case V::Path:
+        return NeedName(entry, args, value.Arg);
     case V::Int:
         return QString::number(int32(value.Arg));
     case V::IntN:
@@ -371,7 +384,8 @@ QString FileLineOf(const cLogEntry& entry, const QString& label, const cLogArgs&
                    const cLogEntryContext& context)
 {
     const auto text = [&](int n) { return NeedText(entry, args, n); };
-    return FileLine(label, text(first), text(first + 1), text(first + 2), text(first + 3), context.Abridge);
+    return FileLine(label, NeedName(entry, args, first), text(first + 1), text(first + 2), text(first + 3),
+                    context.Abridge);
 }
 
 QStringList PairOrOne(const cLogEntry& entry, const std::function<QString(const QString&, int)>& line)
@@ -384,38 +398,6 @@ QStringList PairOrOne(const cLogEntry& entry, const std::function<QString(const 
 }
 
 } // namespace
-
-QString EscapeControlCharacters(const QString& text)
-{
-    // Besides control characters: a byte of a name that is not UTF-8, which names carry as
-    // MappedCharBase + the byte; it would show as nothing in most fonts ("caf.txt" for "caf\xe9.txt").
-    const auto control = [](char16_t c) {
-        return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029 ||
-               (c >= MappedCharBase + 0x80 && c <= MappedCharBase + 0xFF);
-    };
-    if (std::none_of(text.begin(), text.end(), [&](QChar c) { return control(c.unicode()); }))
-        return text;
-    QString shown;
-    shown.reserve(text.size() + 8);
-    for (const QChar ch : text) {
-        const char16_t c = ch.unicode();
-        if (!control(c))
-            shown += ch;
-        else if (c == u'\n')
-            shown += QLatin1String("\\n");
-        else if (c == u'\r')
-            shown += QLatin1String("\\r");
-        else if (c == u'\t')
-            shown += QLatin1String("\\t");
-        else if (c < 0x100)
-            shown += QStringLiteral("\\x%1").arg(unsigned(c), 2, 16, QLatin1Char('0'));
-        else if (c >= MappedCharBase + 0x80 && c <= MappedCharBase + 0xFF)
-            shown += QStringLiteral("\\x%1").arg(unsigned(c - MappedCharBase), 2, 16, QLatin1Char('0'));
-        else
-            shown += QStringLiteral("\\u%1").arg(unsigned(c), 4, 16, QLatin1Char('0'));
-    }
-    return shown;
-}
 
 cLogArgs::cLogArgs(std::initializer_list<cLogArg> args)
 {
@@ -466,6 +448,7 @@ QStringList LogEntryLines(const cLogEntry& entry, const cLogArgs& args, cErrorCo
                           const cLogEntryContext& context)
 {
     const auto text = [&](int n) { return NeedText(entry, args, n); };
+    const auto name = [&](int n) { return NeedName(entry, args, n); };
     QStringList lines;
     switch (entry.Shape) {
     case File:
@@ -475,7 +458,7 @@ QStringList LogEntryLines(const cLogEntry& entry, const cLogArgs& args, cErrorCo
         break;
     case Name:
         lines = PairOrOne(entry, [&](const QString& label, int side) {
-            return NameLine(label, text(side), context.Abridge);
+            return NameLine(label, name(side), context.Abridge);
         });
         break;
     case FileOrName: {
@@ -483,12 +466,12 @@ QStringList LogEntryLines(const cLogEntry& entry, const cLogArgs& args, cErrorCo
         lines = PairOrOne(entry, [&](const QString& label, int side) {
             const int first = side == 1 ? 1 : 5;
             return full ? FileLineOf(entry, label, args, first, context)
-                        : NameLine(label, text(first), context.Abridge);
+                        : NameLine(label, name(first), context.Abridge);
         });
         break;
     }
     case Directory:
-        lines << DirectoryLine(QString::fromLatin1(entry.Label), text(1));
+        lines << DirectoryLine(QString::fromLatin1(entry.Label), name(1));
         break;
     case Snapshot:
         if (errorCode == 0)

@@ -2,6 +2,7 @@
 
 #include "model/Help.h"
 
+#include "model/DisplayNames.h"
 #include "model/HelpTopics.h"
 #include "model/MessageCatalogue.h"
 #include "model/RunModel.h"
@@ -245,8 +246,8 @@ int AskInvalidStamp(const cMessageOptions& options, const QString& dir, const QS
         target.Log(path, SystemTimeToText(FileTimeToSystemTime(stamp), false));
 
     Ui().SetInfo3Visible(false);
-    const int answer = ShowMessageById(options, "INVALIDSTAMP1",
-                                       {path, SystemTimeToText(FileTimeToSystemTime(stamp), true)});
+    const int answer = ShowMessageById(
+        options, "INVALIDSTAMP1", {DisplayName(path), SystemTimeToText(FileTimeToSystemTime(stamp), true)});
     Ui().SetInfo3Visible(true);
     ++RunCounters.Errors;
 

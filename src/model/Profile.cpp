@@ -613,6 +613,28 @@ QString FileFormatsNoticeText()
     return FileFormatsText();
 }
 
+bool ReadKeepingOpenFile(cParameters& p, const QString& fileName)
+{
+    // What Read would fail on: the path, the bytes, a first line that marks neither kind of file.
+    cErrorCode code = ec::Success;
+    const QString native = ToNativePath(fileName, &code);
+    QByteArray bytes;
+    if (!native.isEmpty())
+        code = ReadWholeFile(native, bytes);
+    if (code == ec::Success) {
+        TMyStringList lines;
+        lines.SetText(DecodeText(bytes));
+        const QString first = lines.Count() > 0 ? lines[0] : QString();
+        if (first != ProfileMarker && first != BatchMarker)
+            code = ecInvalidFileFormat;
+    }
+    if (code != ec::Success) {
+        ShowFileError(QStringLiteral("Error reading"), fileName, ErrorCodeToText(code), false);
+        return false;
+    }
+    return p.Read(fileName);
+}
+
 bool IsStorableCommand(const QString& command)
 {
     // The reader turns such a line into a delay entry (see cLineReader::ReadCommands).
@@ -797,6 +819,9 @@ bool cParameters::Write(const QString& fileName)
         ShowFileError(QStringLiteral("Error writing"), fileName, ErrorCodeToText(code), true);
         return false;
     }
+    // A run of the untitled profile that succeeded is remembered under the name it now has.
+    if (IsNew && FileType == ftProfile && !LastRun.IsZero())
+        WriteLastRun(fileName);
     IsNew = false;
     IsDirty = false;
     return true;

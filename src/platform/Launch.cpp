@@ -235,23 +235,47 @@ QStringList cLauncher::DefaultApplicationCommand(const QString& nativeFile)
     return DesktopExecCommand(ReadDesktopEntry(app->DesktopFile).value(QStringLiteral("Exec")));
 }
 
+namespace {
+struct cPlayer
+{
+    const char* Program;
+    QStringList Options;
+};
+// PulseAudio's and PipeWire's players first: either serves a desktop session; ALSA's last.
+const cPlayer Players[] = {{"paplay", {}}, {"pw-play", {}}, {"aplay", {QStringLiteral("-q")}}};
+} // namespace
+
+QString NoSoundPlayerText()
+{
+    QStringList installed;
+    QStringList all;
+    for (const auto& player : Players) {
+        const QString name = QString::fromLatin1(player.Program);
+        all << name;
+        if (!QStandardPaths::findExecutable(name).isEmpty())
+            installed << name;
+    }
+    if (installed.isEmpty())
+        return QStringLiteral("none of %1 is installed").arg(all.join(QStringLiteral(", ")));
+    return QStringLiteral("%1 did not start").arg(installed.join(QStringLiteral(", ")));
+}
+
 bool cLauncher::PlayWave(const QString& nativeFile, bool wait)
 {
-    struct cPlayer
-    {
-        const char* Program;
-        QStringList Options;
-    };
-    const cPlayer players[] = {{"paplay", {}}, {"pw-play", {}}, {"aplay", {QStringLiteral("-q")}}};
-    for (const auto& player : players) {
+    for (const auto& player : Players) {
         const QString path = QStandardPaths::findExecutable(QString::fromLatin1(player.Program));
         if (path.isEmpty())
             continue;
         const QStringList args = player.Options + QStringList{QFileInfo(nativeFile).absoluteFilePath()};
-        if (!wait)
-            return QProcess::startDetached(path, args);
+        if (!wait) {
+            if (QProcess::startDetached(path, args))
+                return true;
+            continue;
+        }
         QProcess p;
         p.start(path, args, QIODevice::NotOpen);
+        if (!p.waitForStarted())
+            continue;
         if (!p.waitForFinished(LongestSoundMs)) {
             p.kill();
             p.waitForFinished(1000);

@@ -32,9 +32,13 @@ public:
     virtual QStringList DefaultApplicationCommand(const QString& nativeFile);
 
     // Plays a wave file with the system's sound player; when Wait, returns once it has ended. False
-    // when there is no player.
+    // when no player could be started (see NoSoundPlayerText).
     virtual bool PlayWave(const QString& nativeFile, bool wait);
 };
+
+// Why PlayWave could start no player, in a phrase for the log: none of the players it tries is
+// installed, or those installed did not start.
+QString NoSoundPlayerText();
 
 // What is missing when OpenDefault gives LaunchNoAssociation for a native file or folder or an address,
 // and what was tried, in a sentence for the user.

@@ -1,4 +1,5 @@
 #include "engine/transfer/Transfer.h"
+#include "model/DisplayNames.h"
 #include "model/ExternalPrograms.h"
 #include "model/Global.h"
 #include "model/HelpTopics.h"
@@ -158,11 +159,12 @@ void ShowName1Click(cListHost& host, cListDialogs& dialogs)
     if (a < 0 || b < 0)
         return;
     if (s.SelectionState & (ssOneFile | ssOneFolderByPath)) {
-        d.Type1 = QStringLiteral("Source directory:"), d.Name1 = Parameters.SrcDirectories[a];
-        d.Type2 = QStringLiteral("Destination directory:"), d.Name2 = Parameters.DestDirectories[a];
+        d.Type1 = QStringLiteral("Source directory:"), d.Name1 = DisplayName(Parameters.SrcDirectories[a]);
+        d.Type2 = QStringLiteral("Destination directory:"),
+        d.Name2 = DisplayName(Parameters.DestDirectories[a]);
     } else {
-        d.Type1 = QStringLiteral("Source directory 1:"), d.Name1 = Parameters.SrcDirectories[a];
-        d.Type2 = QStringLiteral("Source directory 2:"), d.Name2 = Parameters.SrcDirectories[b];
+        d.Type1 = QStringLiteral("Source directory 1:"), d.Name1 = DisplayName(Parameters.SrcDirectories[a]);
+        d.Type2 = QStringLiteral("Source directory 2:"), d.Name2 = DisplayName(Parameters.SrcDirectories[b]);
     }
     if (!d.Name1.isEmpty() && !d.Name2.isEmpty())
         dialogs.ShowCompareNames(d);
@@ -174,14 +176,15 @@ void ShowName2Click(cListHost& host, cListDialogs& dialogs)
     cCompareNamesData d;
     if ((s.SelectionState & ssOneFile) && s.SelectionPointer1) {
         const cCandidate& c = *s.SelectionPointer1;
-        d.Type1 = QStringLiteral("Source directory:"), d.Name1 = Parameters.SrcDirectories[c.Index];
-        d.Type2 = QStringLiteral("File:"), d.Name2 = c.Filen + c.Ext;
+        d.Type1 = QStringLiteral("Source directory:"),
+        d.Name1 = DisplayName(Parameters.SrcDirectories[c.Index]);
+        d.Type2 = QStringLiteral("File:"), d.Name2 = DisplayName(c.Filen + c.Ext);
         d.n3 = int(SourcePath(c).size());
         d.n4 = int(DestinationPath(c).size());
     } else if ((s.SelectionState & ssTwoFiles) && s.SelectionPointer1 && s.SelectionPointer2) {
         d.ShowDiff = true;
-        d.Type1 = QStringLiteral("File 1:"), d.Name1 = s.SelectionPointer1->Filen + s.SelectionPointer1->Ext;
-        d.Type2 = QStringLiteral("File 2:"), d.Name2 = s.SelectionPointer2->Filen + s.SelectionPointer2->Ext;
+        d.Type1 = QStringLiteral("File 1:"), d.Name1 = DisplayName(s.SelectionPointer1->SrcFileName());
+        d.Type2 = QStringLiteral("File 2:"), d.Name2 = DisplayName(s.SelectionPointer2->SrcFileName());
     } else {
         return;
     }
@@ -195,12 +198,12 @@ QString CopyText(const cListHost& host, int item)
     const QString crlf = QStringLiteral("\r\n");
     ForSelected(host, [&](cCandidate* c, cFolder* f) {
         if (item == 1 && c)
-            text += SourcePath(*c) + crlf + DestinationPath(*c) + crlf;
+            text += DisplayName(SourcePath(*c)) + crlf + DisplayName(DestinationPath(*c)) + crlf;
         else if (item == 2 && (c || (f && f->DirectoryIndex >= 0))) {
             const int i = c ? c->Index : f->DirectoryIndex;
-            text += SrcDir(i) + crlf + DestDir(i) + crlf;
+            text += DisplayName(SrcDir(i)) + crlf + DisplayName(DestDir(i)) + crlf;
         } else if (item == 3 && c)
-            text += c->Filen + c->Ext + crlf;
+            text += DisplayName(c->SrcFileName()) + crlf;
     });
     // Without blanks and control characters at both ends, so without the last line break.
     auto trimmable = [](QChar ch) { return ch <= u' '; };

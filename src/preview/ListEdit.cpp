@@ -1,6 +1,7 @@
 #include "preview/ListEdit.h"
 
 #include "engine/scan/Stamps.h"
+#include "model/DisplayNames.h"
 #include "model/HelpTopics.h"
 #include "model/MessageBox.h"
 #include "model/Messages.h"
@@ -415,10 +416,10 @@ int RunListCommand(const cListCommand& command, cPreviewList& rows, const std::v
             if (!all) {
                 if (directories)
                     box.Text = QStringLiteral("Do you want to set all files in the directory\r\r  ") +
-                               p.SrcDirectories.Strings(pairs[size_t(v)]) + ending;
+                               DisplayName(p.SrcDirectories.Strings(pairs[size_t(v)])) + ending;
                 else if (command.Entry == cListEntry::Name)
                     box.Text = QStringLiteral("Do you want to set all files with the name\r\r  ") +
-                               values[v] + ending;
+                               DisplayName(values[v]) + ending;
                 else
                     box.Text = QStringLiteral("Do you want to set all files with the extension\r\r  ") +
                                values[v] + ending;

@@ -1,3 +1,4 @@
+#include "model/DisplayNames.h"
 #include "model/ErrorText.h"
 #include "model/Global.h"
 #include "model/HelpTopics.h"
@@ -46,7 +47,8 @@ bool RenameFile(const QString& dir1, const QString& name1, const QString& dir2, 
         code = ecNameExists;
     if (code == ec::Success)
         return true;
-    ShowMessageById(MessageOptionsOf(Parameters), QStringLiteral("NOTRENAMED"), {name1, name2, inSource}, code);
+    ShowMessageById(MessageOptionsOf(Parameters), QStringLiteral("NOTRENAMED"),
+                    {DisplayName(name1), DisplayName(name2), inSource}, code);
     return false;
 }
 
@@ -286,7 +288,8 @@ void Rename1ItmClick(cListHost& host, cListDialogs& dialogs)
         return;
     }
     if (newName == oldName) {
-        ShowMessageById(options, QStringLiteral("NOTRENAMED"), {oldName, newName}, ecSameName);
+        ShowMessageById(options, QStringLiteral("NOTRENAMED"), {DisplayName(oldName), DisplayName(newName)},
+                        ecSameName);
         return;
     }
     cSides sides;

@@ -1,4 +1,5 @@
 #include "engine/scan/Stamps.h"
+#include "model/DisplayNames.h"
 #include "model/FileServices.h"
 #include "model/Global.h"
 #include "model/MessageBox.h"
@@ -155,7 +156,8 @@ void RenamePair(cListHost& host, cListDialogs& dialogs, bool sourceLikeDest)
     const QString oldName = sourceLikeDest ? r->SrcFileName() : r->DestFileName();
     const QString newName = sourceLikeDest ? k->DestFileName() : k->SrcFileName();
     const QString dir = sourceLikeDest ? SourceDirectoryOf(*r) : DestinationDirectoryOf(*r);
-    if (ShowMessageById(MessageOptionsOf(Parameters), QStringLiteral("DORENAME"), {oldName, newName}) != mrYes)
+    if (ShowMessageById(MessageOptionsOf(Parameters), QStringLiteral("DORENAME"),
+                        {DisplayName(oldName), DisplayName(newName)}) != mrYes)
         return;
     if (!RenameFile(dir, oldName, dir, newName, sourceLikeDest))
         return;

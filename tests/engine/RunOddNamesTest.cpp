@@ -134,3 +134,30 @@ TEST_F(RunOddNames, ANameThatCannotComeBackIsAnError)
     EXPECT_EQ(ReadRaw(Dest, "x\xff.txt"), "byte");
     EXPECT_FALSE(ExistsRaw(Dest, "x\xef\x83\xbf.txt"));
 }
+
+// The log names each file as it is on disk: no dot after a name without an extension, the characters a
+// Windows name cannot hold as themselves, a trailing dot or blank as it is, a byte as \xHH.
+TEST_F(RunOddNames, TheLogNamesFilesAsTheyAreOnDisk)
+{
+    const struct
+    {
+        QByteArray Native;
+        const char* Shown;
+    } names[] = {
+        {"bookmarks", "bookmarks"}, {"a:b?.txt", "a:b?.txt"},        {"name.", "name."},
+        {"name ", "name "},         {"caf\xe9.txt", "caf\\xe9.txt"}, {"x<y>|z\"*", "x<y>|z\"*"},
+    };
+    for (const auto& name : names)
+        PutRaw(Src, name.Native, name.Native);
+    ExpectClean(Run());
+    const QString log = LogText();
+    for (const auto& name : names) {
+        EXPECT_EQ(ReadRaw(Dest, name.Native), name.Native) << name.Shown;
+        EXPECT_TRUE(log.contains(QStringLiteral("\\") + QString::fromUtf8(name.Shown) + QStringLiteral("  ")))
+            << name.Shown << "\n"
+            << log.toStdString();
+    }
+    EXPECT_FALSE(log.contains(QStringLiteral("bookmarks."))) << log.toStdString();
+    for (QChar c : log)
+        EXPECT_FALSE(c.unicode() >= 0xF000 && c.unicode() <= 0xF0FF) << log.toStdString();
+}

@@ -222,12 +222,3 @@ TEST_F(LogTest, MissingOrMistypedArgumentsRaise)
 }
 
 } // namespace
-
-// A byte of a name that is not UTF-8 travels as a private character that most fonts show as nothing;
-// the log shows the byte.
-TEST(LogEscape, BytesOfNamesThatAreNotUtf8ShowAsHex)
-{
-    EXPECT_EQ(EscapeControlCharacters(QStringLiteral("caf") + QChar(0xF0E9) + QStringLiteral(".txt")),
-              QStringLiteral("caf\\xe9.txt"));
-    EXPECT_EQ(EscapeControlCharacters(QStringLiteral("a") + QChar(0xF03A)), QStringLiteral("a") + QChar(0xF03A));
-}

@@ -728,3 +728,26 @@ TEST(VeilTest, DigitsAndScramble)
     EXPECT_EQ(Veil(""), "");
 }
 } // namespace
+
+namespace {
+// A run of the untitled profile, then Save As: the main window's "Last successful run" names that run.
+TEST_F(ProfileFormatTest, RunBeforeTheFirstSaveIsRememberedUnderTheNewName)
+{
+    auto p = NewProfile();
+    ASSERT_TRUE(p->IsNew);
+    p->LastRun = FileTime(0x01DC'1234'5678'9ABCULL);
+    ASSERT_TRUE(p->Write(Path("First.nrp")));
+    FileTime t;
+    ReadLastSuccessfulRun(Path("First.nrp"), t);
+    EXPECT_EQ(t, p->LastRun);
+
+    // Nothing is recorded for a profile that never ran, nor by saving a named one under another name.
+    auto never = NewProfile();
+    ASSERT_TRUE(never->Write(Path("Never.nrp")));
+    ReadLastSuccessfulRun(Path("Never.nrp"), t);
+    EXPECT_TRUE(t.IsZero());
+    ASSERT_TRUE(p->Write(Path("Copy.nrp")));
+    ReadLastSuccessfulRun(Path("Copy.nrp"), t);
+    EXPECT_TRUE(t.IsZero());
+}
+} // namespace

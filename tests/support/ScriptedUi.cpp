@@ -1,5 +1,7 @@
 #include "ScriptedUi.h"
 
+#include "model/SoundNotes.h"
+
 namespace {
 const char* LabelName(cInfoLabel label)
 {
@@ -240,4 +242,6 @@ void ScriptedUi::PlaySoundFile(const QString& nativePath, bool synchronous)
 {
     Sounds << nativePath + (synchronous ? " sync" : " async");
     Record("PlaySoundFile " + nativePath, QStringLiteral("PlaySoundFile"));
+    if (!SoundPlayer)
+        NoteNoSoundPlayer(); // as the real one does
 }

@@ -64,7 +64,8 @@ public:
     bool CopyTimerBlocked = false;
     QString Clipboard;
     int Beeps = 0;
-    QStringList Sounds; // "<path> sync" or "<path> async"
+    QStringList Sounds;      // "<path> sync" or "<path> async"
+    bool SoundPlayer = true; // false: PlaySoundFile finds no player to start, as NoteNoSoundPlayer hears
     bool Shift = false;
     bool Ctrl = false;
     bool Muted = false;

@@ -6,6 +6,7 @@
 #include "app/MainTexts.h"
 #include "app/SecureMail.h"
 #include "app/Startup.h"
+#include "app/TopTwelve.h"
 #include "app/ui/ConfigurationDialogs.h"
 #include "model/ui/FileDialogs.h"
 #include "app/ui/MailCommWnd.h"
@@ -21,6 +22,7 @@
 #include "model/Log.h"
 #include "model/Messages.h"
 #include "model/Names.h"
+#include "model/Profile.h"
 #include "model/RunModel.h"
 #include "model/Ui.h"
 #include "model/Variables.h"
@@ -528,9 +530,10 @@ void TMainFrm::OpenListedFile(const cKeyDecision& decision)
         return;
     const std::size_t i = std::size_t(decision.Index - 1);
     const QString fileName = decision.Command == cKeyCommand::OpenTopFile
-                                 ? ExpandVariables(Parameters.TopFile.at(i))
+                                 ? ExpandVariables(TopTwelveFileOf(Parameters.TopFile.at(i)))
                                  : Parameters.OldFile.at(i);
-    const bool read = Parameters.Read(fileName);
+    // A listed file that is gone or damaged leaves the open file as it was, unsaved changes and all.
+    const bool read = ReadKeepingOpenFile(Parameters, fileName);
     RefreshAfterFileChange();
     if (read && decision.RunAfterOpening)
         RunControl.Go(rrManual);

@@ -7,6 +7,7 @@
 #include "app/ui/ConfigurationDialogs.h"
 #include "app/ui/Main.h"
 #include "app/ui/SimpleImageButton.h"
+#include "model/DisplayNames.h"
 #include "model/Global.h"
 #include "model/Messages.h"
 #include "model/Ui.h"
@@ -137,7 +138,7 @@ void TMainFrm::UpdateRecents()
     for (std::size_t i = 0; i < 9; ++i) {
         const QString& file = Parameters.OldFile[i];
         if (!file.isEmpty())
-            RecentPathLbl[i]->setText(FitTextToWidth(RecentPathLbl[i], file));
+            RecentPathLbl[i]->setText(FitTextToWidth(RecentPathLbl[i], DisplayName(file)));
     }
 }
 

@@ -89,6 +89,13 @@ TTopTwelveDlg::TTopTwelveDlg(QWidget* parent) : TDialogFrame(parent, QStringLite
         // Twelve rows of the same fields: each name carries its key.
         description->setAccessibleName(QStringLiteral("F%1 description").arg(n));
         file->setAccessibleName(QStringLiteral("F%1 file").arg(n));
+        // A native path typed or pasted takes the program's form as the field is left, so that the
+        // user sees what is stored.
+        connect(file, &QLineEdit::editingFinished, file, [file] {
+            const QString stored = TopTwelveFileOf(file->text());
+            if (stored != file->text())
+                file->setText(stored);
+        });
         DescriptionEdts[std::size_t(n)] = description;
         FileEdts[std::size_t(n)] = file;
 
@@ -242,7 +249,7 @@ void TTopTwelveDlg::done(int result)
     if (result == QDialog::Accepted) {
         for (std::size_t n = 1; n <= 12; ++n) {
             Parameters.TopDescription[n - 1] = DescriptionEdts[n]->text();
-            Parameters.TopFile[n - 1] = FileEdts[n]->text();
+            Parameters.TopFile[n - 1] = TopTwelveFileOf(FileEdts[n]->text());
         }
     }
     TDialogFrame::done(result);

@@ -7,11 +7,13 @@
 #include "engine/ui/PasswordDlg.h"
 #include "engine/ui/RunEventWnd.h"
 #include "engine/ui/SummaryDlg.h"
+#include "model/DisplayNames.h"
 #include "model/Global.h"
 #include "model/Help.h"
 #include "model/Log.h"
 #include "model/Messages.h"
 #include "model/MyStringList.h"
+#include "model/SoundNotes.h"
 #include "preview/ui/List.h"
 #include "model/ui/MyMessageDialogs.h"
 #include "model/ui/TextFit.h"
@@ -52,7 +54,7 @@ bool Due(qint64 last, qint64 now, qint64 interval)
 // then its text, a box's line breaks as line breaks.
 void Tell(const QString& caption, const QString& text)
 {
-    QString lines = text;
+    QString lines = DisplayLines(text);
     lines.replace(u'\r', u'\n');
     std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(lines));
     std::fflush(stderr);
@@ -105,7 +107,8 @@ void cWidgetUi::ShowPending(qint64 nowMs)
         QLabel* l = Label(label);
         if (!(what & InfoBit(label)) || !l)
             continue;
-        const QString& text = InfoTexts[int(label)];
+        // A name in the text shows as it is on disk.
+        const QString text = DisplayText(InfoTexts[int(label)]);
         // The current file or directory is usually a long path: its middle gives way so both ends show.
         if (label == cInfoLabel::Info2Lbl)
             SetFittedText(l, text);
@@ -408,9 +411,10 @@ void cWidgetUi::ShowCountdownBox(const cCountdownBox& box)
     ShowAllNow();
     TTimedDlg dlg(Parts.MainForm);
     dlg.setWindowTitle(box.Caption);
-    dlg.Line1Lbl->setText(box.Line1);
-    dlg.Line2Lbl->setText(FitTextToWidth(dlg.Line2Lbl, box.Line2));
-    dlg.Line3Lbl->setText(box.Line3);
+    // The middle line is usually a file name: shown as it is on disk.
+    dlg.Line1Lbl->setText(DisplayLines(box.Line1));
+    dlg.Line2Lbl->setText(FitTextToWidth(dlg.Line2Lbl, DisplayText(box.Line2)));
+    dlg.Line3Lbl->setText(DisplayLines(box.Line3));
     dlg.exec();
 }
 
@@ -426,7 +430,8 @@ void cWidgetUi::Beep()
 
 void cWidgetUi::PlaySoundFile(const QString& nativePath, bool synchronous)
 {
-    Launcher().PlayWave(nativePath, synchronous);
+    if (!Launcher().PlayWave(nativePath, synchronous))
+        NoteNoSoundPlayer();
 }
 
 QSize cWidgetUi::ScreenSize() const

@@ -10,6 +10,7 @@
 #include "model/Global.h"
 #include "model/Log.h"
 #include "model/RunModel.h"
+#include "model/SoundNotes.h"
 #include "platform/DriveTable.h"
 
 #include <exception>
@@ -201,6 +202,7 @@ int RunProfile(std::uint8_t continueMode, std::uint8_t reason, bool askSave)
         EndRun();
         return rsCanceled;
     }
+    BeginRunSoundNotes();
 
     cRunState state;
     try {

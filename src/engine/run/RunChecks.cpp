@@ -4,6 +4,7 @@
 #include "engine/scan/Decisions.h"
 #include "engine/scan/ScanRun.h"
 #include "engine/scan/Stamps.h"
+#include "model/DisplayNames.h"
 #include "model/DriveCheck.h"
 #include "model/FileServices.h"
 #include "model/Global.h"
@@ -131,7 +132,9 @@ void CheckPathLengths()
         for (const QString& path : {SourcePath(c), DestinationPath(c)}) {
             if (path.size() > MaxPathLength) {
                 c.Flags |= cfPathTooLong;
-                lines << QStringLiteral("[%1] %2").arg(path.size(), 3, 10, QLatin1Char('0')).arg(path);
+                lines << QStringLiteral("[%1] %2")
+                             .arg(path.size(), 3, 10, QLatin1Char('0'))
+                             .arg(DisplayName(path));
             }
         }
         if (i % 1000 == 500)
@@ -178,7 +181,7 @@ QString ConflictLine(const cCandidate& c)
         if (dir.toLower().startsWith(prefix.toLower()))
             dir = dir.mid(prefix.size());
     }
-    return dir + c.Filen + c.Ext;
+    return DisplayName(dir + c.Filen + c.Ext);
 }
 
 void CheckConflicts(bool doubleModifications)

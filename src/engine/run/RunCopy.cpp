@@ -3,6 +3,7 @@
 #include "engine/run/Run.h"
 #include "engine/run/RunPhases.h"
 #include "engine/run/RunTransfer.h"
+#include "model/DisplayNames.h"
 #include "model/FileServices.h"
 #include "model/Global.h"
 #include "model/RunModel.h"
@@ -131,7 +132,7 @@ bool AskAgain(const QString& id, const cCopy& copy, cErrorCode code)
 {
     LogRun(id, PairLogArgs(copy.Pair), code);
     ++RunCounters.Errors;
-    const int answer = AskRun(id, {copy.FromPath, copy.ToPath}, code);
+    const int answer = AskRun(id, {DisplayName(copy.FromPath), DisplayName(copy.ToPath)}, code);
     if (answer == mrYes)
         return true;
     if (answer == mrCancel)

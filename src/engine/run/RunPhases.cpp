@@ -5,6 +5,7 @@
 #include "engine/run/RunTransfer.h"
 #include "engine/paths/ScanPaths.h"
 #include "engine/scan/ScanRun.h"
+#include "model/DisplayNames.h"
 #include "model/FileServices.h"
 #include "model/Global.h"
 #include "model/RunModel.h"
@@ -80,12 +81,12 @@ void DeletePhase(cRunState& state)
             continue;
         cFolderHandleScope::NewVisit();
         if (c.SrcFileInfo.Exists()) {
-            ShowExtraText(SourcePath(c));
+            ShowExtraText(DisplayName(SourcePath(c)));
             Ui().ProcessMessages();
             DeleteSide(c, false, true);
         }
         if (c.DestFileInfo.Exists()) {
-            ShowExtraText(DestinationPath(c));
+            ShowExtraText(DisplayName(DestinationPath(c)));
             Ui().ProcessMessages();
             DeleteSide(c, true, true);
         }

@@ -3,6 +3,7 @@
 #include "engine/scan/Folders.h"
 #include "engine/scan/Snapshot.h"
 #include "engine/streams/CompressedSize.h"
+#include "model/DisplayNames.h"
 #include "model/DriveCheck.h"
 #include "model/FileServices.h"
 #include "model/Global.h"
@@ -93,7 +94,7 @@ std::int64_t ReadCompressedSize(const QString& fileName)
         code = 0;
     const QString id =
         header == cZlHeader::NoMarker ? QStringLiteral("DIRNOZLIBMARKER") : QStringLiteral("DIRZLIBFAILED");
-    if (ShowProblem(id, {fileName}, {fileName}, code) == mrNo)
+    if (ShowProblem(id, {fileName}, {DisplayName(fileName)}, code) == mrNo)
         Canceled = true;
     ++RunCounters.Errors;
     return -1;

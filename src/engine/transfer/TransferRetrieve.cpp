@@ -1,6 +1,7 @@
 #include "engine/transfer/KeyParameters.h"
 #include "engine/transfer/Transfer.h"
 #include "engine/paths/TransferPaths.h"
+#include "model/DisplayNames.h"
 #include "model/Global.h"
 #include "model/Messages.h"
 #include "model/Ui.h"
@@ -88,7 +89,8 @@ void RetrieveFile(const QString& Drive, const QString& Directory, const QString&
     Code = code;
     if (Code != ec::Success && ShowError) {
         Ui().SetInfo3Visible(false);
-        ShowMessageById(MessageOptionsOf(Parameters), QStringLiteral("DIRNOTRETRIEVED"), {full}, Code);
+        ShowMessageById(MessageOptionsOf(Parameters), QStringLiteral("DIRNOTRETRIEVED"), {DisplayName(full)},
+                        Code);
         Ui().SetInfo3Visible(true);
     }
 }

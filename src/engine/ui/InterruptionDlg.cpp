@@ -1,6 +1,7 @@
 #include "engine/ui/InterruptionDlg.h"
 
 #include "engine/ui/Controls.h"
+#include "model/DisplayNames.h"
 #include "model/ExternalPrograms.h"
 #include "model/Help.h"
 
@@ -142,9 +143,10 @@ void TInterruptionDlg::DeleteBtnClick()
     cMessageBox box;
     box.Id = QStringLiteral("TInterruptionDlg.DeleteBtnClick");
     box.Caption = RunWindowTitle({}, Options.ProfileName);
-    box.Text = WorkMode == wmVerify ? QStringLiteral("Delete this file?\r\r") + FromPath()
-                                    : QStringLiteral("Delete this file pair?\r\r") + FromPath() +
-                                          QStringLiteral("\r") + ToPath();
+    const QString from = DisplayName(FromPath());
+    box.Text = WorkMode == wmVerify ? QStringLiteral("Delete this file?\r\r") + from
+                                    : QStringLiteral("Delete this file pair?\r\r") + from +
+                                          QStringLiteral("\r") + DisplayName(ToPath());
     box.Type = mtConfirmation;
     box.Buttons = mbYesNo;
     box.HelpTopic = MyHelpContext;

@@ -1,6 +1,7 @@
 #include "engine/ui/PairLabels.h"
 
 #include "engine/ui/Controls.h"
+#include "model/DisplayNames.h"
 #include "model/ui/TextFit.h"
 
 #include <QLabel>
@@ -27,7 +28,9 @@ void cPairLabels::MakePairLabels(QWidget* window)
 
 void cPairLabels::ShowPair(const cPairTexts& pair, bool lazily)
 {
-    const auto fit = [lazily](QLabel* label, const QString& text) {
+    // The run's texts carry the model's names; the labels show them as they are on disk.
+    const auto fit = [lazily](QLabel* label, const QString& modelText) {
+        const QString text = DisplayName(modelText);
         if (lazily)
             SetFittedText(label, text);
         else

@@ -1,5 +1,6 @@
 #include "engine/ui/RunWindow.h"
 
+#include "model/DisplayNames.h"
 #include "model/Global.h"
 #include "model/Variables.h"
 #include "model/ui/WindowPos.h"
@@ -27,7 +28,7 @@ QString RunWindowTitle(const QString& caption, const QString& profileName)
         parts << caption;
     const QString file = ProfileFileName(profileName);
     if (!file.isEmpty())
-        parts << file;
+        parts << DisplayName(file);
     parts << QStringLiteral("Nerolt 7");
     return parts.join(QStringLiteral(" - "));
 }

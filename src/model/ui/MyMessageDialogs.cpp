@@ -1,5 +1,7 @@
 #include "model/ui/MyMessageDialogs.h"
 
+#include "model/DisplayNames.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -35,10 +37,11 @@ constexpr cButtonSpec ButtonSpecs[MsgDlgBtnCount] = {
 
 const QString Divider = QString(27, '-') + '\n';
 
-// The message as the label shows it: the program writes "\r" for a line break.
-QString DisplayText(const QString& msg)
+// The message as the label shows it: the program writes "\r" for a line break; a name in it shows
+// as it is on disk.
+QString ShownMessage(const QString& msg)
 {
-    QString s = msg;
+    QString s = DisplayLines(msg);
     s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     s.replace('\r', '\n');
     return s;
@@ -104,7 +107,7 @@ QString TMessageForm::GetFormText() const
     for (int b = 0; b < MsgDlgBtnCount; ++b)
         if (HasButton(Buttons, cMsgDlgBtn(b)))
             captions += WithoutAmpersands(QString::fromLatin1(ButtonSpecs[b].Caption)) + "   ";
-    return Divider + windowTitle() + '\n' + Divider + DisplayText(MessageText) + '\n' + Divider + captions +
+    return Divider + windowTitle() + '\n' + Divider + ShownMessage(MessageText) + '\n' + Divider + captions +
            '\n' + Divider;
 }
 
@@ -203,7 +206,7 @@ std::unique_ptr<TMessageForm> CreateMessageDialogDefBtn(const QString& caption, 
             buttonWidth = std::max(buttonWidth, w);
         }
 
-    const QString shown = DisplayText(msg);
+    const QString shown = ShownMessage(msg);
     const QRect textRect = fm.boundingRect(QRect(0, 0, ScreenRect().width() / 2, 0),
                                            Qt::AlignLeft | Qt::TextWordWrap | Qt::TextExpandTabs, shown);
     const bool hasIcon = type != mtCustom;

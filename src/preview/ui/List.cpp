@@ -121,11 +121,12 @@ TListDlg::TListDlg(QWidget* parent) : QDialog(parent)
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(4, 4, 4, 4);
     root->setSpacing(2);
-    auto* top = new QHBoxLayout;
+    auto* top = new QBoxLayout(QBoxLayout::LeftToRight);
+    TopLayout = top;
     top->setSpacing(0);
     CreateToolBar();
     CreateTopRight();
-    top->addWidget(ToolBar, 0, Qt::AlignTop);
+    top->addWidget(ToolBar, 0, Qt::AlignTop | Qt::AlignLeft);
     top->addStretch(1);
     top->addWidget(TopRightPnl, 0, Qt::AlignTop);
     root->addLayout(top);

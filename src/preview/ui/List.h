@@ -17,6 +17,7 @@
 #include <vector>
 
 class QAction;
+class QBoxLayout;
 class QKeyEvent;
 class QLabel;
 class QMenu;
@@ -102,6 +103,10 @@ public:
         *FiltersB3Btn, *FiltersB4Btn;
     QWidget* ToolBar;
     QWidget* TopRightPnl;
+    // The tool bar and the counts: side by side, or the counts on a line of their own below the tool
+    // bar when the room beside it is too small for them.
+    QBoxLayout* TopLayout = nullptr;
+    bool CountsBelow = false;
     QLabel *ForwardDetailsLbl, *ForwardTotalLbl, *CountImg, *BackwardTotalLbl, *BackwardDetailsLbl;
     QLabel *SkipDetailsLbl, *SkipTotalLbl, *DeleteTotalLbl, *DeleteDetailsLbl, *TransferLbl;
     QWidget* PaintBox;
@@ -164,6 +169,8 @@ private:
     void TakeFont();
     void LayoutTopRight();
     int CountLineHeight() const;
+    // The width the counts need to show every number: details in the short words, totals, symbols.
+    int CountsWidthNeeded() const;
     // Pixels as designed at 96 dots per inch, on this screen.
     int Scaled(int pixels) const { return pixels * logicalDpiX() / 96; }
     void PaintStrip();

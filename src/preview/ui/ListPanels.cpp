@@ -5,6 +5,7 @@
 #include "model/ui/TextFit.h"
 #include "model/ui/Symbols.h"
 
+#include <QBoxLayout>
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -304,11 +305,36 @@ int TListDlg::CountLineHeight() const
     return std::max(16, fontMetrics().height() + 2);
 }
 
+int TListDlg::CountsWidthNeeded() const
+{
+    // The short words of the counts as they are, and of five-digit counts at least, so that the
+    // layout does not change with every few files moved between categories.
+    const cTotalsTexts now = TotalsTexts(Parameters, true);
+    const QString sample = QStringLiteral("%1 O S + %1 O D + %1 P =").arg(FormatCount(99999));
+    const QFontMetrics details(ForwardDetailsLbl->font());
+    int text = details.horizontalAdvance(sample);
+    for (const QString& t : {now.ForwardDetails, now.SkipDetails, now.DeleteDetails, now.BackwardDetails})
+        text = std::max(text, details.horizontalAdvance(t));
+    const QFontMetrics totals(ForwardTotalLbl->font());
+    int total = totals.horizontalAdvance(FormatCount(999999));
+    for (const QString& t : {now.ForwardTotal, now.SkipTotal, now.DeleteTotal, now.BackwardTotal})
+        total = std::max(total, totals.horizontalAdvance(t));
+    return 2 * (text + 4 + total + 2 + Scaled(Gap)) + CountImgWidth;
+}
+
 void TListDlg::LayoutTopRight()
 {
     const QMargins margins = layout()->contentsMargins();
-    const int width = std::min(std::max(0, this->width() - margins.left() - margins.right() - ToolBar->width()),
-                               Scaled(1000));
+    const int client = std::max(0, this->width() - margins.left() - margins.right());
+    // Counts cut short hide what the run is going to do (a count of files only in the destination):
+    // when they do not fit beside the tool bar, they take a line of their own below it.
+    const bool below = client - ToolBar->width() < CountsWidthNeeded();
+    if (below != CountsBelow && TopLayout) {
+        CountsBelow = below;
+        TopLayout->setDirection(below ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+        TopLayout->setSpacing(below ? 2 : 0);
+    }
+    const int width = std::min(below ? client : std::max(0, client - ToolBar->width()), Scaled(1000));
     TopRightPnl->setFixedWidth(width);
     const int line = CountLineHeight();
     const int gap = Scaled(Gap);

@@ -1,5 +1,6 @@
 #include "preview/ui/RowDrawing.h"
 
+#include "model/DisplayNames.h"
 #include "model/Times.h"
 #include "model/ui/Symbols.h"
 #include "platform/FileTime.h"
@@ -50,7 +51,7 @@ QString Directory(const TMyStringList* list, int index)
 QString FolderRowText(const cFolder& folder)
 {
     return QStringLiteral("%1, %2: Forward %3, Skip %4, Delete %5, Backward %6")
-        .arg(folder.Title, folder.Open ? QStringLiteral("open") : QStringLiteral("closed"))
+        .arg(DisplayText(folder.Title), folder.Open ? QStringLiteral("open") : QStringLiteral("closed"))
         .arg(folder.ForwardCount)
         .arg(folder.SkipCount)
         .arg(folder.DeleteCount)
@@ -64,10 +65,10 @@ QString FileRowText(const cCandidate& c, const TMyStringList* srcDirectories,
     int category = 0;
     while (category < 4 && !(c.Flags & (1 << category)))
         ++category;
-    const QString srcDirectory = Directory(srcDirectories, c.Index);
-    const QString destDirectory = Directory(destDirectories, c.Index);
+    const QString srcDirectory = DisplayName(Directory(srcDirectories, c.Index));
+    const QString destDirectory = DisplayName(Directory(destDirectories, c.Index));
     const bool inSource = c.SrcFileInfo.Exists();
-    const QString name = inSource ? c.SrcFileName() : c.DestFileName();
+    const QString name = inSource ? DisplayName(c.SrcFileName()) : DisplayName(c.DestFileName());
     const QString folder = inSource ? srcDirectory : destDirectory;
     QString text = category < 4 ? QLatin1String(actions[category]) + QStringLiteral(": ") : QString();
     text += name;
@@ -86,8 +87,8 @@ QString FileRowText(const cCandidate& c, const TMyStringList* srcDirectories,
         return s + QStringLiteral(" %1 bytes, %2 %3")
                        .arg(FormatCount(info.Size), RowDateText(info.Stamp), RowTimeText(info.Stamp));
     };
-    text += side("source", c.SrcFileInfo, c.SrcFileName(), srcDirectory);
-    text += side("destination", c.DestFileInfo, c.DestFileName(), destDirectory);
+    text += side("source", c.SrcFileInfo, DisplayName(c.SrcFileName()), srcDirectory);
+    text += side("destination", c.DestFileInfo, DisplayName(c.DestFileName()), destDirectory);
     return text;
 }
 
@@ -104,6 +105,18 @@ QString FileRowWarnings(const cCandidate& c)
         if (c.Flags & flag)
             said << QLatin1String(text);
     return said.join(QStringLiteral(", "));
+}
+
+cRowSideText RowSideText(const cCandidate& c, const cRowPaint& paint, bool destination)
+{
+    if (destination)
+        return {DisplayName(Directory(paint.DestDirectories, c.Index)), DisplayName(c.DestFileName())};
+    return {DisplayName(Directory(paint.SrcDirectories, c.Index)), DisplayName(c.SrcFileName())};
+}
+
+QString FolderRowTitle(const cFolder& folder)
+{
+    return DisplayText(folder.Title);
 }
 
 QString RowDateText(double stamp)
@@ -159,7 +172,7 @@ void DrawFolderRow(QPainter& p, const QRect& r, int L, int E, const cFolder& fol
                    r.top() + 2, r.bottom() + 1 - 2);
     }
     p.setPen(paint.Selected ? paint.SelectedText : paint.FolderText);
-    DrawFittedText(p, folder.Title, layout.Title.Left, layout.Title.Width, r.top(), r.bottom() + 1,
+    DrawFittedText(p, FolderRowTitle(folder), layout.Title.Left, layout.Title.Width, r.top(), r.bottom() + 1,
                    s.szEllipsis);
 }
 
@@ -236,8 +249,10 @@ int DrawFileRow(QPainter& p, const QRect& r, int L, int E, const cCandidate& c, 
         PlaceRight(p, RowDateText(info.Stamp), col.Date.Left, col.Date.Right(), infoTop, infoBottom);
         PlaceRight(p, RowTimeText(info.Stamp), col.Time.Left, col.Time.Right(), infoTop, infoBottom);
     };
-    side(layout.Src, c.SrcFileInfo, Directory(paint.SrcDirectories, c.Index), c.SrcFileName());
-    side(layout.Dest, c.DestFileInfo, Directory(paint.DestDirectories, c.Index), c.DestFileName());
+    const cRowSideText src = RowSideText(c, paint, false);
+    const cRowSideText dest = RowSideText(c, paint, true);
+    side(layout.Src, c.SrcFileInfo, src.Directory, src.Name);
+    side(layout.Dest, c.DestFileInfo, dest.Directory, dest.Name);
 
     DrawCategorySymbol(p, layout.colArrow, top + (r.height() - s.szArrowY) / 2, c.Flags, paint.Colour,
                        paint.Rx, paint.Ry);

@@ -53,6 +53,16 @@ QString FileRowText(const cCandidate& c, const TMyStringList* srcDirectories,
                     const TMyStringList* destDirectories);
 // The warnings of a file, as the filters name them; empty when it has none.
 QString FileRowWarnings(const cCandidate& c);
+// The folder and the name of one side of a file row as the list and the printout show them: as they
+// are on disk (see DisplayName), not in the model's form.
+struct cRowSideText
+{
+    QString Directory;
+    QString Name;
+};
+cRowSideText RowSideText(const cCandidate& c, const cRowPaint& paint, bool destination);
+// The title of a folder row as it is shown.
+QString FolderRowTitle(const cFolder& folder);
 
 // The short date and the long time of a side, as the list shows them.
 QString RowDateText(double stamp);

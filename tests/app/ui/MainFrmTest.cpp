@@ -272,13 +272,28 @@ TEST_F(MainWindow, KeysOpenAndRunListedFiles)
     EXPECT_TRUE(p.OldFile[2].endsWith(QStringLiteral("Recent.nrp")));
 }
 
+// ... and the profile that is open stays open, with its unsaved changes.
 TEST_F(MainWindow, AListedFileThatIsGoneIsReportedAndDoesNotRun)
 {
+    const QString open = SaveProfile(QStringLiteral("Open.nrp"));
+    p.DestDirectory = QStringLiteral("\\Changed\\");
+    p.IsDirty = true;
+    Ui.Answer(QStringLiteral("HANDLEDIRTY"), mrNo);
     p.TopFile[0] = ModelPath(Ini.Tree, QStringLiteral("Jobs/Gone.nrp"));
-    QTest::keyClick(Window.get(), Qt::Key_F1);
-    EXPECT_TRUE(Ran.isEmpty());
-    // The reader tells why, in its self-closing box.
-    EXPECT_FALSE(Ui.Boxes.empty() && Ui.Countdowns.empty());
+    p.OldFile[0] = ModelPath(Ini.Tree, QStringLiteral("Jobs/GoneToo.nrp"));
+    for (const Qt::Key key : {Qt::Key_F1, Qt::Key_1}) {
+        Ui.Boxes.clear();
+        Ui.Countdowns.clear();
+        QTest::keyClick(Window.get(), key, key == Qt::Key_1 ? Qt::ShiftModifier : Qt::NoModifier);
+        EXPECT_TRUE(Ran.isEmpty());
+        // The reader tells why, in its self-closing box.
+        EXPECT_FALSE(Ui.Boxes.empty() && Ui.Countdowns.empty());
+        EXPECT_EQ(p.FileName, open);
+        EXPECT_FALSE(p.IsNew);
+        EXPECT_TRUE(p.IsDirty);
+        EXPECT_EQ(p.DestDirectory, QStringLiteral("\\Changed\\"));
+        EXPECT_EQ(Window->FileName2Lbl->text(), QStringLiteral("Open.nrp"));
+    }
 }
 
 TEST_F(MainWindow, DroppedFoldersAndFilesJoinTheProfile)

@@ -202,3 +202,29 @@ TEST_F(TopTwelveDialog, CurrentFileOnlyForAFileThatIsNotNew)
         }
     }
 }
+
+// A Linux path typed as a file is stored in the program's form, as the source dialog takes one: the
+// field shows that form once it is left, and Test opens the file.
+TEST_F(TopTwelveDialog, ALinuxPathIsStoredInTheProgramsForm)
+{
+    RecordingLauncher launcher;
+    const QString typed = QStringLiteral("/home/me/Documents/job.nrp");
+    const QString stored = FromNativePath(typed);
+    ASSERT_TRUE(stored.endsWith(QStringLiteral("\\home\\me\\Documents\\job.nrp"))) << stored.toStdString();
+    TTopTwelveDlg dlg;
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    dlg.FileEdts[3]->setFocus();
+    dlg.FileEdts[3]->setText(typed);
+    dlg.FileEdts[4]->setText(typed); // not left: taken as it is stored at OK
+    dlg.TestBtn->setFocus();
+    EXPECT_EQ(dlg.FileEdts[3]->text(), stored);
+    dlg.FileEdts[3]->setFocus();
+    dlg.TestBtn->click();
+    ASSERT_EQ(launcher.Opens.size(), 1);
+    EXPECT_EQ(launcher.Opens[0], typed);
+    dlg.OKBtn->click();
+    EXPECT_EQ(Parameters.TopFile[2], stored);
+    EXPECT_EQ(Parameters.TopFile[3], stored);
+    EXPECT_EQ(Parameters.TopFile[0], QStringLiteral("C:\\Top\\File1.nrp"));
+}

@@ -1,4 +1,5 @@
 #include "engine/ui/SummaryDlg.h"
+#include "support/ShownNames.h"
 
 #include <gtest/gtest.h>
 
@@ -120,3 +121,14 @@ TEST(TSummaryDlg, WithoutErrorsNoSuccessBoxAndNoRed)
     const QLabel* errors = dlg.findChild<QLabel*>("Errors1Lbl");
     EXPECT_EQ(dlg.OKBtn->y(), errors->geometry().bottom() + 1 + errors->height());
 }
+
+namespace {
+// The title names the profile's file as it is on disk.
+TEST(TSummaryDlg, TitleNamesTheProfileAsItIsOnDisk)
+{
+    for (const cShownName& name : ShownNames) {
+        TSummaryDlg dlg(cSummary{}, "C:\\Profiles\\" + ModelOf(name), [] {});
+        EXPECT_EQ(dlg.windowTitle(), "Summary - " + ShownOf(name) + " - Nerolt 7") << name.Shown;
+    }
+}
+} // namespace

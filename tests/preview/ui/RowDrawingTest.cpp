@@ -1,5 +1,8 @@
 #include "preview/ui/RowDrawing.h"
 
+#include "model/Names.h"
+#include "support/ShownNames.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -85,3 +88,26 @@ TEST(RowDrawing, ANameWiderThanItsCellShowsStartEllipsisAndEnd)
     EXPECT_TRUE(Drawn(image, s.End.Left, s.End.Right()));
     EXPECT_FALSE(Drawn(image, layout.Src.Name.Right() + 1, layout.Src.Size.Left));
 }
+
+namespace {
+// The list and the printout show names and folders as they are on disk, not in the model's form.
+TEST(RowDrawing, NamesAndFoldersShowAsTheyAreOnDisk)
+{
+    Fixture f;
+    f.Src.Add(QStringLiteral("\\Data\\a\uF03Ab\\"));
+    f.Dest.Add(QStringLiteral("\\Backup\\a\uF03Ab\\"));
+    for (const cShownName& name : ShownNames) {
+        QString filen, ext;
+        SplitFileExt(ModelOf(name), filen, ext);
+        const cCandidate c(1, filen, ext, cFileInfo(), cFileInfo(), cfForward);
+        const cRowSideText src = RowSideText(c, f.Paint, false);
+        const cRowSideText dest = RowSideText(c, f.Paint, true);
+        EXPECT_EQ(src.Name, ShownOf(name)) << name.Shown;
+        EXPECT_EQ(dest.Name, ShownOf(name)) << name.Shown;
+        EXPECT_EQ(src.Directory, QStringLiteral("\\Data\\a:b\\"));
+        EXPECT_EQ(dest.Directory, QStringLiteral("\\Backup\\a:b\\"));
+    }
+    const cFolder folder(QStringLiteral("... \\a\uF03Ab\\"), 0, true, 1);
+    EXPECT_EQ(FolderRowTitle(folder), QStringLiteral("... \\a:b\\"));
+}
+} // namespace

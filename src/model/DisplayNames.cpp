@@ -1,0 +1,95 @@
+#include "model/DisplayNames.h"
+
+#include "platform/NativeName.h"
+
+#include <algorithm>
+
+namespace {
+// The characters a name carries as MappedCharBase + the character.
+bool IsMappedCharacter(char16_t c)
+{
+    return c >= MappedCharBase && c < MappedCharBase + 0x80 &&
+           QStringView(u"\\/:*?\"<>|. ").contains(QChar(char16_t(c - MappedCharBase)));
+}
+
+bool IsCarriedByte(char16_t c)
+{
+    return c >= MappedCharBase + 0x80 && c <= MappedCharBase + 0xFF;
+}
+
+bool IsControl(char16_t c)
+{
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029;
+}
+
+QString Hex(unsigned value, int width)
+{
+    return QStringLiteral("%1").arg(value, width, 16, QLatin1Char('0'));
+}
+
+// Both display forms; lines: a text of several lines, whose line breaks and tabs stay.
+QString Shown(const QString& text, bool lines)
+{
+    const auto plain = [lines](QChar ch) {
+        const char16_t c = ch.unicode();
+        const bool control = IsControl(c) && !(lines && (c == u'\r' || c == u'\n' || c == u'\t'));
+        return !control && !IsMappedCharacter(c) && !IsCarriedByte(c);
+    };
+    if (std::all_of(text.begin(), text.end(), plain))
+        return text;
+    QString shown;
+    shown.reserve(text.size() + 8);
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (plain(ch))
+            shown += ch;
+        else if (IsMappedCharacter(c))
+            shown += QChar(char16_t(c - MappedCharBase));
+        else if (IsCarriedByte(c))
+            shown += QLatin1String("\\x") + Hex(unsigned(c - MappedCharBase), 2);
+        else if (c == u'\n')
+            shown += QLatin1String("\\n");
+        else if (c == u'\r')
+            shown += QLatin1String("\\r");
+        else if (c == u'\t')
+            shown += QLatin1String("\\t");
+        else if (c < 0x100)
+            shown += QLatin1String("\\x") + Hex(unsigned(c), 2);
+        else
+            shown += QLatin1String("\\u") + Hex(unsigned(c), 4);
+    }
+    return shown;
+}
+} // namespace
+
+QString DisplayText(const QString& text)
+{
+    return Shown(text, false);
+}
+
+QString DisplayLines(const QString& text)
+{
+    return Shown(text, true);
+}
+
+QString DisplayName(const QString& modelName)
+{
+    QString name;
+    name.reserve(modelName.size());
+    qsizetype start = 0;
+    while (start <= modelName.size()) {
+        qsizetype end = modelName.indexOf(u'\\', start);
+        if (end < 0)
+            end = modelName.size();
+        const QStringView part = QStringView(modelName).mid(start, end - start);
+        qsizetype keep = part.size();
+        while (keep > 0 && (part[keep - 1] == u'.' || part[keep - 1] == u' '))
+            --keep;
+        // "." and ".." and a name of blanks are no names the scan gives: shown as they are.
+        name += keep > 0 ? part.left(keep) : part;
+        if (end < modelName.size())
+            name += u'\\';
+        start = end + 1;
+    }
+    return DisplayText(name);
+}

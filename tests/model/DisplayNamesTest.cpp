@@ -1,0 +1,50 @@
+#include "LogTestFixture.h"
+
+#include "model/DisplayNames.h"
+#include "model/LogEntries.h"
+#include "support/ShownNames.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(DisplayName, NamesShowAsTheyAreOnDisk)
+{
+    for (const cShownName& name : ShownNames) {
+        EXPECT_EQ(DisplayName(ModelOf(name)), ShownOf(name)) << name.Shown;
+        // In a path, each level shows as it is on disk.
+        EXPECT_EQ(DisplayName("C:\\a\uF03A\\" + ModelOf(name)), "C:\\a:\\" + ShownOf(name)) << name.Shown;
+    }
+    // A folder row keeps its backslashes; "." and ".." are no names the scan gives.
+    EXPECT_EQ(DisplayName(QStringLiteral("\\Data\\x\uF02E\\")), QStringLiteral("\\Data\\x.\\"));
+    EXPECT_EQ(DisplayName(QStringLiteral("..")), QStringLiteral(".."));
+}
+
+// A line of text keeps its own dots and blanks; only the characters names carry change, and a name
+// cannot split its line.
+TEST(DisplayText, TextsKeepTheirOwnDotsAndLines)
+{
+    EXPECT_EQ(DisplayText(QStringLiteral("3 files. \uF03A\uF0E9")), QStringLiteral("3 files. :\\xe9"));
+    EXPECT_EQ(DisplayText(QStringLiteral("a\nb\r\tc\x01\u2028")), QStringLiteral("a\\nb\\r\\tc\\x01\\u2028"));
+    EXPECT_EQ(DisplayLines(QStringLiteral("Delete?\r\ra\uF03Ab\n\tc")),
+              QStringLiteral("Delete?\r\ra:b\n\tc"));
+}
+
+TEST_F(LogTest, FileLinesNameFilesAsTheyAreOnDisk)
+{
+    OpenLog();
+    for (const cShownName& name : ShownNames) {
+        RunLog->Write("FILECOPIEDFORWARD", {"C:\\Src\\" + ModelOf(name), "1", "1/1/26", "1:00:00 AM",
+                                            "E:\\Dst\\" + ModelOf(name), "1", "1/1/26", "1:00:00 AM"});
+        RunLog->Write("CASETWIN", {"C:\\Src\\" + ModelOf(name), "C:\\Src\\X"});
+    }
+    const QString text = LogLines().join(u'\n');
+    for (const cShownName& name : ShownNames) {
+        EXPECT_TRUE(text.contains("C:\\Src\\" + ShownOf(name) + "  ")) << name.Shown;
+        EXPECT_TRUE(text.contains("E:\\Dst\\" + ShownOf(name) + "  ")) << name.Shown;
+        EXPECT_TRUE(text.contains("\"C:\\Src\\" + ShownOf(name) + "\" is ignored")) << name.Shown;
+    }
+    EXPECT_FALSE(text.contains(QChar(0xF03A)));
+}
+
+} // namespace
