@@ -25,7 +25,8 @@ bool ReadViewedText(const QString& fileName, QString& text, QString& error)
         return false;
     QByteArray bytes;
     if (const cErrorCode code = ReadWholeFile(native, bytes, MaxViewedFileSize); code != 0) {
-        error = code == ec::NotEnoughMemory ? QStringLiteral("The file is larger than 512 MB.") : ErrorCodeToText(code);
+        error = code == ec::FileTooLarge ? QStringLiteral("The file is larger than 512 MB.")
+                                         : ErrorCodeToText(code);
         return false;
     }
     QString decoded = DecodeText(bytes);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QStandardPaths>
 #include <QString>
 
@@ -61,6 +62,15 @@ public:
     XvfbServer& operator=(const XvfbServer&) = delete;
 
     static bool Installed() { return !QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty(); }
+    // A display (":N") that no X server serves: neither its socket nor a server's lock file exists.
+    static QByteArray UnusedDisplay()
+    {
+        for (int n = 170; n < 400; ++n)
+            if (!QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) &&
+                !QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+                return ':' + QByteArray::number(n);
+        return {};
+    }
     bool Available() const { return !Display.isEmpty(); }
     // ":N".
     QByteArray Display;

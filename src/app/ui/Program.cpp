@@ -71,14 +71,22 @@ void ShowMainBlockError(const QString& message)
 }
 
 // Without a display the window system cannot start at all: the program then runs on the offscreen
-// platform, unless the platform was chosen on purpose.
+// platform, unless the platform was chosen on purpose. So it does when the display the session names
+// is gone (a schedule that inherited it from a login that has ended), and says so.
 void ChooseOffscreenWithoutDisplay(int argc, char** argv)
 {
-    if (SessionHasDisplay() || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         return;
     for (int i = 1; i < argc; ++i)
         if (qstrcmp(argv[i], "-platform") == 0)
             return;
+    if (SessionHasDisplay()) {
+        if (SessionDisplayOpens())
+            return;
+        std::fprintf(stderr, "%s: The display (%s) cannot be opened: the program runs without a display.\n",
+                     qPrintable(ProgramTitle), qPrintable(SessionDisplayNames()));
+        std::fflush(stderr);
+    }
     qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
@@ -91,12 +99,12 @@ bool WindowsCanBeSeen()
 }
 
 // In mute mode the notification-area icon is the program's only face: without a notification area the
-// user is told that the program runs unseen.
+// user is told that the program runs unseen, and therefore ends by itself (TMainFrm::EndsWhenIdle).
 void WarnInvisible()
 {
     const QString text = QStringLiteral(
-        "The desktop has no notification area: Nerolt 7 runs invisibly in mute mode and ends after its run "
-        "when the file asks for it, or with the session.");
+        "The desktop has no notification area: Nerolt 7 runs invisibly in mute mode and ends once nothing "
+        "is left to run.");
     std::fprintf(stderr, "%s\n", qPrintable(text));
     if (Ui().Unseen())
         return;

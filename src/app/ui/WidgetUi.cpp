@@ -72,6 +72,24 @@ void TellAndLog(const QString& caption, const QString& text)
 }
 
 const QString Answered = QStringLiteral("No window can be seen, so nobody can answer: ");
+
+// A box that asks (more than one button answers) names the answer taken for nobody: " - No (unattended)".
+QString WithUnattendedAnswer(const cMessageBox& box)
+{
+    int answering = 0;
+    QString taken;
+    for (int b = 0; b < MsgDlgBtnCount; ++b) {
+        const auto button = cMsgDlgBtn(b);
+        if (button == mbHelp || !HasButton(box.Buttons, button))
+            continue;
+        ++answering;
+        if (ButtonResult(button) == box.Preset)
+            taken = GetButtonCaption(button).remove(u'&');
+    }
+    if (answering < 2 || taken.isEmpty())
+        return box.Text;
+    return box.Text + QStringLiteral(" - ") + taken + QStringLiteral(" (unattended)");
+}
 } // namespace
 
 cWidgetUi::cWidgetUi() = default;
@@ -385,7 +403,7 @@ bool cWidgetUi::ShowSummary(const cSummary& summary)
 int cWidgetUi::ShowMessageBox(const cMessageBox& box)
 {
     if (IsUnseen) {
-        Tell(box.Caption, box.Text);
+        Tell(box.Caption, WithUnattendedAnswer(box));
         return box.Preset;
     }
     ShowAllNow();
@@ -410,7 +428,7 @@ void cWidgetUi::ShowCountdownBox(const cCountdownBox& box)
     dlg.setWindowTitle(box.Caption);
     dlg.Line1Lbl->setText(box.Line1);
     dlg.Line2Lbl->setText(FitTextToWidth(dlg.Line2Lbl, box.Line2));
-    dlg.Line3Lbl->setText(box.Line3);
+    dlg.SetLine3(box.Line3);
     dlg.exec();
 }
 
@@ -445,12 +463,17 @@ bool cWidgetUi::CtrlHeld() const
     return QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier;
 }
 
-std::optional<QString> cWidgetUi::AskForKey(cParameters& parameters, int keySize, const QString& display)
+std::optional<QString> cWidgetUi::AskForKey(cParameters& parameters, int keySize, const QString& display,
+                                            cKeyProblem problem)
 {
     if (IsUnseen) {
+        const QString why =
+            problem == cKeyProblem::NotMatching
+                ? QStringLiteral("The %1 bit key for encryption/decryption does not match the "
+                                 "check value stored for the destination. ")
+                : QStringLiteral("The %1 bit key for encryption/decryption is missing. ");
         Tell(ProfileCaption(RunWindowSettings().ProfileName),
-             QStringLiteral("The key for encryption/decryption is missing. ") + Answered +
-                 QStringLiteral("no key is given."));
+             why.arg(keySize) + Answered + QStringLiteral("no key is given."));
         return std::nullopt;
     }
     ShowAllNow();

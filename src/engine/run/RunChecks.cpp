@@ -61,8 +61,12 @@ void RunChecks(cRunState& state)
     if (!Canceled)
         CheckIdentity();
     if (!Canceled && Candidates->IsEmpty()) {
-        LogRun(QStringLiteral("NOFILESFOUND"));
-        AskRun(QStringLiteral("NOFILESFOUND"));
+        // After errors (a folder that could not be listed) nobody knows whether files differ: the log and
+        // the messages say so through those errors, never that no differences were found.
+        if (RunCounters.Errors == 0) {
+            LogRun(QStringLiteral("NOFILESFOUND"));
+            AskRun(QStringLiteral("NOFILESFOUND"));
+        }
         state.NoFiles = true;
     }
     const bool go = !state.NoFiles;
