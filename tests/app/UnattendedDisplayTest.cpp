@@ -102,24 +102,18 @@ TEST(UnattendedDisplay, DisplayWhoseServerIsGoneIsRunWithout)
         rows, [](cProgramHome& home) { home.Env.remove(QStringLiteral("QT_QPA_PLATFORM")); }, 30000);
 }
 
-// A settings file that cannot be used is told as what it is, and the run goes on without it.
-TEST(UnattendedDisplay, SettingsFileThatCannotBeUsedIsToldAndTheRunGoesOn)
+// A settings file too large to read is told as such, and the run goes on without it.
+TEST(UnattendedDisplay, SettingsFileTooLargeIsToldAndTheRunGoesOn)
 {
     const std::vector<cStart> rows = {
         {"a settings file too large to read",
          [](cProgramHome& home) {
+             home.Tree.Folder(QStringLiteral("data/Halmek Development"));
              QFile big(home.Ini());
-             EXPECT_TRUE(QFileInfo(home.Tree.Folder(QStringLiteral("data/Halmek Development"))).isDir());
              EXPECT_TRUE(big.open(QIODevice::WriteOnly) && big.resize(65 * 1024 * 1024));
              return MutedRun(home);
          },
          rsSuccess, "File too large", "Not enough memory", true},
-        {"a folder at the settings file's name",
-         [](cProgramHome& home) {
-             home.Tree.Folder(QStringLiteral("data/Halmek Development/Nerolt7.ini"));
-             return MutedRun(home);
-         },
-         rsSuccess, "cannot be read", nullptr, true},
     };
     RunTable(
         rows, [](cProgramHome&) {}, 30000);

@@ -75,8 +75,8 @@ TEST(Display, X11DisplayOpensOnlyWhileItsServerRuns)
         ScopedEnv display("DISPLAY", unused);
         ScopedEnv wayland("WAYLAND_DISPLAY", {});
         EXPECT_TRUE(SessionHasDisplay());
-        EXPECT_FALSE(SessionDisplayOpens());
-        EXPECT_EQ(SessionDisplayNames(), QStringLiteral("DISPLAY=") + QString::fromLatin1(unused));
+        EXPECT_FALSE(cSessionDisplay().Opens());
+        EXPECT_EQ(cSessionDisplay::Names(), QStringLiteral("DISPLAY=") + QString::fromLatin1(unused));
     }
     XvfbServer server;
     if (!server.Available())
@@ -84,5 +84,5 @@ TEST(Display, X11DisplayOpensOnlyWhileItsServerRuns)
     EXPECT_TRUE(X11DisplayOpens(server.Display));
     ScopedEnv display("DISPLAY", server.Display);
     ScopedEnv wayland("WAYLAND_DISPLAY", "wayland-nowhere");
-    EXPECT_TRUE(SessionDisplayOpens());
+    EXPECT_TRUE(cSessionDisplay().Opens());
 }

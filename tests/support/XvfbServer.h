@@ -32,8 +32,11 @@ public:
             const int null = ::open("/dev/null", O_WRONLY);
             ::dup2(null, 2);
             ::dup2(null, 1);
-            const char* argv[] = {path.constData(), "-displayfd", fd.constData(), "-nolisten", "tcp",
-                                  "-screen",        "0",          "640x480x24",   nullptr};
+            // Without -noreset the server starts over whenever its last client leaves, and refuses
+            // connections meanwhile: a test that connects twice in a row would race it.
+            const char* argv[] = {
+                path.constData(), "-displayfd", fd.constData(), "-nolisten", "tcp", "-noreset",
+                "-screen",        "0",          "640x480x24",   nullptr};
             ::execv(path.constData(), const_cast<char* const*>(argv));
             ::_exit(127);
         }

@@ -72,22 +72,25 @@ void ShowMainBlockError(const QString& message)
 
 // Without a display the window system cannot start at all: the program then runs on the offscreen
 // platform, unless the platform was chosen on purpose. So it does when the display the session names
-// is gone (a schedule that inherited it from a login that has ended), and says so.
-void ChooseOffscreenWithoutDisplay(int argc, char** argv)
+// is gone (a schedule that inherited it from a login that has ended), and says so. The display found is
+// held open until the window system has started on it.
+std::unique_ptr<cSessionDisplay> ChooseOffscreenWithoutDisplay(int argc, char** argv)
 {
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        return;
+        return nullptr;
     for (int i = 1; i < argc; ++i)
         if (qstrcmp(argv[i], "-platform") == 0)
-            return;
+            return nullptr;
     if (SessionHasDisplay()) {
-        if (SessionDisplayOpens())
-            return;
+        auto display = std::make_unique<cSessionDisplay>();
+        if (display->Opens())
+            return display;
         std::fprintf(stderr, "%s: The display (%s) cannot be opened: the program runs without a display.\n",
-                     qPrintable(ProgramTitle), qPrintable(SessionDisplayNames()));
+                     qPrintable(ProgramTitle), qPrintable(cSessionDisplay::Names()));
         std::fflush(stderr);
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    return nullptr;
 }
 
 // Whether any window the program opens can be seen: not on the platforms that draw nowhere. Decided
@@ -142,8 +145,9 @@ void AttachUi(cWidgetUi& ui, TMainFrm& main)
 
 int RunProgram(int& argc, char** argv)
 {
-    ChooseOffscreenWithoutDisplay(argc, argv);
+    auto display = ChooseOffscreenWithoutDisplay(argc, argv);
     cApplication app(argc, argv);
+    display.reset();
     QApplication::setApplicationName(ProgramTitle);
     // Ties the windows to the installed desktop entry (its icon and name in docks and task switchers).
     QGuiApplication::setDesktopFileName(QStringLiteral("nerolt7"));
