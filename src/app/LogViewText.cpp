@@ -28,8 +28,8 @@ bool ReadViewedText(const QString& fileName, QString& text, QString& error, bool
     const cErrorCode code = runLog ? ReadTrustedFile(native, cFileTrust{}, bytes, MaxViewedFileSize)
                                    : ReadWholeFile(native, bytes, MaxViewedFileSize);
     if (code != 0) {
-        error = code == ec::NotEnoughMemory ? QStringLiteral("The file is larger than 512 MB.")
-                                            : ErrorCodeToText(code);
+        error = code == ec::FileTooLarge ? QStringLiteral("The file is larger than 512 MB.")
+                                         : ErrorCodeToText(code);
         return false;
     }
     QString decoded = DecodeText(bytes);
@@ -71,7 +71,8 @@ bool WriteViewedText(const QString& fileName, const QString& text, QString& erro
     QString native;
     if (!NativeOf(fileName, native, error))
         return false;
-    if (const cErrorCode code = SaveFileAtomically(native, EncodeText(WithCrLf(text), cTextEncoding::Utf16Le));
+    if (const cErrorCode code =
+            SaveFileAtomically(native, EncodeText(WithCrLf(text), cTextEncoding::Utf16Le));
         code != 0) {
         error = ErrorCodeToText(code);
         return false;

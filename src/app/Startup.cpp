@@ -6,7 +6,6 @@
 #include "model/Ui.h"
 #include "model/Variables.h"
 
-
 bool Mute = false;
 
 namespace {
@@ -55,17 +54,16 @@ void StartUpSettings()
 void ReportSettingsProblems()
 {
     const QStringList warnings = TakeSettingsWarnings();
-    // Where no box can be seen (a run from a schedule) the user interface writes it to the standard error.
-    for (const QString& text : warnings) {
-        cMessageBox box;
-        box.Id = QStringLiteral("SETTINGS");
-        box.Caption = ProgramTitle;
-        box.Text = text;
-        box.Type = mtWarning;
-        box.Buttons = mbOKOnly;
-        box.Preset = mrOk;
-        Ui().ShowMessageBox(box);
-    }
+    if (warnings.isEmpty())
+        return;
+    // The countdown box, as for a file that cannot be read: a start nobody watches (a schedule, "/mute")
+    // goes on after it. Where no box can be seen the user interface writes it to the standard error.
+    cCountdownBox box;
+    box.Caption = ProgramTitle;
+    box.Line1 = QStringLiteral("Settings file:");
+    box.Line2 = IniFileName;
+    box.Line3 = warnings.join(u'\r');
+    Ui().ShowCountdownBox(box);
 }
 
 void ReadWindowPositions()

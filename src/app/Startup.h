@@ -18,7 +18,8 @@ inline const QString ProgramTitle = QStringLiteral("Nerolt 7");
 // files and the Top 12.
 void StartUpSettings();
 // Tells the user what start-up found wrong with the settings (a folder that cannot keep them, a file
-// that cannot be read and is therefore never written): a box each, and the standard error.
+// that cannot be read and is therefore never written) in one countdown box, which closes itself so
+// that a start nobody watches goes on; where no box can be seen, on the standard error.
 void ReportSettingsProblems();
 // The remembered positions of all windows, after the main window exists.
 void ReadWindowPositions();

@@ -44,6 +44,8 @@ constexpr cCodeText AppendedTexts[] = {
     {123, " - Invalid name."},
     {161, " - Path invalid."},
     {206, " - Path too long."},
+    // The system's text speaks of saving only; the program also refuses to read a file this large.
+    {223, " - File too large."},
     {1231, " - Network unreachable."},
     {ecNotRecycled, " - Cannot delete file to Recycle bin."},
     {ec::NotOwnFile, " - The file belongs to another user."},

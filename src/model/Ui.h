@@ -101,6 +101,13 @@ struct cLoginData
     QString Password;
 };
 
+// Why a run asks for the encryption key.
+enum class cKeyProblem
+{
+    Missing,     // no whole key: none stored, a short one, a key file that could not be read
+    NotMatching, // a whole key whose hash is not the check value stored for the destination
+};
+
 // The two run event windows.
 enum class cRunEvent
 {
@@ -224,12 +231,15 @@ public:
     // --- Encryption key --------------------------------------------------------------------------
     // The key dialog (TKeyDlg) for the settings object's encrypted destination, asking for a key of
     // KeySize bits with KeyEdt holding Display; may set Parameters' key display settings. The typed
-    // text on OK, nothing on Cancel (the dialog wipes its own copy). Without windows: nothing.
-    virtual std::optional<QString> AskForKey(cParameters& parameters, int keySize, const QString& display)
+    // text on OK, nothing on Cancel (the dialog wipes its own copy). Without windows: nothing. Problem
+    // says why the key is asked for (no whole key, or one whose hash is not the stored check value).
+    virtual std::optional<QString> AskForKey(cParameters& parameters, int keySize, const QString& display,
+                                             cKeyProblem problem)
     {
         (void)parameters;
         (void)keySize;
         (void)display;
+        (void)problem;
         return std::nullopt;
     }
 };

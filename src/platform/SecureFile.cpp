@@ -45,7 +45,7 @@ cErrorCode ReadWholeDescriptor(int fd, QByteArray& data, qint64 maxSize)
     if (!S_ISREG(st.st_mode))
         return ec::AccessDenied;
     if (st.st_size > maxSize)
-        return ec::NotEnoughMemory;
+        return ec::FileTooLarge;
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -57,7 +57,7 @@ cErrorCode ReadWholeDescriptor(int fd, QByteArray& data, qint64 maxSize)
         if (n == 0)
             break;
         if (data.size() + n > maxSize)
-            return ec::NotEnoughMemory;
+            return ec::FileTooLarge;
         data.append(buffer, n);
     }
     return ec::Success;

@@ -13,7 +13,8 @@
 // Largest file these routines read; a larger one is refused rather than loaded into memory.
 constexpr qint64 MaxSettingsFileSize = 64 * 1024 * 1024;
 
-// Reads a whole regular file (opened without blocking, never a FIFO or a device).
+// Reads a whole regular file (opened without blocking, never a FIFO or a device). A file larger than
+// MaxSize is refused with FileTooLarge.
 cErrorCode ReadWholeFile(const QString& path, QByteArray& data, qint64 maxSize = MaxSettingsFileSize);
 // The same on a descriptor already opened.
 cErrorCode ReadWholeDescriptor(int fd, QByteArray& data, qint64 maxSize);

@@ -132,9 +132,13 @@ TEST_F(StartupOnTemporaryHome, SettingsFileThatCannotBeReadIsKeptAndReported)
     ReportSettingsProblems();
     SetUi(nullptr);
     EXPECT_EQ(Parameters.Runs, 0);
-    ASSERT_EQ(ui.Boxes.size(), 1u);
-    EXPECT_TRUE(ui.Boxes[0].Text.contains(FromNativePath(IniPath()))) << ui.Boxes[0].Text.toStdString();
-    EXPECT_TRUE(ui.Boxes[0].Text.contains(QStringLiteral("cannot be read")));
+    // In the countdown box, so that a start nobody watches goes on.
+    ASSERT_EQ(ui.Countdowns.size(), 1u);
+    EXPECT_TRUE(ui.Boxes.empty());
+    const QString text = ui.Countdowns[0].Line3;
+    EXPECT_TRUE(text.contains(FromNativePath(IniPath()))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("cannot be read")));
+    EXPECT_TRUE(text.contains(QStringLiteral("File too large"))) << text.toStdString();
 
     Parameters.Runs = 1;
     Parameters.Programm.pLastFile = QStringLiteral("C:\\Jobs\\Last.nrp");

@@ -43,6 +43,8 @@ struct cCondition
     // On the standard error with the problem messages on, and with them off (null: nothing asked for).
     const char* ToldWithMessages;
     const char* ToldWithoutMessages;
+    // Never on the standard error (null: not checked).
+    const char* NeverTold = nullptr;
 };
 
 // Each condition once with the problem messages and warnings on and once with them off: the program
@@ -97,7 +99,22 @@ TEST(Unattended, EveryWaitingWindowIsAnsweredWithoutADisplay)
          },
          rsSuccess, "No log file specified.", "No log file specified."},
         {"source drive not ready", [](cParameters& p, cProgramHome&) { p.SrcDrive = QStringLiteral("Q:"); },
-         rsErrors, "Retry?", "Retry?"},
+         rsErrors, "Retry? - No (unattended)", "Retry? - No (unattended)"},
+        {"log at a link",
+         [](cParameters& p, cProgramHome& home) {
+             home.Tree.Symlink(QStringLiteral("Run.log"), home.Tree.Path(QStringLiteral("Elsewhere.log")));
+             LogTo(p, home.Tree.Path(QStringLiteral("Run.log")));
+         },
+         rsSuccess, "stopped after reaching a symbolic link", "stopped after reaching a symbolic link", "Error 5"},
+        {"wrong key",
+         [](cParameters& p, cProgramHome&) {
+             p.DirAes = true;
+             p.DirAesStorage = 0;
+             p.DirAesKey = QStringLiteral("a key of thirty-two characters..");
+             // The check value of another key.
+             p.DirAesHash = 0x0123456789abcdefLL;
+         },
+         rsCanceled, "does not match the check value", "does not match the check value", "is missing"},
         {"size differences",
          [](cParameters& p, cProgramHome& home) {
              home.Tree.File(QStringLiteral("Destination/a.txt"), QByteArray(100, 'x'));
@@ -127,6 +144,9 @@ TEST(Unattended, EveryWaitingWindowIsAnsweredWithoutADisplay)
             const char* expected = messages ? c.ToldWithMessages : c.ToldWithoutMessages;
             if (expected) {
                 EXPECT_TRUE(told.contains(QLatin1String(expected))) << qPrintable(told);
+            }
+            if (c.NeverTold) {
+                EXPECT_FALSE(told.contains(QLatin1String(c.NeverTold))) << qPrintable(told);
             }
         }
     }
@@ -159,6 +179,24 @@ TEST(Unattended, MutedStartWithNothingToRunEnds)
         EXPECT_TRUE(home.Output().contains(QStringLiteral("This batch file contains no profiles.")))
             << qPrintable(home.Output());
     }
+}
+
+// A run whose only folder could not be listed found nothing, yet nobody knows whether files differ: it
+// ends with errors and never says that no differences were found.
+TEST(Unattended, RunWithErrorsNeverSaysNoDifferencesFound)
+{
+    cProgramHome home;
+    home.Tree.File(QStringLiteral("Source/Locked/a.txt"), "a");
+    const QString profile = WriteUnattendedProfile(home, QStringLiteral("Job.nrp"), [](cParameters& p) {
+        p.Problem1Message = p.Problem3Message = true;
+    });
+    if (!home.AsOrdinaryUser())
+        GTEST_SKIP() << "setpriv is missing: the folder cannot be made unreadable for root";
+    const QString locked = home.Tree.Path(QStringLiteral("Source/Locked"));
+    ASSERT_TRUE(QFile::setPermissions(locked, {}));
+    EXPECT_EQ(home.Run({QStringLiteral("/mute"), ToNativePath(profile)}), rsErrors);
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_FALSE(home.Output().contains(QStringLiteral("No differences found"))) << qPrintable(home.Output());
 }
 
 // A log e-mail that the server refuses is told on the standard error and appended to the run log after

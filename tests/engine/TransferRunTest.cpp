@@ -368,7 +368,7 @@ namespace {
 class KeyUi : public ScriptedUi
 {
 public:
-    std::optional<QString> AskForKey(cParameters&, int keySize, const QString& display) override
+    std::optional<QString> AskForKey(cParameters&, int keySize, const QString& display, cKeyProblem) override
     {
         Asked << QString::number(keySize) + " " + display;
         Info1DuringDialog = Info[0];

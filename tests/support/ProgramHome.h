@@ -12,10 +12,12 @@
 #include <QDir>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 
 #include <functional>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 inline QString ProgramPath()
 {
@@ -41,12 +43,15 @@ public:
 
     QString Ini() const { return Tree.Path(QStringLiteral("data/Halmek Development/Nerolt7.ini")); }
 
-    // Starts the program; the test waits for it.
+    // Starts the program (through Wrapper when one is given); the test waits for it.
     void Start(const QStringList& arguments, const QString& workingDirectory = {})
     {
         Process.setProcessEnvironment(Env);
         Process.setWorkingDirectory(workingDirectory.isEmpty() ? Tree.Root() : workingDirectory);
-        Process.start(ProgramPath(), arguments);
+        if (Wrapper.isEmpty())
+            Process.start(ProgramPath(), arguments);
+        else
+            Process.start(Wrapper.first(), Wrapper.mid(1) + QStringList{ProgramPath()} + arguments);
         ASSERT_TRUE(Process.waitForStarted(10000)) << qPrintable(Process.errorString());
     }
     // The exit code, or -1 when the program did not end within the time (it is then killed).
@@ -66,6 +71,25 @@ public:
     }
     QString Output() { return QString::fromLocal8Bit(Process.readAllStandardError()); }
 
+    // Starts the program as an ordinary user from now on: as root, permission bits stop nothing. The
+    // home becomes that user's. False when that cannot be done (no setpriv).
+    bool AsOrdinaryUser()
+    {
+        if (::geteuid() != 0)
+            return true;
+        if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+            return false;
+        QFile::setPermissions(Tree.Root(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                               QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                               QFile::ExeOther);
+        if (QProcess::execute(QStringLiteral("chown"),
+                              {QStringLiteral("-R"), QStringLiteral("65534:65534"), Tree.Root()}) != 0)
+            return false;
+        Wrapper = QStringList{QStringLiteral("setpriv"), QStringLiteral("--reuid=65534"),
+                              QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups")};
+        return true;
+    }
+
     // The program's private temporary folders left behind.
     QStringList TempFolders() const
     {
@@ -75,6 +99,8 @@ public:
 
     TempTree Tree;
     QProcessEnvironment Env;
+    // A command the program is started through, with its arguments (such as setpriv and its switches).
+    QStringList Wrapper;
     QProcess Process;
 };
 

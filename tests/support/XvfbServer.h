@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QStandardPaths>
 #include <QString>
 
@@ -31,8 +32,11 @@ public:
             const int null = ::open("/dev/null", O_WRONLY);
             ::dup2(null, 2);
             ::dup2(null, 1);
-            const char* argv[] = {path.constData(), "-displayfd", fd.constData(), "-nolisten", "tcp",
-                                  "-screen",        "0",          "640x480x24",   nullptr};
+            // Without -noreset the server starts over whenever its last client leaves, and refuses
+            // connections meanwhile: a test that connects twice in a row would race it.
+            const char* argv[] = {
+                path.constData(), "-displayfd", fd.constData(), "-nolisten", "tcp", "-noreset",
+                "-screen",        "0",          "640x480x24",   nullptr};
             ::execv(path.constData(), const_cast<char* const*>(argv));
             ::_exit(127);
         }
@@ -61,6 +65,15 @@ public:
     XvfbServer& operator=(const XvfbServer&) = delete;
 
     static bool Installed() { return !QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty(); }
+    // A display (":N") that no X server serves: neither its socket nor a server's lock file exists.
+    static QByteArray UnusedDisplay()
+    {
+        for (int n = 170; n < 400; ++n)
+            if (!QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) &&
+                !QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+                return ':' + QByteArray::number(n);
+        return {};
+    }
     bool Available() const { return !Display.isEmpty(); }
     // ":N".
     QByteArray Display;

@@ -1,5 +1,6 @@
-// The main window muted and without a display: nobody can start a run or end the program, so the
-// program ends by itself once nothing is left that could start a run.
+// The main window muted, and without a display or without a notification area for its icon: nobody can
+// start a run or end the program, so the program ends by itself once nothing is left that could start
+// a run.
 
 #include "app/Scheduler.h"
 #include "app/Startup.h"
@@ -8,13 +9,15 @@
 #include "model/RunModel.h"
 #include "model/Ui.h"
 
+#include <QSystemTrayIcon>
 #include <QTimer>
 
 #include <cstdio>
 
 bool TMainFrm::EndsWhenIdle() const
 {
-    return Mute && Ui().Unseen();
+    // Asked each time: a panel that starts after the program brings the icon, and the program stays.
+    return Mute && (Ui().Unseen() || !QSystemTrayIcon::isSystemTrayAvailable());
 }
 
 bool TMainFrm::TriggerArmed() const
@@ -27,7 +30,10 @@ bool TMainFrm::TriggerArmed() const
 
 void TMainFrm::EndUnattended(int exitCode, const QString& why)
 {
-    std::fprintf(stderr, "%s: %s\n", qPrintable(ProgramTitle), qPrintable(why));
+    const char* unreachable =
+        Ui().Unseen() ? "no window can be seen" : "the desktop has no notification area";
+    std::fprintf(stderr, "%s: %s The program ends: it is muted and %s.\n", qPrintable(ProgramTitle),
+                 qPrintable(why), unreachable);
     std::fflush(stderr);
     // Start-up may still be on its way to the message loop: an exit asked for now would be lost.
     QTimer::singleShot(0, this, [this, exitCode] {
@@ -40,5 +46,5 @@ void TMainFrm::EndWhenNothingLeft()
 {
     if (!EndsWhenIdle() || Terminating || Running || RunControl.Starting || TriggerArmed())
         return;
-    EndUnattended(RunControl.LastExitCode, QStringLiteral("Nothing is left to run: the program ends."));
+    EndUnattended(RunControl.LastExitCode, QStringLiteral("Nothing is left to run."));
 }

@@ -71,15 +71,26 @@ void ShowMainBlockError(const QString& message)
 }
 
 // Without a display the window system cannot start at all: the program then runs on the offscreen
-// platform, unless the platform was chosen on purpose.
-void ChooseOffscreenWithoutDisplay(int argc, char** argv)
+// platform, unless the platform was chosen on purpose. So it does when the display the session names
+// is gone (a schedule that inherited it from a login that has ended), and says so. The display found is
+// held open until the window system has started on it.
+std::unique_ptr<cSessionDisplay> ChooseOffscreenWithoutDisplay(int argc, char** argv)
 {
-    if (SessionHasDisplay() || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        return;
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        return nullptr;
     for (int i = 1; i < argc; ++i)
         if (qstrcmp(argv[i], "-platform") == 0)
-            return;
+            return nullptr;
+    if (SessionHasDisplay()) {
+        auto display = std::make_unique<cSessionDisplay>();
+        if (display->Opens())
+            return display;
+        std::fprintf(stderr, "%s: The display (%s) cannot be opened: the program runs without a display.\n",
+                     qPrintable(ProgramTitle), qPrintable(cSessionDisplay::Names()));
+        std::fflush(stderr);
+    }
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    return nullptr;
 }
 
 // Whether any window the program opens can be seen: not on the platforms that draw nowhere. Decided
@@ -91,12 +102,12 @@ bool WindowsCanBeSeen()
 }
 
 // In mute mode the notification-area icon is the program's only face: without a notification area the
-// user is told that the program runs unseen.
+// user is told that the program runs unseen, and therefore ends by itself (TMainFrm::EndsWhenIdle).
 void WarnInvisible()
 {
     const QString text = QStringLiteral(
-        "The desktop has no notification area: Nerolt 7 runs invisibly in mute mode and ends after its run "
-        "when the file asks for it, or with the session.");
+        "The desktop has no notification area: Nerolt 7 runs invisibly in mute mode and ends once nothing "
+        "is left to run.");
     std::fprintf(stderr, "%s\n", qPrintable(text));
     if (Ui().Unseen())
         return;
@@ -134,8 +145,9 @@ void AttachUi(cWidgetUi& ui, TMainFrm& main)
 
 int RunProgram(int& argc, char** argv)
 {
-    ChooseOffscreenWithoutDisplay(argc, argv);
+    auto display = ChooseOffscreenWithoutDisplay(argc, argv);
     cApplication app(argc, argv);
+    display.reset();
     QApplication::setApplicationName(ProgramTitle);
     // Ties the windows to the installed desktop entry (its icon and name in docks and task switchers).
     QGuiApplication::setDesktopFileName(QStringLiteral("nerolt7"));

@@ -14,12 +14,12 @@
 #include "model/Messages.h"
 #include "model/MyStringList.h"
 #include "model/SoundNotes.h"
-#include "preview/ui/List.h"
 #include "model/ui/MyMessageDialogs.h"
 #include "model/ui/TextFit.h"
 #include "model/ui/TimedDlg.h"
 #include "platform/Clock.h"
 #include "platform/Launch.h"
+#include "preview/ui/List.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -74,6 +74,24 @@ void TellAndLog(const QString& caption, const QString& text)
 }
 
 const QString Answered = QStringLiteral("No window can be seen, so nobody can answer: ");
+
+// A box that asks (more than one button answers) names the answer taken for nobody: " - No (unattended)".
+QString WithUnattendedAnswer(const cMessageBox& box)
+{
+    int answering = 0;
+    QString taken;
+    for (int b = 0; b < MsgDlgBtnCount; ++b) {
+        const auto button = cMsgDlgBtn(b);
+        if (button == mbHelp || !HasButton(box.Buttons, button))
+            continue;
+        ++answering;
+        if (ButtonResult(button) == box.Preset)
+            taken = GetButtonCaption(button).remove(u'&');
+    }
+    if (answering < 2 || taken.isEmpty())
+        return box.Text;
+    return box.Text + QStringLiteral(" - ") + taken + QStringLiteral(" (unattended)");
+}
 } // namespace
 
 cWidgetUi::cWidgetUi() = default;
@@ -388,7 +406,7 @@ bool cWidgetUi::ShowSummary(const cSummary& summary)
 int cWidgetUi::ShowMessageBox(const cMessageBox& box)
 {
     if (IsUnseen) {
-        Tell(box.Caption, box.Text);
+        Tell(box.Caption, WithUnattendedAnswer(box));
         return box.Preset;
     }
     ShowAllNow();
@@ -414,7 +432,7 @@ void cWidgetUi::ShowCountdownBox(const cCountdownBox& box)
     // The middle line is usually a file name: shown as it is on disk.
     dlg.Line1Lbl->setText(DisplayLines(box.Line1));
     dlg.Line2Lbl->setText(FitTextToWidth(dlg.Line2Lbl, DisplayText(box.Line2)));
-    dlg.Line3Lbl->setText(DisplayLines(box.Line3));
+    dlg.SetLine3(DisplayLines(box.Line3));
     dlg.exec();
 }
 
@@ -450,12 +468,17 @@ bool cWidgetUi::CtrlHeld() const
     return QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier;
 }
 
-std::optional<QString> cWidgetUi::AskForKey(cParameters& parameters, int keySize, const QString& display)
+std::optional<QString> cWidgetUi::AskForKey(cParameters& parameters, int keySize, const QString& display,
+                                            cKeyProblem problem)
 {
     if (IsUnseen) {
+        const QString why =
+            problem == cKeyProblem::NotMatching
+                ? QStringLiteral("The %1 bit key for encryption/decryption does not match the "
+                                 "check value stored for the destination. ")
+                : QStringLiteral("The %1 bit key for encryption/decryption is missing. ");
         Tell(ProfileCaption(RunWindowSettings().ProfileName),
-             QStringLiteral("The key for encryption/decryption is missing. ") + Answered +
-                 QStringLiteral("no key is given."));
+             why.arg(keySize) + Answered + QStringLiteral("no key is given."));
         return std::nullopt;
     }
     ShowAllNow();

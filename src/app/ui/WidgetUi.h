@@ -90,7 +90,8 @@ public:
     bool Mute() const override { return Muted; }
     bool Unseen() const override { return IsUnseen; }
     QSize ScreenSize() const override;
-    std::optional<QString> AskForKey(cParameters& parameters, int keySize, const QString& display) override;
+    std::optional<QString> AskForKey(cParameters& parameters, int keySize, const QString& display,
+                                     cKeyProblem problem) override;
 
 private:
     // What waits to be shown, one bit each.

@@ -94,9 +94,11 @@ void RunChecks(cRunState& state)
     if (!Canceled)
         CheckIdentity();
     if (!Canceled && Candidates->IsEmpty()) {
+        // After errors (a folder that could not be listed) nobody knows whether files differ: the log and
+        // the messages say so through those errors, never that no differences were found.
         if (RunCounters.FoldersHeld > 0)
             ReportHeldRun();
-        else {
+        else if (RunCounters.Errors == 0) {
             LogRun(QStringLiteral("NOFILESFOUND"));
             AskRun(QStringLiteral("NOFILESFOUND"));
         }

@@ -54,7 +54,9 @@ bool cProgramKeyEnvironment::Running()
 
 bool cProgramKeyEnvironment::Problem3Message()
 {
-    return FParameters.Problem3Message;
+    // Where no window can be seen the question is told on the standard error whatever its message
+    // setting, as the catalogue's are; nobody answers it, so no key comes of it either way.
+    return FParameters.Problem3Message || Ui().Unseen();
 }
 
 void cProgramKeyEnvironment::LogKeyNotRead(int KeyBits, const QString& FileName, int BitsFound,
@@ -82,6 +84,7 @@ void cProgramKeyEnvironment::EjectKeyFileDrive(const QString& FileName)
 
 void cProgramKeyEnvironment::ReportKeyRequired(int KeyBits)
 {
+    Problem = cKeyProblem::Missing;
     if (RunLog)
         RunLog->Write(QStringLiteral("DIRKEY"), {std::int32_t(KeyBits)});
     PlayEventSound(MessageOptionsOf(FParameters), FParameters.Problem3Sound, FParameters.Problem3Beep,
@@ -90,6 +93,7 @@ void cProgramKeyEnvironment::ReportKeyRequired(int KeyBits)
 
 void cProgramKeyEnvironment::ReportKeyNotMatching(int KeyBits)
 {
+    Problem = cKeyProblem::NotMatching;
     if (RunLog)
         RunLog->Write(QStringLiteral("DIRKEYMISMATCH"), {std::int32_t(KeyBits)});
     PlayEventSound(MessageOptionsOf(FParameters), FParameters.Problem3Sound, FParameters.Problem3Beep,
@@ -104,7 +108,7 @@ std::optional<QString> cProgramKeyEnvironment::AskForKey(const QString& Display)
     ui.SetInfoText(cInfoLabel::Info1Lbl, WaitingForKeyText);
     ui.SetInfo3Visible(false);
     ui.SetTrayCancelEnabled(false);
-    std::optional<QString> typed = ui.AskForKey(FParameters, KeySize, Display);
+    std::optional<QString> typed = ui.AskForKey(FParameters, KeySize, Display, Problem);
     ui.SetInfoText(cInfoLabel::Info1Lbl, info1);
     ui.SetInfo3Visible(info3);
     ui.SetTrayCancelEnabled(true);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/streams/Key.h"
+#include "model/Ui.h"
 
 class cParameters;
 
@@ -28,6 +29,8 @@ public:
 
 private:
     cParameters& FParameters;
+    // Why the key is asked for: the last report said so.
+    cKeyProblem Problem = cKeyProblem::Missing;
 };
 
 // The main window's status text while the key dialog is open.

@@ -72,3 +72,19 @@ void TTimedDlg::TimerTimer()
         reject();
     }
 }
+
+void TTimedDlg::SetLine3(const QString& text)
+{
+    QString lines = text;
+    lines.replace(u'\r', u'\n');
+    Line3Lbl->setText(lines);
+    const int grow = Line3Lbl->heightForWidth(Line3Lbl->width()) - Line3Lbl->height();
+    if (grow <= 0)
+        return;
+    Line3Lbl->resize(Line3Lbl->width(), Line3Lbl->height() + grow);
+    for (QWidget* below : {static_cast<QWidget*>(CountLbl), static_cast<QWidget*>(CancelBtn)})
+        below->move(below->x(), below->y() + grow);
+    setFixedSize(width(), height() + grow);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+}

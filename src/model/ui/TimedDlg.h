@@ -32,6 +32,8 @@ public:
 
     // One tick of the timer: counts down and closes the box at 0.
     void TimerTimer();
+    // Shows the third line ("\r" is a line break); a text longer than its two lines makes the box taller.
+    void SetLine3(const QString& text);
 
 private:
     QPointer<QWidget> MainForm;

@@ -71,3 +71,22 @@ TEST(TTimedDlg, CancelClosesAtOnceAndControlsHaveTheirNames)
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(dlg.Count, 30);
 }
+
+// A third line longer than its two rows makes the box taller, so none of it hides behind the count and
+// the Cancel button; "\r" breaks the line. A short one keeps the box as it is.
+TEST(TTimedDlg, LongThirdLineMakesTheBoxTaller)
+{
+    TTimedDlg shortBox;
+    shortBox.SetLine3("One line.");
+    EXPECT_EQ(shortBox.size(), QSize(768, 124));
+
+    TTimedDlg dlg;
+    const QString sentence = "The settings are kept in another folder because this one cannot be written. ";
+    dlg.SetLine3(sentence.repeated(4) + "\rIt is kept as it is.");
+    EXPECT_EQ(dlg.Line3Lbl->text().count('\n'), 1);
+    EXPECT_GT(dlg.height(), 124);
+    EXPECT_GE(dlg.Line3Lbl->height(), dlg.Line3Lbl->heightForWidth(dlg.Line3Lbl->width()));
+    EXPECT_GE(dlg.CountLbl->y(), dlg.Line3Lbl->geometry().bottom());
+    EXPECT_GE(dlg.CancelBtn->y(), dlg.Line3Lbl->geometry().bottom());
+    EXPECT_LE(dlg.CancelBtn->geometry().bottom(), dlg.height());
+}
