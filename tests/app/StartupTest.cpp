@@ -185,9 +185,11 @@ TEST_F(StartupOnTemporaryHome, SettingsFileThatIsALinkOrNoTextIsKeptAndReported)
         ReportSettingsProblems();
         SetUi(nullptr);
         EXPECT_EQ(Parameters.Runs, c.Runs);
-        ASSERT_EQ(ui.Boxes.size(), 1u);
-        EXPECT_TRUE(ui.Boxes[0].Text.contains(FromNativePath(IniPath()))) << ui.Boxes[0].Text.toStdString();
-        EXPECT_TRUE(ui.Boxes[0].Text.contains(QLatin1String(c.Told))) << ui.Boxes[0].Text.toStdString();
+        ASSERT_EQ(ui.Countdowns.size(), 1u);
+        EXPECT_TRUE(ui.Boxes.empty());
+        const QString text = ui.Countdowns[0].Line3;
+        EXPECT_TRUE(text.contains(FromNativePath(IniPath()))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QLatin1String(c.Told))) << text.toStdString();
 
         Parameters.Runs += 1;
         Parameters.Programm.pLastFile = QStringLiteral("C:\\Jobs\\Last.nrp");
