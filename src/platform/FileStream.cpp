@@ -124,8 +124,8 @@ cErrorCode cFileStream::OpenRead(const QString& nativePath, std::unique_ptr<cFil
     return ec::Success;
 }
 
-cErrorCode cFileStream::Create(const QString& nativePath, cCreateMode mode, std::unique_ptr<cFileStream>& file,
-                               unsigned permissions)
+cErrorCode cFileStream::Create(const QString& nativePath, cCreateMode mode,
+                               std::unique_ptr<cFileStream>& file, unsigned permissions)
 {
     // The file is emptied only after it has been seen to be a regular file.
     const int flags = O_WRONLY | O_CREAT | (mode == cCreateMode::CreateNew ? O_EXCL : 0);
@@ -252,13 +252,6 @@ cErrorCode cFileStream::CopyTimesFrom(const cFileStream& source)
     if (const cErrorCode fault = CheckFault(cFaultOp::SetTimes))
         return fault;
     return ::futimens(FFd, source.FTimes) == 0 ? ec::Success : ErrnoToErrorCode(errno);
-}
-
-void cFileStream::MarkIncomplete()
-{
-    // The access time marks the copy as incomplete even when a write sets the last-write time again.
-    const timespec times[2] = {FileTimeToTimespec(IncompleteCopyTime), FileTimeToTimespec(IncompleteCopyTime)};
-    ::futimens(FFd, times);
 }
 
 bool cFileStream::ChangedSinceOpen() const
@@ -478,6 +471,19 @@ bool StatAt(const QString& nativePath, struct stat& st, cErrorCode& folder)
     return ::fstatat(at.Dir, at.Name.constData(), &st, flags) == 0;
 }
 } // namespace
+
+bool LookAtPath(const QString& nativePath, FileTime& lastWrite, std::int64_t& size)
+{
+    struct stat st
+    {
+    };
+    cErrorCode folder = 0;
+    if (!StatAt(nativePath, st, folder) || S_ISDIR(st.st_mode))
+        return false;
+    lastWrite = FileTimeFromTimespec(st.st_mtim);
+    size = st.st_size;
+    return true;
+}
 
 int PermissionsOf(const QString& nativePath)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ErrorCodes.h"
+#include "platform/FileTime.h"
 #include "platform/FolderHandles.h"
 
 #include <QString>
@@ -82,18 +83,15 @@ public:
     // routine does by path. While an attribute fault is armed this does nothing and returns its code
     // (without counting it): the caller's by-path step then meets the fault as it always did.
     cErrorCode SetReadOnly(bool readOnly);
-    // Gives the open file the last-write time IncompleteCopyTime (FileTime.h), the last access
-    // unchanged: a file being written in place. Every write sets the time anew, so this comes after
-    // each. Best effort: only the owner may set a time.
-    void MarkIncomplete();
     // The file's size or last-write time is no longer what it was when it was opened (or cannot be
     // read): another process changed it since.
     bool ChangedSinceOpen() const;
 
     // Copies up to Count bytes from Source's position to this file's position inside the kernel,
     // until Count bytes are done, Source ends or the kernel copies fewer bytes than asked (the end of
-    // Source, most likely): Done < Count does not mean the end; a copy is done when Done is 0. Unsupported is set (with nothing copied) when the
-    // two files cannot be copied this way; the caller then reads and writes itself.
+    // Source, most likely): Done < Count does not mean the end; a copy is done when Done is 0. Unsupported is
+    // set (with nothing copied) when the two files cannot be copied this way; the caller then reads and
+    // writes itself.
     cErrorCode CopyFrom(cFileStream& source, std::int64_t count, std::int64_t& done, bool& unsupported);
 
     const QString& Path() const { return FPath; }
@@ -149,6 +147,10 @@ int PermissionsOf(const QString& nativePath);
 unsigned ProcessUmask();
 // Removes an empty folder.
 cErrorCode RemoveDirectory(const QString& nativePath);
+
+// The last-write time (UTC) and size of what is at a native path, without following a link, looked at
+// relative to its open folder: true when something is there.
+bool LookAtPath(const QString& nativePath, FileTime& lastWrite, std::int64_t& size);
 
 // What is at a path, without following a link.
 enum class cPathKind

@@ -1,10 +1,12 @@
 #include "engine/paths/PairRoots.h"
 #include "engine/run/Run.h"
+#include "engine/run/RunJournal.h"
 #include "engine/run/RunPhases.h"
 #include "engine/run/RunTransfer.h"
 #include "model/FileServices.h"
 #include "model/Global.h"
 #include "model/RunModel.h"
+#include "model/RunStateFiles.h"
 #include "platform/DirectoryListing.h"
 #include "platform/FileProperties.h"
 #include "platform/FileStream.h"
@@ -193,6 +195,22 @@ void TakeActualSize(cCopy& copy, qint64 read)
     copy.Pair = MakePair(copy.C, copy.Forward);
 }
 
+// The name a safe copy gives its temporary file, recorded in the journal first; none without a journal.
+std::function<cErrorCode(QString&)> JournalTemporaryName(int i)
+{
+    if (!RunJournalKept())
+        return {};
+    return [i](QString& path) { return RecordedTemporaryName(i, path); };
+}
+
+// Nothing may be written that the journal does not hold: the run ends here.
+void JournalFailed(cErrorCode code)
+{
+    LogRun(QStringLiteral("JOURNALFAILED"), {RunStateFileName(Parameters, QStringLiteral(".journal"))}, code);
+    ++RunCounters.Errors;
+    Canceled = true;
+}
+
 // Marks candidates first..last as skipped (those not yet handled), taking their bytes out of the total.
 void SkipRange(int first, int last)
 {
@@ -372,11 +390,13 @@ bool CommitHeld(cRunState& state, cHeldCopies& batch)
     batch.Bytes = 0;
     for (auto h = items.begin(); h != items.end(); ++h) {
         const cErrorCode code = CommitPending(*h->Commit);
+        CopyOver(h->Index);
         if (Finish(state, h->Index, h->Copy, code, h->Size, h->StampsCopied, h->AttributesCopied,
                    h->ToAttributes) == cNext::Again) {
             batch.Resume = h->Index;
             for (auto dropped = h + 1; dropped != items.end(); ++dropped) {
                 dropped->Commit.reset();
+                CopyOver(dropped->Index);
                 if (dropped->Copy.To.Exists())
                     WritePathAttributes(dropped->Copy.ToPath, dropped->ToAttributes);
             }
@@ -441,14 +461,26 @@ cNext CopyOne(cRunState& state, cHeldCopies& batch, int i)
         return cNext::Next;
     }
 
+    // A file that an earlier copy left half written is never copied anywhere, whatever the action says.
+    if ((c.Flags & cfContents) && (c.Flags & (forward ? cfSrcIncomplete : cfDestIncomplete))) {
+        LogRun(QStringLiteral("INCOMPLETENOTCOPIED"), {copy.FromPath});
+        ++RunCounters.Errors;
+        ReduceTransferSize(OriginSize(c));
+        c.Flags |= cfDone;
+        return cNext::Next;
+    }
+
     Ui().SetCopyPair(copy.Pair);
     Ui().ProcessMessages();
     if (!MakeDirectories(state, c, forward, [&] { return CommitHeld(state, batch); }))
         return cNext::Back;
 
-    // A target changed since the scan (an edit made while the preview was open) is left alone.
+    // A target changed since the scan (an edit made while the preview was open) is left alone. One the
+    // scan saw as absent is created exclusively by a copy in place, which tells the same without a look.
+    const bool newTarget = !copy.To.Exists() && !p.SafeCopy && TargetTaken(i) == tkNone;
     if ((c.Flags & cfContents) && TargetTaken(i) == tkNone) {
-        const cErrorCode changed = CheckUnchangedSinceScan(copy.ToPath, copy.To, !(forward && p.DirZlib));
+        const cErrorCode changed =
+            newTarget ? 0 : CheckUnchangedSinceScan(copy.ToPath, copy.To, !(forward && p.DirZlib));
         if (changed != 0) {
             if (!CommitHeld(state, batch))
                 return cNext::Back;
@@ -478,15 +510,31 @@ cNext CopyOne(cRunState& state, cHeldCopies& batch, int i)
     bool attributesCopied = false;
     std::unique_ptr<cPendingCommit> pending;
     if (!(target & fa::ReadOnly)) {
+        // Nothing is written before the journal holds it.
+        if (const cErrorCode journal = RecordCopy(i)) {
+            if (!CommitHeld(state, batch))
+                return cNext::Back;
+            JournalFailed(journal);
+            return cNext::Leave;
+        }
         const int zlib = p.DirZlib ? (forward ? 1 : 2) : 0;
         const int aes = p.DirAes ? (forward ? 1 : 2) : 0;
         // The attributes go onto the open target only when no security step comes between: that one
         // may set the permission bits anew, and the attributes must follow it.
         code = TransferFile(copy.FromPath, copy.ToPath, size, zlib, aes, p.TAK, 8 * int(p.TAK.size()),
                             p.SafeCopy, true, true, &stampsCopied, securityStep ? nullptr : &attributesCopied,
-                            (copy.From.Attributes & fa::ReadOnly) != 0, hold ? &pending : nullptr);
+                            (copy.From.Attributes & fa::ReadOnly) != 0, hold ? &pending : nullptr,
+                            JournalTemporaryName(i), newTarget);
+        if (!(hold && code == 0 && pending))
+            CopyOver(i, !p.SafeCopy && code == ecSourceChanged);
     }
     Ui().ProcessMessages();
+    if (code == ecChangedSinceScan) {
+        // A file appeared where the scan saw none: it is someone's, and stays.
+        if (!CommitHeld(state, batch))
+            return cNext::Back;
+        return LeaveChangedTarget(state, i, copy, code);
+    }
 
     if (hold && code == 0 && pending) {
         batch.Bytes += std::max<std::int64_t>(size, 0);
@@ -592,10 +640,16 @@ cErrorCode CopyAgain(int i)
     std::int64_t size = copy.From.Size;
     bool stampsCopied = false;
     bool attributesCopied = false;
-    const cErrorCode code = TransferFile(
-        copy.FromPath, copy.ToPath, size, p.DirZlib ? (forward ? 1 : 2) : 0, p.DirAes ? (forward ? 1 : 2) : 0,
-        p.TAK, 8 * int(p.TAK.size()), p.SafeCopy, false, true, &stampsCopied,
-        securityStep ? nullptr : &attributesCopied, (copy.From.Attributes & fa::ReadOnly) != 0);
+    if (const cErrorCode journal = RecordCopy(i)) {
+        JournalFailed(journal);
+        return journal;
+    }
+    const cErrorCode code =
+        TransferFile(copy.FromPath, copy.ToPath, size, p.DirZlib ? (forward ? 1 : 2) : 0,
+                     p.DirAes ? (forward ? 1 : 2) : 0, p.TAK, 8 * int(p.TAK.size()), p.SafeCopy, false, true,
+                     &stampsCopied, securityStep ? nullptr : &attributesCopied,
+                     (copy.From.Attributes & fa::ReadOnly) != 0, nullptr, JournalTemporaryName(i));
+    CopyOver(i, !p.SafeCopy && code == ecSourceChanged);
     Ui().ProcessMessages();
     if (code != 0) {
         // The comparison that follows counts the file's error.

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/scan/Decisions.h"
 #include "engine/paths/Masks.h"
+#include "engine/scan/Decisions.h"
 #include "engine/scan/ListingAhead.h"
 #include "engine/scan/ScanFilters.h"
 #include "engine/scan/Stamps.h"
@@ -10,6 +10,7 @@
 #include "model/RunModel.h"
 #include "platform/DirectoryListing.h"
 #include "platform/ErrorCodes.h"
+#include "platform/WriteJournal.h"
 
 #include <QString>
 #include <QStringList>
@@ -59,9 +60,13 @@
 //   or, in a run that looks up orphans, the snapshot lists files on the empty side: the pair gets no
 //   candidates at all (no deletions, no copies into the empty folder), its rows are kept from the
 //   directory phases, that counts as an error and the run writes no snapshot.
-// - A file of the safe copy's own temporary naming is neither a source nor an orphan. On a side the
-//   run may change, in a folder whose files it takes, it is handed to the hooks as a leftover (a run
-//   killed before its rename leaves one).
+// - A file that the journal of an earlier run lists as its temporary file, still there because it
+//   could not be removed, is left out. A file of that form of name that no journal lists is a user's
+//   file like any other.
+// - A file that an earlier run was writing in place when it was cut short (the journal lists it, and it
+//   does not carry what the finished copy would) is incomplete: it never wins, goes through no check
+//   of sizes or double modification, is never copied to the other side, and is copied again from the
+//   other side where the run may change it.
 
 // Everything the scan reads of the run's settings, expanded.
 struct cScanSettings
@@ -86,6 +91,9 @@ struct cScanSettings
     // (the same results, more slowly).
     bool ListAhead = true;
     cDecisionSettings Decisions; // TouchSrc and TouchDest also choose the mask categories
+    // From the journal of writes in progress (WriteJournal.h); none when empty.
+    const cJournalIndex* IncompleteFiles = nullptr;
+    const cJournalIndex* TemporaryFiles = nullptr;
 };
 
 // What can be left out of a listing, and why.
@@ -136,8 +144,6 @@ public:
     // A search entry's directory that is empty on one side while the other side has files (see above),
     // and how many files of the other side got no action for it (the scan counts one error).
     virtual void SideEmpty(const QString& emptyPath, int count) { (void)emptyPath, (void)count; }
-    // A file named as the safe copy's temporary files are, which the run may remove.
-    virtual void TemporaryFileLeft(const QString& path) = 0;
     // Left out without counting an error.
     virtual void LeftOut(const QString& path, cLeftOut why) = 0;
     // Services that report (and count, and cancel) on their own.
@@ -199,16 +205,18 @@ private:
     cErrorCode Fetch(int side, const QString& drive, const QString& dir, int& ticket,
                      std::vector<cDirEntry>& entries);
     cErrorCode List(int sideIndex, const QString& drive, const QString& dir, int& ticket, cSide& side,
-                    bool excluded, bool snapshotMode, bool mayChange);
+                    bool excluded, bool snapshotMode);
     bool Listed(cErrorCode code, bool root, const QString& path, int side);
     bool KeepsMissingRoot(const QString& dir, const QString& destDir) const;
     bool RootNotReady(const QString& dir, const QString& destDir, int sides, cTickets& tickets);
     void HoldEmptySide(const QString& dir, const QString& destDir, int firstRow, int firstCandidate,
                        bool deletes);
     void TakeEntry(const QString& drive, const QString& dir, cDirEntry& entry, cSide& side, bool excluded,
-                   bool snapshotMode, bool mayChange);
-    void TakeFile(const QString& drive, const QString& dir, cDirEntry& entry, cSide& side, bool snapshotMode);
-    void SettleLeftovers(const QString& dir, const QString& destDir, cSide& src, cSide& dest, bool snapshotMode);
+                   bool snapshotMode);
+    void TakeFile(const QString& drive, const QString& dir, cDirEntry& entry, cSide& side, bool snapshotMode,
+                  bool incomplete = false);
+    bool DecideIncomplete(cMaskCategory category, const cPair& pair, bool decided,
+                          std::uint16_t& flags) const;
     struct cTwinReport
     {
         QString Path;
@@ -248,7 +256,7 @@ private:
     // The search entry's own directory on each side (drive and row), from the start of its pair's scan.
     QString FNamedDir[2];
     int FMissingRootSides = 0; // sides whose search entry directory is missing, while its pair is scanned
-    bool FKeepingRoot = false;  // and nothing below it gets an action
+    bool FKeepingRoot = false; // and nothing below it gets an action
     int FHeldDeletions = 0;
     int FHeldActions = 0;
     int FFilesListed[2] = {0, 0}; // files of any kind listed below the current search entry, by side

@@ -23,7 +23,8 @@ cTransferHooks RunHooks(bool showProgress)
 cErrorCode TransferFile(const QString& Source, const QString& Target, std::int64_t& Size, int ZlibMode,
                         int AesMode, const QByteArray& Key, int KeyBits, bool SafeCopy, bool ShowProgress,
                         bool FixSize, bool* StampsCopied, bool* AttributesCopied, bool ReadOnly,
-                        std::unique_ptr<cPendingCommit>* Hold)
+                        std::unique_ptr<cPendingCommit>* Hold,
+                        std::function<cErrorCode(QString&)> TemporaryName, bool TargetIsNew)
 {
     cErrorCode code = ec::Success;
     const QString source = NativeFilePath(Source, code);
@@ -37,6 +38,8 @@ cErrorCode TransferFile(const QString& Source, const QString& Target, std::int64
     hooks.AttributesCopied = AttributesCopied;
     hooks.ReadOnly = ReadOnly;
     hooks.Hold = Hold;
+    hooks.TemporaryName = std::move(TemporaryName);
+    hooks.TargetIsNew = TargetIsNew;
     if (Parameters.Recycle)
         hooks.RecycleTarget = [&Target] { return DeleteToRecycleBin(Target); };
     return TransferNativeFile(source, target, Size, ZlibMode, AesMode, Key, KeyBits, SafeCopy, ShowProgress,

@@ -33,14 +33,16 @@ class cParameters;
 // read-only or writable (ReadOnly) before it is closed, and this tells whether both worked.
 // Hold, when given: a safe copy that does not recycle stops short of its flush and rename and hands
 // them back here on success (see cPendingCommit in TransferCore.h).
-// Without SafeCopy the target carries IncompleteCopyTime (FileTime.h) from the moment it is emptied
-// until it has the source's stamps. A source whose size or last-write time changed while it was read
-// gives ecSourceChanged: a safe copy keeps the old target, a copy in place keeps its target with
-// IncompleteCopyTime, so that either is copied again.
+// A source whose size or last-write time changed while it was read gives ecSourceChanged: a safe copy
+// keeps the old target, a copy in place keeps its target (which the run's journal lists as
+// incomplete), so that either is copied again.
+// TemporaryName and TargetIsNew: see cTransferHooks (the run's journal names a safe copy's temporary
+// file before it is made; a target the scan saw as absent is created exclusively).
 cErrorCode TransferFile(const QString& Source, const QString& Target, std::int64_t& Size, int ZlibMode,
                         int AesMode, const QByteArray& Key, int KeyBits, bool SafeCopy, bool ShowProgress,
                         bool FixSize, bool* StampsCopied = nullptr, bool* AttributesCopied = nullptr,
-                        bool ReadOnly = false, std::unique_ptr<cPendingCommit>* Hold = nullptr);
+                        bool ReadOnly = false, std::unique_ptr<cPendingCommit>* Hold = nullptr,
+                        std::function<cErrorCode(QString&)> TemporaryName = {}, bool TargetIsNew = false);
 
 // Compares two files byte by byte (from the medium, not the cache): 0 equal, ecSizesDiffer,
 // ecContentsDiffer, 1235 cancelled or interrupted, or the code of an open or read failure. Size: the

@@ -34,13 +34,13 @@ constexpr int ZlHeaderSize = 10;
 std::array<std::uint8_t, ZlHeaderSize> MakeZlHeader(std::int64_t size);
 
 // The temporary file of a safe copy lies beside its target and is named "Cpy", eight upper-case
-// hexadecimal digits and ".tmp" (Cpy0123ABCD.tmp). Only a crash can leave one behind; the scan
-// leaves such names out, in any case.
+// hexadecimal digits and ".tmp" (Cpy0123ABCD.tmp). Only a crash can leave one behind, and only the run's
+// journal tells the next run that it is one: a user's file may have such a name too.
 extern const QString SafeCopyPrefix; // "Cpy"
 extern const QString SafeCopySuffix; // ".tmp"
 bool IsSafeCopyTempName(const QString& name);
-// Exactly the form the copy gives its temporary files, the only names a later run may remove.
-bool IsOwnSafeCopyTempName(const QString& name);
+// A new name of that form, with random digits.
+QString NewSafeCopyTempName();
 
 // A safe copy whose temporary file holds the whole new content (time stamps and attributes included)
 // but is neither written to the disk nor in the target's place yet: the target is still as it was.
@@ -101,6 +101,13 @@ struct cTransferHooks
     // When set, a safe copy with nothing to do before its rename (no RecycleTarget) stops short of its
     // flush and rename: on success the pending commit comes back here and the caller finishes it.
     std::unique_ptr<cPendingCommit>* Hold = nullptr;
+    // When set, a safe copy's temporary file takes the native path this gives (beside the target), which
+    // the caller has recorded before; asked again for another when a file of that name is there. Empty:
+    // a name of the usual form is chosen.
+    std::function<cErrorCode(QString& temporaryPath)> TemporaryName;
+    // A copy in place whose target the scan saw as absent: the target is created exclusively, and a file
+    // that appeared there since is left alone (ecChangedSinceScan).
+    bool TargetIsNew = false;
 };
 
 // Copies Source to Target through the chain the modes select (see TransferFile in Transfer.h for the
