@@ -143,6 +143,7 @@ const cLogEntry LogEntries[] = {
     {"VOLUMENOTMOUNTED", false, Text, "Nothing is mounted at %s, where a volume was mounted the last time or is set up to be mounted. If the volume was removed for good, delete the empty folder and any line of /etc/fstab that names it", nullptr, false, T1, {Pa(1)}},
     {"VOLUMESNOTSAVED", false, Text, "The mount points under the folders of this profile could not be noted in %s: %s", nullptr, false, T1, {Pa(1), Code}},
     {"TEMPDELETED", false, Directory, "Temporary file deleted:", nullptr, false, T1, {}},
+    {"SWAPPEDBACK", false, Directory, "Changed file put back in place of a copy that was cut off:", nullptr, false, T1, {}},
     {"INCOMPLETEFOUND", false, Text, "%s was left half written by a copy that was cut short; it is copied again", nullptr, false, T1, {Pa(1)}},
     {"INCOMPLETENOTCOPIED", false, Text, "ERROR: %s not copied: a copy that was cut short left it half written", nullptr, false, T1, {Pa(1)}},
     {"JOURNALFAILED", false, Text, "ERROR: The journal of writes in progress %s cannot be kept, so nothing is written: %s", nullptr, false, T1, {Pa(1), Code}},

@@ -136,6 +136,20 @@ cJournalTarget JudgeJournalTarget(const cJournalEntry& entry)
     return cJournalTarget::Incomplete;
 }
 
+bool HoldsSwappedOutFile(const cJournalEntry& entry)
+{
+    if (entry.InPlace() || JudgeJournalTarget(entry) != cJournalTarget::Complete)
+        return false;
+    struct stat st
+    {
+    };
+    if (!Stat(entry.Temporary, st) || !S_ISREG(st.st_mode))
+        return false;
+    const bool oldTarget =
+        entry.HadTarget && st.st_size == entry.OldSize && FileTimeFromTimespec(st.st_mtim) == entry.OldTime;
+    return !oldTarget;
+}
+
 bool IsOwnTemporaryFile(const QString& nativePath)
 {
     struct stat st

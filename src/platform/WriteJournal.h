@@ -57,6 +57,11 @@ enum class cJournalTarget
 };
 cJournalTarget JudgeJournalTarget(const cJournalEntry& entry);
 
+// Whether a safe copy was cut off while it checked the target it had swapped out: the target's name
+// already carries the finished copy, and the temporary name holds a file that is not the old target as
+// the scan saw it (a user's save made meanwhile). That file is the user's, not a leftover of ours.
+bool HoldsSwappedOutFile(const cJournalEntry& entry);
+
 // Whether a listed temporary file is still there as the run made it: a regular file (not a link) that
 // belongs to this user.
 bool IsOwnTemporaryFile(const QString& nativePath);

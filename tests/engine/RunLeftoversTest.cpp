@@ -7,6 +7,10 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
+#include <tuple>
+
 namespace {
 // The journal a run killed before its renames leaves: the temporary files it had made.
 void PlantJournal(const QStringList& temporaries)
@@ -141,3 +145,40 @@ INSTANTIATE_TEST_SUITE_P(
                       cLeftoverCase{"LeftoverDeleted", cLeftoverPlace::Journaled, false},
                       cLeftoverCase{"LeftoverToTheTrash", cLeftoverPlace::Journaled, true}),
     [](const ::testing::TestParamInfo<cLeftoverCase>& info) { return std::string(info.param.Name); });
+
+// A safe copy cut off right after it swapped a target out to check it, when that target was a user's
+// save made after the scan: the user's file stands under the temporary name and the finished copy under
+// its own. The next run puts the user's file back instead of removing it as a leftover.
+TEST_F(RunTest, AUsersFileSwappedOutByACutOffCopyIsPutBack)
+{
+    Parameters.ExcludeFiles.Add("a.txt");
+    Dest.File("a.txt", "the finished copy");
+    Dest.File("Cpy0123ABCD.tmp", "the user's save");
+    const auto stamp = [](const QString& path) {
+        struct stat st
+        {
+        };
+        EXPECT_EQ(::stat(path.toLocal8Bit().constData(), &st), 0);
+        return std::pair{std::int64_t(st.st_size), FileTimeFromTimespec(st.st_mtim)};
+    };
+    cJournalEntry e;
+    e.Target = Dest.Path("a.txt");
+    std::tie(e.Size, e.Time) = stamp(e.Target);
+    e.HadTarget = true;
+    e.OldSize = 3;
+    e.OldTime = FileTime(133500000000000000);
+    e.Temporary = Dest.Path("Cpy0123ABCD.tmp");
+    const QString path = ToNativePath(RunStateFileName(Parameters, QStringLiteral(".journal")));
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(FormatJournal({e}));
+    f.close();
+
+    EXPECT_EQ(Run(), rsSuccess) << LogText().toStdString();
+
+    EXPECT_EQ(Dest.Read("a.txt"), "the user's save");
+    EXPECT_FALSE(Dest.Exists("Cpy0123ABCD.tmp"));
+    EXPECT_TRUE(LogText().contains("Changed file put back in place of a copy that was cut off:"))
+        << LogText().toStdString();
+}

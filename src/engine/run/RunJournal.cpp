@@ -6,6 +6,7 @@
 #include "model/Global.h"
 #include "model/RunModel.h"
 #include "model/RunStateFiles.h"
+#include "platform/FileStream.h"
 #include "platform/FileTime.h"
 #include "platform/NativePath.h"
 #include "platform/UnusedFile.h"
@@ -101,6 +102,17 @@ void Settle(const std::vector<cJournalEntry>& entries)
             // The old target was replaced in one step, or not at all: only the temporary file is left.
             if (!IsOwnTemporaryFile(e.Temporary))
                 continue;
+            // Cut off between swapping a changed target out and swapping it back: the user's file goes
+            // back to its name, over the copy that was to replace it.
+            if (HoldsSwappedOutFile(e)) {
+                if (RenameFile(e.Temporary, e.Target) == 0) {
+                    LogRun(QStringLiteral("SWAPPEDBACK"), {Shown(e.Target)});
+                    continue;
+                }
+                Journal.Temporaries.Add(e.Temporary);
+                Journal.Records.push_back({-1, e});
+                continue;
+            }
             bool removed = false;
             RemoveFileIfUnused(e.Temporary, removed, Parameters.Recycle);
             if (removed) {
