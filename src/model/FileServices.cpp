@@ -270,7 +270,7 @@ bool GetFileTimeAndSize(const QString& FileName, FileTime& Time, qint64& Size)
         Time = FileTime();
         return false;
     }
-    Time = UtcToLocalFileTime(RunLastWriteTime(st.st_atim, st.st_mtim));
+    Time = UtcToLocalFileTime(FileTimeFromTimespec(st.st_mtim));
     Size = st.st_size;
     return true;
 }

@@ -29,6 +29,10 @@ constexpr std::uint16_t cfDifferentProperties = 0x0080; // attributes, permissio
 constexpr std::uint16_t cfPathTooLong = 0x0100;         // a full path of the pair is too long
 constexpr std::uint16_t cfVerify = 0x0200;              // to be compared after copying
 constexpr std::uint16_t cfDone = 0x0400;                // already processed in this run
+// The file on that side was left half written by an earlier copy that was cut short: it is never
+// copied to the other side.
+constexpr std::uint16_t cfSrcIncomplete = 0x0800;
+constexpr std::uint16_t cfDestIncomplete = 0x1000;
 
 // --- Times ---------------------------------------------------------------------------------------------
 

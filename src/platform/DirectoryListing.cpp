@@ -93,7 +93,7 @@ void Describe(cDirEntry& entry, const char* name, const struct stat& st)
     if (name[0] == '.')
         attributes |= fa::Hidden;
     entry.Attributes = attributes;
-    entry.LastWriteTime = RunLastWriteTime(st.st_atim, st.st_mtim);
+    entry.LastWriteTime = FileTimeFromTimespec(st.st_mtim);
 }
 
 cErrorCode List(const QString& nativeDir, std::vector<cDirEntry>& entries, bool followLink)

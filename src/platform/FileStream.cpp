@@ -256,14 +256,6 @@ cErrorCode cFileStream::CopyTimesFrom(const cFileStream& source)
     return ::futimens(FFd, source.FTimes) == 0 ? ec::Success : ErrnoToErrorCode(errno);
 }
 
-void cFileStream::MarkIncomplete()
-{
-    // The access time marks the copy as incomplete even when a write sets the last-write time again.
-    const timespec times[2] = {FileTimeToTimespec(IncompleteCopyTime),
-                               FileTimeToTimespec(IncompleteCopyTime)};
-    ::futimens(FFd, times);
-}
-
 bool cFileStream::ChangedSinceOpen() const
 {
     struct stat st
@@ -277,7 +269,7 @@ bool cFileStream::ChangedSinceOpen() const
 
 FileTime cFileStream::LastWriteAtOpen() const
 {
-    return RunLastWriteTime(FTimes[0], FTimes[1]);
+    return FileTimeFromTimespec(FTimes[1]);
 }
 
 bool cFileStream::StillAtPath() const
@@ -652,7 +644,7 @@ cErrorCode FileStateOf(const QString& nativePath, cFileState& state)
     }
     if (S_ISREG(st.st_mode)) {
         state.Kind = cPathKind::File;
-        state.LastWrite = RunLastWriteTime(st.st_atim, st.st_mtim);
+        state.LastWrite = FileTimeFromTimespec(st.st_mtim);
         state.Size = st.st_size;
     } else {
         state.Kind = S_ISDIR(st.st_mode) ? cPathKind::Directory : cPathKind::Other;

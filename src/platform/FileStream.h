@@ -84,16 +84,11 @@ public:
     // routine does by path. While an attribute fault is armed this does nothing and returns its code
     // (without counting it): the caller's by-path step then meets the fault as it always did.
     cErrorCode SetReadOnly(bool readOnly);
-    // Gives the open file the last-write time IncompleteCopyTime (FileTime.h), the last access
-    // unchanged: a file being written in place. Every write sets the time anew, so this comes after
-    // each. Best effort: only the owner may set a time.
-    void MarkIncomplete();
     // The file's size or last-write time is no longer what it was when it was opened (or cannot be
     // read): another process changed it since.
     bool ChangedSinceOpen() const;
 
-    // The size and the last-write time (as the run reads it: RunLastWriteTime, FileTime.h) seen when
-    // the file was opened.
+    // The size and the last-write time (UTC) seen when the file was opened.
     std::int64_t SizeAtOpen() const { return FSizeAtOpen; }
     FileTime LastWriteAtOpen() const;
     // Whether the file's path still names this file: false once another file was renamed over it, or
@@ -180,8 +175,8 @@ enum class cPathKind
 };
 cPathKind PathKind(const QString& nativePath);
 // What is at a path now, for a check against what a scan saw there: the kind, and of a regular file
-// its size and last-write time as the run reads them (RunLastWriteTime, FileTime.h). Looked at
-// relative to its open folder, never through a link. 0 with Missing when nothing is there.
+// its size and last-write time (UTC). Looked at relative to its open folder, never through a link. 0
+// with Missing when nothing is there.
 struct cFileState
 {
     cPathKind Kind = cPathKind::Missing;

@@ -116,14 +116,6 @@ FileTime FileTimeFromTimespec(const timespec& t)
     return FromTicks(ticks, LeastExistingTicks);
 }
 
-FileTime RunLastWriteTime(const timespec& lastAccess, const timespec& lastWrite)
-{
-    const timespec marker = FileTimeToTimespec(IncompleteCopyTime);
-    if (lastAccess.tv_sec == marker.tv_sec && lastAccess.tv_nsec == marker.tv_nsec)
-        return IncompleteCopyTime;
-    return FileTimeFromTimespec(lastWrite);
-}
-
 timespec FileTimeToTimespec(FileTime t)
 {
     const std::int64_t sinceEpoch = std::int64_t(t.Ticks()) - std::int64_t(FileTime::UnixEpochTicks);

@@ -36,10 +36,10 @@ private:
     std::uint64_t Value = 0;
 };
 
-// The last-write time of a file that a copy is still writing in place: 1 January 1980, 12:02 UTC, the
+// The last-write time given to a copy that failed its verification: 1 January 1980, 12:02 UTC, the
 // earliest even minute that a run accepts as a time in every time zone (from UTC-12). Older than the
-// time of any source but those of the first day a run accepts, so a copy cut short (even by a kill)
-// is taken for an old file and copied again, never copied back.
+// time of any source but those of the first day a run accepts, so the copy is taken for an old file
+// and copied again, never copied back (the run's journal lists it as well).
 inline constexpr FileTime IncompleteCopyTime{119'600'497'200'000'000};
 
 // All conversions between the program's time forms live here.
@@ -73,12 +73,6 @@ QDateTime DateValueToQDateTime(double value, Qt::TimeSpec spec = Qt::LocalTime);
 // 1601 still exists for the program; times past FileTime::MaxTicks are clamped to it.
 FileTime FileTimeFromTimespec(const timespec& t);
 timespec FileTimeToTimespec(FileTime t);
-
-// The last-write time a run goes by, from a file's access and last-write times. A copy written in
-// place carries IncompleteCopyTime as its access time too until it is complete: every write sets the
-// last-write time to the moment of writing (a copy killed inside a write keeps that time), but leaves
-// the access time alone. Such a file counts as IncompleteCopyTime, so it never wins against its source.
-FileTime RunLastWriteTime(const timespec& lastAccess, const timespec& lastWrite);
 
 // UTC <-> local file time with the local zone's offset from UTC at the current moment (from the
 // program's clock), not at the date being converted: that is how file times have always been shown,

@@ -6,14 +6,10 @@
 
 #include <QFileInfo>
 
-#include <csignal>
-#include <fcntl.h>
-#include <sys/stat.h>
-
-// Copies that must never leave a target looking newer or up to date when it is not: a copy in place
-// cut short, a source that changes while it is read, a target that changed after the scan, and a copy
-// that fails its verification. Each is run with and without safe copy, one-way and two-way, and a
-// second run shows that the file is copied again.
+// Copies that must never leave a target looking newer or up to date when it is not (a copy cut short
+// by a kill: RunJournalTest.cpp): a source that changes while it is read, a target that changed after
+// the scan, and a copy that fails its verification. Each is run with and without safe copy, one-way and
+// two-way, and a second run shows that the file is copied again.
 
 namespace {
 QDateTime Day(int day)
@@ -80,57 +76,10 @@ TEST(TransferInPlace, TheStampThatNeverWinsIsAValidOne)
         const FileTime local = UtcToLocalFileTime(IncompleteCopyTime, offset);
         EXPECT_TRUE(IsValidStamp(local.Ticks())) << offset;
         // A source from the second day that a scan accepts wins against it.
-        const std::uint64_t oldSource = (std::uint64_t(0x01A8E7A0u) << 32) + 2 * 86400 * FileTime::TicksPerSecond;
+        const std::uint64_t oldSource =
+            (std::uint64_t(0x01A8E7A0u) << 32) + 2 * 86400 * FileTime::TicksPerSecond;
         EXPECT_EQ(CompareStamps(oldSource, local.Ticks(), tolerance), 1) << offset;
     }
-}
-
-// A copy in place killed after its first block: the next run copies the file again, in either
-// direction, and never copies the half-written target back.
-TEST_P(RunCopySafety, AKilledCopyIsCopiedAgainByTheNextRun)
-{
-    if (GetParam().SafeCopy)
-        GTEST_SKIP() << "a safe copy never writes its target in place";
-    // Two blocks, so that the kill comes with the target half written.
-    const qint64 size = CopyBlockSize + 4096;
-    {
-        QFile src(Src.File("big.txt"));
-        ASSERT_TRUE(src.resize(size));
-        ASSERT_TRUE(src.open(QIODevice::ReadWrite));
-        src.seek(size - 4);
-        src.write("tail");
-    }
-    Src.SetTime("big.txt", Day(5));
-    {
-        // An old version of about the same size (a size far off would be a question of its own).
-        QFile dest(Dest.File("big.txt", "old version"));
-        ASSERT_TRUE(dest.resize(size - 8192));
-    }
-    Dest.SetTime("big.txt", Day(1));
-    GTEST_FLAG_SET(death_test_style, "fast");
-    EXPECT_EXIT(
-        {
-            Ui.At(
-                "ShowCopyProgress", [] { std::raise(SIGKILL); }, 1);
-            Run();
-        },
-        ::testing::KilledBySignal(SIGKILL), "");
-    ASSERT_EQ(QFileInfo(Dest.Path("big.txt")).size(), CopyBlockSize);
-    EXPECT_EQ(LastWrite(Dest.Path("big.txt")), Incomplete());
-    // A kill inside a write leaves that write's time on the target (the kernel sets it as the write
-    // begins); its access time still marks it as incomplete.
-    {
-        const timespec times[2] = {{0, UTIME_OMIT}, {Day(20).toSecsSinceEpoch(), 0}};
-        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(Dest.Path("big.txt")).constData(), times,
-                              AT_SYMLINK_NOFOLLOW),
-                  0);
-    }
-
-    EXPECT_EQ(Run(), rsSuccess) << LogText().toStdString();
-    EXPECT_EQ(QFileInfo(Src.Path("big.txt")).size(), size);
-    EXPECT_EQ(LastWrite(Src.Path("big.txt")), Day(5));
-    EXPECT_EQ(Dest.Read("big.txt"), Src.Read("big.txt"));
-    EXPECT_EQ(LastWrite(Dest.Path("big.txt")), Day(5));
 }
 
 // A source appended to while it is copied: an error for the file, and the next run copies it whole.
@@ -153,8 +102,6 @@ TEST_P(RunCopySafety, ASourceAppendedToDuringItsCopyIsCopiedAgain)
     EXPECT_EQ(RunCounters.FilesForward, 0);
     if (GetParam().SafeCopy) {
         EXPECT_EQ(Dest.Read("grow.txt"), "old version");
-    } else {
-        EXPECT_EQ(LastWrite(Dest.Path("grow.txt")), Incomplete());
     }
 
     EXPECT_EQ(Run(), rsSuccess) << LogText().toStdString();
@@ -180,13 +127,17 @@ TEST_P(RunCopySafety, ATargetChangedAfterTheScanIsLeftAlone)
         Dest.SetTime(name, Day(7));
     };
     Ui.At("SetProgressVisible", [&] {
-        if (Ui.Info[0] == QStringLiteral("Searching for files to delete") && !Dest.Read("orphan.txt").startsWith("edited"))
+        if (Ui.Info[0] == QStringLiteral("Searching for files to delete") &&
+            !Dest.Read("orphan.txt").startsWith("edited"))
             edit("orphan.txt");
     });
-    Ui.At("SetCopyPair", [&] {
-        if (Ui.CopyPairs.back().From.File == "a.txt")
-            edit("a.txt");
-    }, 1);
+    Ui.At(
+        "SetCopyPair",
+        [&] {
+            if (Ui.CopyPairs.back().From.File == "a.txt")
+                edit("a.txt");
+        },
+        1);
     EXPECT_EQ(Run(), rsErrors) << LogText().toStdString();
     EXPECT_TRUE(LoggedError(ecChangedSinceScan)) << LogText().toStdString();
     EXPECT_EQ(Dest.Read("a.txt"), "edited by the user");

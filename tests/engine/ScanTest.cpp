@@ -360,13 +360,79 @@ TEST_F(ScanFixture, CancelStopsBetweenDirectories)
     EXPECT_EQ(hooks.Only("PROGRESS"), (QStringList{"PROGRESS 0/1", "PROGRESS 1", "PROGRESS END"}));
 }
 
-// A leftover can only be where the run copies to; on the source of a backup the name is a user's file.
-TEST_F(ScanFixture, LeftoversOfAnInterruptedSafeCopyAreNeitherCopiedNorDeleted)
+// A file of the temporary files' form of name is a user's file like any other; one that the journal
+// still lists as a temporary file is left out on either side.
+TEST_F(ScanFixture, OnlyTheJournalMakesATemporaryFile)
 {
     Put(Src, "Data/a.txt", 10);
     Put(Src, "Data/Cpy0A1B2C3D.tmp", 10);
     Put(Dest, "Data/CpyFFFF0000.tmp");
+    Put(Dest, "Data/Cpy00000001.tmp");
+    cJournalIndex temporaries;
+    temporaries.Add(Dest.Path("Data/Cpy00000001.tmp"));
+    Settings.TemporaryFiles = &temporaries;
     Scan();
     EXPECT_EQ(Result.Describe(),
-              (QStringList{Line(R"(\Data\Cpy0A1B2C3D.tmp)", F), Line(R"(\Data\a.txt)", F)}));
+              (QStringList{Line(R"(\Data\Cpy0A1B2C3D.tmp)", F), Line(R"(\Data\CpyFFFF0000.tmp)", "14"),
+                           Line(R"(\Data\a.txt)", F)}));
+}
+
+// A file the journal lists as left half written: copied again from the other side whatever its time
+// and size, without the marks that ask; never copied from; deleted only as any file would be.
+TEST_F(ScanFixture, AnIncompleteFileIsCopiedAgainAndNeverCopiedFrom)
+{
+    struct cCase
+    {
+        const char* Name;
+        bool TwoWay;
+        bool SrcThere;
+        bool DestThere;
+        bool SrcIncomplete;
+        std::uint16_t Flags; // 0: not listed
+    };
+    const std::uint16_t dest = cfDestIncomplete, src = cfSrcIncomplete;
+    const cCase cases[] = {
+        {"destination newer and a tenth of the size", false, true, true, false,
+         std::uint16_t(cfForward | cfContents | dest)},
+        {"two-way: never copied back", true, true, true, false, std::uint16_t(cfForward | cfContents | dest)},
+        {"two-way: the source side left half written", true, true, true, true,
+         std::uint16_t(cfBackward | cfContents | src)},
+        {"one-way: a half-written source is not backed up", false, true, true, true, 0},
+        {"two-way orphan: not copied to the other side", true, false, true, false, 0},
+        {"one-way orphan: deleted as orphans are", false, false, true, false,
+         std::uint16_t(cfDelete | cfContents | dest)},
+    };
+    for (const cCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TempTree src1, dest1;
+        TempDrives drives{{{u'D', src1.Root()}, {u'E', dest1.Root()}}};
+        ScanResult result;
+        Settings.Decisions.TouchSrc = c.TwoWay;
+        Settings.Decisions.OrphanModeB = omForwardBackward;
+        Settings.Decisions.SizeDifferencesCompare = true;
+        Settings.Decisions.SizeDifferencesFactor = 3;
+        Settings.Decisions.LastRun = FileTimeFromQDateTime(TestTime(-1000)).Ticks();
+        // A file alike on both sides: neither side is an empty folder.
+        src1.File("Data/keep.txt", "k");
+        dest1.File("Data/keep.txt", "k");
+        src1.SetTime("Data/keep.txt", TestTime());
+        dest1.SetTime("Data/keep.txt", TestTime());
+        if (c.SrcThere) {
+            src1.FileOfSize("Data/f.bin", c.SrcIncomplete ? 100 : 1000);
+            src1.SetTime("Data/f.bin", TestTime(c.SrcIncomplete ? 50 : 0));
+        }
+        if (c.DestThere) {
+            dest1.FileOfSize("Data/f.bin", c.SrcIncomplete ? 1000 : 100);
+            dest1.SetTime("Data/f.bin", TestTime(c.SrcIncomplete ? 0 : 50));
+        }
+        cJournalIndex incomplete;
+        incomplete.Add((c.SrcIncomplete ? src1 : dest1).Path("Data/f.bin"));
+        Settings.IncompleteFiles = &incomplete;
+        cScanner(Settings, Hooks, Services, result.Output()).Run(false);
+        if (c.Flags == 0) {
+            EXPECT_TRUE(result.Describe().isEmpty()) << result.Describe().join(' ').toStdString();
+        } else {
+            EXPECT_EQ(result.Describe(), QStringList{QStringLiteral("\\Data\\f.bin %1").arg(c.Flags, 0, 16)});
+        }
+    }
 }

@@ -75,7 +75,6 @@ public:
     {
         Events << QStringLiteral("KEPT %1 %2").arg(path).arg(count);
     }
-    void TemporaryFileLeft(const QString& path) override { Events << "TEMPFILE " + path; }
     void LeftOut(const QString& path, cLeftOut why) override
     {
         static const char* const Why[] = {"LINK", "SPECIAL", "BADNAME"};
@@ -112,7 +111,10 @@ public:
     bool FwExistedBefore(const QString&, const QString&) override { return false; }
     bool BwExistedBefore(const QString&, const QString&) override { return false; }
     bool SnapshotListsBelow(bool, const QString&) override { return false; }
-    bool SecurityDiffers(const QString&, const QString&, const QString&, const QString&) override { return false; }
+    bool SecurityDiffers(const QString&, const QString&, const QString&, const QString&) override
+    {
+        return false;
+    }
 };
 
 // The lists a scan fills.

@@ -325,44 +325,6 @@ TEST(TransferFile, ProgressAndCancelComeOncePerBlock)
     EXPECT_FALSE(tree.Exists("target")) << "the partly written target is removed";
 }
 
-// --- In place -------------------------------------------------------------------------------------------
-
-// From the moment the target is emptied until it has the source's stamps, it carries the stamp that
-// never wins: a kill at any block boundary leaves it older than its source. Compressed as well, where
-// the last bytes come when the stream is finished.
-TEST(TransferInPlace, TheTargetLooksOlderThanItsSourceUntilComplete)
-{
-    for (const int zlib : {ZlibNone, ZlibCompress}) {
-        SCOPED_TRACE(zlib);
-        TempTree tree;
-        const QString source = tree.FileOfSize("source", CopyBlockSize + 10);
-        const QDateTime sourceTime(QDate(2026, 3, 5), QTime(12, 0), Qt::UTC);
-        {
-            QFile f(source);
-            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-            ASSERT_TRUE(f.setFileTime(sourceTime, QFileDevice::FileModificationTime));
-        }
-        const QString target = tree.File("target", "old content");
-        const QDateTime incomplete = FileTimeToQDateTime(IncompleteCopyTime);
-        std::vector<QDateTime> seen;
-        cTransferHooks hooks;
-        hooks.ProcessMessages = [&] { seen.push_back(QFileInfo(target).lastModified().toUTC()); };
-        std::int64_t size = CopyBlockSize + 10;
-        ASSERT_EQ(Transfer(source, target, size, zlib, AesNone, false, true, hooks), 0u);
-        ASSERT_EQ(seen.size(), 2u);
-        EXPECT_EQ(seen[0], incomplete);
-        EXPECT_EQ(seen[1], incomplete);
-        // Without the stamps on its handle the target waits for the caller's stamp step.
-        EXPECT_EQ(QFileInfo(target).lastModified().toUTC(), incomplete);
-
-        bool stamps = false;
-        hooks.StampsCopied = &stamps;
-        ASSERT_EQ(Transfer(source, target, size, zlib, AesNone, false, true, hooks), 0u);
-        EXPECT_TRUE(stamps);
-        EXPECT_EQ(QFileInfo(target).lastModified().toUTC(), sourceTime);
-    }
-}
-
 // --- Safe copy ----------------------------------------------------------------------------------------
 
 TEST(TransferSafeCopy, ReplacesTheTargetAndLeavesNothingElse)
@@ -463,12 +425,7 @@ TEST(TransferSafeCopy, TemporaryNames)
     EXPECT_FALSE(IsSafeCopyTempName("Cpy0123ABCG.tmp"));
     EXPECT_FALSE(IsSafeCopyTempName("Copy0123ABC.tmp"));
     EXPECT_FALSE(IsSafeCopyTempName("Cpy0123ABCD.txt"));
-    // Only the copy's own spelling is ever removed as a leftover.
-    EXPECT_TRUE(IsOwnSafeCopyTempName("Cpy0123ABCD.tmp"));
-    EXPECT_FALSE(IsOwnSafeCopyTempName("cpy0123ABCD.tmp"));
-    EXPECT_FALSE(IsOwnSafeCopyTempName("Cpy0123abcd.tmp"));
-    EXPECT_FALSE(IsOwnSafeCopyTempName("Cpy0123ABCD.TMP"));
-    EXPECT_FALSE(IsOwnSafeCopyTempName("Cpy0123ABCG.tmp"));
+    EXPECT_TRUE(IsSafeCopyTempName(NewSafeCopyTempName()));
 }
 
 // --- The target checked as it is replaced ---------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "engine/run/Run.h"
 
 #include "engine/run/RunChecks.h"
+#include "engine/run/RunJournal.h"
 #include "engine/run/RunPhases.h"
 #include "engine/run/RunPrepare.h"
 #include "engine/run/RunState.h"
@@ -104,6 +105,9 @@ void RunSteps(cRunState& state, bool askSave)
     LogRun(QStringLiteral("TIMEZONE"));
     ExpandRunSettings();
     Prepare(state);
+    // What an earlier run of this profile left half written is known before anything is compared.
+    if (!Canceled && OpenRunJournal())
+        SetJournalIndexes(&IncompleteTargets(), &LeftTemporaryFiles());
 
     ReadSnapshotAndSearch(state);
     RunChecks(state);
@@ -115,6 +119,8 @@ void RunSteps(cRunState& state, bool askSave)
     if (!Canceled && !state.NoFiles)
         LogRun(QStringLiteral("SORT"));
     ExecutePhases(state);
+    SetJournalIndexes(nullptr, nullptr);
+    CloseRunJournal();
 }
 
 // What an exception leaves behind is put away, so that the next run starts clean.
@@ -124,6 +130,8 @@ void CleanUpAfterFailure(cRunState& state)
     Ui().SetProgressVisible(false);
     Ui().SetProgressPosition(0);
     RestorePrivileges(state);
+    SetJournalIndexes(nullptr, nullptr);
+    CloseRunJournal();
     Snapshot.reset();
     Candidates.reset();
     Folders.reset();

@@ -1,12 +1,14 @@
 #include "engine/paths/PairRoots.h"
 #include "engine/paths/TransferPaths.h"
 #include "engine/run/Run.h"
+#include "engine/run/RunJournal.h"
 #include "engine/run/RunPhases.h"
 #include "engine/run/RunTransfer.h"
 #include "model/DisplayNames.h"
 #include "model/FileServices.h"
 #include "model/Global.h"
 #include "model/RunModel.h"
+#include "model/RunStateFiles.h"
 #include "platform/DirectoryListing.h"
 #include "platform/FileProperties.h"
 #include "platform/FileStream.h"
@@ -223,6 +225,22 @@ void TakeActualSize(cCopy& copy, qint64 read)
     copy.Pair = MakePair(copy.C, copy.Forward);
 }
 
+// The name a safe copy gives its temporary file, recorded in the journal first; none without a journal.
+std::function<cErrorCode(QString&)> JournalTemporaryName(int i)
+{
+    if (!RunJournalKept())
+        return {};
+    return [i](QString& path) { return RecordedTemporaryName(i, path); };
+}
+
+// Nothing may be written that the journal does not hold: the run ends here.
+void JournalFailed(cErrorCode code)
+{
+    LogRun(QStringLiteral("JOURNALFAILED"), {RunStateFileName(Parameters, QStringLiteral(".journal"))}, code);
+    ++RunCounters.Errors;
+    Canceled = true;
+}
+
 // Marks candidates first..last as skipped (those not yet handled), taking their bytes out of the total.
 void SkipRange(int first, int last)
 {
@@ -407,11 +425,13 @@ bool CommitHeld(cRunState& state, cHeldCopies& batch)
     batch.Bytes = 0;
     for (auto h = items.begin(); h != items.end(); ++h) {
         const cErrorCode code = CommitPending(*h->Commit);
+        CopyOver(h->Index);
         if (Finish(state, h->Index, h->Copy, code, h->Size, h->StampsCopied, h->AttributesCopied,
                    h->ToAttributes) == cNext::Again) {
             batch.Resume = h->Index;
             for (auto dropped = h + 1; dropped != items.end(); ++dropped) {
                 dropped->Commit.reset();
+                CopyOver(dropped->Index);
                 if (dropped->Copy.To.Exists())
                     WritePathAttributes(dropped->Copy.ToPath, dropped->ToAttributes);
             }
@@ -476,6 +496,15 @@ cNext CopyOne(cRunState& state, cHeldCopies& batch, int i)
         return cNext::Next;
     }
 
+    // A file that an earlier copy left half written is never copied anywhere, whatever the action says.
+    if ((c.Flags & cfContents) && (c.Flags & (forward ? cfSrcIncomplete : cfDestIncomplete))) {
+        LogRun(QStringLiteral("INCOMPLETENOTCOPIED"), {copy.FromPath});
+        ++RunCounters.Errors;
+        ReduceTransferSize(OriginSize(c));
+        c.Flags |= cfDone;
+        return cNext::Next;
+    }
+
     Ui().SetCopyPair(copy.Pair);
     Ui().ProcessMessages();
     if (!MakeDirectories(state, c, forward, [&] { return CommitHeld(state, batch); }))
@@ -525,6 +554,13 @@ cNext CopyOne(cRunState& state, cHeldCopies& batch, int i)
     std::unique_ptr<cPendingCommit> pending;
     bool written = false;
     if (!(target & fa::ReadOnly)) {
+        // Nothing is written before the journal holds it.
+        if (const cErrorCode journal = RecordCopy(i)) {
+            if (!CommitHeld(state, batch))
+                return cNext::Back;
+            JournalFailed(journal);
+            return cNext::Leave;
+        }
         const int zlib = p.DirZlib ? (forward ? 1 : 2) : 0;
         const int aes = p.DirAes ? (forward ? 1 : 2) : 0;
         // The attributes go onto the open target only when no security step comes between: that one
@@ -532,7 +568,9 @@ cNext CopyOne(cRunState& state, cHeldCopies& batch, int i)
         code = TransferFile(copy.FromPath, copy.ToPath, size, zlib, aes, p.TAK, 8 * int(p.TAK.size()),
                             p.SafeCopy, true, true, &stampsCopied, securityStep ? nullptr : &attributesCopied,
                             (copy.From.Attributes & fa::ReadOnly) != 0, hold ? &pending : nullptr, check,
-                            &written);
+                            &written, JournalTemporaryName(i));
+        if (!(hold && code == 0 && pending))
+            CopyOver(i, !p.SafeCopy && code == ecSourceChanged);
     }
     // A copy in place that began to write: a later try or deletion does not take the run's own work for
     // someone else's.

@@ -20,6 +20,7 @@ struct cScanner::cName
     cFileInfo Info;
     bool HadTwins = false;    // other names of this key were left out of the folder
     std::uint64_t Device = 0; // a folder's file system (the listing's st_dev)
+    bool Incomplete = false;  // an earlier run's copy in place that was cut short (Scan.h)
 };
 
 struct cScanner::cSide
@@ -28,8 +29,6 @@ struct cScanner::cSide
     bool Known = true;
     std::vector<cName> Files[3]; // by mask category: compare, enforce, delete
     std::vector<cName> Dirs;
-    // Files named as the safe copy names its temporary files, on a side the run copies into.
-    std::vector<cDirEntry> Leftovers;
 };
 
 struct cScanner::cPair
@@ -239,16 +238,13 @@ void cScanner::ScanPair(const QString& dir, const QString& givenDestDir, bool sn
         FHoldingVolume = true;
     cSide src;
     cSide dest;
-    const cDecisionSettings& may = FSettings.Decisions;
     if ((sides & SideSrc) && !(away & SideSrc))
-        src.Known =
-            Listed(List(0, FSettings.SrcDrive, dir, tickets.Of[0], src, excluded, snapshotMode, may.TouchSrc),
-                   root, FSettings.SrcDrive + dir, SideSrc);
+        src.Known = Listed(List(0, FSettings.SrcDrive, dir, tickets.Of[0], src, excluded, snapshotMode), root,
+                           FSettings.SrcDrive + dir, SideSrc);
     if ((sides & SideDest) && !(away & SideDest))
-        dest.Known = Listed(
-            List(1, FSettings.DestDrive, destDir, tickets.Of[1], dest, excluded, snapshotMode, may.TouchDest),
-            root, FSettings.DestDrive + destDir, SideDest);
-    SettleLeftovers(dir, destDir, src, dest, snapshotMode);
+        dest.Known =
+            Listed(List(1, FSettings.DestDrive, destDir, tickets.Of[1], dest, excluded, snapshotMode), root,
+                   FSettings.DestDrive + destDir, SideDest);
     if (root && FMissingRootSides != 0 && !snapshotMode)
         FKeepingRoot = KeepsMissingRoot(dir, destDir);
     // The subdirectories are known now: their listings are made while this pair's files are decided.
@@ -495,7 +491,7 @@ cListingRequest cScanner::Request(int side, const QString& drive, const QString&
 }
 
 cErrorCode cScanner::List(int sideIndex, const QString& drive, const QString& dir, int& ticket, cSide& side,
-                          bool excluded, bool snapshotMode, bool mayChange)
+                          bool excluded, bool snapshotMode)
 {
     std::vector<cDirEntry> entries;
     const cErrorCode code = Fetch(sideIndex, drive, dir, ticket, entries);
@@ -506,8 +502,26 @@ cErrorCode cScanner::List(int sideIndex, const QString& drive, const QString& di
         CountListingFailure(drive + dir, code);
         return code;
     }
-    for (cDirEntry& entry : entries)
-        TakeEntry(drive, dir, entry, side, excluded, snapshotMode, mayChange);
+    // What the journal of an earlier run lists in this folder.
+    const QSet<QString>* temporary = nullptr;
+    const QSet<QString>* incomplete = nullptr;
+    if ((FSettings.TemporaryFiles && !FSettings.TemporaryFiles->IsEmpty()) ||
+        (FSettings.IncompleteFiles && !FSettings.IncompleteFiles->IsEmpty())) {
+        const QString native = ToNativePath(drive + dir);
+        temporary = FSettings.TemporaryFiles ? FSettings.TemporaryFiles->Folder(native) : nullptr;
+        incomplete =
+            FSettings.IncompleteFiles && !snapshotMode ? FSettings.IncompleteFiles->Folder(native) : nullptr;
+    }
+    for (cDirEntry& entry : entries) {
+        if (entry.Kind == cEntryKind::RegularFile && temporary && temporary->contains(entry.Name))
+            continue;
+        if (entry.Kind == cEntryKind::RegularFile && incomplete && incomplete->contains(entry.Name)) {
+            if (!excluded)
+                TakeFile(drive, dir, entry, side, snapshotMode, true);
+            continue;
+        }
+        TakeEntry(drive, dir, entry, side, excluded, snapshotMode);
+    }
     return 0;
 }
 
@@ -520,7 +534,7 @@ void cScanner::CountListingFailure(const QString& path, cErrorCode code)
 }
 
 void cScanner::TakeEntry(const QString& drive, const QString& dir, cDirEntry& entry, cSide& side,
-                         bool excluded, bool snapshotMode, bool mayChange)
+                         bool excluded, bool snapshotMode)
 {
     if (entry.Kind == cEntryKind::Directory) {
         if (!entry.NameRoundTrips) {
@@ -534,46 +548,11 @@ void cScanner::TakeEntry(const QString& drive, const QString& dir, cDirEntry& en
     }
     if (excluded)
         return;
-    // What an interrupted safe copy left behind can only be on a side the run copies into; whether it is
-    // one is known once the other side is listed too (SettleLeftovers).
-    if (entry.Kind == cEntryKind::RegularFile && mayChange && IsOwnSafeCopyTempName(entry.Name)) {
-        side.Leftovers.push_back(std::move(entry));
-        return;
-    }
     TakeFile(drive, dir, entry, side, snapshotMode);
 }
 
-// A temporary file of a safe copy that never finished is neither a source nor an orphan: it is removed
-// (not by the snapshot's scan, and not while the other side is unknown or away). A file of that name
-// that the other side holds as well is the user's, copied before, and is taken like any other.
-void cScanner::SettleLeftovers(const QString& dir, const QString& destDir, cSide& src, cSide& dest,
-                               bool snapshotMode)
-{
-    const auto holds = [](const cSide& side, const QString& key) {
-        for (const std::vector<cName>& names : side.Files)
-            for (const cName& n : names)
-                if (n.Key == key)
-                    return true;
-        return std::any_of(side.Leftovers.begin(), side.Leftovers.end(),
-                           [&](const cDirEntry& e) { return e.Name.toCaseFolded() == key; });
-    };
-    const auto settle = [&](const QString& drive, const QString& folder, cSide& side, const cSide& other) {
-        std::vector<cDirEntry> leftovers = std::move(side.Leftovers);
-        side.Leftovers.clear();
-        for (cDirEntry& entry : leftovers) {
-            if (holds(other, entry.Name.toCaseFolded()))
-                TakeFile(drive, folder, entry, side, snapshotMode);
-            else if (!snapshotMode && other.Known && FMissingRootSides == 0 && !FHoldingVolume)
-                FHooks.TemporaryFileLeft(drive + folder + entry.Name);
-        }
-    };
-    // A name settled on one side stays held there (taken or a leftover), so the order does not matter.
-    settle(FSettings.DestDrive, destDir, dest, src);
-    settle(FSettings.SrcDrive, dir, src, dest);
-}
-
 void cScanner::TakeFile(const QString& drive, const QString& dir, cDirEntry& entry, cSide& side,
-                        bool snapshotMode)
+                        bool snapshotMode, bool incomplete)
 {
     QString name = entry.Name;
     if (!name.contains(u'.'))
@@ -607,6 +586,7 @@ void cScanner::TakeFile(const QString& drive, const QString& dir, cDirEntry& ent
     record.Info.LastWriteTime =
         FSettings.UseUTC ? utc : UtcToLocalFileTime(FileTime(utc), FUtcOffset).Ticks();
     record.Info.Size = entry.Size;
+    record.Incomplete = incomplete;
     side.Files[category].push_back(std::move(record));
 }
 
@@ -725,7 +705,9 @@ bool cScanner::DecideEntry(int row, const QString& dir, const QString& destDir, 
         ++FFilesListed[0];
     if (dest.Exists())
         ++FFilesListed[1];
-    if (FSettings.DirZlib && dest.Exists() && !snapshotMode) {
+    const bool incomplete = (pair.Src && pair.Src->Incomplete) || (pair.Dest && pair.Dest->Incomplete);
+    // A half-written compressed file's header tells nothing that counts: it is copied again anyway.
+    if (FSettings.DirZlib && dest.Exists() && !snapshotMode && !(pair.Dest && pair.Dest->Incomplete)) {
         const std::int64_t size = FHooks.ReadCompressedSize(FSettings.DestDrive + destDir + pair.Dest->Name);
         if (Canceled || size < 0)
             return false;
@@ -742,8 +724,10 @@ bool cScanner::DecideEntry(int row, const QString& dir, const QString& destDir, 
     const int cmp = CompareStamps(src.LastWriteTime, dest.LastWriteTime, FSettings.Tolerance);
     const QString& name = pair.Src ? pair.Src->Name : pair.Dest->Name;
     std::uint16_t flags = 0;
-    if (!FDecider.Decide(category, {dir, destDir, name, src, dest, pair.Dest ? &pair.Dest->Name : nullptr},
-                         cmp, snapshotMode, flags))
+    const bool decided =
+        FDecider.Decide(category, {dir, destDir, name, src, dest, pair.Dest ? &pair.Dest->Name : nullptr},
+                        cmp, snapshotMode, flags);
+    if (incomplete ? !DecideIncomplete(category, pair, decided, flags) : !decided)
         return false;
     if (FKeepingRoot) {
         ++FHeldActions;
@@ -764,6 +748,39 @@ bool cScanner::DecideEntry(int row, const QString& dir, const QString& destDir, 
     if (pair.Src && pair.Dest && pair.Dest->Name != name)
         candidate->DestName = pair.Dest->Name;
     FOutput.Candidates.Add(std::move(candidate));
+    return true;
+}
+
+// A pair or orphan with a file that an earlier copy left half written: that file is copied again from
+// the other side where the run may change it, whatever the times and sizes say, and nothing is ever
+// copied from it. Deletions stand as decided, without the checks that would ask about them.
+bool cScanner::DecideIncomplete(cMaskCategory category, const cPair& pair, bool decided,
+                                std::uint16_t& flags) const
+{
+    const cDecisionSettings& d = FSettings.Decisions;
+    const bool srcIncomplete = pair.Src && pair.Src->Incomplete;
+    const bool destIncomplete = pair.Dest && pair.Dest->Incomplete;
+    const std::uint16_t marks =
+        (srcIncomplete ? cfSrcIncomplete : 0) | (destIncomplete ? cfDestIncomplete : 0);
+    const auto skip = [&] {
+        if (!d.ListSkip)
+            return false;
+        flags = cfSkip | marks;
+        return true;
+    };
+    if (category == cMaskCategory::Delete || !pair.Src || !pair.Dest || (srcIncomplete && destIncomplete)) {
+        if (!decided)
+            return false;
+        const bool copiesFromIt =
+            ((flags & cfForward) && srcIncomplete) || ((flags & cfBackward) && destIncomplete);
+        if (copiesFromIt || (srcIncomplete && destIncomplete && (flags & (cfForward | cfBackward))))
+            return skip();
+        flags = std::uint16_t((flags & ~(cfSizeDifference | cfDoubleModification)) | marks);
+        return true;
+    }
+    if (destIncomplete ? !d.TouchDest : !d.TouchSrc)
+        return skip();
+    flags = std::uint16_t((destIncomplete ? cfForward : cfBackward) | cfContents | marks);
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "model/RunModel.h"
 #include "platform/DirectoryListing.h"
 #include "platform/ErrorCodes.h"
+#include "platform/WriteJournal.h"
 
 #include <QString>
 #include <QStringList>
@@ -66,9 +67,13 @@
 //   gets an action (no deletions, no copies into it), its rows are kept from the directory phases, the
 //   files of the other side below it are counted and reported with it as one error, and the run writes
 //   no snapshot. A search entry's own folder is checked before it is listed (FolderNotReady).
-// - A file of the safe copy's own temporary naming is neither a source nor an orphan. On a side the
-//   run may change, in a folder whose files it takes, it is handed to the hooks as a leftover (a run
-//   killed before its rename leaves one).
+// - A file that the journal of an earlier run lists as its temporary file, still there because it
+//   could not be removed, is left out. A file of that form of name that no journal lists is a user's
+//   file like any other.
+// - A file that an earlier run was writing in place when it was cut short (the journal lists it, and it
+//   does not carry what the finished copy would) is incomplete: it never wins, goes through no check
+//   of sizes or double modification, is never copied to the other side, and is copied again from the
+//   other side where the run may change it.
 
 // Everything the scan reads of the run's settings, expanded.
 struct cScanSettings
@@ -93,6 +98,9 @@ struct cScanSettings
     // (the same results, more slowly).
     bool ListAhead = true;
     cDecisionSettings Decisions; // TouchSrc and TouchDest also choose the mask categories
+    // From the journal of writes in progress (WriteJournal.h); none when empty.
+    const cJournalIndex* IncompleteFiles = nullptr;
+    const cJournalIndex* TemporaryFiles = nullptr;
 };
 
 // What can be left out of a listing, and why.
@@ -154,8 +162,6 @@ public:
     // A folder below a search entry where a volume belongs while nothing is mounted there, and how many
     // files of the other side below it were left as they are (the scan counts one error).
     virtual void VolumeAway(const QString& path, int count) { (void)path, (void)count; }
-    // A file named as the safe copy's temporary files are, which the run may remove.
-    virtual void TemporaryFileLeft(const QString& path) = 0;
     // Left out without counting an error.
     virtual void LeftOut(const QString& path, cLeftOut why) = 0;
     // Services that report (and count, and cancel) on their own.
@@ -233,17 +239,18 @@ private:
     cErrorCode Fetch(int side, const QString& drive, const QString& dir, int& ticket,
                      std::vector<cDirEntry>& entries);
     cErrorCode List(int sideIndex, const QString& drive, const QString& dir, int& ticket, cSide& side,
-                    bool excluded, bool snapshotMode, bool mayChange);
+                    bool excluded, bool snapshotMode);
     bool Listed(cErrorCode code, bool root, const QString& path, int side);
     bool KeepsMissingRoot(const QString& dir, const QString& destDir) const;
     bool RootNotReady(const QString& dir, const QString& destDir, int sides, cTickets& tickets);
     void HoldEmptySide(const QString& dir, const QString& destDir, int firstRow, int firstCandidate,
                        bool deletes);
     void TakeEntry(const QString& drive, const QString& dir, cDirEntry& entry, cSide& side, bool excluded,
-                   bool snapshotMode, bool mayChange);
-    void TakeFile(const QString& drive, const QString& dir, cDirEntry& entry, cSide& side, bool snapshotMode);
-    void SettleLeftovers(const QString& dir, const QString& destDir, cSide& src, cSide& dest,
-                         bool snapshotMode);
+                   bool snapshotMode);
+    void TakeFile(const QString& drive, const QString& dir, cDirEntry& entry, cSide& side, bool snapshotMode,
+                  bool incomplete = false);
+    bool DecideIncomplete(cMaskCategory category, const cPair& pair, bool decided,
+                          std::uint16_t& flags) const;
     struct cTwinReport
     {
         QString Path;

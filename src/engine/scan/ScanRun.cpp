@@ -14,7 +14,6 @@
 #include "model/Ui.h"
 #include "platform/NativePath.h"
 #include "platform/ProcMounts.h"
-#include "platform/UnusedFile.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -22,6 +21,9 @@
 #include <algorithm>
 
 namespace {
+
+const cJournalIndex* JournalIncomplete = nullptr;
+const cJournalIndex* JournalTemporaries = nullptr;
 
 int ListingFailures = 0;
 cErrorCode FirstListingFailure = 0;
@@ -102,6 +104,12 @@ std::int64_t ReadCompressedSize(const QString& fileName)
 
 // --- Settings ------------------------------------------------------------------------------------------
 
+void SetJournalIndexes(const cJournalIndex* incomplete, const cJournalIndex* temporaries)
+{
+    JournalIncomplete = incomplete;
+    JournalTemporaries = temporaries;
+}
+
 cScanSettings ScanSettingsFromParameters()
 {
     const cParameters& p = Parameters;
@@ -144,6 +152,8 @@ cScanSettings ScanSettingsFromParameters()
     d.SizeDifferencesFactor = p.SizeDifferencesFactor;
     d.LastRun = p.LastRun.Ticks();
     d.CompareProperties = p.CompareProperties;
+    s.IncompleteFiles = JournalIncomplete;
+    s.TemporaryFiles = JournalTemporaries;
     return s;
 }
 
@@ -324,19 +334,6 @@ bool cRunScanHooks::FolderNotReady(const QString& path, bool& waited)
         if (Canceled)
             return true;
     }
-}
-
-// A run killed between writing a safe copy and renaming it leaves the temporary file; nothing else
-// would ever remove it. One that is open is still being written (by another run of the program). It
-// goes where the profile sends deleted files: the name alone cannot prove it is not a user's.
-void cRunScanHooks::TemporaryFileLeft(const QString& path)
-{
-    const QString native = ToNativePath(path);
-    bool removed = false;
-    if (!native.isEmpty())
-        RemoveFileIfUnused(native, removed, Parameters.Recycle);
-    if (removed)
-        LogEntry(QStringLiteral("TEMPDELETED"), {path});
 }
 
 void cRunScanHooks::LeftOut(const QString& path, cLeftOut why)
@@ -523,7 +520,6 @@ public:
     void DeletionsHeldBack(const QString&, int) override {}
     void MissingRootKept(const QString&, int) override {}
     void VolumeAway(const QString&, int) override {}
-    void TemporaryFileLeft(const QString&) override {}
     void LeftOut(const QString&, cLeftOut) override {}
     void AskInvalidStamp(const QString&, const QString&, std::uint64_t) override {}
 };

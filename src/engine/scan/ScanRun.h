@@ -8,6 +8,9 @@
 // The search phase, the snapshot's own scan and the folder grouping on the run's globals: the settings
 // object `Parameters`, the run log, the messages, the main window, the run's lists and the snapshot.
 
+// What the run's journal tells the scans of this run (Scan.h); none when both are null.
+void SetJournalIndexes(const cJournalIndex* incomplete, const cJournalIndex* temporaries);
+
 // The scan's settings from the run's copies in Parameters (CommonDirectory worked out by ShortenPaths).
 cScanSettings ScanSettingsFromParameters();
 
@@ -31,7 +34,6 @@ public:
     cVolumeWatch* Volumes() override;
     void VolumeAway(const QString& path, int count) override;
     bool FolderNotReady(const QString& path, bool& waited) override;
-    void TemporaryFileLeft(const QString& path) override;
     void LeftOut(const QString& path, cLeftOut why) override;
     void CheckDrivesAlive() override;
     std::int64_t ReadCompressedSize(const QString& path) override;

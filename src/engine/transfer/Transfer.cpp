@@ -23,7 +23,8 @@ cTransferHooks RunHooks(bool showProgress)
 cErrorCode TransferFile(const QString& Source, const QString& Target, std::int64_t& Size, int ZlibMode,
                         int AesMode, const QByteArray& Key, int KeyBits, bool SafeCopy, bool ShowProgress,
                         bool FixSize, bool* StampsCopied, bool* AttributesCopied, bool ReadOnly,
-                        std::unique_ptr<cPendingCommit>* Hold, const cSeenTarget* Seen, bool* TargetWritten)
+                        std::unique_ptr<cPendingCommit>* Hold, const cSeenTarget* Seen, bool* TargetWritten,
+                        std::function<cErrorCode(QString&)> TemporaryName)
 {
     cErrorCode code = ec::Success;
     const QString source = NativeFilePath(Source, code);
@@ -39,6 +40,7 @@ cErrorCode TransferFile(const QString& Source, const QString& Target, std::int64
     hooks.Hold = Hold;
     hooks.Seen = Seen;
     hooks.TargetWritten = TargetWritten;
+    hooks.TemporaryName = std::move(TemporaryName);
     if (Parameters.Recycle)
         hooks.RecycleTarget = [&Target] { return DeleteToRecycleBin(Target); };
     return TransferNativeFile(source, target, Size, ZlibMode, AesMode, Key, KeyBits, SafeCopy, ShowProgress,

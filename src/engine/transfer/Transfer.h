@@ -34,18 +34,21 @@ class cParameters;
 // Hold, when given: a safe copy that does not recycle stops short of its flush and rename and hands
 // them back here on success (see cPendingCommit in TransferCore.h).
 // Seen, when given: the target is checked against it at the moment it is replaced, and a target that
-// changed after the scan is left as it is (ecChangedSinceScan; see TransferNativeFile). With `Recycle`
-// the old target is checked immediately before it goes to the Recycle Bin. TargetWritten, when given:
-// whether a copy in place opened the target for writing (it then no longer is as the scan saw it).
-// Without SafeCopy the target carries IncompleteCopyTime (FileTime.h) from the moment it is emptied
-// until it has the source's stamps. A source whose size or last-write time changed while it was read
-// gives ecSourceChanged: a safe copy keeps the old target, a copy in place keeps its target with
-// IncompleteCopyTime, so that either is copied again.
+// changed after the scan is left as it is (ecChangedSinceScan; see TransferNativeFile); a target the scan
+// saw as absent is created only while none is there. With `Recycle` the old target is checked
+// immediately before it goes to the Recycle Bin. TargetWritten, when given: whether a copy in place
+// opened the target for writing (it then no longer is as the scan saw it).
+// A source whose size or last-write time changed while it was read gives ecSourceChanged: a safe copy
+// keeps the old target, a copy in place keeps its target (which the run's journal lists as
+// incomplete), so that either is copied again.
+// TemporaryName: see cTransferHooks (the run's journal names a safe copy's temporary file before it is
+// made).
 cErrorCode TransferFile(const QString& Source, const QString& Target, std::int64_t& Size, int ZlibMode,
                         int AesMode, const QByteArray& Key, int KeyBits, bool SafeCopy, bool ShowProgress,
                         bool FixSize, bool* StampsCopied = nullptr, bool* AttributesCopied = nullptr,
                         bool ReadOnly = false, std::unique_ptr<cPendingCommit>* Hold = nullptr,
-                        const cSeenTarget* Seen = nullptr, bool* TargetWritten = nullptr);
+                        const cSeenTarget* Seen = nullptr, bool* TargetWritten = nullptr,
+                        std::function<cErrorCode(QString&)> TemporaryName = {});
 
 // Compares two files byte by byte (from the medium, not the cache): 0 equal, ecSizesDiffer,
 // ecContentsDiffer, 1235 cancelled or interrupted, or the code of an open or read failure. Size: the

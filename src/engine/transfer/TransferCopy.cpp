@@ -1,7 +1,7 @@
 #include "engine/streams/AES.h"
-#include "engine/transfer/TransferCore.h"
 #include "engine/streams/TransferStreams.h"
 #include "engine/streams/ZLibEx.h"
+#include "engine/transfer/TransferCore.h"
 #include "model/ErrorText.h"
 
 #include <QRandomGenerator>
@@ -27,8 +27,6 @@ struct cChain
     TStream* Writer = nullptr;
     // Neither compressed nor encrypted: the kernel may copy the bytes itself.
     bool Plain = false;
-    // Written in place: the target keeps IncompleteCopyTime between blocks until it is complete.
-    bool InPlace = false;
 };
 
 // The write file: the target itself, or the temporary file of a safe copy.
@@ -161,8 +159,6 @@ cErrorCode CopyBlocks(cChain& c, std::int64_t& totalRead, bool showProgress, con
     for (;;) {
         std::int64_t read = 0, written = 0;
         MoveBlock(c, buffer, copyRange, read, written);
-        if (c.InPlace && written > 0)
-            c.Out->File().MarkIncomplete();
         if (read == 0)
             return ec::Success;
         totalRead += read;
@@ -192,8 +188,8 @@ void FixZlHeader(TStream& out, std::int64_t size)
 
 // Finishes the streams from the outside in, corrects the header, writes a safe copy to the disk and
 // closes the write file (a held safe copy does both later). Complete: the content is the source's as
-// it was opened, so the target may take its stamps; otherwise a target written in place keeps
-// IncompleteCopyTime. Raises on any failure.
+// it was opened, so the target may take its stamps; otherwise it keeps the time of its last write, and
+// the journal of the run tells the next run that it is not complete. Raises on any failure.
 void FinishChain(cChain& c, bool fixSize, std::int64_t totalRead, bool sync, bool close, bool complete,
                  const cTransferHooks& hooks)
 {
@@ -210,10 +206,6 @@ void FinishChain(cChain& c, bool fixSize, std::int64_t totalRead, bool sync, boo
         if (hooks.AttributesCopied)
             *hooks.AttributesCopied = stamped && c.Out->File().SetReadOnly(hooks.ReadOnly) == ec::Success;
     }
-    // Without the source's stamps the last write's time would stand: the caller's stamp step (or the
-    // next run) sees to the target.
-    if (c.InPlace && !stamped)
-        c.Out->File().MarkIncomplete();
     if (sync)
         if (const cErrorCode code = c.Out->File().Sync())
             throw EStreamError("Stream write error", code);
@@ -390,12 +382,12 @@ cErrorCode OpenTargetInPlace(const QString& target, const cSeenTarget* seen, uns
 // Permissions: the source's bits; the target gets them less the umask, as a copy made by cp does, so
 // it is never readable by more users than the source.
 cErrorCode OpenWriteFile(const QString& target, bool safeCopy, const cFileStream* source,
-                         unsigned permissions, const cSeenTarget* seenTarget, cWriteFile& write,
-                         std::unique_ptr<cFileStream>& file)
+                         unsigned permissions, cWriteFile& write, std::unique_ptr<cFileStream>& file,
+                         const cTransferHooks& hooks)
 {
     if (!safeCopy) {
         write.Path = target;
-        cErrorCode code = OpenTargetInPlace(target, seenTarget, permissions, file);
+        cErrorCode code = OpenTargetInPlace(target, hooks.Seen, permissions, file);
         if (code != ec::Success)
             return code;
         // A target that is the source under another name (a hard link) would be emptied before a
@@ -410,8 +402,6 @@ cErrorCode OpenWriteFile(const QString& target, bool safeCopy, const cFileStream
         }
         // A target of another owner keeps its bits, as with cp.
         file->SetPermissions(permissions);
-        // From here until the copy is complete the target must never look newer than its source.
-        file->MarkIncomplete();
         write.Created = true;
         return ec::Success;
     }
@@ -423,8 +413,20 @@ cErrorCode OpenWriteFile(const QString& target, bool safeCopy, const cFileStream
         const bool missing = seen == ec::Success || seen == ec::FileNotFound || seen == ec::PathNotFound;
         return ecSafeCopyTemp | (missing ? ec::BadPathName : seen);
     }
-    const cErrorCode code =
-        CreateUniqueFile(dir, SafeCopyPrefix, SafeCopySuffix, write.Path, file, permissions);
+    cErrorCode code = ec::Success;
+    if (hooks.TemporaryName) {
+        // The name is in the run's journal before the file is made; a name taken meanwhile by another
+        // file is given up for a new one, recorded in turn.
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            if ((code = hooks.TemporaryName(write.Path)) != ec::Success)
+                break;
+            code = cFileStream::Create(write.Path, cCreateMode::CreateNew, file, permissions);
+            if (code != ec::FileExists)
+                break;
+        }
+    } else {
+        code = CreateUniqueFile(dir, SafeCopyPrefix, SafeCopySuffix, write.Path, file, permissions);
+    }
     if (code != ec::Success)
         return ecSafeCopyTemp | code;
     write.Created = write.Temporary = true;
@@ -508,15 +510,13 @@ bool IsSafeCopyTempName(const QString& name)
     return true;
 }
 
-bool IsOwnSafeCopyTempName(const QString& name)
+QString NewSafeCopyTempName()
 {
-    if (!IsSafeCopyTempName(name) || !name.startsWith(SafeCopyPrefix) || !name.endsWith(SafeCopySuffix))
-        return false;
-    for (qsizetype i = SafeCopyPrefix.size(); i < SafeCopyPrefix.size() + 8; ++i) {
-        if (name[i].unicode() >= 'a')
-            return false;
-    }
-    return true;
+    return SafeCopyPrefix +
+           QStringLiteral("%1")
+               .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))
+               .toUpper() +
+           SafeCopySuffix;
 }
 
 cErrorCode TransferNativeFile(const QString& Source, const QString& Target, std::int64_t& Size, int ZlibMode,
@@ -541,13 +541,13 @@ cErrorCode TransferNativeFile(const QString& Source, const QString& Target, std:
         const int permissions = PermissionsOf(Source);
         if (permissions >= 0)
             targetPermissions = unsigned(permissions) & 0777;
-        result = OpenWriteFile(Target, true, nullptr, targetPermissions, nullptr, write, outFile);
+        result = OpenWriteFile(Target, true, nullptr, targetPermissions, write, outFile, Hooks);
     }
     if (result == ec::Success)
         result = cFileStream::OpenRead(Source, inFile);
     if (result == ec::Success && !SafeCopy) {
         targetPermissions = inFile->Permissions() & 0777;
-        result = OpenWriteFile(Target, false, inFile.get(), targetPermissions, Hooks.Seen, write, outFile);
+        result = OpenWriteFile(Target, false, inFile.get(), targetPermissions, write, outFile, Hooks);
         if (Hooks.TargetWritten)
             *Hooks.TargetWritten = result == ec::Success;
     }
@@ -556,7 +556,6 @@ cErrorCode TransferNativeFile(const QString& Source, const QString& Target, std:
         cChain chain;
         chain.In = std::make_unique<TFileStream>(std::move(inFile));
         chain.Out = std::make_unique<TFileStream>(std::move(outFile));
-        chain.InPlace = !SafeCopy;
         try {
             std::int64_t size = Size;
             std::int64_t totalRead = 0;
@@ -564,7 +563,7 @@ cErrorCode TransferNativeFile(const QString& Source, const QString& Target, std:
             result = CopyBlocks(chain, totalRead, ShowProgress, Hooks);
             // An editor saves by renaming a new file over the old one: the bytes written here went to
             // the file it replaced, and the user's file stays.
-            if (chain.InPlace && result == ec::Success && !chain.Out->File().StillAtPath()) {
+            if (!SafeCopy && result == ec::Success && !chain.Out->File().StillAtPath()) {
                 targetReplaced = true;
                 if (Hooks.TargetWritten)
                     *Hooks.TargetWritten = false;
@@ -578,8 +577,9 @@ cErrorCode TransferNativeFile(const QString& Source, const QString& Target, std:
                             Hooks);
             Size = totalRead;
             if (sourceChanged) {
-                // In place: the target stays, marked as incomplete, so the next run copies it again
-                // (removing it would make it look deleted); a safe copy keeps the old target.
+                // In place: the target stays, listed as incomplete in the run's journal, so the next run
+                // copies it again (removing it would make it look deleted); a safe copy keeps the old
+                // target.
                 if (!SafeCopy)
                     return ecSourceChanged;
                 result = ecSourceChanged;
@@ -592,7 +592,7 @@ cErrorCode TransferNativeFile(const QString& Source, const QString& Target, std:
         } catch (...) {
             result = CodeOfCurrentException();
         }
-        if (result != ec::Success && chain.InPlace && chain.Out)
+        if (result != ec::Success && !SafeCopy && chain.Out)
             targetReplaced = !chain.Out->File().StillAtPath();
     }
 

@@ -35,13 +35,13 @@ constexpr int ZlHeaderSize = 10;
 std::array<std::uint8_t, ZlHeaderSize> MakeZlHeader(std::int64_t size);
 
 // The temporary file of a safe copy lies beside its target and is named "Cpy", eight upper-case
-// hexadecimal digits and ".tmp" (Cpy0123ABCD.tmp). Only a crash can leave one behind; the scan
-// leaves such names out, in any case.
+// hexadecimal digits and ".tmp" (Cpy0123ABCD.tmp). Only a crash can leave one behind, and only the run's
+// journal tells the next run that it is one: a user's file may have such a name too.
 extern const QString SafeCopyPrefix; // "Cpy"
 extern const QString SafeCopySuffix; // ".tmp"
 bool IsSafeCopyTempName(const QString& name);
-// Exactly the form the copy gives its temporary files, the only names a later run may remove.
-bool IsOwnSafeCopyTempName(const QString& name);
+// A new name of that form, with random digits.
+QString NewSafeCopyTempName();
 
 // What the scan saw at a target, for the check made at the moment the target is replaced: a file that
 // is not as the scan saw it (another size or last-write time, or a file where the scan saw none) was
@@ -130,6 +130,10 @@ struct cTransferHooks
     // When set: whether the target was opened for writing in place, so that it is no longer as the
     // scan saw it by the copy's own doing (also after a failure).
     bool* TargetWritten = nullptr;
+    // When set, a safe copy's temporary file takes the native path this gives (beside the target), which
+    // the caller has recorded before; asked again for another when a file of that name is there. Empty:
+    // a name of the usual form is chosen.
+    std::function<cErrorCode(QString& temporaryPath)> TemporaryName;
 };
 
 // Copies Source to Target through the chain the modes select (see TransferFile in Transfer.h for the

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/ErrorCodes.h"
+#include "platform/WriteJournal.h"
+
+#include <QString>
+
+// The run's journal of writes in progress (platform/WriteJournal.h), kept in the profile's state folder
+// (model/RunStateFiles.h). At the start of a run it tells what the last run of the profile left behind:
+// its temporary files are removed, and each target it was writing in place that does not carry what the
+// finished copy would is incomplete, for the scan to copy again. During the copy phase the copies
+// still to come are recorded a batch at a time, each batch written to the medium (one flush) before
+// the first byte of its first copy; what a batch recorded is forgotten once its copies are over.
+
+// Opens the journal and settles what the last run left. False when the run cannot keep one (another
+// run of this profile holds it, or it cannot be written): that is logged and counted, and the run is
+// cancelled. Without a settings folder there is no journal, and the run goes on without one.
+bool OpenRunJournal();
+// Writes what is still in progress (the incomplete targets that this run did not copy again) and
+// closes the journal; removes it when nothing is.
+void CloseRunJournal();
+
+// Whether this run keeps a journal (it does not without a settings folder).
+bool RunJournalKept();
+
+// Targets that the last run left incomplete, and its temporary files that are still there (the scan
+// leaves those out).
+const cJournalIndex& IncompleteTargets();
+const cJournalIndex& LeftTemporaryFiles();
+
+// Before candidate i's copy writes anything: makes sure it is recorded, recording the batch of copies
+// from it on when it is not (one flush). 0 or why the journal could not be written.
+cErrorCode RecordCopy(int i);
+// The native path that candidate i's safe copy gives its temporary file (recorded by RecordCopy); asked
+// again when that name was taken, it records another (one flush).
+cErrorCode RecordedTemporaryName(int i, QString& path);
+// Candidate i's copy is over: its target is whole, or as it was, or gone (LeftIncomplete false), or its
+// target was left half written (a copy in place whose source changed while it was read).
+void CopyOver(int i, bool leftIncomplete = false);

@@ -1,0 +1,344 @@
+#include "engine/RunTestFixture.h"
+#include "engine/streams/CompressedSize.h"
+#include "engine/transfer/TransferCore.h"
+#include "model/RunStateFiles.h"
+#include "platform/NativePath.h"
+#include "platform/WriteJournal.h"
+
+#include <QCryptographicHash>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+// The journal of writes in progress, as users meet it: a run killed in the middle of its copies, the
+// half-written file read by another program, then the next two runs. Whatever the times and sizes of
+// what the kill left say, it is copied again whole, never copied back, never kept; and only files
+// that the journal names are removed as the program's own.
+
+namespace {
+QDateTime Day(int day)
+{
+    return QDateTime(QDate(2026, 3, day), QTime(12, 0), Qt::UTC);
+}
+
+QDateTime LastWrite(const QString& nativePath)
+{
+    return QFileInfo(nativePath).lastModified().toUTC();
+}
+
+QByteArray Digest(const QByteArray& data)
+{
+    return QCryptographicHash::hash(data, QCryptographicHash::Sha1);
+}
+
+// What a file holds: itself, or decoded when the destination stores files compressed.
+QByteArray Content(const QString& path, bool compressed, const QString& scratch)
+{
+    if (!compressed) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QFile::remove(scratch);
+    std::int64_t size = 0;
+    if (TransferNativeFile(path, scratch, size, ZlibDecompress, AesNone, {}, 0, false, false, false, {}) != 0)
+        return "not decompressed";
+    QFile f(scratch);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Reads a file as another program would, and sets its access time to now as a reader does where access
+// times are kept strictly (relatime may leave it).
+void ReadAsAnotherProgram(const QString& path)
+{
+    QProcess cat;
+    cat.setStandardOutputFile(QProcess::nullDevice());
+    cat.start(QStringLiteral("cat"), {path});
+    ASSERT_TRUE(cat.waitForFinished(30000));
+    ASSERT_EQ(cat.exitCode(), 0);
+    const timespec times[2] = {{0, UTIME_NOW}, {0, UTIME_OMIT}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW), 0);
+}
+
+struct cKillCase
+{
+    const char* Name;
+    bool SafeCopy;
+    bool Compressed;
+    bool TwoWay;
+    int KillAtBlock; // the progress report of the run's copies at which it is killed (two blocks a file)
+};
+
+std::string KillName(const ::testing::TestParamInfo<cKillCase>& info)
+{
+    return info.param.Name;
+}
+
+const cKillCase KillCases[] = {
+    // 1: a.bin half written; 2: a.bin's bytes all written, without its stamps; 3: a.bin complete, b.bin
+    // half written.
+    {"InPlaceOneWayHalf", false, false, false, 1},       {"InPlaceOneWayUnstamped", false, false, false, 2},
+    {"InPlaceOneWaySecondFile", false, false, false, 3}, {"InPlaceTwoWayHalf", false, false, true, 1},
+    {"InPlaceTwoWayUnstamped", false, false, true, 2},   {"InPlaceTwoWaySecondFile", false, false, true, 3},
+    {"CompressedOneWayHalf", false, true, false, 1},     {"CompressedOneWayUnstamped", false, true, false, 2},
+    {"CompressedTwoWayHalf", false, true, true, 1},      {"CompressedTwoWaySecondFile", false, true, true, 3},
+    {"SafeCopyOneWayHalf", true, false, false, 1},       {"SafeCopyTwoWaySecondFile", true, false, true, 3},
+    {"SafeCompressedTwoWayHalf", true, true, true, 1},
+};
+} // namespace
+
+class RunJournal : public RunTest
+{
+protected:
+    void SetUp() override
+    {
+        RunTest::SetUp();
+        Parameters.Problem4Message = false;
+    }
+
+    QString JournalPath() const
+    {
+        return ToNativePath(RunStateFileName(Parameters, QStringLiteral(".journal")));
+    }
+
+    void PlantJournal(const QByteArray& data)
+    {
+        QDir().mkpath(QFileInfo(JournalPath()).path());
+        QFile f(JournalPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(data);
+    }
+
+    QStringList DestNames() const { return QDir(Dest.Root()).entryList(QDir::Files | QDir::Hidden); }
+};
+
+class RunJournalKill : public RunJournal, public ::testing::WithParamInterface<cKillCase>
+{
+};
+
+TEST_P(RunJournalKill, AKilledCopyIsCopiedAgainWholeAndNeverBack)
+{
+    const cKillCase& k = GetParam();
+    cParameters& p = Parameters;
+    p.SafeCopy = k.SafeCopy;
+    p.DirZlib = k.Compressed;
+    if (k.TwoWay) {
+        p.TouchSrc = true;
+        p.OrphanModeB = omLookup;
+    }
+    // Sizes far apart would be held by a question of their own: close sizes, and the check on.
+    p.SizeDifferencesCompare = true;
+    p.SizeDifferencesFactor = 3;
+    p.SizeDifferencesWarn = true;
+    const qint64 size = CopyBlockSize + 4096;
+    for (const char* name : {"a.bin", "b.bin"}) {
+        QFile src(Src.File(name, "head"));
+        ASSERT_TRUE(src.resize(size));
+        ASSERT_TRUE(src.open(QIODevice::ReadWrite));
+        src.seek(size - 4);
+        src.write(name, 4);
+        src.close();
+        Src.SetTime(name, Day(5));
+        if (k.Compressed) {
+            // An older version, stored compressed as the destination keeps its files.
+            const QString old = Home.File(QStringLiteral("old"), QByteArray(int(size - 8192), 'o'));
+            std::int64_t oldSize = size - 8192;
+            ASSERT_EQ(TransferNativeFile(old, Dest.Path(name), oldSize, ZlibCompress, AesNone, {}, 0, false,
+                                         false, false, {}),
+                      0u);
+        } else {
+            QFile dest(Dest.File(name, "old version"));
+            ASSERT_TRUE(dest.resize(size - 8192));
+        }
+        Dest.SetTime(name, Day(1));
+    }
+    const QByteArray srcDigest = Digest(Content(Src.Path("a.bin"), false, {}));
+
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            Ui.At(
+                "ShowCopyProgress", [] { std::raise(SIGKILL); }, k.KillAtBlock);
+            Run();
+        },
+        ::testing::KilledBySignal(SIGKILL), "");
+    // What the kill left is read by another program, and by the scan's own read of a stored header.
+    for (const char* name : {"a.bin", "b.bin"}) {
+        ReadAsAnotherProgram(Dest.Path(name));
+        if (k.Compressed) {
+            std::int64_t stored = 0;
+            cErrorCode code = 0;
+            ReadZlHeader(Dest.Path(name), stored, code);
+        }
+    }
+    if (k.SafeCopy) {
+        EXPECT_GE(DestNames().size(), 3) << "the temporary file of the copy cut short is there";
+    }
+
+    const QString scratch = Home.Path(QStringLiteral("decoded"));
+    for (int run = 2; run <= 3; ++run) {
+        SCOPED_TRACE(run);
+        EXPECT_EQ(Run(), rsSuccess) << LogText().toStdString();
+        EXPECT_TRUE(Ui.CheckDialogs.empty()) << "no question about what the kill left";
+        EXPECT_EQ(RunCounters.FilesBackward, 0) << LogText().toStdString();
+        if (run == 2) {
+            // In place, the half-written file is copied again; a complete one is not.
+            const int expected = k.KillAtBlock == 3 && !k.SafeCopy ? 1 : 2;
+            EXPECT_EQ(RunCounters.FilesForward, expected) << LogText().toStdString();
+        } else {
+            EXPECT_EQ(RunCounters.FilesForward, 0) << LogText().toStdString();
+        }
+        for (const char* name : {"a.bin", "b.bin"}) {
+            SCOPED_TRACE(name);
+            EXPECT_EQ(QFileInfo(Src.Path(name)).size(), size);
+            EXPECT_EQ(LastWrite(Src.Path(name)), Day(5));
+            EXPECT_EQ(Content(Dest.Path(name), k.Compressed, scratch).size(), size);
+            EXPECT_EQ(LastWrite(Dest.Path(name)), Day(5));
+        }
+        EXPECT_EQ(Digest(Content(Dest.Path("a.bin"), k.Compressed, scratch)), srcDigest);
+        EXPECT_EQ(Digest(Content(Src.Path("a.bin"), false, {})), srcDigest);
+        EXPECT_EQ(DestNames(), QStringList({"a.bin", "b.bin"})) << "no temporary file is left";
+    }
+    EXPECT_FALSE(QFile::exists(JournalPath())) << "nothing is left in progress";
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, RunJournalKill, ::testing::ValuesIn(KillCases), KillName);
+
+// A copy cut short at a tenth of its source's size is not a size difference to ask about (whose answer
+// would skip it, run after run): it is copied again, one-way and two-way, and never copied back although
+// it is newer.
+TEST_F(RunJournal, ATargetCutShortAtATenthIsCopiedAgain)
+{
+    for (const bool twoWay : {false, true}) {
+        SCOPED_TRACE(twoWay);
+        cParameters& p = Parameters;
+        p.SafeCopy = false;
+        p.TouchSrc = twoWay;
+        p.OrphanModeB = omLookup;
+        p.SizeDifferencesCompare = true;
+        p.SizeDifferencesFactor = 3;
+        p.SizeDifferencesWarn = true;
+        const QString name = twoWay ? "two.txt" : "one.txt";
+        Src.FileOfSize(name, 10000);
+        Src.SetTime(name, Day(5));
+        Dest.FileOfSize(name, 1000);
+        Dest.SetTime(name, Day(9)); // the time of the kill
+        cJournalEntry e;
+        e.Target = Dest.Path(name);
+        e.Size = 10000;
+        e.Time = FileTimeFromQDateTime(Day(5));
+        PlantJournal(FormatJournal({e}));
+
+        EXPECT_EQ(Run(), rsSuccess) << LogText().toStdString();
+        EXPECT_TRUE(Ui.CheckDialogs.empty());
+        EXPECT_EQ(RunCounters.FilesForward, 1);
+        EXPECT_EQ(RunCounters.FilesBackward, 0);
+        EXPECT_EQ(Dest.Read(name), Src.Read(name));
+        EXPECT_EQ(QFileInfo(Src.Path(name)).size(), 10000);
+        EXPECT_TRUE(
+            LogText().contains("was left half written by a copy that was cut short; it is copied again"));
+        EXPECT_FALSE(QFile::exists(JournalPath()));
+        QFile::remove(Src.Path(name));
+        QFile::remove(Dest.Path(name));
+    }
+}
+
+// A file the journal lists as incomplete whose source is gone is never copied to the other side.
+TEST_F(RunJournal, AnIncompleteOrphanIsNeverCopiedBack)
+{
+    Parameters.TouchSrc = true;
+    Parameters.OrphanModeB = omForwardBackward;
+    Dest.File("half.txt", "half");
+    Dest.SetTime("half.txt", Day(9));
+    cJournalEntry e;
+    e.Target = Dest.Path("half.txt");
+    e.Size = 10;
+    e.Time = FileTimeFromQDateTime(Day(5));
+    PlantJournal(FormatJournal({e}));
+    for (int run = 1; run <= 2; ++run) {
+        EXPECT_EQ(Run(), rsSuccess) << LogText().toStdString();
+        EXPECT_FALSE(Src.Exists("half.txt")) << run;
+        EXPECT_EQ(Dest.Read("half.txt"), "half");
+    }
+    EXPECT_TRUE(QFile::exists(JournalPath())) << "it stays listed until it is made whole";
+}
+
+// Only the journal makes a file the program's own: a user's file named like a temporary file is backed
+// up, synchronised and kept like any other, on either side; the one the journal names is removed.
+TEST_F(RunJournal, OnlyTemporaryFilesTheJournalNamesAreRemoved)
+{
+    for (const bool twoWay : {false, true}) {
+        SCOPED_TRACE(twoWay);
+        Parameters.TouchSrc = twoWay;
+        Parameters.OrphanModeB = omLookup;
+        Src.File("Cpy12345678.tmp", "the user's, on the source");
+        Dest.File("CpyABCDEF01.tmp", "the user's, on the destination");
+        Dest.File("Cpy0123ABCD.tmp", "left by a run");
+        cJournalEntry e;
+        e.Target = Dest.Path("a.txt");
+        e.Size = 1;
+        e.Time = FileTimeFromQDateTime(Day(5));
+        e.Temporary = Dest.Path("Cpy0123ABCD.tmp");
+        PlantJournal(FormatJournal({e}));
+        for (int run = 1; run <= 2; ++run) {
+            SCOPED_TRACE(run);
+            EXPECT_EQ(Run(), rsSuccess) << LogText().toStdString();
+            EXPECT_FALSE(Dest.Exists("Cpy0123ABCD.tmp"));
+            EXPECT_EQ(Src.Read("Cpy12345678.tmp"), "the user's, on the source");
+            EXPECT_EQ(Dest.Read("Cpy12345678.tmp"), "the user's, on the source");
+            EXPECT_EQ(Dest.Read("CpyABCDEF01.tmp"), "the user's, on the destination");
+            EXPECT_EQ(Src.Exists("CpyABCDEF01.tmp"), twoWay);
+        }
+        EXPECT_EQ(LogText().count("Temporary file deleted:"), twoWay ? 2 : 1);
+        for (const char* name : {"Cpy12345678.tmp", "CpyABCDEF01.tmp"}) {
+            QFile::remove(Src.Path(name));
+            QFile::remove(Dest.Path(name));
+        }
+    }
+}
+
+// A journal cut short by a kill gives the lines written whole; one that is not a journal at all makes
+// the program remove nothing, and says so.
+TEST_F(RunJournal, ATruncatedOrUnreadableJournalRemovesNothingItDoesNotName)
+{
+    Src.File("a.txt", "a");
+    Dest.File("Cpy00000001.tmp", "named in a whole line");
+    Dest.File("Cpy00000002.tmp", "named in the line cut short");
+    std::vector<cJournalEntry> entries(2);
+    for (int k = 0; k < 2; ++k) {
+        entries[k].Target = Dest.Path("a.txt");
+        entries[k].Size = 1;
+        entries[k].Time = FileTimeFromQDateTime(Day(5));
+        entries[k].Temporary = Dest.Path(QStringLiteral("Cpy0000000%1.tmp").arg(k + 1));
+    }
+    const QByteArray whole = FormatJournal(entries);
+    // Cut in the middle of the second entry's line.
+    PlantJournal(whole.left(whole.indexOf("Cpy00000002.tmp") + 5));
+    EXPECT_EQ(Run(), rsSuccess) << LogText().toStdString();
+    EXPECT_FALSE(Dest.Exists("Cpy00000001.tmp"));
+    EXPECT_EQ(Dest.Read("Cpy00000002.tmp"), "named in the line cut short");
+
+    PlantJournal(QByteArray("\0\0\0\0W 1 2 - - ", 16) + Dest.Path("Cpy00000002.tmp").toUtf8());
+    EXPECT_EQ(Run(), rsErrors) << LogText().toStdString();
+    EXPECT_TRUE(LogText().contains("ERROR: The journal of writes in progress")) << LogText().toStdString();
+    EXPECT_TRUE(LogText().contains("cannot be read; nothing is removed for it"));
+    EXPECT_EQ(Dest.Read("Cpy00000002.tmp"), "named in the line cut short");
+    EXPECT_EQ(Dest.Read("a.txt"), "a");
+}
+
+// A journal that cannot be kept (a link planted at its name) stops the run before anything is written,
+// and what the link points to stays as it was.
+TEST_F(RunJournal, NothingIsWrittenWithoutAJournal)
+{
+    Src.File("a.txt", "a");
+    const QString elsewhere = Home.File("elsewhere", "someone's");
+    QDir().mkpath(QFileInfo(JournalPath()).path());
+    ASSERT_EQ(
+        ::symlink(QFile::encodeName(elsewhere).constData(), QFile::encodeName(JournalPath()).constData()), 0);
+    EXPECT_EQ(Run(), rsErrors) << LogText().toStdString();
+    EXPECT_TRUE(LogText().contains("cannot be kept, so nothing is written")) << LogText().toStdString();
+    EXPECT_FALSE(Dest.Exists("a.txt"));
+    EXPECT_EQ(Home.Read("elsewhere"), "someone's");
+}
