@@ -320,7 +320,7 @@ TEST_F(RunJournal, ATruncatedOrUnreadableJournalRemovesNothingItDoesNotName)
     EXPECT_FALSE(Dest.Exists("Cpy00000001.tmp"));
     EXPECT_EQ(Dest.Read("Cpy00000002.tmp"), "named in the line cut short");
 
-    PlantJournal(QByteArray("\0\0\0\0W 1 2 - - ", 16) + Dest.Path("Cpy00000002.tmp").toUtf8());
+    PlantJournal(QByteArray("\0\0\0\0W 1 2 - - ", 14) + Dest.Path("Cpy00000002.tmp").toUtf8());
     EXPECT_EQ(Run(), rsErrors) << LogText().toStdString();
     EXPECT_TRUE(LogText().contains("ERROR: The journal of writes in progress")) << LogText().toStdString();
     EXPECT_TRUE(LogText().contains("cannot be read; nothing is removed for it"));
