@@ -46,7 +46,6 @@ public:
     void RootMissing(const QString&) override { ++Failures; }
     void DeletionsHeldBack(const QString&, int) override { ++Failures; }
     void MissingRootKept(const QString&, int) override { ++Failures; }
-    void TemporaryFileLeft(const QString&) override {}
     void CheckDrivesAlive() override {}
     std::int64_t ReadCompressedSize(const QString&) override { return -1; }
     void AskInvalidStamp(const QString&, const QString&, std::uint64_t) override { ++Failures; }

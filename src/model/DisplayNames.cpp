@@ -32,6 +32,8 @@ QString Shown(const QString& text, bool lines)
 {
     const auto plain = [lines](QChar ch) {
         const char16_t c = ch.unicode();
+        if (c >= 0x20 && c < 0x7F)
+            return true;
         const bool control = IsControl(c) && !(lines && (c == u'\r' || c == u'\n' || c == u'\t'));
         return !control && !IsMappedCharacter(c) && !IsCarriedByte(c);
     };

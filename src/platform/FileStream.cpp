@@ -51,7 +51,8 @@ cErrorCode OpenFault(const QString& nativePath, int flags)
 int OpenFile(const QString& nativePath, int flags, mode_t mode)
 {
     cPathAt at;
-    if (const cErrorCode code = ResolvePathAt(nativePath, at)) {
+    const bool reads = !(flags & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC));
+    if (const cErrorCode code = ResolvePathAt(nativePath, at, reads ? cFolderUse::Read : cFolderUse::Change)) {
         errno = 0;
         FolderFailure = code;
         return -1;

@@ -73,13 +73,18 @@ public:
         Roots.clear();
     }
 
-    cErrorCode Folder(const QString& dir, cHeldFolder& held)
+    cErrorCode Folder(const QString& dir, cHeldFolder& held, cFolderUse use = cFolderUse::Change)
     {
         held.reset();
         const QString* root = RootOf(dir);
         for (std::size_t k = Entries.size(); k-- > 0;) {
             if (Entries[k].Path != dir)
                 continue;
+            if (use == cFolderUse::Read && Entries[k].Visit != Visit) {
+                Entries[k].Used = ++Tick;
+                held = Entries[k].Held;
+                return ec::Success;
+            }
             if (Entries[k].Visit == Visit || StillThere(Entries[k])) {
                 Entries[k].Visit = Visit;
                 Entries[k].Used = ++Tick;
@@ -284,7 +289,7 @@ unsigned cFolderHandleScope::Current()
     return FolderHandles.Scopes > 0 ? FolderHandles.Generation : 0;
 }
 
-cErrorCode ResolvePathAt(const QString& nativePath, cPathAt& at)
+cErrorCode ResolvePathAt(const QString& nativePath, cPathAt& at, cFolderUse use)
 {
     QString folder, name;
     if (FolderHandles.Scopes == 0 || !SplitFolder(nativePath, folder, name)) {
@@ -294,7 +299,7 @@ cErrorCode ResolvePathAt(const QString& nativePath, cPathAt& at)
         return ec::Success;
     }
     cHeldFolder held;
-    if (const cErrorCode code = FolderHandles.Folder(folder, held))
+    if (const cErrorCode code = FolderHandles.Folder(folder, held, use))
         return code;
     at.Dir = held->Fd;
     at.Name = NativePathBytes(name);

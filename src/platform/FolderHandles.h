@@ -57,9 +57,18 @@ struct cPathAt
     std::shared_ptr<const void> Held;
 };
 
+// What a call does in the folder it resolves.
+enum class cFolderUse
+{
+    Change, // creates, writes, renames or removes there: the folder is checked once per visit
+    Read,   // only reads a file: a folder this scope opened is used as it is, unchecked. It is the
+            // folder the run listed (a folder put at its path since holds files the run never saw),
+            // and a change that follows in the same visit still checks it.
+};
+
 // Resolves the folder part of a native path (see cFolderHandleScope). 0, or why the folder cannot be
 // reached: 2 or 3 when something on the way is missing, 267 for a link where a folder was expected.
-cErrorCode ResolvePathAt(const QString& nativePath, cPathAt& at);
+cErrorCode ResolvePathAt(const QString& nativePath, cPathAt& at, cFolderUse use = cFolderUse::Change);
 
 // Resolves the two paths of one call (a rename, a link): when resolving the second finds that the
 // first one's folder left its path (it was replaced, or a folder above it was), the first is resolved

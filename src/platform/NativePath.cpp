@@ -127,8 +127,17 @@ thread_local cKnownFolders KnownFolders;
 const cKnownFolder& FolderNames(QStringView folder)
 {
     cKnownFolders& known = KnownFolders;
+    // Folders of one run share their start: compared from the end, a different one shows at once.
+    const auto same = [folder](const QString& model) {
+        if (model.size() != folder.size())
+            return false;
+        for (qsizetype k = folder.size(); k-- > 0;)
+            if (model[k] != folder[k])
+                return false;
+        return true;
+    };
     for (std::size_t i = 0; i < known.Used; ++i) {
-        if (known.Folders[i].Model == folder)
+        if (same(known.Folders[i].Model))
             return known.Folders[i];
     }
     cKnownFolder& f = known.Folders[known.Next];

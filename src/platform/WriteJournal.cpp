@@ -19,9 +19,26 @@ QByteArray Check(QByteArrayView line)
     return QByteArray::number(qChecksum(line, Qt::ChecksumIso3309), 16).rightJustified(4, '0');
 }
 
-QByteArray EncodePath(const QString& nativePath)
+// A path's bytes with every byte but letters, digits, "-._~" and "/" written as %XX.
+void AppendPath(QByteArray& out, const QString& nativePath)
 {
-    return NativePathBytes(nativePath).toPercentEncoding("/");
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    const QByteArray bytes = NativePathBytes(nativePath);
+    const qsizetype start = out.size();
+    out.resize(start + 3 * bytes.size());
+    char* to = out.data() + start;
+    for (const char ch : bytes) {
+        const auto c = static_cast<unsigned char>(ch);
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+            c == '_' || c == '~' || c == '/') {
+            *to++ = char(c);
+        } else {
+            *to++ = '%';
+            *to++ = Hex[c >> 4];
+            *to++ = Hex[c & 0xF];
+        }
+    }
+    out.truncate(to - out.data());
 }
 
 QString DecodePath(const QByteArray& field)
@@ -82,21 +99,48 @@ bool Stat(const QString& nativePath, struct stat& st)
 
 QByteArray FormatJournal(const std::vector<cJournalEntry>& entries)
 {
-    QByteArray out = Header + '\n';
-    const auto line = [&out](const QByteArray& body) { out += body + ' ' + Check(body) + '\n'; };
+    QByteArray out;
+    out.reserve(Header.size() + 1 + qsizetype(entries.size()) * 160 + 32);
+    out += Header;
+    out += '\n';
+    // Each line is made in one buffer: a batch holds thousands.
+    QByteArray body;
+    body.reserve(512);
+    QByteArray number;
+    const auto append = [&body, &number](auto value) { body += number.setNum(value); };
+    const auto line = [&out, &body] {
+        out += body;
+        out += ' ';
+        out += Check(body);
+        out += '\n';
+    };
     for (const cJournalEntry& e : entries) {
-        QByteArray body =
-            "W " + QByteArray::number(e.Size) + ' ' + QByteArray::number(qulonglong(e.Time.Ticks()));
-        if (e.HadTarget)
-            body +=
-                ' ' + QByteArray::number(e.OldSize) + ' ' + QByteArray::number(qulonglong(e.OldTime.Ticks()));
-        else
+        body.clear();
+        body += "W ";
+        append(e.Size);
+        body += ' ';
+        append(qulonglong(e.Time.Ticks()));
+        if (e.HadTarget) {
+            body += ' ';
+            append(e.OldSize);
+            body += ' ';
+            append(qulonglong(e.OldTime.Ticks()));
+        } else {
             body += " - -";
-        body += ' ' + EncodePath(e.Target) + ' ' +
-                (e.Temporary.isEmpty() ? QByteArray("-") : EncodePath(e.Temporary));
-        line(body);
+        }
+        body += ' ';
+        AppendPath(body, e.Target);
+        body += ' ';
+        if (e.Temporary.isEmpty())
+            body += '-';
+        else
+            AppendPath(body, e.Temporary);
+        line();
     }
-    line("end " + QByteArray::number(qulonglong(entries.size())));
+    body.clear();
+    body += "end ";
+    append(qulonglong(entries.size()));
+    line();
     return out;
 }
 

@@ -1,8 +1,11 @@
 #include "model/Times.h"
+#include "model/Variables.h"
 #include "support/FakeClock.h"
 #include "support/ScriptedUi.h"
 
 #include <gtest/gtest.h>
+
+#include <QLocale>
 
 namespace {
 
@@ -78,4 +81,20 @@ TEST(Times, WaitSecondsServesEventsUntilTheClockHasMovedOn)
 
     WaitSeconds(0); // events are still served once
     EXPECT_EQ(ui.Count("ProcessMessages"), 13);
+}
+
+// The long time of a file is written without asking the locale for every file: it must read exactly
+// as the locale writes it, in 12- and 24-hour locales, with their own markers and digits.
+TEST(Times, LongTimeTextReadsAsTheLocaleWritesIt)
+{
+    const QLocale saved;
+    for (const char* name : {"C", "en_US", "en_GB", "de_DE", "fr_CA", "ja_JP", "ko_KR", "zh_TW", "ar_EG",
+                             "fa_IR", "hi_IN", "sq_AL", "bg_BG", "es_MX"}) {
+        const QLocale locale{QString::fromLatin1(name)};
+        QLocale::setDefault(locale);
+        for (const QTime& t : {QTime(0, 0, 0), QTime(0, 5, 9), QTime(9, 7, 3), QTime(11, 59, 59), QTime(12, 0, 0),
+                               QTime(13, 4, 5), QTime(23, 59, 59)})
+            EXPECT_EQ(LongTimeText(t), locale.toString(t, LongTimeFormat())) << name << ' ' << LongTimeFormat().toStdString();
+    }
+    QLocale::setDefault(saved);
 }

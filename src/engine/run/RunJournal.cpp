@@ -312,10 +312,12 @@ void CopyOver(int i, bool leftIncomplete)
     if (leftIncomplete)
         return;
     r.State = cState::Over;
-    // What the last run left of this target is whole now, or gone.
-    for (cRecord& left : Journal.Records)
-        if (left.Index < 0 && left.Entry.InPlace() && left.Entry.Target == r.Entry.Target)
-            left.State = cState::Over;
+    // What the last run left of this target is whole now, or gone. Only a target found incomplete at
+    // the start has such a record: the others need no search through the batch.
+    if (Journal.Incomplete.Contains(r.Entry.Target))
+        for (cRecord& left : Journal.Records)
+            if (left.Index < 0 && left.Entry.InPlace() && left.Entry.Target == r.Entry.Target)
+                left.State = cState::Over;
     // A copy that is tried again is recorded again.
     Journal.OfCandidate.remove(i);
 }
