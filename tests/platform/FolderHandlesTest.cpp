@@ -218,6 +218,31 @@ TEST(FolderHandles, AnOpenFolderServesOnlyWhileItIsTheFolderAtItsPath)
     EXPECT_FALSE(tree.Exists("a.moved/b/new.txt"));
 }
 
+// A copy only reads from its source folder: the folder the run opened serves without a look at its
+// path (a folder put there since holds files the run never listed), and a change in the same visit
+// still finds the folder now at the path.
+TEST(FolderHandles, AFolderOnlyReadFromServesAsOpened)
+{
+    TempTree tree;
+    tree.File("a/b/old.txt", "listed");
+    const cFolderHandleScope scope({tree.Root()});
+    std::unique_ptr<cFileStream> file;
+    ASSERT_EQ(cFileStream::OpenRead(tree.Path("a/b/old.txt"), file), ec::Success);
+    file.reset();
+    ASSERT_TRUE(QDir(tree.Root()).rename("a", "a.moved"));
+    tree.File("a/b/old.txt", "put there since");
+    cFolderHandleScope::NewVisit();
+    ASSERT_EQ(cFileStream::OpenRead(tree.Path("a/b/old.txt"), file), ec::Success);
+    char text[32] = {};
+    std::int64_t done = 0;
+    EXPECT_EQ(file->Read(text, sizeof text - 1, done), ec::Success);
+    EXPECT_STREQ(text, "listed");
+    file.reset();
+    EXPECT_EQ(CreateFile(tree.Path("a/b")), ec::Success);
+    EXPECT_TRUE(tree.Exists("a/b/new.txt"));
+    EXPECT_FALSE(tree.Exists("a.moved/b/new.txt"));
+}
+
 // Many folders in turn: the ones in use stay open, the oldest go, and every answer is right.
 TEST(FolderHandles, MoreFoldersThanAreKeptOpen)
 {
