@@ -1,12 +1,34 @@
 #include "app/MailMime.h"
 
+#include "model/ErrorText.h"
+#include "platform/FileDescriptor.h"
+#include "platform/GuardedPath.h"
+
 #include <QFileInfo>
 #include <QLocale>
 #include <QUuid>
 
+#include <fcntl.h>
+
 namespace {
 
 constexpr int MaxLine = 76;
+
+// The run's log, opened as the user's own file with one name: never through a link or another user's
+// file planted at its name, which would send that file away instead.
+bool OpenAttachment(const QString& path, QFile& file, QString& error)
+{
+    cFd fd(-1);
+    cErrorCode code = OpenTrustedFile(path, O_RDONLY, cFileTrust{}, fd);
+    if (code == 0 && !file.open(fd.Get(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        code = ec::AccessDenied;
+    if (code != 0) {
+        error = QStringLiteral("Cannot read %1: %2").arg(path, ErrorCodeToText(code));
+        return false;
+    }
+    fd.Release();
+    return true;
+}
 const QByteArray Crlf("\r\n");
 
 bool IsPrintableAscii(const QString& s)
@@ -249,11 +271,9 @@ cMailStream::~cMailStream() = default;
 bool cMailStream::Open()
 {
     for (const QString& path : Message.Attachments) {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly)) {
-            Error = QStringLiteral("Cannot read %1: %2").arg(path, f.errorString());
+        QFile f;
+        if (!OpenAttachment(path, f, Error))
             return false;
-        }
     }
     return true;
 }
@@ -299,11 +319,9 @@ QByteArray cMailStream::Next(qint64 maxBytes)
     }
     case cStage::AttachmentHead: {
         const QString path = Message.Attachments[Current];
-        File = std::make_unique<QFile>(path);
-        if (!File->open(QIODevice::ReadOnly)) {
-            Error = QStringLiteral("Cannot read %1: %2").arg(path, File->errorString());
+        File = std::make_unique<QFile>();
+        if (!OpenAttachment(path, *File, Error))
             File.reset();
-        }
         Stage = cStage::AttachmentBody;
         return DotStuffed(AttachmentHead(path));
     }

@@ -1,8 +1,11 @@
 #include "app/MailMime.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace {
 
@@ -171,4 +174,28 @@ TEST(MailMime, StreamRefusesAMissingAttachment)
     cMailStream s(m);
     EXPECT_FALSE(s.Open());
     EXPECT_TRUE(s.Error.contains(QStringLiteral("/nonexistent/Run.log")));
+}
+
+// A link or a file of another name planted at the log's name is not followed: the mail would carry
+// whatever file it leads to.
+TEST(MailMime, StreamRefusesALinkAtTheAttachmentsName)
+{
+    QTemporaryDir dir;
+    const QString secret = dir.filePath(QStringLiteral("secret.txt"));
+    {
+        QFile f(secret);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("private");
+    }
+    const QString log = dir.filePath(QStringLiteral("Run.log"));
+    const QString linked = dir.filePath(QStringLiteral("Linked.log"));
+    ASSERT_TRUE(QFile::link(secret, log));
+    ASSERT_EQ(::link(secret.toLocal8Bit().constData(), linked.toLocal8Bit().constData()), 0);
+    for (const QString& path : {log, linked}) {
+        cMailMessage m;
+        m.Attachments = {path};
+        cMailStream s(m);
+        EXPECT_FALSE(s.Open()) << path.toStdString();
+        EXPECT_TRUE(s.Error.contains(path)) << s.Error.toStdString();
+    }
 }
