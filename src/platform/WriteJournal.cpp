@@ -5,6 +5,8 @@
 #include <QByteArrayList>
 
 #include <cerrno>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -200,6 +202,25 @@ bool IsOwnTemporaryFile(const QString& nativePath)
     {
     };
     return Stat(nativePath, st) && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
+}
+
+bool JournalFolderAway(const QString& nativePath)
+{
+    const QByteArray path = NativePathBytes(nativePath);
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArray folder = slash > 0 ? path.left(slash) : QByteArray("/");
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir)
+        return true;
+    bool empty = true;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
+            empty = false;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return empty;
 }
 
 // --- The file --------------------------------------------------------------------------------------

@@ -66,6 +66,11 @@ bool HoldsSwappedOutFile(const cJournalEntry& entry);
 // belongs to this user.
 bool IsOwnTemporaryFile(const QString& nativePath);
 
+// Whether the folder of a listed path is missing or holds nothing, as a volume that is not mounted
+// leaves it (or a folder that could not be read): what the journal lists there cannot be judged until
+// the folder is back.
+bool JournalFolderAway(const QString& nativePath);
+
 // The journal file of one profile, open and locked for one run. Opened without following a link at its
 // name, created 0600 in a folder made 0700 when missing; a file of another owner is refused. While one
 // run holds it, another run of the same profile gets SharingViolation (32).

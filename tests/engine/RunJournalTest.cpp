@@ -6,6 +6,7 @@
 #include "platform/WriteJournal.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -243,6 +244,64 @@ TEST_F(RunJournal, ATargetCutShortAtATenthIsCopiedAgain)
         QFile::remove(Src.Path(name));
         QFile::remove(Dest.Path(name));
     }
+}
+
+// A copy cut off in place on a volume that is not mounted at the next run: its target is not there to be
+// judged, and forgetting it would let the half-written file come back with the volume as a newer file
+// than its whole source. It stays listed while the folder is away (an empty mount point), and is copied
+// again once it is back, never copied back over the source.
+TEST_F(RunJournal, AHalfWrittenTargetOnAVolumeThatIsAwayIsJudgedWhenItIsBack)
+{
+    cParameters& p = Parameters;
+    p.SafeCopy = false;
+    p.TouchSrc = true;
+    p.OrphanModeB = omLookup;
+    Src.FileOfSize("big.txt", 10000, 'a');
+    Src.SetTime("big.txt", Day(5));
+    ASSERT_EQ(Run(), rsSuccess) << LogText().toStdString();
+    ASSERT_EQ(QFileInfo(Dest.Path("big.txt")).size(), 10000);
+
+    // The source changed; its copy was cut off at a tenth, at the time of the kill.
+    Src.FileOfSize("big.txt", 12000, 'b');
+    Src.SetTime("big.txt", Day(6));
+    const QByteArray whole = Src.Read("big.txt");
+    Dest.FileOfSize("big.txt", 1200, 'b');
+    Dest.SetTime("big.txt", Day(9));
+    cJournalEntry e;
+    e.Target = Dest.Path("big.txt");
+    e.Size = 12000;
+    e.Time = FileTimeFromQDateTime(Day(6));
+    e.HadTarget = true;
+    e.OldSize = 10000;
+    e.OldTime = FileTimeFromQDateTime(Day(5));
+    PlantJournal(FormatJournal({e}));
+
+    // The volume is not mounted: its mount point is an empty folder, twice.
+    const QString away = Home.Path(QStringLiteral("volume"));
+    ASSERT_TRUE(QDir().rename(Dest.Root(), away));
+    ASSERT_TRUE(QDir().mkpath(Dest.Root()));
+    for (int run = 2; run <= 3; ++run) {
+        SCOPED_TRACE(run);
+        Run();
+        EXPECT_EQ(Src.Read("big.txt"), whole) << LogText().toStdString();
+        EXPECT_EQ(RunCounters.FilesBackward, 0);
+        EXPECT_TRUE(QFile::exists(JournalPath())) << "the target is judged when its volume is back";
+    }
+
+    // The volume is back with the half-written file.
+    ASSERT_TRUE(QDir(Dest.Root()).removeRecursively());
+    ASSERT_TRUE(QDir().rename(away, Dest.Root()));
+    EXPECT_EQ(Run(), rsSuccess) << LogText().toStdString();
+    EXPECT_TRUE(
+        LogText().contains("was left half written by a copy that was cut short; it is copied again"));
+    EXPECT_EQ(RunCounters.FilesBackward, 0);
+    EXPECT_EQ(RunCounters.FilesForward, 1);
+    EXPECT_EQ(Src.Read("big.txt"), whole);
+    EXPECT_EQ(Dest.Read("big.txt"), whole);
+    EXPECT_EQ(Run(), rsSuccess) << LogText().toStdString();
+    EXPECT_EQ(RunCounters.FilesForward + RunCounters.FilesBackward, 0);
+    EXPECT_EQ(Src.Read("big.txt"), whole);
+    EXPECT_FALSE(QFile::exists(JournalPath()));
 }
 
 // A file the journal lists as incomplete whose source is gone is never copied to the other side.

@@ -425,7 +425,7 @@ bool CommitHeld(cRunState& state, cHeldCopies& batch)
     batch.Bytes = 0;
     for (auto h = items.begin(); h != items.end(); ++h) {
         const cErrorCode code = CommitPending(*h->Commit);
-        CopyOver(h->Index);
+        CopyOver(h->Index, code != 0 && RecordedFolderAway(h->Index));
         if (Finish(state, h->Index, h->Copy, code, h->Size, h->StampsCopied, h->AttributesCopied,
                    h->ToAttributes) == cNext::Again) {
             batch.Resume = h->Index;
@@ -569,8 +569,10 @@ cNext CopyOne(cRunState& state, cHeldCopies& batch, int i)
                             p.SafeCopy, true, true, &stampsCopied, securityStep ? nullptr : &attributesCopied,
                             (copy.From.Attributes & fa::ReadOnly) != 0, hold ? &pending : nullptr, check,
                             &written, JournalTemporaryName(i));
+        // A copy that failed where its folder is away now (its volume went away under it) may have
+        // left a half-written file there: it stays listed until the folder is back.
         if (!(hold && code == 0 && pending))
-            CopyOver(i, !p.SafeCopy && code == ecSourceChanged);
+            CopyOver(i, (!p.SafeCopy && code == ecSourceChanged) || (code != 0 && RecordedFolderAway(i)));
     }
     // A copy in place that began to write: a later try or deletion does not take the run's own work for
     // someone else's.

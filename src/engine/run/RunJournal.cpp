@@ -35,6 +35,7 @@ struct cRecord
     cJournalEntry Entry;
     cState State = cState::Recorded;
     bool NameUsed = false; // the temporary name was handed out
+    bool Started = false;  // the copy was about to write (the last run's: may have)
 };
 
 struct cRunJournal
@@ -47,6 +48,8 @@ struct cRunJournal
     QHash<int, std::size_t> OfCandidate;
     cJournalIndex Incomplete;
     cJournalIndex Temporaries;
+    // Targets the last run wrote in place in a folder that is away now: judged when it is back.
+    QSet<QString> Away;
 
     void Reset()
     {
@@ -56,6 +59,7 @@ struct cRunJournal
         OfCandidate.clear();
         Incomplete = {};
         Temporaries = {};
+        Away.clear();
     }
 };
 
@@ -100,8 +104,12 @@ void Settle(const std::vector<cJournalEntry>& entries)
     for (const cJournalEntry& e : entries) {
         if (!e.InPlace()) {
             // The old target was replaced in one step, or not at all: only the temporary file is left.
-            if (!IsOwnTemporaryFile(e.Temporary))
+            if (!IsOwnTemporaryFile(e.Temporary)) {
+                // Its folder is away (a volume not mounted): it is looked for when the folder is back.
+                if (JournalFolderAway(e.Temporary))
+                    Journal.Records.push_back({-1, e});
                 continue;
+            }
             // Cut off between swapping a changed target out and swapping it back: the user's file goes
             // back to its name, over the copy that was to replace it.
             if (HoldsSwappedOutFile(e)) {
@@ -123,7 +131,15 @@ void Settle(const std::vector<cJournalEntry>& entries)
             Journal.Records.push_back({-1, e});
             continue;
         }
-        if (JudgeJournalTarget(e) != cJournalTarget::Incomplete)
+        const cJournalTarget judged = JudgeJournalTarget(e);
+        if (judged == cJournalTarget::Gone && JournalFolderAway(e.Target)) {
+            // Not gone: its volume is not mounted. Forgotten now, a half-written target would come back
+            // with it as a newer file than its whole source.
+            Journal.Away.insert(e.Target);
+            Journal.Records.push_back({-1, e});
+            continue;
+        }
+        if (judged != cJournalTarget::Incomplete)
             continue;
         if (Journal.Incomplete.Contains(e.Target))
             continue;
@@ -222,12 +238,21 @@ void CloseRunJournal()
         Journal.Reset();
         return;
     }
-    // What a kill, a cancel or a failure kept from its end: judged as the next run would.
+    // What a kill, a cancel or a failure kept from its end: judged as the next run would. A copy that
+    // may have written in a folder that is away now stays listed until the folder is back.
     for (cRecord& r : Journal.Records) {
         if (r.State == cState::Over)
             continue;
-        const bool left = r.Entry.InPlace() ? JudgeJournalTarget(r.Entry) == cJournalTarget::Incomplete
-                                            : IsOwnTemporaryFile(r.Entry.Temporary);
+        const bool mayHaveWritten = r.Index < 0 || r.Started;
+        bool left = false;
+        if (r.Entry.InPlace()) {
+            const cJournalTarget judged = JudgeJournalTarget(r.Entry);
+            left = judged == cJournalTarget::Incomplete ||
+                   (judged == cJournalTarget::Gone && mayHaveWritten && JournalFolderAway(r.Entry.Target));
+        } else {
+            left = IsOwnTemporaryFile(r.Entry.Temporary) ||
+                   (mayHaveWritten && JournalFolderAway(r.Entry.Temporary));
+        }
         if (!left)
             r.State = cState::Over;
     }
@@ -258,8 +283,12 @@ const cJournalIndex& LeftTemporaryFiles()
 
 cErrorCode RecordCopy(int i)
 {
-    if (!Journal.Open || Journal.OfCandidate.contains(i))
+    if (!Journal.Open)
         return 0;
+    if (const auto it = Journal.OfCandidate.constFind(i); it != Journal.OfCandidate.cend()) {
+        Journal.Records[it.value()].Started = true;
+        return 0;
+    }
     int files = 0;
     std::int64_t bytes = 0;
     for (int j = i; j < Candidates->Count() && files < BatchFiles && bytes < BatchBytes; ++j) {
@@ -279,7 +308,10 @@ cErrorCode RecordCopy(int i)
         // Not a copy the batch takes (its path has no native form): the copy fails on its own.
         return 0;
     }
-    return Write(true);
+    const cErrorCode code = Write(true);
+    if (code == 0)
+        Journal.Records[Journal.OfCandidate.value(i)].Started = true;
+    return code;
 }
 
 cErrorCode RecordedTemporaryName(int i, QString& path)
@@ -314,10 +346,19 @@ void CopyOver(int i, bool leftIncomplete)
     r.State = cState::Over;
     // What the last run left of this target is whole now, or gone. Only a target found incomplete at
     // the start has such a record: the others need no search through the batch.
-    if (Journal.Incomplete.Contains(r.Entry.Target))
+    if (Journal.Incomplete.Contains(r.Entry.Target) || Journal.Away.contains(r.Entry.Target))
         for (cRecord& left : Journal.Records)
             if (left.Index < 0 && left.Entry.InPlace() && left.Entry.Target == r.Entry.Target)
                 left.State = cState::Over;
     // A copy that is tried again is recorded again.
     Journal.OfCandidate.remove(i);
+}
+
+bool RecordedFolderAway(int i)
+{
+    const auto it = Journal.OfCandidate.constFind(i);
+    if (!Journal.Open || it == Journal.OfCandidate.cend())
+        return false;
+    const cJournalEntry& e = Journal.Records[it.value()].Entry;
+    return JournalFolderAway(e.InPlace() ? e.Target : e.Temporary);
 }

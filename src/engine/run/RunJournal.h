@@ -37,3 +37,7 @@ cErrorCode RecordedTemporaryName(int i, QString& path);
 // Candidate i's copy is over: its target is whole, or as it was, or gone (LeftIncomplete false), or its
 // target was left half written (a copy in place whose source changed while it was read).
 void CopyOver(int i, bool leftIncomplete = false);
+// Whether the folder of what candidate i's copy writes (its target in place, or its temporary file) is
+// away now (missing or empty): a copy that failed there may have left a half-written file on a volume
+// that went away under it, to be judged when it is back.
+bool RecordedFolderAway(int i);
