@@ -132,6 +132,15 @@ QString ProfileCaption(const QString& profileName)
     return "Nerolt 7 - " + ProfileFilePart(profileName);
 }
 
+int ShowRunBox(cMessageBox& box, const QString& profileName)
+{
+    box.Caption = ProfileCaption(profileName);
+    Ui().SetInfo3Visible(false);
+    const int answer = Ui().ShowMessageBox(box);
+    Ui().SetInfo3Visible(true);
+    return answer;
+}
+
 // --- The catalogue messages ------------------------------------------------------------------------
 
 namespace {

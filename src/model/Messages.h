@@ -114,6 +114,9 @@ void SetApplicationTitle(const QString& title);
 
 // The caption of a run's boxes: "Nerolt 7 - " and the file-name part of the profile's name.
 QString ProfileCaption(const QString& profileName);
+// Shows a run's own box with the profile's caption, the third information line hidden meanwhile;
+// returns the answer.
+int ShowRunBox(cMessageBox& box, const QString& profileName);
 // The file-name part of a profile's name: the text after the last folder separator or drive colon.
 QString ProfileFilePart(const QString& profileName);
 

@@ -1,6 +1,9 @@
 #include "platform/WriteJournal.h"
 
+#include "platform/FileDescriptor.h"
+#include "platform/GuardedPath.h"
 #include "platform/NativeName.h"
+#include "platform/SecureFile.h"
 
 #include <QByteArrayList>
 
@@ -244,24 +247,20 @@ cErrorCode cJournalFile::Open(const QString& nativePath)
         if (::mkdir(folder.constData(), 0700) != 0 && errno != EEXIST)
             return ErrnoToErrorCode(errno);
     }
-    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return errno == ELOOP ? ec::StoppedOnSymlink : ErrnoToErrorCode(errno);
+    // The user's own file with one name, never reached through a link someone else could have put there.
+    cFd fd(-1);
+    if (const cErrorCode code = OpenTrustedFile(nativePath, O_RDWR | O_CREAT, cFileTrust{}, fd))
+        return code;
+    if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0)
+        return errno == EWOULDBLOCK ? ec::SharingViolation : ErrnoToErrorCode(errno);
     struct stat st
     {
     };
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
-        ::close(fd);
-        return ec::AccessDenied;
-    }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int err = errno;
-        ::close(fd);
-        return err == EWOULDBLOCK ? ec::SharingViolation : ErrnoToErrorCode(err);
-    }
+    if (::fstat(fd.Get(), &st) != 0)
+        return ErrnoToErrorCode(errno);
     if (st.st_mode & 077)
-        ::fchmod(fd, 0600);
-    FFd = fd;
+        ::fchmod(fd.Get(), 0600);
+    FFd = fd.Release();
     FPath = nativePath;
     FLength = st.st_size;
     return ec::Success;
@@ -269,24 +268,13 @@ cErrorCode cJournalFile::Open(const QString& nativePath)
 
 cErrorCode cJournalFile::ReadAll(QByteArray& data)
 {
-    data.clear();
-    if (FFd < 0)
+    if (FFd < 0) {
+        data.clear();
         return ec::InvalidHandle;
-    char buffer[65536];
-    for (std::int64_t at = 0;;) {
-        const ssize_t n = ::pread(FFd, buffer, sizeof buffer, at);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return ErrnoToErrorCode(errno);
-        }
-        if (n == 0)
-            return ec::Success;
-        data.append(buffer, n);
-        at += n;
-        if (data.size() > 256 * 1024 * 1024)
-            return ec::NotEnoughMemory;
     }
+    if (::lseek(FFd, 0, SEEK_SET) != 0)
+        return ErrnoToErrorCode(errno);
+    return ReadWholeDescriptor(FFd, data, 256 * 1024 * 1024);
 }
 
 cErrorCode cJournalFile::Replace(const QByteArray& data, bool flush)

@@ -77,6 +77,14 @@ protected:
         RunTest::TearDown();
     }
     QString VolumesFile() const { return ToNativePath(RunStateFileName(Parameters, ".volumes")); }
+    // A mirror of the folder Data: what the destination holds beyond the source is deleted.
+    static void MirrorData()
+    {
+        cParameters& p = Parameters;
+        p.OrphanModeD2 = omDelete;
+        p.SearchDirectories.Clear();
+        p.SearchDirectories.Add("\\Data\\*");
+    }
 };
 
 TEST_P(RunMountBelowRoot, NothingBelowAVolumeThatIsAwayIsDeletedOrWritten)
@@ -179,10 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
 // held from the first run on, for an ordinary user too: nothing needs to be mounted to show it.
 TEST_F(RunMountBelowRoot, AFolderThatFstabNamesIsHeldWithoutAnyMount)
 {
-    cParameters& p = Parameters;
-    p.OrphanModeD2 = omDelete;
-    p.SearchDirectories.Clear();
-    p.SearchDirectories.Add("\\Data\\*");
+    MirrorData();
     Src.File("Data/a.txt", "a");
     Src.Folder("Data/nas");
     Src.File("Data/nas/stray.txt", "written while the share was away");
@@ -207,10 +212,7 @@ TEST_F(RunMountBelowRoot, DeletingTheEmptyMountPointIsTheWayOut)
     cVolume volume(Home.Path("disk"));
     if (!volume.Ready)
         GTEST_SKIP() << "mounting a volume needs root";
-    cParameters& p = Parameters;
-    p.OrphanModeD2 = omDelete;
-    p.SearchDirectories.Clear();
-    p.SearchDirectories.Add("\\Data\\*");
+    MirrorData();
     Src.File("Data/a.txt", "a");
     Src.Folder("Data/photos");
     ASSERT_TRUE(volume.Mount(Src.Path("Data/photos")));

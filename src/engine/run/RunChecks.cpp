@@ -9,6 +9,7 @@
 #include "model/FileServices.h"
 #include "model/Global.h"
 #include "model/HelpTopics.h"
+#include "model/Messages.h"
 #include "model/RunModel.h"
 #include "model/Times.h"
 #include "platform/NativePath.h"
@@ -38,7 +39,6 @@ void ReportHeldRun()
     PlayEventSound(RunMessageOptions(), p.Problem3Sound, p.Problem3Beep, p.Problem3File);
     cMessageBox box;
     box.Id = QStringLiteral("FOLDERSHELD");
-    box.Caption = ProfileCaption(p.ProfileName);
     box.Text = QStringLiteral(
                    "Nothing was deleted or copied for\r\r  %1\r\rbecause it holds no file, or no volume is "
                    "mounted there, while the other side or the snapshot has files for it, as when "
@@ -50,9 +50,7 @@ void ReportHeldRun()
     box.Buttons = mbOKHelp;
     box.HelpTopic = htVolumes;
     box.Preset = mrOk;
-    Ui().SetInfo3Visible(false);
-    Ui().ShowMessageBox(box);
-    Ui().SetInfo3Visible(true);
+    ShowRunBox(box, p.ProfileName);
 }
 
 // One side of the storage check: asks when the side lacks room; Yes reads the free space again.

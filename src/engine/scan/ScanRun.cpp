@@ -279,7 +279,6 @@ bool cRunScanHooks::EmptySideGoesAhead(const QString& emptyPath, int deletions)
         return false;
     cMessageBox box;
     box.Id = QStringLiteral("PERCENTAGE");
-    box.Caption = ProfileCaption(Parameters.ProfileName);
     box.Text =
         QStringLiteral("The folder\r\r  %1\r\rholds no file, while the other side has files for it: %2 "
                        "file%3 on the other side would be deleted.\r\rA volume that is not mounted "
@@ -293,10 +292,7 @@ bool cRunScanHooks::EmptySideGoesAhead(const QString& emptyPath, int deletions)
     box.DefaultButton = mbNo;
     box.HelpTopic = htVolumes;
     box.Preset = mrNo;
-    Ui().SetInfo3Visible(false);
-    const int answer = Ui().ShowMessageBox(box);
-    Ui().SetInfo3Visible(true);
-    if (answer != mrYes)
+    if (ShowRunBox(box, Parameters.ProfileName) != mrYes)
         return false;
     LogEntry(QStringLiteral("SIDEEMPTYCONFIRMED"), {emptyPath, std::int32_t(deletions)});
     return true;
