@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -202,6 +203,16 @@ TEST_F(HardcopyTest, EveryNumberIsSteppedFromTheKeyboardAndEveryArrowIsNamed)
         QTest::keyClick(s.Field, s.Key);
         EXPECT_EQ(s.Field->text(), QLatin1String(s.Shown)) << s.Field->objectName().toStdString();
     }
+    // Tab reaches every field in reading order.
+    Dlg->HeaderBtn->setFocus(Qt::TabFocusReason);
+    QStringList order;
+    for (int i = 0; i < 17 && QApplication::focusWidget(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(order, QStringList({"DataBtn", "AllRdo", "DividingLineChk", "InColorChk", "CopiesEdt", "Block1Pnl",
+                                  "Block2Pnl", "TopEdt", "LeftEdt", "RightEdt", "BottomEdt", "SpacingEdt",
+                                  "RemarkEdt", "PageEdt", "SetupBtn", "ApplyBtn", "OkBtn"}));
     // Only digits are typed.
     Dlg->CopiesEdt->clear();
     QTest::keyClicks(Dlg->CopiesEdt, QStringLiteral("+3"));
