@@ -1,26 +1,35 @@
 // Saves pictures of the program's windows into a folder, to look at them as a user would: the main
 // window with its sections open, the preview list at three widths, the Source dialog with names that
-// carry accents, the later pages of the profile options, and the keyboard focus in the main window,
-// Express Setup and the scheduler. Run it through scripts/screenshots.
+// carry accents, the later pages of the profile options, the program options, the application picker,
+// the log dialogs, and the keyboard focus in the main window, the print dialog, Express Setup and the
+// scheduler. Run it through scripts/screenshots.
 
 #include "app/ui/ClickLabel.h"
+#include "app/ui/LogDlg.h"
+#include "app/ui/LogEmailDlg.h"
 #include "app/ui/Main.h"
 #include "app/ui/SchedulerDlg.h"
 #include "app/ui/SimpleImageButton.h"
+#include "config/ui/AppsDlg.h"
 #include "config/ui/DirectoryTree.h"
 #include "config/ui/ExpressSetupDlg.h"
 #include "config/ui/OptionsDlg.h"
+#include "config/ui/ProgrammDlg.h"
 #include "config/ui/SourceDlg.h"
 #include "engine/run/RunPrepare.h"
 #include "engine/scan/ScanRun.h"
 #include "model/Global.h"
 #include "model/RunModel.h"
 #include "model/ui/AccessibleNames.h"
+#include "preview/ui/Hardcopy.h"
 #include "preview/ui/List.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
 #include <QTemporaryDir>
@@ -107,6 +116,18 @@ void Preview()
         dlg.resize(width * dlg.logicalDpiX() / 96, 600);
         Save(dlg, QStringLiteral("ListDlg-%1").arg(width));
     }
+    {
+        // The print dialog in black and white, a shade stepped down from the keyboard.
+        THardcopyDlg print(&dlg, &dlg);
+        if (print.InColorChk->isChecked())
+            print.InColorChk->click();
+        print.show();
+        QApplication::setActiveWindow(&print);
+        (void)QTest::qWaitForWindowActive(&print);
+        print.Block1Pnl->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(print.Block1Pnl, Qt::Key_Down);
+        Save(print, QStringLiteral("Focus-HardcopyDlg"));
+    }
     Candidates.reset();
     Folders.reset();
 }
@@ -135,7 +156,7 @@ void Options()
     Parameters.DirAesKey = QString(32, u'k');
     TOptionsDlg dlg;
     dlg.show();
-    for (int page : {9, 10, 11, 16}) {
+    for (int page : {8, 9, 10, 11, 16}) {
         dlg.SelectPage(page);
         Save(dlg, QStringLiteral("OptionsDlg-%1").arg(page));
     }
@@ -207,6 +228,30 @@ void Focus(const QString& tree)
         Parameters.Scheduleds.Clear();
     }
 }
+// The smaller dialogs whose fields the keyboard and screen readers reach.
+void Dialogs()
+{
+    Parameters.InitProfile();
+    Parameters.Programm.pShowTwo = true;
+    {
+        TProgrammDlg dlg;
+        Save(dlg, QStringLiteral("ProgrammDlg"));
+    }
+    {
+        QComboBox app;
+        app.setEditable(true);
+        TAppsDlg dlg(&app);
+        Save(dlg, QStringLiteral("AppsDlg"));
+    }
+    {
+        TLogDlg dlg;
+        Save(dlg, QStringLiteral("LogDlg"));
+    }
+    {
+        TLogEmailDlg dlg;
+        Save(dlg, QStringLiteral("LogEmailDlg"));
+    }
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -229,6 +274,7 @@ int main(int argc, char** argv)
     Preview();
     Source(home.filePath(QStringLiteral("tree")));
     Options();
+    Dialogs();
     Focus(home.filePath(QStringLiteral("tree")));
     return 0;
 }

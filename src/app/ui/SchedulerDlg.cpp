@@ -446,6 +446,10 @@ TSchedulerDlg::TSchedulerDlg(QWidget* parent) : TDialogFrame(parent, QStringLite
     });
     auto* remove = new QShortcut(QKeySequence(Qt::Key_Delete), this);
     connect(remove, &QShortcut::activated, this, [this] {
+        // In the list, Delete acts on the entry with the focus when none is selected, as Space and 1
+        // to 7 do.
+        if (ListBox->hasFocus() && ListBox->selectedItems().isEmpty() && ListBox->currentItem())
+            ListBox->currentItem()->setSelected(true);
         if (MinusBtn->isEnabled())
             MinusBtnClick();
     });

@@ -59,6 +59,14 @@ TAppsDlg::TAppsDlg(QComboBox* appCbo, QWidget* parent)
     resize(460, 420);
 
     connect(AvailableLst, &QListWidget::itemClicked, this, [this] { AvailableLstClick(); });
+    // A row chosen from the keyboard (arrows, Home, End, a typed letter) fills the name as a click
+    // does. Only a selected row counts: the row that merely gets the focus when the list is entered
+    // leaves the name the dialog started with.
+    connect(AvailableLst, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem*> chosen = AvailableLst->selectedItems();
+        if (!chosen.isEmpty())
+            SelectedEdt->setText(chosen.front()->text());
+    });
     connect(SelectedEdt, &QLineEdit::textChanged, this, &TAppsDlg::SelectedEdtChange);
     connect(VerifyBtn, &QPushButton::clicked, this, &TAppsDlg::VerifyBtnClick);
     SelectedEdtChange();

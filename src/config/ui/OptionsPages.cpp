@@ -502,18 +502,16 @@ QWidget* TOptionsDlg::MakeEventsTab()
 QWidget* TOptionsDlg::MakeAutomationTab()
 {
     QWidget* tab = NewTab("AutomationTab");
+    // Made in reading order, which is the order Tab follows.
+    auto* layout = new QVBoxLayout(tab);
+    layout->addWidget(Check(tab, "RunChk"));
+    layout->addWidget(Check(tab, "AppChk"));
     AppCbo = Combo(tab, "AppCbo");
     AppCbo->setEditable(true);
     AppCbo->setMinimumWidth(260);
     AppCbo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     AppBtn = MakeButton(tab, "AppBtn", QStringLiteral("..."));
     AppBtn->setToolTip(QStringLiteral("Select from running applications ..."));
-    SchedulerBtn = MakeButton(tab, "SchedulerBtn", QStringLiteral("Scheduler ..."));
-    ShortcutBtn = MakeButton(tab, "ShortcutBtn", QStringLiteral("Shortcut ..."));
-
-    auto* layout = new QVBoxLayout(tab);
-    layout->addWidget(Check(tab, "RunChk"));
-    layout->addWidget(Check(tab, "AppChk"));
     auto* app = Row({AppCbo, AppBtn});
     app->insertSpacing(0, 20);
     layout->addLayout(app);
@@ -526,6 +524,8 @@ QWidget* TOptionsDlg::MakeAutomationTab()
     layout->addLayout(
         Row({Label(tab, nullptr, QStringLiteral("Exit Windows after run:")), Combo(tab, "ShutdownCbo")}));
     layout->addSpacing(8);
+    SchedulerBtn = MakeButton(tab, "SchedulerBtn", QStringLiteral("Scheduler ..."));
+    ShortcutBtn = MakeButton(tab, "ShortcutBtn", QStringLiteral("Shortcut ..."));
     layout->addLayout(Row({SchedulerBtn, ShortcutBtn}));
     layout->addStretch(1);
 

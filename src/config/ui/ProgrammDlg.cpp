@@ -163,6 +163,8 @@ TProgrammDlg::TProgrammDlg(QWidget* parent)
     show.Buttons->insertWidget(2, ShowResetBtn);
     ShowChk = MakeCheck(ShowGrp, "ShowChk", QStringLiteral("Start two separate copies"), p.pShowTwo);
     ShowCEdt = MakeField(ShowGrp, "ShowCEdt", p.pShowC, noQuotes);
+    // It shares its caption with the field before it; its name says which copy it is for.
+    ShowCEdt->setAccessibleName(QStringLiteral("Command line parameters for the destination directory"));
     ShowSrcBtn = MakeTextButton(ShowGrp, "ShowSrcBtn", QStringLiteral("%1"),
                                 QStringLiteral("Insert variable for source directory"));
     ShowDestBtn = MakeTextButton(ShowGrp, "ShowDestBtn", QStringLiteral("%2"),

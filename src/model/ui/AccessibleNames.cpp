@@ -351,6 +351,18 @@ void NameControls(QWidget* window)
         w->setAccessibleName(prefix + QStringLiteral(": ") + own);
         w->setProperty(NamePrefixedProperty, true);
     }
+    // An editable combo box's edit is where a screen reader finds the focus: it reads the box's name.
+    for (QComboBox* combo : window->findChildren<QComboBox*>()) {
+        QLineEdit* edit = combo->isEditable() ? combo->lineEdit() : nullptr;
+        if (!edit || !edit->accessibleName().isEmpty())
+            continue;
+        QString name = combo->accessibleName();
+        for (const QLabel* label : labels)
+            if (name.isEmpty() && label->buddy() == combo)
+                name = Readable(label->text());
+        if (!name.isEmpty())
+            edit->setAccessibleName(name);
+    }
 }
 
 void SetNamePrefix(QWidget* controlOrContainer, const QString& prefix)

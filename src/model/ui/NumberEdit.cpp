@@ -2,6 +2,7 @@
 
 #include "model/ui/SingleLineFields.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 
 #include <algorithm>
@@ -14,6 +15,10 @@ TNumberEdit::TNumberEdit(QWidget* parent, int min, int max, int step, int maxLen
     setKeyboardTracking(true);
     connect(lineEdit(), &QLineEdit::textChanged, this, [this](const QString& text) { Shown = text; });
     connect(lineEdit(), &QLineEdit::textChanged, this, &TNumberEdit::Changed);
+    connect(lineEdit(), &QLineEdit::textChanged, this, [this] {
+        QAccessibleValueChangeEvent changed(this, Value());
+        QAccessible::updateAccessibility(&changed);
+    });
     lineEdit()->setMaxLength(maxLength);
     SetText(QStringLiteral("0"));
 }

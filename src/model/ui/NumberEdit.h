@@ -8,15 +8,24 @@
 // dialog's own checks decide what is allowed. A text the program sets is shown whole, even when it
 // is longer than MaxLength or negative, so that a value loaded from a file is stored back unchanged;
 // the user can shorten such a text but not lengthen it.
+// The number, the range and the step are properties under the names a screen reader's view of a
+// spin box reads, so that it hears the number shown rather than 0 (the toolkit's versions read the
+// step under one name or the other).
 class TNumberEdit : public QAbstractSpinBox
 {
     Q_OBJECT
+    Q_PROPERTY(int value READ Value WRITE SetValue)
+    Q_PROPERTY(int minimum READ Min)
+    Q_PROPERTY(int maximum READ Max)
+    Q_PROPERTY(int singleStep READ StepSize)
+    Q_PROPERTY(int stepSize READ StepSize)
 public:
     explicit TNumberEdit(QWidget* parent = nullptr, int min = 0, int max = 100, int step = 1,
                          int maxLength = 3);
 
     void SetRange(int min, int max);
     void SetStep(int step) { Step = step; }
+    int StepSize() const { return Step; }
     void SetMaxLength(int maxLength);
     int Min() const { return MinValue; }
     int Max() const { return MaxValue; }

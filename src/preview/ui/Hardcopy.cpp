@@ -32,6 +32,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryFile>
@@ -95,8 +96,7 @@ THardcopyDlg::THardcopyDlg(TListDlg* listDlg, QWidget* parent)
     BlockUpdClick(Block1Upd);
     BlockUpdClick(Block2Upd);
     MarginUpdClick();
-    Block1Upd->setEnabled(!InColorChk->isChecked());
-    Block2Upd->setEnabled(!InColorChk->isChecked());
+    ModifierClick();
     PaintCount = 0;
 
     PaintTimer.setInterval(100);
@@ -154,15 +154,10 @@ void THardcopyDlg::CreateControls()
     CopiesUpd = new cUpDown(this, "CopiesUpd", Qt::Vertical, 1, 999, 1, 1);
     Block1Lbl = label("Block1Lbl", QStringLiteral("Block 1:"));
     Block2Lbl = label("Block2Lbl", QStringLiteral("Block 2:"));
-    Block1Pnl = label("Block1Pnl", QString());
-    Block2Pnl = label("Block2Pnl", QString());
-    for (QLabel* pnl : {Block1Pnl, Block2Pnl}) {
-        pnl->setAutoFillBackground(true);
+    Block1Pnl = edit("Block1Pnl", 4, true);
+    Block2Pnl = edit("Block2Pnl", 4, true);
+    for (QLineEdit* pnl : {Block1Pnl, Block2Pnl})
         pnl->setAlignment(Qt::AlignCenter);
-        pnl->setFixedSize(54, 22);
-        pnl->setFrameShape(QFrame::Panel);
-        pnl->setFrameShadow(QFrame::Sunken);
-    }
     Block1Upd = new cUpDown(this, "Block1Upd", Qt::Vertical, 0, 100, 2, 1);
     Block2Upd = new cUpDown(this, "Block2Upd", Qt::Vertical, 0, 100, 2, 1);
     grid->addWidget(CopiesLbl, 0, 0);
@@ -281,6 +276,16 @@ void THardcopyDlg::CreateControls()
     auto* root = new QVBoxLayout(this);
     root->addLayout(columns, 1);
     root->addLayout(buttons);
+
+    // Only digits: "+3" or "3.0" would read as a number elsewhere but is none here.
+    for (QLineEdit* e : {CopiesEdt, PageEdt})
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
+    Stepped = {{CopiesEdt, CopiesUpd}, {Block1Pnl, Block1Upd}, {Block2Pnl, Block2Upd},
+               {TopEdt, TopUpd},       {LeftEdt, LeftUpd},     {RightEdt, RightUpd},
+               {BottomEdt, BottomUpd}, {SpacingEdt, SpacingUpd}, {PageEdt, PageUpd}};
+    const char* fields[] = {"Copies", "Block 1", "Block 2", "Top", "Left", "Right", "Bottom", "Spacing", "Page"};
+    for (std::size_t i = 0; i < Stepped.size(); ++i)
+        Stepped[i].second->NameArrows(QLatin1String(fields[i]));
 
     connect(HeaderBtn, &QPushButton::clicked, this, &THardcopyDlg::HeaderBtnClick);
     connect(DataBtn, &QPushButton::clicked, this, &THardcopyDlg::DataBtnClick);
@@ -407,17 +412,19 @@ void THardcopyDlg::DataBtnClick()
 void THardcopyDlg::ModifierClick()
 {
     RequestRepaint();
-    Block1Upd->setEnabled(!InColorChk->isChecked());
-    Block2Upd->setEnabled(!InColorChk->isChecked());
+    for (QWidget* w : std::initializer_list<QWidget*>{Block1Upd, Block2Upd, Block1Pnl, Block2Pnl})
+        w->setEnabled(!InColorChk->isChecked());
 }
 
 void THardcopyDlg::BlockUpdClick(cUpDown* upd)
 {
-    QLabel* pnl = upd == Block1Upd ? Block1Pnl : Block2Pnl;
+    QLineEdit* pnl = upd == Block1Upd ? Block1Pnl : Block2Pnl;
     const int position = upd->Position();
     QPalette pal = pnl->palette();
-    pal.setColor(QPalette::Window, ShadeColour(position));
-    pal.setColor(QPalette::WindowText, position < 50 ? Qt::white : Qt::black);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        pal.setColor(group, QPalette::Base, ShadeColour(position));
+        pal.setColor(group, QPalette::Text, position < 50 ? Qt::white : Qt::black);
+    }
     pnl->setPalette(pal);
     pnl->setText(QStringLiteral("%1%").arg(position));
     RequestRepaint();
@@ -496,10 +503,23 @@ void THardcopyDlg::keyPressEvent(QKeyEvent* event)
     }
 }
 
+cUpDown* THardcopyDlg::UpDownOf(const QObject* field) const
+{
+    for (const auto& [edit, upd] : Stepped)
+        if (edit == field)
+            return upd;
+    return nullptr;
+}
+
 bool THardcopyDlg::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down)
+            if (cUpDown* upd = UpDownOf(watched); upd && upd->isEnabled()) {
+                upd->StepValue(key == Qt::Key_Up);
+                return true;
+            }
         if (key == Qt::Key_PageUp || key == Qt::Key_PageDown || key == Qt::Key_Home || key == Qt::Key_End) {
             keyPressEvent(static_cast<QKeyEvent*>(event));
             return true;

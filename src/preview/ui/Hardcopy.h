@@ -52,6 +52,11 @@ public:
     int Max() const { return MaxValue; }
     // A click on the upper (right) arrow or on the lower (left) one.
     void Click(bool upper);
+    // Up and Down in the field the up-down belongs to: the number one step larger or smaller,
+    // whichever way the arrows point.
+    void StepValue(bool larger);
+    // Names the arrows after the field they change and the way they point.
+    void NameArrows(const QString& field);
     QToolButton *UpperBtn, *LowerBtn;
 
 signals:
@@ -59,6 +64,7 @@ signals:
 
 private:
     int MinValue, MaxValue, Pos, Step, Increment;
+    bool Vertical;
 };
 
 // The print dialog of the preview list: a page image, the printer, fonts, margins, shading and the
@@ -106,7 +112,9 @@ public:
     QPushButton *HeaderBtn, *DataBtn;
     QRadioButton *AllRdo, *SelectionRdo;
     QCheckBox *DividingLineChk, *InColorChk;
-    QLabel *CopiesLbl, *Block1Lbl, *Block2Lbl, *Block1Pnl, *Block2Pnl, *RemarkLbl;
+    QLabel *CopiesLbl, *Block1Lbl, *Block2Lbl, *RemarkLbl;
+    // The shade swatches: read-only fields, so that the keyboard reaches them and the arrow keys step them.
+    QLineEdit *Block1Pnl, *Block2Pnl;
     QLineEdit *CopiesEdt, *TopEdt, *LeftEdt, *RightEdt, *BottomEdt, *SpacingEdt, *RemarkEdt, *PageEdt;
     cUpDown *CopiesUpd, *Block1Upd, *Block2Upd, *TopUpd, *LeftUpd, *RightUpd, *BottomUpd, *SpacingUpd,
         *PageUpd;
@@ -146,8 +154,12 @@ private:
                   bool* stopped);
     bool PrintTo(const QString& pdfTarget);
 
+    // The field that shows each up-down's number; Up and Down in the field step the up-down.
+    cUpDown* UpDownOf(const QObject* field) const;
+
     TListDlg* ListDlg;
     std::unique_ptr<QPrinter> ThePrinter;
+    std::vector<std::pair<QLineEdit*, cUpDown*>> Stepped;
     bool IsPdf = false;
     cPrinterMetrics Metrics;
     cPageDrawer Page;

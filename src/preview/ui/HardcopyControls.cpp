@@ -73,10 +73,11 @@ void cCanvasPanel::paintEvent(QPaintEvent*)
 
 cUpDown::cUpDown(QWidget* parent, const char* name, Qt::Orientation orientation, int min, int max, int step,
                  int increment)
-    : QWidget(parent), MinValue(min), MaxValue(max), Pos(min), Step(step), Increment(increment)
+    : QWidget(parent), MinValue(min), MaxValue(max), Pos(min), Step(step), Increment(increment),
+      Vertical(orientation == Qt::Vertical)
 {
     setObjectName(QLatin1String(name));
-    const bool vertical = orientation == Qt::Vertical;
+    const bool vertical = Vertical;
     QBoxLayout* l = vertical ? static_cast<QBoxLayout*>(new QVBoxLayout(this)) : new QHBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(0);
@@ -118,4 +119,17 @@ void cUpDown::Click(bool upper)
     const int next = std::clamp(Pos + (upper ? Increment : -Increment) * Step, MinValue, MaxValue);
     if (next != Pos)
         SetPosition(next);
+}
+
+void cUpDown::StepValue(bool larger)
+{
+    const int next = std::clamp(Pos + (larger ? Step : -Step), MinValue, MaxValue);
+    if (next != Pos)
+        SetPosition(next);
+}
+
+void cUpDown::NameArrows(const QString& field)
+{
+    UpperBtn->setAccessibleName(field + (Vertical ? QStringLiteral(": up") : QStringLiteral(": right")));
+    LowerBtn->setAccessibleName(field + (Vertical ? QStringLiteral(": down") : QStringLiteral(": left")));
 }

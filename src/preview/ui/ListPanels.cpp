@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <utility>
 
 // The panels around the preview list: the tool bar, the count lines, the strip of drives and free
 // space, and the buttons.
@@ -387,6 +388,16 @@ void TListDlg::ShowTotals()
     const std::array<QString, 4> texts = {t.ForwardDetails, t.SkipDetails, t.DeleteDetails, t.BackwardDetails};
     for (std::size_t i = 0; i < details.size(); ++i)
         details[i]->setText(FitTextToWidth(details[i], texts[i]));
+    // The strip is drawn, not made of labels: a screen reader reads what it shows from its name.
+    QStringList sides;
+    for (const auto& [drive, space] : {std::pair(Parameters.SrcDrive0, Parameters.SrcString),
+                                       std::pair(Parameters.DestDrive0, Parameters.DestString)})
+        if (!space.isEmpty())
+            sides << (drive + QLatin1Char(' ') + space).trimmed();
+    const QString spoken = sides.isEmpty() ? QStringLiteral("Free space")
+                                           : QStringLiteral("Free space: ") + sides.join(QStringLiteral(", "));
+    if (PaintBox->accessibleName() != spoken)
+        PaintBox->setAccessibleName(spoken);
     PaintBox->update();
     List->viewport()->update();
 }

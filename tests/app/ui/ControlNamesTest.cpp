@@ -12,6 +12,7 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAccessible>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -118,6 +119,11 @@ TEST(ControlNames, EveryControlOfTheProgramOptionsIsNamed)
     EXPECT_EQ(SpokenName(dlg.ShowBrowseBtn),
               QStringLiteral("Show directories: ") + HintOf(dlg.ShowBrowseBtn));
     EXPECT_EQ(SpokenName(dlg.OpenBrowseBtn), QStringLiteral("Open file: ") + HintOf(dlg.OpenBrowseBtn));
+    // With two copies, the second parameters field reads which copy it is for.
+    dlg.ShowChk->setChecked(true);
+    EXPECT_EQ(SpokenName(dlg.ShowBEdt), QStringLiteral("Show directories: Command line parameters"));
+    EXPECT_EQ(SpokenName(dlg.ShowCEdt),
+              QStringLiteral("Show directories: Command line parameters for the destination directory"));
 }
 
 TEST(ControlNames, EveryControlOfTheProfileOptionsIsNamed)

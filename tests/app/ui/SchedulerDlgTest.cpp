@@ -185,6 +185,25 @@ TEST_F(SchedulerDialog, MinusSelectsTheNextEntryOrDisablesItself)
     EXPECT_EQ(dlg.ListBox->count(), 1);
 }
 
+TEST_F(SchedulerDialog, DeleteRemovesTheEntryWithTheFocusWhenNoneIsSelected)
+{
+    Store({At(1, 0), At(2, 0), At(3, 0)});
+    TSchedulerDlg dlg;
+    Show(dlg);
+    // Entering the list gives its first entry the focus without selecting it.
+    dlg.ListBox->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(dlg.ListBox->currentRow(), 0);
+    ASSERT_TRUE(dlg.ListBox->selectedItems().isEmpty());
+    QTest::keyClick(dlg.ListBox, Qt::Key_Delete);
+    EXPECT_EQ(dlg.Entries(), (std::vector<std::uint32_t>{At(2, 0), At(3, 0)}));
+    EXPECT_EQ(dlg.SelectedIndex(), 0);
+    // Elsewhere Delete needs a selection: the clock has none to act on.
+    dlg.ListBox->clearSelection();
+    dlg.ClockLst->setFocus();
+    QTest::keyClick(dlg.ClockLst, Qt::Key_Delete);
+    EXPECT_EQ(dlg.ListBox->count(), 2);
+}
+
 TEST_F(SchedulerDialog, ValuesThatAreNoTimeStayAsTheyAreAndCanBeRemoved)
 {
     const std::uint32_t late = scMonday | 1500u;

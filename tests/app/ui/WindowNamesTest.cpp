@@ -41,6 +41,7 @@
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QAccessible>
+#include <QAccessibleValueInterface>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -149,6 +150,14 @@ public:
             a != Root() && (IsControlRole(role) || (state.focusable && widget && !IsItemRole(role)));
         if (control || IsItemRole(role))
             Check(a, control);
+        if (role == QAccessible::SpinBox)
+            CheckNumber(a);
+        // The edit of an editable combo box is where a screen reader finds the focus: it reads the
+        // box's name.
+        if (role == QAccessible::ComboBox && state.editable)
+            if (QAccessibleInterface* edit = a->focusChild();
+                edit && edit->text(QAccessible::Name).trimmed().isEmpty())
+                Faults << QStringLiteral("the edit of %1 unnamed").arg(a->object()->objectName());
         // A control's parts (a combo box's list, a spin box's edit) are read through the control; the
         // items of a list or a tab bar are read as its items.
         if (role == QAccessible::ComboBox || role == QAccessible::SpinBox)
@@ -185,6 +194,25 @@ public:
 
 private:
     QAccessibleInterface* Root() const { return QAccessible::queryAccessibleInterface(Window); }
+
+    // A number field reads the number it shows and a range around it, never 0 of 0 to 0.
+    void CheckNumber(QAccessibleInterface* a)
+    {
+        bool number = false;
+        const int shown = a->text(QAccessible::Value).trimmed().toInt(&number);
+        if (!number)
+            return; // a date or a time
+        const QAccessibleValueInterface* v = a->valueInterface();
+        const QString what = a->object()->objectName();
+        if (!v || v->currentValue() != QVariant(shown))
+            Faults << QStringLiteral("%1 shows %2 but reads %3")
+                          .arg(what)
+                          .arg(shown)
+                          .arg(v ? v->currentValue().toString() : QStringLiteral("nothing"));
+        else if (!v->minimumValue().isValid() || !v->maximumValue().isValid() ||
+                 v->maximumValue().toInt() <= v->minimumValue().toInt())
+            Faults << QStringLiteral("%1 reads no range").arg(what);
+    }
 
     void Check(QAccessibleInterface* a, bool control)
     {

@@ -74,6 +74,23 @@ TEST_F(AppsDlgTest, AChosenAndShortenedTitleGoesBackOnOk)
     EXPECT_EQ(App.currentText(), "Editor");
 }
 
+TEST_F(AppsDlgTest, RowsChosenWithTheArrowsFillTheNameThatReturnConfirms)
+{
+    TAppsDlg d(&App);
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    d.AvailableLst->setFocus(Qt::TabFocusReason);
+    // Entering the list only puts the focus on its first row.
+    EXPECT_EQ(d.SelectedEdt->text(), "Calc");
+    QTest::keyClick(d.AvailableLst, Qt::Key_Down);
+    EXPECT_EQ(d.SelectedEdt->text(), "Report - Editor");
+    QTest::keyClick(d.AvailableLst, Qt::Key_Up);
+    EXPECT_EQ(d.SelectedEdt->text(), "Calculator");
+    QTest::keyClick(d.AvailableLst, Qt::Key_Return);
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(App.currentText(), "Calculator");
+}
+
 TEST_F(AppsDlgTest, CancelKeepsTheText)
 {
     TAppsDlg d(&App);

@@ -34,6 +34,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -438,6 +439,28 @@ TEST_F(OptionsDlgTest, ButtonsToOtherWindowsNeedTheirCommands)
     d.ShortcutBtn->click();
     EXPECT_EQ(Commands.Ran,
               (QList<cMainCommand>{cMainCommand::Preview, cMainCommand::Scheduler, cMainCommand::Shortcut}));
+}
+
+TEST_F(OptionsDlgTest, TabGoesThroughTheAutomationPageInReadingOrder)
+{
+    Commands.Available = {cMainCommand::Scheduler, cMainCommand::Shortcut};
+    Parameters.IsNew = false;
+    Parameters.AutoApp = true;
+    Parameters.OptionsPage = 8;
+    TOptionsDlg d;
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    d.PageControl->tabBar()->setFocus(Qt::TabFocusReason);
+    QStringList order;
+    for (int i = 0; i < 16 && QApplication::focusWidget(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* w = QApplication::focusWidget();
+        order << (w ? w->objectName() : QString());
+    }
+    // The second sense box waits for the first.
+    EXPECT_EQ(order, QStringList({"RunChk", "AppChk", "AppCbo", "AppBtn", "Sense1Chk", "MonitorChk", "HookChk",
+                                  "ExitChk", "ShutdownCbo", "SchedulerBtn", "ShortcutBtn", "ReadBtn", "WriteBtn",
+                                  "OKBtn", "CancelBtn", "HelpBtn"}));
 }
 
 TEST_F(OptionsDlgTest, ApplicationListOffersFiveOrSixEntries)

@@ -1,5 +1,7 @@
 #include "model/ui/NumberEdit.h"
 
+#include <QAccessible>
+#include <QAccessibleValueInterface>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -51,4 +53,30 @@ TEST(NumberEdit, ANewNumberTypedOverALoadedOneKeepsTheLimit)
     EXPECT_EQ(edit.Text(), "123");
     edit.stepBy(1);
     EXPECT_EQ(edit.Text(), "124");
+}
+
+TEST(NumberEdit, AScreenReaderReadsTheNumberShownAndItsRange)
+{
+    const struct
+    {
+        int Min, Max, Step;
+        const char* Text;
+        int Value;
+    } cases[] = {{0, 100, 1, "50", 50}, {1, 999, 5, "3", 3}, {30, 300, 1, "x", 0}, {-5, 5, 1, "-3", -3}};
+    for (const auto& k : cases) {
+        TNumberEdit edit(nullptr, k.Min, k.Max, k.Step, 3);
+        edit.SetText(QString::fromLatin1(k.Text));
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(&edit);
+        ASSERT_TRUE(a && a->valueInterface()) << k.Text;
+        EXPECT_EQ(a->role(), QAccessible::SpinBox);
+        QAccessibleValueInterface* v = a->valueInterface();
+        EXPECT_EQ(v->currentValue(), QVariant(k.Value)) << k.Text;
+        EXPECT_EQ(v->minimumValue(), QVariant(k.Min)) << k.Text;
+        EXPECT_EQ(v->maximumValue(), QVariant(k.Max)) << k.Text;
+        EXPECT_EQ(v->minimumStepSize(), QVariant(k.Step)) << k.Text;
+    }
+    // A screen reader that sets the number sets the text.
+    TNumberEdit edit(nullptr, 0, 100, 1, 3);
+    QAccessible::queryAccessibleInterface(&edit)->valueInterface()->setCurrentValue(42);
+    EXPECT_EQ(edit.Text(), "42");
 }

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -26,6 +27,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
+#include <QAccessible>
 
 namespace {
 const auto Side = PreviewSide;
@@ -178,6 +181,56 @@ TEST_F(HardcopyTest, SelectionFallsBackWithoutSelectedRows)
     EXPECT_TRUE(Dlg->Block2Upd->isEnabled());
     Dlg->Block2Upd->Click(false);
     EXPECT_EQ(Dlg->Block2Pnl->text(), QStringLiteral("88%"));
+}
+
+TEST_F(HardcopyTest, EveryNumberIsSteppedFromTheKeyboardAndEveryArrowIsNamed)
+{
+    Settings("InColor=0\nCopies=1\nBlockShade1=100\nTopMargin=25\nLeftMargin=25\n");
+    Open();
+    // Up and Down make the number one step larger or smaller, whichever way the arrows point.
+    const struct
+    {
+        QLineEdit* Field;
+        Qt::Key Key;
+        const char* Shown;
+    } steps[] = {{Dlg->CopiesEdt, Qt::Key_Up, "2"},     {Dlg->CopiesEdt, Qt::Key_Down, "1"},
+                 {Dlg->CopiesEdt, Qt::Key_Down, "1"},   {Dlg->Block1Pnl, Qt::Key_Up, "100%"},
+                 {Dlg->Block1Pnl, Qt::Key_Down, "98%"}, {Dlg->TopEdt, Qt::Key_Up, "26"},
+                 {Dlg->LeftEdt, Qt::Key_Down, "24"},    {Dlg->PageEdt, Qt::Key_Up, "2"}};
+    for (const auto& s : steps) {
+        EXPECT_TRUE(s.Field->focusPolicy() & Qt::TabFocus) << s.Field->objectName().toStdString();
+        s.Field->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(s.Field, s.Key);
+        EXPECT_EQ(s.Field->text(), QLatin1String(s.Shown)) << s.Field->objectName().toStdString();
+    }
+    // Tab reaches every field in reading order.
+    Dlg->HeaderBtn->setFocus(Qt::TabFocusReason);
+    QStringList order;
+    for (int i = 0; i < 17 && QApplication::focusWidget(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(order, QStringList({"DataBtn", "AllRdo", "DividingLineChk", "InColorChk", "CopiesEdt", "Block1Pnl",
+                                  "Block2Pnl", "TopEdt", "LeftEdt", "RightEdt", "BottomEdt", "SpacingEdt",
+                                  "RemarkEdt", "PageEdt", "SetupBtn", "ApplyBtn", "OkBtn"}));
+    // Only digits are typed.
+    Dlg->CopiesEdt->clear();
+    QTest::keyClicks(Dlg->CopiesEdt, QStringLiteral("+3"));
+    EXPECT_EQ(Dlg->CopiesEdt->text(), QStringLiteral("3"));
+    // In colour the shades are left out of the keyboard's way too.
+    Dlg->InColorChk->click();
+    EXPECT_FALSE(Dlg->Block1Pnl->isEnabled());
+
+    QStringList names;
+    for (cUpDown* upd : Dlg->findChildren<cUpDown*>())
+        for (QToolButton* arrow : {upd->UpperBtn, upd->LowerBtn})
+            names << QAccessible::queryAccessibleInterface(arrow)->text(QAccessible::Name);
+    EXPECT_EQ(names.size(), 18);
+    EXPECT_TRUE(names.contains(QStringLiteral("Copies: up")));
+    EXPECT_TRUE(names.contains(QStringLiteral("Left: right")));
+    names.removeDuplicates();
+    names.removeAll(QString());
+    EXPECT_EQ(names.size(), 18);
 }
 
 TEST_F(HardcopyTest, SelectionOnlyPaginatesTheSelectedRows)

@@ -100,6 +100,19 @@ TEST_F(ListDlgTest, WindowShowsTheRunAndItsTotals)
     EXPECT_NE(Dlg->findChild<QAction*>(QStringLiteral("ExpandExcludeFilesTypeItm")), nullptr);
     EXPECT_EQ(Dlg->findChild<QAction*>(QStringLiteral("ExpandExcludeFilesTypeItm"))->shortcut(),
               QKeySequence(Qt::ALT | Qt::Key_Delete));
+    // The drawn free-space strip reads what it shows.
+    const auto spoken = [this] {
+        return QAccessible::queryAccessibleInterface(Dlg->PaintBox)->text(QAccessible::Name);
+    };
+    EXPECT_EQ(spoken(), QStringLiteral("Free space"));
+    Parameters.SrcFree = Parameters.DestFree = qint64(1) << 30;
+    Dlg->ShowTotals();
+    ASSERT_TRUE(Parameters.SrcString.endsWith(QStringLiteral("MB remain")));
+    EXPECT_EQ(spoken(),
+              QStringLiteral("Free space: D: %1, E: %2").arg(Parameters.SrcString, Parameters.DestString));
+    Parameters.SrcFree = Parameters.DestFree = -1;
+    Parameters.SrcString.clear();
+    Parameters.DestString.clear();
 }
 
 // A screen reader reads each row whole: a folder with its counts, a file with its action, name, folder
