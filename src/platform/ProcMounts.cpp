@@ -243,9 +243,13 @@ QString VolumeIdentity(const QString& resolvedPath)
     static_assert(sizeof fsid == sizeof fs.f_fsid);
     std::memcpy(fsid, &fs.f_fsid, sizeof fsid);
     if (fsid[0] != 0 || fsid[1] != 0)
-        parts << QStringLiteral("fsid:%1.%2").arg(fsid[0], 8, 16, QLatin1Char('0')).arg(fsid[1], 8, 16, QLatin1Char('0'));
+        parts << QStringLiteral("fsid:%1.%2")
+                     .arg(fsid[0], 8, 16, QLatin1Char('0'))
+                     .arg(fsid[1], 8, 16, QLatin1Char('0'));
     if ((sx.stx_mask & STATX_BTIME) && (sx.stx_btime.tv_sec != 0 || sx.stx_btime.tv_nsec != 0))
-        parts << QStringLiteral("born:%1.%2").arg(sx.stx_btime.tv_sec).arg(sx.stx_btime.tv_nsec, 9, 10, QLatin1Char('0'));
+        parts << QStringLiteral("born:%1.%2")
+                     .arg(sx.stx_btime.tv_sec)
+                     .arg(sx.stx_btime.tv_nsec, 9, 10, QLatin1Char('0'));
     // FAT keeps its serial number only there: two sticks in one port share the rest.
     const QString uuid = UuidsByDevice().value(makedev(sx.stx_dev_major, sx.stx_dev_minor));
     if (!uuid.isEmpty())

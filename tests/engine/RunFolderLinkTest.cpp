@@ -49,8 +49,7 @@ TEST_P(RunFolderLink, NothingBelowTheOtherSidesFolderIsDeletedOrWritten)
     ASSERT_TRUE(QDir().rename(linked.Path(folder), elsewhere.Path("moved")));
     linked.Symlink(folder, elsewhere.Path("moved"));
     Src.File("Data/b.txt", "b"); // beside the link, the run goes on
-    const QString shown =
-        QString(row.SrcLink ? "D:\\" : "E:\\") + QString(folder).replace('/', '\\') + "\\";
+    const QString shown = QString(row.SrcLink ? "D:\\" : "E:\\") + QString(folder).replace('/', '\\') + "\\";
 
     for (int run = 2; run <= 3; ++run) {
         SCOPED_TRACE(run);
@@ -63,13 +62,15 @@ TEST_P(RunFolderLink, NothingBelowTheOtherSidesFolderIsDeletedOrWritten)
         EXPECT_EQ(kept.Read(folder + "/p1.jpg"), "p1");
         EXPECT_EQ(kept.Read(folder + "/sub/p2.jpg"), "p2");
         EXPECT_TRUE(QFileInfo(linked.Path(folder)).isSymLink());
-        EXPECT_EQ(QDir(elsewhere.Path("moved")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-                  (QStringList{"p1.jpg", "sub"}));
+        EXPECT_EQ(
+            QDir(elsewhere.Path("moved")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            (QStringList{"p1.jpg", "sub"}));
         EXPECT_EQ(elsewhere.Read("moved/sub/p2.jpg"), "p2");
         EXPECT_EQ(Dest.Read("Data/b.txt"), "b");
-        EXPECT_TRUE(log.contains("ERROR: " + shown + " is a symbolic link in place of a folder that the other side "
-                                                     "has; the link is not followed, and 2 files below that folder "
-                                                     "on the other side left as they are"))
+        EXPECT_TRUE(log.contains("ERROR: " + shown +
+                                 " is a symbolic link in place of a folder that the other side "
+                                 "has; the link is not followed, and 2 files below that folder "
+                                 "on the other side left as they are"))
             << shown.toStdString();
         if (row.Lookup) {
             EXPECT_EQ(Home.Read("Test.nrp.lst"), snapshot);
@@ -77,10 +78,11 @@ TEST_P(RunFolderLink, NothingBelowTheOtherSidesFolderIsDeletedOrWritten)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, RunFolderLink,
-                         ::testing::Values(cLinkRow{"MirrorSource", true, false, "Data/photos"},
-                                           cLinkRow{"MirrorSourceDeep", true, false, "Data/2026/march/photos"},
-                                           cLinkRow{"MirrorDestination", false, false, "Data/photos"},
-                                           cLinkRow{"LookupSource", true, true, "Data/photos"},
-                                           cLinkRow{"LookupDestinationDeep", false, true, "Data/2026/photos"}),
-                         [](const ::testing::TestParamInfo<cLinkRow>& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, RunFolderLink,
+    ::testing::Values(cLinkRow{"MirrorSource", true, false, "Data/photos"},
+                      cLinkRow{"MirrorSourceDeep", true, false, "Data/2026/march/photos"},
+                      cLinkRow{"MirrorDestination", false, false, "Data/photos"},
+                      cLinkRow{"LookupSource", true, true, "Data/photos"},
+                      cLinkRow{"LookupDestinationDeep", false, true, "Data/2026/photos"}),
+    [](const ::testing::TestParamInfo<cLinkRow>& info) { return std::string(info.param.Name); });

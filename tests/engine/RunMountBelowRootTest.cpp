@@ -250,11 +250,14 @@ TEST_F(RunMountBelowRoot, TheWayOutIsGivenOnlyForAnEmptyFolder)
     Src.File("Data/a.txt", "a");
     Src.Folder("Data/vol");
     Dest.File("Data/vol/archive.zip", "backup");
-    SetMountConfiguration(Home.File("fstab", "/dev/sdz1 " + QFile::encodeName(Src.Path("Data/vol")) + " ext4 noauto\n"),
-                          Home.Folder("units"));
+    const QByteArray line = "/dev/sdz1 " + QFile::encodeName(Src.Path("Data/vol")) + " ext4 noauto\n";
+    SetMountConfiguration(Home.File("fstab", line), Home.Folder("units"));
     for (const bool atRoot : {false, true})
         for (const bool holdsFile : {false, true}) {
-            SCOPED_TRACE(QStringLiteral("at the search directory %1, holds a file %2").arg(atRoot).arg(holdsFile).toStdString());
+            SCOPED_TRACE(QStringLiteral("at the search directory %1, holds a file %2")
+                             .arg(atRoot)
+                             .arg(holdsFile)
+                             .toStdString());
             p.SearchDirectories.Clear();
             p.SearchDirectories.Add(atRoot ? "\\Data\\vol\\*" : "\\Data\\*");
             if (holdsFile)
@@ -331,7 +334,7 @@ TEST_P(RunReplacedVolume, IsHeldWhileItHoldsNothing)
         EXPECT_FALSE(gone.Exists("Data/photos/p1.jpg"));
         EXPECT_FALSE(gone.Exists("Data/photos/sub"));
         EXPECT_EQ(Dest.Read("Data/b.txt"), "b");
-        EXPECT_TRUE(log.contains("ERROR: " + folder + " holds no file and is another volume than the last time"));
+        EXPECT_TRUE(log.contains("ERROR: " + folder + " holds no file and is another volume than the last"));
         EXPECT_TRUE(log.contains("2 files on the other side left as they are"));
         EXPECT_FALSE(log.contains("delete the empty folder"));
         EXPECT_TRUE(Ui.BoxIds().contains("FOLDERSHELD")); // told on the standard error

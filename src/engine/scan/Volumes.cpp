@@ -7,7 +7,6 @@
 #include <QByteArrayView>
 
 #include <algorithm>
-
 #include <cerrno>
 #include <sys/stat.h>
 
@@ -85,7 +84,8 @@ bool cVolumeWatch::WatchesBelow(const QString& resolvedRoot) const
            std::any_of(FRemembered.keyBegin(), FRemembered.keyEnd(), below);
 }
 
-cFolderVolume cVolumeWatch::Look(const QString& resolvedPath, std::uint64_t device, std::uint64_t parentDevice)
+cFolderVolume cVolumeWatch::Look(const QString& resolvedPath, std::uint64_t device,
+                                 std::uint64_t parentDevice)
 {
     if (resolvedPath.isEmpty())
         return cFolderVolume::Plain;
