@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
@@ -227,6 +228,35 @@ bool IsMountedAt(const QString& resolvedPath, const cMountFacts& facts)
     std::uint64_t own = 0;
     std::uint64_t parent = 0;
     return FolderDevice(resolvedPath, own) && FolderDevice(ParentPath(resolvedPath), parent) && own != parent;
+}
+
+QString VolumeIdentity(const QString& resolvedPath)
+{
+    const QByteArray path = NativePathBytes(resolvedPath);
+    struct statx sx{};
+    struct statfs fs{};
+    if (statx(AT_FDCWD, path.constData(), 0, STATX_BTIME, &sx) != 0 || statfs(path.constData(), &fs) != 0)
+        return {};
+    QStringList parts;
+    // Most file systems derive it from their UUID; tmpfs makes a new one for every mount.
+    unsigned fsid[2];
+    static_assert(sizeof fsid == sizeof fs.f_fsid);
+    std::memcpy(fsid, &fs.f_fsid, sizeof fsid);
+    if (fsid[0] != 0 || fsid[1] != 0)
+        parts << QStringLiteral("fsid:%1.%2")
+                     .arg(fsid[0], 8, 16, QLatin1Char('0'))
+                     .arg(fsid[1], 8, 16, QLatin1Char('0'));
+    if ((sx.stx_mask & STATX_BTIME) && (sx.stx_btime.tv_sec != 0 || sx.stx_btime.tv_nsec != 0))
+        parts << QStringLiteral("born:%1.%2")
+                     .arg(sx.stx_btime.tv_sec)
+                     .arg(sx.stx_btime.tv_nsec, 9, 10, QLatin1Char('0'));
+    // FAT keeps its serial number only there: two sticks in one port share the rest.
+    const QString uuid = UuidsByDevice().value(makedev(sx.stx_dev_major, sx.stx_dev_minor));
+    if (!uuid.isEmpty())
+        parts << QStringLiteral("uuid:") + uuid;
+    if (parts.isEmpty())
+        return {};
+    return QStringLiteral("type:%1 ").arg(qulonglong(fs.f_type), 0, 16) + parts.join(u' ');
 }
 
 // Paths are compared resolved: a mount point that fstab names through a link is the folder the kernel

@@ -50,6 +50,12 @@ bool FolderDevice(const QString& nativePath, std::uint64_t& device);
 // no mount.
 bool IsMountedAt(const QString& resolvedPath, const cMountFacts& facts);
 
+// What tells the volume mounted at a folder (a resolved path) from another mounted there later: the
+// file system's id, the birth time of its top folder and its UUID, as far as the file system has them.
+// A new, reformatted or swapped volume gives another text. Empty when nothing tells volumes apart (the
+// file system has none of these) or the folder cannot be looked at.
+QString VolumeIdentity(const QString& resolvedPath);
+
 // The folder at or above a native path that the system's mount configuration (/etc/fstab and the
 // administrator's systemd mount units in /etc/systemd/system) names as a mount point while nothing is
 // mounted there now; empty when there is none. A unit shipped with the system (such as /tmp's) is

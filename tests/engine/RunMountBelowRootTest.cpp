@@ -68,7 +68,7 @@ struct cBelowRow
 
 } // namespace
 
-class RunMountBelowRoot : public RunTest, public ::testing::WithParamInterface<cBelowRow>
+class RunMountTest : public RunTest
 {
 protected:
     void TearDown() override
@@ -85,6 +85,10 @@ protected:
         p.SearchDirectories.Clear();
         p.SearchDirectories.Add("\\Data\\*");
     }
+};
+
+class RunMountBelowRoot : public RunMountTest, public ::testing::WithParamInterface<cBelowRow>
+{
 };
 
 TEST_P(RunMountBelowRoot, NothingBelowAVolumeThatIsAwayIsDeletedOrWritten)
@@ -234,4 +238,170 @@ TEST_F(RunMountBelowRoot, DeletingTheEmptyMountPointIsTheWayOut)
     Src.File("Data/photos/new.jpg", "new");
     EXPECT_EQ(Run(), rsSuccess) << LogText().toStdString();
     EXPECT_EQ(Dest.Read("Data/photos/new.jpg"), "new");
+}
+
+// Deleting the folder where a volume belongs is the way out only where it loses nothing: the log gives
+// it for an empty folder, and for one that holds something (written while the volume was away, maybe
+// the last copy of it) says to keep the folder. Below a search directory and at one.
+TEST_F(RunMountBelowRoot, TheWayOutIsGivenOnlyForAnEmptyFolder)
+{
+    cParameters& p = Parameters;
+    p.OrphanModeD2 = omDelete;
+    Src.File("Data/a.txt", "a");
+    Src.Folder("Data/vol");
+    Dest.File("Data/vol/archive.zip", "backup");
+    const QByteArray line = "/dev/sdz1 " + QFile::encodeName(Src.Path("Data/vol")) + " ext4 noauto\n";
+    SetMountConfiguration(Home.File("fstab", line), Home.Folder("units"));
+    for (const bool atRoot : {false, true})
+        for (const bool holdsFile : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("at the search directory %1, holds a file %2")
+                             .arg(atRoot)
+                             .arg(holdsFile)
+                             .toStdString());
+            p.SearchDirectories.Clear();
+            p.SearchDirectories.Add(atRoot ? "\\Data\\vol\\*" : "\\Data\\*");
+            if (holdsFile)
+                Src.File("Data/vol/.written-meanwhile", "only copy");
+            EXPECT_EQ(Run(), rsErrors);
+            const QString log = LogText().section("--- BEGIN", -1);
+            EXPECT_TRUE(log.contains("Nothing is mounted at D:\\Data\\vol")) << log.toStdString();
+            EXPECT_EQ(log.contains("delete the empty folder"), !holdsFile);
+            EXPECT_EQ(log.contains("keep the folder until its files are safe elsewhere"), holdsFile);
+            EXPECT_EQ(Dest.Read("Data/vol/archive.zip"), "backup");
+            QFile::remove(Src.Path("Data/vol/.written-meanwhile"));
+        }
+}
+
+// A volume replaced by a new, empty one (a new disk, or the old one reformatted or swapped) is a side
+// that went away as much as an unmounted one: while it holds nothing, nothing below it is deleted or
+// copied into on either side. Unattended the run holds and says why, on the standard error too;
+// attended it asks (No by default). With the old volume back, nothing was lost.
+namespace {
+struct cReplacedRow
+{
+    const char* Name;
+    bool SrcVolume;
+    bool Lookup; // two-way with the snapshot, else a mirror
+};
+} // namespace
+
+class RunReplacedVolume : public RunMountTest, public ::testing::WithParamInterface<cReplacedRow>
+{
+};
+
+TEST_P(RunReplacedVolume, IsHeldWhileItHoldsNothing)
+{
+    const cReplacedRow& row = GetParam();
+    cVolume first(Home.Path("disk1"));
+    cVolume second(Home.Path("disk2"));
+    if (!first.Ready || !second.Ready)
+        GTEST_SKIP() << "mounting a volume needs root";
+    cParameters& p = Parameters;
+    p.SizeDifferencesCompare = false;
+    MirrorData();
+    if (row.Lookup) {
+        p.TouchSrc = true;
+        p.OrphanModeB = omLookup;
+    }
+    TempTree& gone = row.SrcVolume ? Src : Dest;
+    TempTree& kept = row.SrcVolume ? Dest : Src;
+    gone.Folder("Data/photos");
+    kept.Folder("Data");
+    ASSERT_TRUE(first.Mount(gone.Path("Data/photos"))) << std::strerror(errno);
+    Src.File("Data/a.txt", "a");
+    Src.File("Data/photos/p1.jpg", "p1");
+    Src.File("Data/photos/sub/p2.jpg", "p2");
+    ASSERT_EQ(Run(), rsSuccess) << LogText().toStdString();
+    ASSERT_EQ(Dest.Read("Data/photos/sub/p2.jpg"), "p2");
+    const QByteArray snapshot = Home.Read("Test.nrp.lst");
+
+    ASSERT_TRUE(first.Unmount());
+    ASSERT_TRUE(second.Mount(gone.Path("Data/photos"))) << std::strerror(errno);
+    Src.File("Data/b.txt", "b"); // beside the volume, the run goes on
+    const QString folder = QString(row.SrcVolume ? "D:" : "E:") + "\\Data\\photos\\";
+    Ui.NoWindowSeen = true;
+    for (int run = 2; run <= 3; ++run) {
+        SCOPED_TRACE(run);
+        Ui.Boxes.clear();
+        const int result = Run();
+        const QString log = LogText().section("--- BEGIN", -1);
+        SCOPED_TRACE(log.toStdString());
+        EXPECT_EQ(result, rsErrors);
+        EXPECT_EQ(RunCounters.Errors, 1);
+        EXPECT_EQ(RunCounters.FilesDeleted, 0);
+        EXPECT_EQ(kept.Read("Data/photos/p1.jpg"), "p1");
+        EXPECT_EQ(kept.Read("Data/photos/sub/p2.jpg"), "p2");
+        EXPECT_FALSE(gone.Exists("Data/photos/p1.jpg"));
+        EXPECT_FALSE(gone.Exists("Data/photos/sub"));
+        EXPECT_EQ(Dest.Read("Data/b.txt"), "b");
+        EXPECT_TRUE(log.contains("ERROR: " + folder + " holds no file and is another volume than the last"));
+        EXPECT_TRUE(log.contains("2 files on the other side left as they are"));
+        EXPECT_FALSE(log.contains("delete the empty folder"));
+        EXPECT_TRUE(Ui.BoxIds().contains("FOLDERSHELD")); // told on the standard error
+        if (row.Lookup) {
+            EXPECT_EQ(Home.Read("Test.nrp.lst"), snapshot);
+        }
+    }
+    Ui.NoWindowSeen = false;
+
+    Ui.Boxes.clear();
+    EXPECT_EQ(Run(), rsErrors); // the question's default: No
+    ASSERT_EQ(Ui.BoxIds().count("PERCENTAGE"), 1);
+    EXPECT_TRUE(Ui.Boxes.front().Text.contains(folder)) << Ui.Boxes.front().Text.toStdString();
+    EXPECT_TRUE(Ui.Boxes.front().Text.contains("2 files on the other side would be deleted"));
+    EXPECT_EQ(kept.Read("Data/photos/sub/p2.jpg"), "p2");
+
+    ASSERT_TRUE(second.Unmount());
+    ASSERT_TRUE(first.Mount(gone.Path("Data/photos")));
+    EXPECT_EQ(Run(), rsSuccess) << LogText().section("--- BEGIN", -1).toStdString();
+    for (TempTree* side : {&Src, &Dest}) {
+        EXPECT_EQ(side->Read("Data/photos/p1.jpg"), "p1");
+        EXPECT_EQ(side->Read("Data/photos/sub/p2.jpg"), "p2");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RunReplacedVolume,
+                         ::testing::Values(cReplacedRow{"MirrorSource", true, false},
+                                           cReplacedRow{"LookupSource", true, true},
+                                           cReplacedRow{"LookupDestination", false, true}),
+                         [](const ::testing::TestParamInfo<cReplacedRow>& info) {
+                             return std::string(info.param.Name);
+                         });
+
+// A new volume that its user emptied on purpose: Yes lets the deletions go ahead, and from then on the
+// volume is the one the profile knows, whose files are deleted and backed up as any folder's. A new
+// backup disk mounted below the destination is simply filled.
+TEST_F(RunMountBelowRoot, ANewVolumeConfirmedOnceIsKnown)
+{
+    cVolume first(Home.Path("disk1"));
+    cVolume second(Home.Path("disk2"));
+    cVolume backup(Home.Path("disk3"));
+    if (!first.Ready || !second.Ready || !backup.Ready)
+        GTEST_SKIP() << "mounting a volume needs root";
+    MirrorData();
+    Src.File("Data/a.txt", "a");
+    Src.Folder("Data/photos");
+    Dest.Folder("Data/photos");
+    ASSERT_TRUE(first.Mount(Src.Path("Data/photos")));
+    ASSERT_TRUE(backup.Mount(Dest.Path("Data/photos")));
+    Src.File("Data/photos/p1.jpg", "p1");
+    ASSERT_EQ(Run(), rsSuccess) << LogText().toStdString();
+    EXPECT_EQ(Dest.Read("Data/photos/p1.jpg"), "p1");
+
+    ASSERT_TRUE(first.Unmount());
+    ASSERT_TRUE(second.Mount(Src.Path("Data/photos")));
+    Ui.Answer("PERCENTAGE", mrYes);
+    EXPECT_EQ(Run(), rsSuccess) << LogText().toStdString();
+    EXPECT_FALSE(Dest.Exists("Data/photos/p1.jpg"));
+    EXPECT_TRUE(LogText().contains("deleting 1 file on the other side was confirmed"));
+
+    Ui.Answer("PERCENTAGE", mrNo);
+    Src.File("Data/photos/new.jpg", "new");
+    EXPECT_EQ(Run(), rsSuccess) << LogText().toStdString();
+    EXPECT_EQ(Dest.Read("Data/photos/new.jpg"), "new");
+    ASSERT_TRUE(QFile::remove(Src.Path("Data/photos/new.jpg")));
+    Ui.Boxes.clear();
+    EXPECT_EQ(Run(), rsSuccess) << LogText().toStdString();
+    EXPECT_FALSE(Dest.Exists("Data/photos/new.jpg"));
+    EXPECT_EQ(Ui.BoxIds().count("PERCENTAGE"), 0);
 }

@@ -91,6 +91,9 @@ void RunChecks(cRunState& state)
                          });
     if (!Canceled)
         CheckIdentity();
+    // Where nobody sees the run, folders held beside other work are told on the standard error too.
+    if (!Canceled && !Candidates->IsEmpty() && RunCounters.FoldersHeld > 0 && Ui().Unseen())
+        ReportHeldRun();
     if (!Canceled && Candidates->IsEmpty()) {
         // After errors (a folder that could not be listed) nobody knows whether files differ: the log and
         // the messages say so through those errors, never that no differences were found.

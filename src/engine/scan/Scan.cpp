@@ -29,6 +29,7 @@ struct cScanner::cSide
     bool Known = true;
     std::vector<cName> Files[3]; // by mask category: compare, enforce, delete
     std::vector<cName> Dirs;
+    QSet<QString> LinkKeys; // the case-folded names of its symbolic links
 };
 
 struct cScanner::cPair
@@ -220,19 +221,23 @@ void cScanner::ScanPair(const QString& dir, const QString& givenDestDir, bool sn
     const bool root = givenDestDir.isEmpty();
     if (root)
         FFilesListed[0] = FFilesListed[1] = 0;
-    const int firstCandidate = FOutput.Candidates.Count();
-    const int orphanDeletionsBefore = FOrphanDeletions;
+    cMark mark;
+    mark.Row = row >= 0 ? row : FOutput.SrcDirectories.Count();
+    mark.Candidate = FOutput.Candidates.Count();
+    mark.OrphanDeletions = FOrphanDeletions;
+    mark.Files[0] = FFilesListed[0];
+    mark.Files[1] = FFilesListed[1];
     const int heldBefore = FHeldDeletions;
     const int actionsBefore = FHeldActions;
-    const int firstRow = row >= 0 ? row : FOutput.SrcDirectories.Count();
     if (root && !snapshotMode && RootNotReady(dir, destDir, sides, tickets))
         return;
     if (root && FVolumes)
         WatchRoot(dir, destDir, sides, facts, snapshotMode);
     // A folder whose volume is away is not listed: its mount point holds nothing of the volume, at
-    // most what was written there meanwhile. The other side is walked, and nothing there gets an action.
+    // most what was written there meanwhile. Nor is a link in place of the other side's folder
+    // followed. The other side is walked, and nothing there gets an action.
     const int away = facts.AwaySides & sides;
-    const bool holdsVolume = away != 0 && !FHoldingVolume;
+    const bool holdsVolume = (away != 0 || facts.LinkSides != 0) && !FHoldingVolume;
     const int volumeFilesBefore = FVolumeFiles;
     if (holdsVolume)
         FHoldingVolume = true;
@@ -271,22 +276,19 @@ void cScanner::ScanPair(const QString& dir, const QString& givenDestDir, bool sn
             Drop(child.Tickets);
     if (holdsVolume) {
         FHoldingVolume = false;
-        const QString path = (away & SideSrc) ? FSettings.SrcDrive + dir : FSettings.DestDrive + destDir;
-        FHooks.VolumeAway(path, FVolumeFiles - volumeFilesBefore);
-        ++RunCounters.Errors;
-        ++FVolumesAway;
-        if (FListingFailures++ == 0)
-            FFirstListingFailure = ec::NotReady;
-        KeepRows(firstRow);
+        HoldBelow(facts.LinkSides, away, dir, destDir, FVolumeFiles - volumeFilesBefore, mark.Row);
     }
+    const int replaced = facts.ReplacedSides & sides;
+    if (replaced != 0 && !snapshotMode && !Canceled && !FHoldingVolume && !FKeepingRoot)
+        HoldReplacedVolume(dir, destDir, replaced, mark);
     if (root && FMissingRootSides != 0) {
         const bool srcMissing = FMissingRootSides & SideSrc;
         const QString missing = srcMissing ? FSettings.SrcDrive + dir : FSettings.DestDrive + destDir;
         if (FKeepingRoot) {
             FHooks.MissingRootKept(missing, FHeldActions - actionsBefore);
             ++RunCounters.Errors;
-            if (FOutput.SrcDirectories.Count() > firstRow)
-                FKeptRows.emplace_back(firstRow, FOutput.SrcDirectories.Count() - 1);
+            if (FOutput.SrcDirectories.Count() > mark.Row)
+                FKeptRows.emplace_back(mark.Row, FOutput.SrcDirectories.Count() - 1);
         } else if (FHeldDeletions > heldBefore) {
             FHooks.DeletionsHeldBack(missing, FHeldDeletions - heldBefore);
             ++RunCounters.Errors;
@@ -294,7 +296,7 @@ void cScanner::ScanPair(const QString& dir, const QString& givenDestDir, bool sn
         FMissingRootSides = 0;
         FKeepingRoot = false;
     } else if (root && !snapshotMode && !Canceled) {
-        HoldEmptySide(dir, destDir, firstRow, firstCandidate, FOrphanDeletions > orphanDeletionsBefore);
+        HoldEmptySide(dir, destDir, SideSrc | SideDest, mark, false);
     }
 }
 
@@ -314,35 +316,77 @@ bool cScanner::RootNotReady(const QString& dir, const QString& destDir, int side
     return false;
 }
 
-// A search entry's directory with no file at all on one side, while the other side has some: when the
-// decisions delete files of the other side for being missing on the empty one, or the snapshot lists
-// files on the empty side, every candidate of the entry is taken back.
-void cScanner::HoldEmptySide(const QString& dir, const QString& destDir, int firstRow, int firstCandidate,
-                             bool deletes)
+// A folder (a search entry's directory, or a replaced volume) with no file at all below it on one of
+// the given sides, while the other side has some: when the decisions delete files of the other side for
+// being missing on the empty one, or the snapshot lists files on the empty side, every candidate below
+// the folder is taken back, unless someone who can answer lets the deletions go ahead. True when the
+// folder is held.
+bool cScanner::HoldEmptySide(const QString& dir, const QString& destDir, int sides, const cMark& mark,
+                             bool replacedVolume)
 {
-    const bool srcEmpty = FFilesListed[0] == 0 && FFilesListed[1] > 0;
-    const bool destEmpty = FFilesListed[1] == 0 && FFilesListed[0] > 0;
+    const int srcFiles = FFilesListed[0] - mark.Files[0];
+    const int destFiles = FFilesListed[1] - mark.Files[1];
+    const bool srcEmpty = (sides & SideSrc) && srcFiles == 0 && destFiles > 0;
+    const bool destEmpty = (sides & SideDest) && destFiles == 0 && srcFiles > 0;
     if (!srcEmpty && !destEmpty)
-        return;
+        return false;
     const cDecisionSettings& d = FSettings.Decisions;
-    const bool hold = deletes || (d.TouchSrc && d.TouchDest && d.OrphanModeB == omLookup &&
-                                  FServices.SnapshotListsBelow(destEmpty, destEmpty ? destDir : dir));
+    const bool hold = FOrphanDeletions > mark.OrphanDeletions ||
+                      (d.TouchSrc && d.TouchDest && d.OrphanModeB == omLookup &&
+                       FServices.SnapshotListsBelow(destEmpty, destEmpty ? destDir : dir));
     if (!hold)
-        return;
+        return false;
     const QString emptyPath = srcEmpty ? FSettings.SrcDrive + dir : FSettings.DestDrive + destDir;
     int deletions = 0;
-    for (int i = firstCandidate; i < FOutput.Candidates.Count(); ++i)
+    for (int i = mark.Candidate; i < FOutput.Candidates.Count(); ++i)
         if (FOutput.Candidates.Items(i)->Flags & cfDelete)
             ++deletions;
     if (FHooks.EmptySideGoesAhead(emptyPath, deletions))
-        return;
-    const int count = FOutput.Candidates.Count() - firstCandidate;
-    while (FOutput.Candidates.Count() > firstCandidate)
+        return false;
+    const int count = FOutput.Candidates.Count() - mark.Candidate;
+    while (FOutput.Candidates.Count() > mark.Candidate)
         FOutput.Candidates.Delete(FOutput.Candidates.Count() - 1);
-    KeepRows(firstRow);
+    KeepRows(mark.Row);
     ++FEmptySides;
-    FHooks.SideEmpty(emptyPath, count);
+    if (replacedVolume)
+        FHooks.ReplacedVolumeEmpty(emptyPath, count);
+    else
+        FHooks.SideEmpty(emptyPath, count);
     ++RunCounters.Errors;
+    return true;
+}
+
+// A new, reformatted or swapped volume that holds nothing is a side that went away, as an empty search
+// entry's directory is. Held, it is still compared with the volume seen before at the next run.
+void cScanner::HoldReplacedVolume(const QString& dir, const QString& destDir, int sides, const cMark& mark)
+{
+    if (!HoldEmptySide(dir, destDir, sides, mark, true))
+        return;
+    for (int s = 0; s < 2; ++s)
+        if (sides & (s == 0 ? SideSrc : SideDest))
+            FVolumes->NotTaken(ResolvedFolder(s, s == 0 ? FSettings.SrcDrive : FSettings.DestDrive,
+                                              s == 0 ? dir : destDir));
+}
+
+// After the walk below a folder whose volume is away, or a link in place of the other side's folder:
+// it is reported as a folder that could not be listed, and its rows are kept from the directory phases.
+void cScanner::HoldBelow(int linkSides, int awaySides, const QString& dir, const QString& destDir, int count,
+                         int firstRow)
+{
+    const int side = linkSides != 0 ? linkSides : awaySides;
+    const QString path = (side & SideSrc) ? FSettings.SrcDrive + dir : FSettings.DestDrive + destDir;
+    cErrorCode code = ec::StoppedOnSymlink;
+    if (linkSides != 0) {
+        FHooks.FolderIsLink(path, count);
+    } else {
+        FHooks.VolumeAway(path, count);
+        ++FVolumesAway;
+        code = ec::NotReady;
+    }
+    ++RunCounters.Errors;
+    if (FListingFailures++ == 0)
+        FFirstListingFailure = code;
+    KeepRows(firstRow);
 }
 
 // The rows from firstRow to the last are kept from the directory phases, and their folders' properties
@@ -418,8 +462,17 @@ int cScanner::AwaySides(const QString& dir, const QString& destDir, const cName*
             continue;
         const QString folder = (s == 0 ? dir : destDir) + name->Name + u'\\';
         const QString resolved = ResolvedFolder(s, s == 0 ? FSettings.SrcDrive : FSettings.DestDrive, folder);
-        if (FVolumes->Away(resolved, name->Device, parent.Device[s]))
+        switch (FVolumes->Look(resolved, name->Device, parent.Device[s])) {
+        case cFolderVolume::Away:
             facts.AwaySides |= s == 0 ? SideSrc : SideDest;
+            break;
+        case cFolderVolume::Replaced:
+            facts.ReplacedSides |= s == 0 ? SideSrc : SideDest;
+            break;
+        case cFolderVolume::Plain:
+        case cFolderVolume::Mounted:
+            break;
+        }
     }
     return facts.AwaySides;
 }
@@ -546,6 +599,8 @@ void cScanner::TakeEntry(const QString& drive, const QString& dir, cDirEntry& en
         side.Dirs.push_back({std::move(entry.Name), std::move(key), {}, false, entry.Device});
         return;
     }
+    if (entry.Kind == cEntryKind::SymbolicLink && entry.NameRoundTrips)
+        side.LinkKeys.insert(entry.Name.toCaseFolded());
     if (excluded)
         return;
     TakeFile(drive, dir, entry, side, snapshotMode);
@@ -795,16 +850,21 @@ void cScanner::PlanSubdirectories(const QString& dir, const QString& destDir, cS
     KeepFirstOfTwins(FSettings.DestDrive, destDir, dest.Dirs, &subdirs.Reports);
     for (const cPair& pair : Pair(dir, destDir, src.Dirs, dest.Dirs, &subdirs.Reports)) {
         int sides = 0;
-        if (pair.Src && pair.Dest)
+        int linkSides = 0; // a link in place of the folder: the folder was replaced by it
+        if (pair.Src && pair.Dest) {
             sides = SideSrc | SideDest;
-        else if (pair.Src && dest.Known)
+        } else if (pair.Src && dest.Known) {
             sides = SideSrc;
-        else if (pair.Dest && src.Known)
+            linkSides = dest.LinkKeys.contains(pair.Src->Key) ? SideDest : 0;
+        } else if (pair.Dest && src.Known) {
             sides = SideDest;
+            linkSides = src.LinkKeys.contains(pair.Dest->Key) ? SideSrc : 0;
+        }
         if (sides == 0)
             continue;
         cSubdirectories::cChild child{pair.Src, pair.Dest, sides, {}, {}};
         AwaySides(dir, destDir, pair.Src, pair.Dest, facts, child.Facts);
+        child.Facts.LinkSides = linkSides;
         subdirs.Children.push_back(child);
     }
     if (!FAhead[0])

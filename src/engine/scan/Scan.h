@@ -67,6 +67,12 @@
 //   gets an action (no deletions, no copies into it), its rows are kept from the directory phases, the
 //   files of the other side below it are counted and reported with it as one error, and the run writes
 //   no snapshot. A search entry's own folder is checked before it is listed (FolderNotReady).
+// - A folder below a search entry where another volume is mounted than the last time, or one where
+//   none was (a new, reformatted or swapped volume), that holds no file on that side is judged as an
+//   empty search entry's directory is: it may be asked about, and else gets no action below it.
+// - A symbolic link below a search entry where the other side has a folder of that name (a folder
+//   replaced by a link) is a folder that cannot be listed, as above: nothing below the other side's
+//   folder gets an action, and the run writes no snapshot.
 // - A file that the journal of an earlier run lists as its temporary file, still there because it
 //   could not be removed, is left out. A file of that form of name that no journal lists is a user's
 //   file like any other.
@@ -162,6 +168,13 @@ public:
     // A folder below a search entry where a volume belongs while nothing is mounted there, and how many
     // files of the other side below it were left as they are (the scan counts one error).
     virtual void VolumeAway(const QString& path, int count) { (void)path, (void)count; }
+    // A folder below a search entry where another volume than the last time is mounted (see above),
+    // that holds no file while the other side or the snapshot has files for it, was held: how many
+    // files of the other side were left as they are (the scan counts one error).
+    virtual void ReplacedVolumeEmpty(const QString& emptyPath, int count) { (void)emptyPath, (void)count; }
+    // A symbolic link in place of the other side's folder, and how many files of the other side below
+    // that folder were left as they are (the scan counts one error and a listing failure).
+    virtual void FolderIsLink(const QString& linkPath, int count) { (void)linkPath, (void)count; }
     // Left out without counting an error.
     virtual void LeftOut(const QString& path, cLeftOut why) = 0;
     // Services that report (and count, and cancel) on their own.
@@ -215,12 +228,23 @@ private:
     struct cPair;
     struct cSubdirectories;
     struct cTickets;
-    // What the walk knows of a folder pair's volumes: the device of each side's folder (0 unknown)
-    // and the sides where a volume is away.
+    // What the walk knows of a folder pair's volumes: the device of each side's folder (0 unknown),
+    // the sides where a volume is away, those where another volume than the last time is mounted, and
+    // those where a symbolic link stands in place of the other side's folder.
     struct cFolderFacts
     {
         std::uint64_t Device[2] = {0, 0};
         int AwaySides = 0;
+        int ReplacedSides = 0;
+        int LinkSides = 0;
+    };
+    // Where the walk stood when a folder pair's scan began, to judge what it found below the pair.
+    struct cMark
+    {
+        int Row = 0;
+        int Candidate = 0;
+        int OrphanDeletions = 0;
+        int Files[2] = {0, 0};
     };
 
     void ScanPair(const QString& dir, const QString& destDir, bool snapshotMode, bool includeTest,
@@ -243,8 +267,11 @@ private:
     bool Listed(cErrorCode code, bool root, const QString& path, int side);
     bool KeepsMissingRoot(const QString& dir, const QString& destDir) const;
     bool RootNotReady(const QString& dir, const QString& destDir, int sides, cTickets& tickets);
-    void HoldEmptySide(const QString& dir, const QString& destDir, int firstRow, int firstCandidate,
-                       bool deletes);
+    bool HoldEmptySide(const QString& dir, const QString& destDir, int sides, const cMark& mark,
+                       bool replacedVolume);
+    void HoldReplacedVolume(const QString& dir, const QString& destDir, int sides, const cMark& mark);
+    void HoldBelow(int linkSides, int awaySides, const QString& dir, const QString& destDir, int count,
+                   int firstRow);
     void TakeEntry(const QString& drive, const QString& dir, cDirEntry& entry, cSide& side, bool excluded,
                    bool snapshotMode);
     void TakeFile(const QString& drive, const QString& dir, cDirEntry& entry, cSide& side, bool snapshotMode,

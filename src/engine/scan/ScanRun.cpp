@@ -34,7 +34,7 @@ QString FirstHeldFolder;
 std::vector<std::pair<int, int>> KeptRows;
 // The volumes under the run's folders, from the search phase to the snapshot's own scan.
 cVolumeWatch RunVolumes;
-QStringList RememberedVolumes;
+cVolumeMap RememberedVolumes;
 
 void NoteListingFailures(const cScanner& scanner)
 {
@@ -180,12 +180,10 @@ void RememberVolumes(const QString& nativeFile)
 {
     if (nativeFile.isEmpty())
         return;
-    const QStringList folders = RunVolumes.ToRemember();
-    QStringList before = RememberedVolumes;
-    std::sort(before.begin(), before.end());
-    if (folders == before)
+    const cVolumeMap volumes = RunVolumes.ToRemember();
+    if (volumes == RememberedVolumes)
         return;
-    if (const cErrorCode code = WriteVolumesFile(nativeFile, folders))
+    if (const cErrorCode code = WriteVolumesFile(nativeFile, volumes))
         LogEntry(QStringLiteral("VOLUMESNOTSAVED"), {FromNativePath(nativeFile)}, code);
 }
 
@@ -281,9 +279,10 @@ bool cRunScanHooks::EmptySideGoesAhead(const QString& emptyPath, int deletions)
     box.Id = QStringLiteral("PERCENTAGE");
     box.Text =
         QStringLiteral("The folder\r\r  %1\r\rholds no file, while the other side has files for it: %2 "
-                       "file%3 on the other side would be deleted.\r\rA volume that is not mounted "
-                       "leaves an empty folder like this. Answer Yes only if you emptied the folder "
-                       "on purpose.\r\rDelete %2 file%3 on the other side?")
+                       "file%3 on the other side would be deleted.\r\rA volume that is not mounted, or "
+                       "a new or reformatted one mounted in its place, leaves an empty folder like "
+                       "this. Answer Yes only if you emptied the folder on purpose.\r\rDelete %2 "
+                       "file%3 on the other side?")
             .arg(emptyPath)
             .arg(deletions)
             .arg(deletions == 1 ? QString() : QStringLiteral("s"));
@@ -303,10 +302,26 @@ cVolumeWatch* cRunScanHooks::Volumes()
     return &RunVolumes;
 }
 
+// Deleting the mount point is the way out only where that loses nothing: a folder that holds files
+// (written while the volume was away) may hold the last copies of them.
 void cRunScanHooks::VolumeAway(const QString& path, int count)
 {
-    LogEntry(QStringLiteral("VOLUMEAWAY"), {path, std::int32_t(count)});
+    const QString native = ToNativePath(path);
+    const bool empty = !native.isEmpty() && FolderHoldsNothing(native);
+    LogEntry(empty ? QStringLiteral("VOLUMEAWAY") : QStringLiteral("VOLUMEAWAYNOTEMPTY"),
+             {path, std::int32_t(count)});
     NoteHeldFolder(path);
+}
+
+void cRunScanHooks::ReplacedVolumeEmpty(const QString& emptyPath, int count)
+{
+    LogEntry(QStringLiteral("VOLUMEREPLACED"), {emptyPath, std::int32_t(count)});
+    NoteHeldFolder(emptyPath);
+}
+
+void cRunScanHooks::FolderIsLink(const QString& linkPath, int count)
+{
+    LogEntry(QStringLiteral("FOLDERISLINK"), {linkPath, std::int32_t(count)});
 }
 
 // The drive check's own report and question, for a folder whose volume is set up to be mounted there
@@ -323,7 +338,9 @@ bool cRunScanHooks::FolderNotReady(const QString& path, bool& waited)
         QString shown = FromNativePath(mountPoint);
         if (shown.isEmpty())
             shown = path;
-        LogEntry(QStringLiteral("VOLUMENOTMOUNTED"), {shown});
+        LogEntry(FolderHoldsNothing(mountPoint) ? QStringLiteral("VOLUMENOTMOUNTED")
+                                                : QStringLiteral("VOLUMENOTMOUNTEDNOTEMPTY"),
+                 {shown});
         if (ShowProblem(QStringLiteral("DRIVENOTREADY"), {shown}, {shown}, ec::NotReady) != mrYes)
             Canceled = true;
         ++RunCounters.Errors;
@@ -516,6 +533,7 @@ public:
     void DeletionsHeldBack(const QString&, int) override {}
     void MissingRootKept(const QString&, int) override {}
     void VolumeAway(const QString&, int) override {}
+    void FolderIsLink(const QString&, int) override {}
     void LeftOut(const QString&, cLeftOut) override {}
     void AskInvalidStamp(const QString&, const QString&, std::uint64_t) override {}
 };

@@ -33,6 +33,8 @@ public:
     bool EmptySideGoesAhead(const QString& emptyPath, int deletions) override;
     cVolumeWatch* Volumes() override;
     void VolumeAway(const QString& path, int count) override;
+    void ReplacedVolumeEmpty(const QString& emptyPath, int count) override;
+    void FolderIsLink(const QString& linkPath, int count) override;
     bool FolderNotReady(const QString& path, bool& waited) override;
     void LeftOut(const QString& path, cLeftOut why) override;
     void CheckDrivesAlive() override;

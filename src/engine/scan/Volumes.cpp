@@ -1,5 +1,6 @@
 #include "engine/scan/Volumes.h"
 
+#include "platform/DirectoryListing.h"
 #include "platform/NativeName.h"
 #include "platform/SecureFile.h"
 
@@ -39,9 +40,9 @@ cErrorCode MakePrivateFolder(const QString& folder)
 
 } // namespace
 
-void cVolumeWatch::SetRemembered(const QStringList& folders)
+void cVolumeWatch::SetRemembered(const cVolumeMap& volumes)
 {
-    FRemembered = QSet<QString>(folders.begin(), folders.end());
+    FRemembered = volumes;
 }
 
 void cVolumeWatch::Refresh()
@@ -68,65 +69,95 @@ QString cVolumeWatch::AwayAtOrAbove(const QString& nativePath) const
 void cVolumeWatch::NoteRoot(const QString& resolvedPath)
 {
     for (QString path = resolvedPath; path != QLatin1String("/"); path = ParentPath(path))
-        if (IsMountedAt(path, FFacts))
-            FSeen.insert(path);
+        if (IsMountedAt(path, FFacts) && !FSeen.contains(path))
+            FSeen.insert(path, VolumeIdentity(path));
 }
 
 bool cVolumeWatch::WatchesBelow(const QString& resolvedRoot) const
 {
     const QString prefix = resolvedRoot == QLatin1String("/") ? resolvedRoot : resolvedRoot + u'/';
-    for (const QSet<QString>* set : {&FFacts.Configured, &FFacts.Mounted, &FRemembered})
-        for (const QString& path : *set)
-            if (path.size() > prefix.size() && path.startsWith(prefix))
-                return true;
-    return false;
+    const auto below = [&prefix](const QString& path) {
+        return path.size() > prefix.size() && path.startsWith(prefix);
+    };
+    return std::any_of(FFacts.Configured.begin(), FFacts.Configured.end(), below) ||
+           std::any_of(FFacts.Mounted.begin(), FFacts.Mounted.end(), below) ||
+           std::any_of(FRemembered.keyBegin(), FRemembered.keyEnd(), below);
 }
 
-bool cVolumeWatch::Away(const QString& resolvedPath, std::uint64_t device, std::uint64_t parentDevice)
+cFolderVolume cVolumeWatch::Look(const QString& resolvedPath, std::uint64_t device,
+                                 std::uint64_t parentDevice)
 {
-    if (device != parentDevice || (!resolvedPath.isEmpty() && FFacts.Mounted.contains(resolvedPath))) {
-        if (!resolvedPath.isEmpty())
-            FSeen.insert(resolvedPath);
-        return false;
-    }
-    return !resolvedPath.isEmpty() && Expected(resolvedPath);
+    if (resolvedPath.isEmpty())
+        return cFolderVolume::Plain;
+    if (device == parentDevice && !FFacts.Mounted.contains(resolvedPath))
+        return Expected(resolvedPath) ? cFolderVolume::Away : cFolderVolume::Plain;
+    auto seen = FSeen.find(resolvedPath);
+    if (seen == FSeen.end())
+        seen = FSeen.insert(resolvedPath, VolumeIdentity(resolvedPath));
+    // A volume that nothing tells apart from another is never taken for the one seen before.
+    const auto was = FRemembered.constFind(resolvedPath);
+    if (was != FRemembered.cend() && !was->isEmpty() && *was == *seen)
+        return cFolderVolume::Mounted;
+    return cFolderVolume::Replaced;
 }
 
-QStringList cVolumeWatch::ToRemember() const
+void cVolumeWatch::NotTaken(const QString& resolvedPath)
 {
-    QSet<QString> kept = FSeen;
-    for (const QString& path : FRemembered)
-        if (!kept.contains(path) && IsFolder(path))
-            kept.insert(path);
-    QStringList list(kept.begin(), kept.end());
-    std::sort(list.begin(), list.end());
-    return list;
+    FNotTaken.insert(resolvedPath);
 }
 
-cErrorCode ReadVolumesFile(const QString& nativePath, QStringList& folders)
+cVolumeMap cVolumeWatch::ToRemember() const
 {
-    folders.clear();
+    cVolumeMap kept = FSeen;
+    for (const QString& path : FNotTaken)
+        kept.insert(path, FRemembered.value(path));
+    for (auto it = FRemembered.cbegin(); it != FRemembered.cend(); ++it)
+        if (!kept.contains(it.key()) && IsFolder(it.key()))
+            kept.insert(it.key(), it.value());
+    return kept;
+}
+
+bool FolderHoldsNothing(const QString& nativePath)
+{
+    std::vector<cDirEntry> entries;
+    const cErrorCode code = ListDirectory(nativePath, entries);
+    return (code == 0 && entries.empty()) || code == ec::PathNotFound || code == ec::FileNotFound;
+}
+
+cErrorCode ReadVolumesFile(const QString& nativePath, cVolumeMap& volumes)
+{
+    volumes.clear();
     QByteArray data;
     const cErrorCode code = ReadWholeFile(nativePath, data, 1024 * 1024);
     if (code == ec::FileNotFound || code == ec::PathNotFound)
         return 0;
     if (code != 0)
         return code;
-    for (const QByteArray& line : data.split('\n'))
-        if (line.startsWith('/'))
-            folders << NativePathFromBytes(QByteArrayView(line));
+    QString folder;
+    for (const QByteArray& line : data.split('\n')) {
+        if (line.startsWith('/')) {
+            folder = NativePathFromBytes(QByteArrayView(line));
+            volumes.insert(folder, QString());
+        } else if (line.startsWith('=') && !folder.isEmpty()) {
+            volumes.insert(folder, QString::fromUtf8(line.mid(1)));
+        }
+    }
     return 0;
 }
 
-cErrorCode WriteVolumesFile(const QString& nativePath, const QStringList& folders)
+cErrorCode WriteVolumesFile(const QString& nativePath, const cVolumeMap& volumes)
 {
     if (const cErrorCode code = MakePrivateFolder(ParentPath(nativePath)))
         return code;
     QByteArray data;
-    for (const QString& folder : folders) {
-        const QByteArray bytes = NativePathBytes(folder);
-        if (!bytes.contains('\n'))
-            data += bytes + '\n';
+    for (auto it = volumes.cbegin(); it != volumes.cend(); ++it) {
+        const QByteArray bytes = NativePathBytes(it.key());
+        const QByteArray volume = it.value().toUtf8();
+        if (bytes.contains('\n') || volume.contains('\n'))
+            continue;
+        data += bytes + '\n';
+        if (!volume.isEmpty())
+            data += '=' + volume + '\n';
     }
     cSaveFile file(nativePath);
     if (const cErrorCode code = file.Open())
