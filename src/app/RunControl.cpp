@@ -5,9 +5,11 @@
 #include "engine/run/Run.h"
 #include "model/ErrorText.h"
 #include "model/ExternalPrograms.h"
+#include "model/FileTrust.h"
 #include "model/Global.h"
 #include "model/HeartbeatThread.h"
 #include "model/HelpTopics.h"
+#include "model/LogFiles.h"
 #include "model/Messages.h"
 #include "model/RunModel.h"
 #include "model/SoundNotes.h"
@@ -15,6 +17,7 @@
 #include "model/Ui.h"
 #include "model/Variables.h"
 #include "platform/Clock.h"
+#include "platform/NativePath.h"
 
 #include <algorithm>
 #include <memory>
@@ -71,6 +74,21 @@ bool ReadBatchEntry(cParameters& p, const QString& entry, const cBatchParameters
     box.Line3 = ErrorCodeToText(ecInvalidFileFormat);
     Ui().ShowCountdownBox(box);
     return false;
+}
+
+// An entry passed over because another user could have put it where it is: the log of the batch's last
+// run (or the one the settings name, before any) says whose it is, for whoever reads the log of a
+// schedule that nobody watched.
+void LogForeignEntry(const cParameters& p, const QString& entry, const QString& lastLog)
+{
+    const QString owner = ForeignOwnerOf(ToNativePath(entry));
+    const QString logFile = !lastLog.isEmpty() ? lastLog : p.Log.lActive ? ThisLogFileName(true) : QString();
+    if (owner.isEmpty() || logFile.isEmpty())
+        return;
+    std::unique_ptr<QFile> stream;
+    if (OpenLogFile(logFile, true, stream) == ec::Success && stream)
+        stream->write(Utf16LeLine(
+            QStringLiteral("ERROR: The batch entry %1 was not run: %2").arg(entry, ForeignFileText(owner))));
 }
 
 // The worse of two run results for the exit code: errors over cancelled over success.
@@ -215,6 +233,7 @@ void cRunControl::RunBatch(std::uint8_t reason, bool askSave)
         const std::uint8_t mode = std::uint8_t(batch.bProfiles.Objects(i));
         const QString entry = ExpandVariables(batch.bDrives[i] + batch.bDirectories[i] + batch.bProfiles[i]);
         if (!ReadBatchEntry(p, entry, batch, batchName)) {
+            LogForeignEntry(p, entry, RunLogFileName);
             worst = Worse(worst, rsErrors);
             if (BatchGoesOnAfterUnreadable(mode))
                 continue;

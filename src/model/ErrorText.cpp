@@ -53,6 +53,7 @@ constexpr cCodeText AppendedTexts[] = {
     {ec::OthersMayWriteFile, " - Other users may write to the file."},
     {ec::LinkInSharedFolder,
      " - A symbolic link on the path lies in a folder that other users may write to."},
+    {ec::NotRegularFile, " - Not a regular file: a folder, a pipe, a socket or a device has this name."},
 };
 
 // Codes whose text replaces everything, the safe-copy step included.

@@ -2,9 +2,11 @@
 
 #include "model/ErrorText.h"
 #include "model/FileServices.h"
+#include "model/FileTrust.h"
 #include "model/Names.h"
 #include "model/Strings.h"
 #include "platform/Folders.h"
+#include "platform/GuardedPath.h"
 #include "platform/NativePath.h"
 #include "platform/SecureFile.h"
 #include "platform/TextFile.h"
@@ -229,6 +231,14 @@ void ChooseSettingsDirectory()
             why = QStringLiteral("does not hold text");
         else if (code == ec::StoppedOnSymlink)
             why = QStringLiteral("is a symbolic link");
+        else if (code == ec::NotOwnFile)
+            why = QStringLiteral(
+                      "belongs to the user \"%1\", who could have put it where it is: it is not read, "
+                      "and every setting has its default")
+                      .arg(ForeignOwnerOf(IniNativePath));
+        else if (code == ec::NotRegularFile)
+            why =
+                QStringLiteral("is not a regular file (a folder, a pipe, a socket or a device has its name)");
         else
             why = QStringLiteral("cannot be read: ") + ErrorCodeToText(code);
         SettingsWarnings.append(

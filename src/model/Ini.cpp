@@ -1,9 +1,14 @@
 #include "model/Ini.h"
 
 #include "model/ErrorText.h"
+#include "model/FileTrust.h"
+#include "platform/GuardedPath.h"
 #include "platform/SecureFile.h"
 
 #include <QFileInfo>
+
+#include <cerrno>
+#include <unistd.h>
 
 namespace {
 QString TrimBlanks(const QString& s)
@@ -111,6 +116,58 @@ bool HoldsText(const QString& text)
 }
 } // namespace
 
+namespace {
+// The part of the file looked at before the rest is read: random bytes show a control character within
+// the first few, so a file that is not a settings file is known without reading megabytes first.
+constexpr qsizetype SniffSize = 64 * 1024;
+
+// Whether the start of a file may begin a settings file: no control character other than those
+// HoldsText allows. Bytes below 0x20 mean the same in UTF-8 and Windows-1252, so the test needs no
+// decoding, and a multi-byte character cut off at the block's end cannot mislead it.
+bool StartHoldsText(const QByteArray& start)
+{
+    const auto allowed = [](char16_t u) {
+        return u >= 0x20 || u == u'\t' || u == u'\n' || u == u'\r' || u == u'\f' || u == 0x1A;
+    };
+    const bool le = start.startsWith("\xFF\xFE");
+    if (le || start.startsWith("\xFE\xFF")) {
+        const auto* p = reinterpret_cast<const unsigned char*>(start.constData());
+        for (qsizetype i = 2; i + 1 < start.size(); i += 2) {
+            const char16_t u = le ? char16_t(p[i] | p[i + 1] << 8) : char16_t(p[i] << 8 | p[i + 1]);
+            if (!allowed(u))
+                return false;
+        }
+        return true;
+    }
+    for (const char c : start)
+        if (!allowed(static_cast<unsigned char>(c)))
+            return false;
+    return true;
+}
+
+// Reads the settings file: never another user's that others could have put there (NotOwnFile), and
+// one that does not begin as text is refused after its first block.
+cErrorCode ReadSettingsBytes(const QString& path, QByteArray& bytes)
+{
+    bytes.clear();
+    QString owner;
+    cFd fd(-1);
+    if (const cErrorCode code = OpenInstructionFile(path, fd, cForeignFiles::Refuse, owner))
+        return code;
+    QByteArray start(SniffSize, Qt::Uninitialized);
+    ssize_t n;
+    do
+        n = ::pread(fd.Get(), start.data(), size_t(start.size()), 0);
+    while (n < 0 && errno == EINTR);
+    if (n < 0)
+        return ErrnoToErrorCode(errno);
+    start.truncate(n);
+    if (!StartHoldsText(start))
+        return ecInvalidFileFormat;
+    return ReadWholeDescriptor(fd.Get(), bytes, MaxSettingsFileSize);
+}
+} // namespace
+
 void cIniFile::Refresh()
 {
     if (FPath.isEmpty() || Pending)
@@ -127,7 +184,7 @@ void cIniFile::Refresh()
     Encoding = cTextEncoding::Utf16Le;
     LinkAtName = link;
     QByteArray bytes;
-    ReadError = exists ? ReadWholeFile(FPath, bytes) : ec::Success;
+    ReadError = exists ? ReadSettingsBytes(FPath, bytes) : ec::Success;
     if (exists && ReadError == ec::Success) {
         const QString text = DecodeText(bytes, &Encoding);
         // Not a settings file: written over, whatever it is would be lost.
@@ -145,13 +202,16 @@ void cIniFile::Refresh()
 void cIniFile::Parse(const QString& text)
 {
     Sections.push_back(cSection{});
-    QString normalised = text;
-    normalised.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    normalised.replace(u'\r', u'\n');
-    QStringList lines = normalised.split(u'\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    for (const QString& line : lines) {
+    // Lines end at CR LF, CR or LF; one pass over the text (replacing the line ends first moves the rest
+    // of the text again for every batch of them: time that grows with the square of the size).
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    while (start < n) {
+        qsizetype end = start;
+        while (end < n && text[end] != u'\r' && text[end] != u'\n')
+            ++end;
+        const QString line = text.mid(start, end - start);
+        start = end + (end + 1 < n && text[end] == u'\r' && text[end + 1] == u'\n' ? 2 : 1);
         const QString trimmed = TrimBlanks(line);
         if (trimmed.startsWith(u'[')) {
             cSection section;
@@ -197,12 +257,31 @@ cErrorCode cIniFile::Save()
         Loaded = false;
         return code;
     }
+    // A file that another user put at the name since it was read is not replaced either: in a folder
+    // that others may write, what we put there would not stay ours.
+    cFd current(-1);
+    cFileOrigin origin;
+    if (OpenFileToRead(FPath, current, origin) == ec::Success && origin.Foreign()) {
+        Loaded = false;
+        return ec::NotOwnFile;
+    }
     const cErrorCode code = SaveFileAtomically(FPath, EncodeText(Compose(), Encoding));
-    // Read the file again next time: after a failure what is on disk counts, after success the
-    // stamp of our own file.
+    // After a failure what is on disk counts: read again next time. After success memory holds what
+    // the file holds (values as a read gives them): only its stamp is taken, a large file is not read
+    // again after every save.
     Loaded = false;
-    if (code == ec::Success)
-        Refresh();
+    if (code != ec::Success)
+        return code;
+    const QFileInfo info(FPath);
+    if (info.exists() && !info.isSymLink()) {
+        if (Encoding == cTextEncoding::Windows1252)
+            Encoding = cTextEncoding::Utf16Le; // as EncodeText wrote it
+        Loaded = true;
+        LoadedExists = true;
+        LoadedSize = info.size();
+        LoadedTime = info.lastModified();
+        LinkAtName = false;
+    }
     return code;
 }
 
@@ -316,11 +395,13 @@ cErrorCode cIniFile::WriteString(const QString& section, const QString& key, con
         s = &Sections.back();
     }
     const QString text = TrimBlanks(key) + QLatin1Char('=') + value;
+    // Kept as a read of the file gives it back.
+    const QString read = TrimBlanks(value);
     if (cLine* line = FindEntry(*s, key)) {
-        if (line->Value == value)
+        if (line->Value == read)
             return ec::Success;
         line->Text = line->Key + QLatin1Char('=') + value;
-        line->Value = value;
+        line->Value = read;
     } else {
         // After the section's last entry, so that blank lines and comments at its end stay there.
         auto at = s->Lines.end();
@@ -333,7 +414,7 @@ cErrorCode cIniFile::WriteString(const QString& section, const QString& key, con
                 if (!TrimBlanks(it->Text).isEmpty())
                     at = it + 1;
         }
-        s->Lines.insert(at, cLine{text, TrimBlanks(key), value, true});
+        s->Lines.insert(at, cLine{text, TrimBlanks(key), read, true});
     }
     return Changed();
 }

@@ -2,6 +2,7 @@
 
 #include "model/KeyHashText.h"
 #include "model/ErrorText.h"
+#include "model/FileTrust.h"
 #include "model/Global.h"
 #include "model/HelpTopics.h"
 #include "model/Messages.h"
@@ -619,8 +620,9 @@ bool ReadKeepingOpenFile(cParameters& p, const QString& fileName)
     cErrorCode code = ec::Success;
     const QString native = ToNativePath(fileName, &code);
     QByteArray bytes;
+    QString owner;
     if (!native.isEmpty())
-        code = ReadWholeFile(native, bytes);
+        code = ReadInstructionFile(native, bytes, cForeignFiles::Ask, owner);
     if (code == ec::Success) {
         TMyStringList lines;
         lines.SetText(DecodeText(bytes));
@@ -629,7 +631,8 @@ bool ReadKeepingOpenFile(cParameters& p, const QString& fileName)
             code = ecInvalidFileFormat;
     }
     if (code != ec::Success) {
-        ShowFileError(QStringLiteral("Error reading"), fileName, ErrorCodeToText(code), false);
+        ShowFileError(QStringLiteral("Error reading"), fileName,
+                      owner.isEmpty() ? ErrorCodeToText(code) : ForeignFileText(owner), false);
         return false;
     }
     return p.Read(fileName);
@@ -722,8 +725,11 @@ bool cParameters::Read(const QString& fileName)
     cErrorCode code = ec::Success;
     const QString native = ToNativePath(fileName, &code);
     QByteArray bytes;
+    QString owner;
+    // A batch runs unattended: an entry that another user could have put there is passed over.
     if (!native.isEmpty())
-        code = ReadWholeFile(native, bytes);
+        code = ReadInstructionFile(native, bytes, BatchRunning ? cForeignFiles::Refuse : cForeignFiles::Ask,
+                                   owner);
     QString first;
     if (code == ec::Success) {
         Helper.SetText(DecodeText(bytes));
@@ -741,7 +747,8 @@ bool cParameters::Read(const QString& fileName)
         }
         IsNew = true;
         IsDirty = false;
-        ShowFileError(QStringLiteral("Error reading"), fileName, ErrorCodeToText(code), false);
+        ShowFileError(QStringLiteral("Error reading"), fileName,
+                      owner.isEmpty() ? ErrorCodeToText(code) : ForeignFileText(owner), false);
         return false;
     }
 

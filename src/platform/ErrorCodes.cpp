@@ -1,5 +1,6 @@
 #include "platform/ErrorCodes.h"
 
+#include "platform/GuardedPath.h"
 #include "platform/NativeName.h"
 
 #include <cerrno>
@@ -125,6 +126,15 @@ cErrorCode ErrnoToErrorCodeForPath(int err, const QString& nativePath)
     case EEXIST: {
         struct stat st;
         return LstatPath(nativePath, st) && S_ISDIR(st.st_mode) ? ec::AlreadyExists : ec::FileExists;
+    }
+    case EISDIR:
+        return ec::NotRegularFile;
+    case ENXIO:
+    case ENODEV: {
+        // A pipe without a reader, or a device, at a file's name.
+        struct stat st;
+        return LstatPath(nativePath, st) && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode) ? ec::NotRegularFile
+                                                                                         : ec::NotReady;
     }
     default:
         return ErrnoToErrorCode(err);

@@ -3,6 +3,7 @@
 #include "platform/FaultInjection.h"
 #include "platform/FileTime.h"
 #include "platform/FolderHandles.h"
+#include "platform/GuardedPath.h"
 #include "platform/WritableFolders.h"
 
 #include <QFile>
@@ -92,7 +93,7 @@ cErrorCode cFileStream::Open(const QString& nativePath, int flags, std::unique_p
     if (::fstat(fd, &st) != 0)
         code = ErrnoToErrorCode(errno);
     else if (!S_ISREG(st.st_mode))
-        code = ec::AccessDenied;
+        code = ec::NotRegularFile;
     // O_NONBLOCK means nothing to a regular file (open(2)): it stays, which saves a call per file.
     if (code != ec::Success) {
         ::close(fd);

@@ -19,7 +19,7 @@
 //
 // Nothing here follows a symbolic link, and nothing but a regular file is ever read or written: a file
 // is opened non-blocking and checked before its first byte moves, so a FIFO, socket or device put
-// where a file was expected is refused (AccessDenied) at once instead of hanging the run.
+// where a file was expected is refused (NotRegularFile) at once instead of hanging the run.
 //
 // Every block read or written, every rename and every removal first asks the fault-injection seam
 // (FaultInjection.h), so tests can make the Nth one fail; that check costs one relaxed load otherwise.

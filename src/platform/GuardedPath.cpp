@@ -53,7 +53,7 @@ void AppendNames(const QByteArray& path, std::deque<QByteArray>& names, bool atF
 bool Trusted(const struct stat& st, const cFileTrust& trust, cErrorCode& code)
 {
     if (!S_ISREG(st.st_mode))
-        code = ec::AccessDenied;
+        code = ec::NotRegularFile;
     else if (st.st_uid != ::geteuid() && !(trust.RootMayOwn && st.st_uid == 0))
         code = ec::NotOwnFile;
     else if (st.st_nlink != 1)
@@ -79,12 +79,24 @@ void SplitNativePath(const QString& nativePath, QString& folder, QByteArray& nam
     name = QFile::encodeName(nativePath.mid(slash + 1));
 }
 
-cErrorCode OpenGuardedFolder(const QString& nativeFolder, bool create, cFd& folder)
+namespace {
+
+bool IsOthers(uid_t owner)
 {
-    const QByteArray path = QFile::encodeName(nativeFolder);
-    cFd dir(::open(path.startsWith('/') ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (dir.Get() < 0)
-        return CodeOf(errno);
+    return owner != ::geteuid() && owner != 0;
+}
+
+// Walks a path from the folder given (from "/" for an absolute path), one name at a time, and leaves
+// the folder reached in dir. Without an origin a link is followed only as MayFollow allows; with one,
+// every link is followed and the origin notes whether a folder on the way may be written by others and
+// whether a link there is another user's.
+cErrorCode Walk(cFd& dir, const QByteArray& path, bool create, cFileOrigin* origin)
+{
+    if (path.startsWith('/') || dir.Get() < 0) {
+        dir.Reset(::open(path.startsWith('/') ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (dir.Get() < 0)
+            return CodeOf(errno);
+    }
     std::deque<QByteArray> names;
     AppendNames(path, names, false);
     int links = 0;
@@ -104,17 +116,25 @@ cErrorCode OpenGuardedFolder(const QString& nativeFolder, bool create, cFd& fold
         struct stat st;
         if (::fstat(next.Get(), &st) != 0)
             return CodeOf(errno);
+        struct stat here;
+        if ((origin || S_ISLNK(st.st_mode)) && ::fstat(dir.Get(), &here) != 0)
+            return CodeOf(errno);
+        if (origin && OthersMayWriteFolder(here))
+            origin->SharedWay = true;
         if (S_ISDIR(st.st_mode)) {
             dir.Reset(next.Release());
             continue;
         }
         if (!S_ISLNK(st.st_mode))
             return ec::PathNotFound;
-        struct stat here;
-        if (::fstat(dir.Get(), &here) != 0)
-            return CodeOf(errno);
-        if (!MayFollow(here, st))
+        if (origin) {
+            if (OthersMayWriteFolder(here) && IsOthers(st.st_uid) && !origin->ForeignLink) {
+                origin->ForeignLink = true;
+                origin->LinkOwner = st.st_uid;
+            }
+        } else if (!MayFollow(here, st)) {
             return ec::LinkInSharedFolder;
+        }
         if (++links > MaxLinks)
             return ec::CantResolveFilename;
         // The target of the very link that was checked, read through its descriptor.
@@ -130,8 +150,102 @@ cErrorCode OpenGuardedFolder(const QString& nativeFolder, bool create, cFd& fold
                 return CodeOf(errno);
         }
     }
+    return ec::Success;
+}
+
+// A name that could not be opened as a file: what stands there decides the code.
+cErrorCode OpenFailure(int folder, const QByteArray& name, int err, const cFileTrust* trust)
+{
+    if (err == ELOOP)
+        return ec::StoppedOnSymlink;
+    struct stat st;
+    if (::fstatat(folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return CodeOf(err);
+    if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
+        return ec::NotRegularFile;
+    // Refused by the permissions: say when it is because the file is someone else's.
+    cErrorCode why = ec::Success;
+    if (trust && (err == EACCES || err == EPERM) && !Trusted(st, *trust, why) && why == ec::NotOwnFile)
+        return why;
+    return CodeOf(err);
+}
+
+} // namespace
+
+bool cFileOrigin::Foreign() const
+{
+    return ForeignLink || (SharedWay && IsOthers(Owner));
+}
+
+uid_t cFileOrigin::ForeignOwner() const
+{
+    return ForeignLink ? LinkOwner : Owner;
+}
+
+cErrorCode OpenGuardedFolder(const QString& nativeFolder, bool create, cFd& folder)
+{
+    cFd dir(-1);
+    if (const cErrorCode code = Walk(dir, QFile::encodeName(nativeFolder), create, nullptr))
+        return code;
     folder.Reset(dir.Release());
     return ec::Success;
+}
+
+cErrorCode OpenFileToRead(const QString& nativePath, cFd& file, cFileOrigin& origin)
+{
+    origin = cFileOrigin{};
+    QByteArray path = QFile::encodeName(nativePath);
+    cFd dir(-1);
+    for (int links = 0;; ++links) {
+        if (links > MaxLinks)
+            return ec::CantResolveFilename;
+        const qsizetype slash = path.lastIndexOf('/');
+        const QByteArray name = path.mid(slash + 1);
+        if (slash >= 0) {
+            if (const cErrorCode code =
+                    Walk(dir, slash == 0 ? QByteArray("/") : path.left(slash), false, &origin))
+                return code;
+        } else if (dir.Get() < 0) {
+            dir.Reset(::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        }
+        if (dir.Get() < 0)
+            return CodeOf(errno);
+        if (name.isEmpty() || name == "." || name == "..")
+            return ec::NotRegularFile;
+        struct stat here;
+        if (::fstat(dir.Get(), &here) != 0)
+            return CodeOf(errno);
+        if (OthersMayWriteFolder(here))
+            origin.SharedWay = true;
+        cFd fd(::openat(dir.Get(), name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        if (fd.Get() < 0 && errno == ELOOP) {
+            // A link at the name: followed from the folder it lies in, noted like those on the way.
+            struct stat st;
+            if (::fstatat(dir.Get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+                return CodeOf(errno);
+            if (OthersMayWriteFolder(here) && IsOthers(st.st_uid) && !origin.ForeignLink) {
+                origin.ForeignLink = true;
+                origin.LinkOwner = st.st_uid;
+            }
+            char target[PATH_MAX];
+            const ssize_t n = ::readlinkat(dir.Get(), name.constData(), target, sizeof target);
+            if (n <= 0 || n >= ssize_t(sizeof target))
+                return n < 0 ? CodeOf(errno) : ec::CantResolveFilename;
+            path = QByteArray(target, n);
+            continue;
+        }
+        if (fd.Get() < 0)
+            return errno == ENOENT ? ec::FileNotFound : OpenFailure(dir.Get(), name, errno, nullptr);
+        struct stat st;
+        if (::fstat(fd.Get(), &st) != 0)
+            return CodeOf(errno);
+        if (!S_ISREG(st.st_mode))
+            return ec::NotRegularFile;
+        origin.Owner = st.st_uid;
+        ::fcntl(fd.Get(), F_SETFL, ::fcntl(fd.Get(), F_GETFL) & ~O_NONBLOCK);
+        file.Reset(fd.Release());
+        return ec::Success;
+    }
 }
 
 cErrorCode OpenTrustedFileAt(int folder, const QByteArray& name, int flags, const cFileTrust& trust,
@@ -149,19 +263,8 @@ cErrorCode OpenTrustedFileAt(int folder, const QByteArray& name, int flags, cons
         if (fd.Get() < 0 && errno == EEXIST)
             fd.Reset(::openat(folder, name.constData(), openFlags));
     }
-    if (fd.Get() < 0) {
-        const int err = errno;
-        if (err == ELOOP)
-            return ec::StoppedOnSymlink;
-        struct stat st;
-        cErrorCode why = ec::Success;
-        // Refused by the permissions: say when it is because the file is someone else's.
-        if ((err == EACCES || err == EPERM) &&
-            ::fstatat(folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !Trusted(st, trust, why) &&
-            why == ec::NotOwnFile)
-            return why;
-        return CodeOf(err);
-    }
+    if (fd.Get() < 0)
+        return OpenFailure(folder, name, errno, &trust);
     struct stat st;
     if (::fstat(fd.Get(), &st) != 0)
         return CodeOf(errno);

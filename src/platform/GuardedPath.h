@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <sys/types.h>
+
 // Files of a run that other users can reach (the run log, a profile's snapshot in a shared folder) are
 // opened so that nobody else can swap them: the path is walked from "/" one name at a time, and a
 // symbolic link on the way is followed only where nobody else could have put it:
@@ -26,6 +28,9 @@ constexpr cErrorCode FileHasOtherNames = 12121;
 constexpr cErrorCode OthersMayWriteFile = 12122;
 // A symbolic link on the way lies in a folder that other users may write to.
 constexpr cErrorCode LinkInSharedFolder = 12123;
+// A folder, a pipe, a socket or a device stands where a file is expected (the system says "access
+// denied" or "device not ready" there, which sends the user looking elsewhere).
+constexpr cErrorCode NotRegularFile = 12124;
 } // namespace ec
 
 // What an opened file must be besides a regular file of one name that belongs to this user.
@@ -35,13 +40,33 @@ struct cFileTrust
     bool OthersMayWrite = true; // false: a file with the group or other write bit is refused
 };
 
+// Who could have put a file where it is, as OpenFileToRead found it.
+struct cFileOrigin
+{
+    uid_t Owner = 0;          // the file's owner
+    bool SharedWay = false;   // a folder on the way, or the file's own, may be written by others
+    bool ForeignLink = false; // a link of another user (not root) on the way, in such a folder
+    uid_t LinkOwner = 0;      // the first such link's owner
+    // Another user (neither this one nor root) could have put the file there: it belongs to them and
+    // lies in, or is reached through, a folder that others may write, or their link leads to it.
+    bool Foreign() const;
+    // The user who could have put it there: the link's owner, else the file's.
+    uid_t ForeignOwner() const;
+};
+
+// Opens a file to read it (a regular file, else NotRegularFile), following links wherever they are,
+// and says in origin whose it is and whether others could have put it there. The walk is the one
+// above, so what origin describes is the file opened. For files whose content the program obeys
+// (profiles, batch files, the settings file): their owner decides whether they are read.
+cErrorCode OpenFileToRead(const QString& nativePath, cFd& file, cFileOrigin& origin);
+
 // Opens a folder (O_PATH) by the walk above; with create, missing folders are made (mode 0777 less the
 // umask). PathNotFound when a name on the way is missing or no folder.
 cErrorCode OpenGuardedFolder(const QString& nativeFolder, bool create, cFd& folder);
 
 // Opens the file name in an opened folder, without blocking and never through a link at the name.
 // flags: O_RDONLY, O_WRONLY or O_RDWR, with O_CREAT to create a missing file exclusively (mode 0600).
-// The file must be a regular file (else AccessDenied) of this user (NotOwnFile), with one name
+// The file must be a regular file (else NotRegularFile) of this user (NotOwnFile), with one name
 // (FileHasOtherNames) and as trust says (OthersMayWriteFile). An existing file is never truncated.
 cErrorCode OpenTrustedFileAt(int folder, const QByteArray& name, int flags, const cFileTrust& trust,
                              cFd& file);

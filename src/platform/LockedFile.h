@@ -11,7 +11,7 @@
 // another copy that wants it gets SharingViolation (32), as it would on a file opened exclusively.
 // Paths are native. The file is reached as GuardedPath.h says (no link that someone else could have put
 // on the way: LinkInSharedFolder; none at the file's name: StoppedOnSymlink) and must be a regular
-// file (AccessDenied, without waiting for a FIFO's writer or reader) of this user (NotOwnFile) with one
+// file (NotRegularFile, without waiting for a FIFO's writer or reader) of this user (NotOwnFile) with one
 // name (FileHasOtherNames). A file created here is created exclusively, mode 0600.
 
 // Creates the missing folders of the file's path, then opens the file for writing (created when

@@ -43,7 +43,7 @@ cErrorCode ReadWholeDescriptor(int fd, QByteArray& data, qint64 maxSize)
     if (::fstat(fd, &st) != 0)
         return LastErrno();
     if (!S_ISREG(st.st_mode))
-        return ec::AccessDenied;
+        return ec::NotRegularFile;
     if (st.st_size > maxSize)
         return ec::FileTooLarge;
     char buffer[65536];
@@ -101,7 +101,7 @@ cErrorCode cSaveFile::Open()
         if (S_ISLNK(st.st_mode))
             return ec::StoppedOnSymlink;
         if (!S_ISREG(st.st_mode))
-            return ec::AccessDenied;
+            return ec::NotRegularFile;
         // Only the user's own file hands its bits on: one that someone else put there must not give
         // them access to ours.
         Mode = st.st_uid == ::geteuid() ? st.st_mode & 0777 : 0600;

@@ -2,14 +2,15 @@
 
 #include "platform/FolderHandles.h"
 
-
 #include <acl/libacl.h>
 #include <cerrno>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/acl.h>
 #include <sys/stat.h>
 #include <type_traits>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -193,4 +194,15 @@ cErrorCode WriteFileSecurity(const QString& nativePath, const cFileSecurity& sec
         }
     }
     return permissionError != 0 ? permissionError : ownerError;
+}
+
+QString UserNameOf(uid_t uid)
+{
+    passwd entry{};
+    passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name &&
+        *found->pw_name)
+        return QString::fromLocal8Bit(found->pw_name);
+    return QString::number(uid);
 }

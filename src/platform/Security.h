@@ -42,3 +42,7 @@ cErrorCode ReadFileSecurity(const QString& nativePath, cFileSecurity& security);
 // write's error, else 0.
 cErrorCode WriteFileSecurity(const QString& nativePath, const cFileSecurity& security, bool permissions,
                              bool owner);
+
+// The login name of a user, or the number when the system knows no name for it; for telling whose a
+// file is.
+QString UserNameOf(uid_t uid);

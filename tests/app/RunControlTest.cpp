@@ -7,11 +7,16 @@
 #include "model/Global.h"
 #include "model/RunModel.h"
 #include "model/SettingsTestSupport.h"
+#include "platform/NativePath.h"
+#include "platform/Security.h"
 #include "support/ScriptedUi.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 // The main window as a record of what the run control asked of it.
@@ -220,6 +225,39 @@ TEST_F(RunControl, UnreadableEntry)
     Runs.Ran.clear();
     control.Go(rrManual);
     EXPECT_EQ(Runs.Ran, QStringList{QStringLiteral("A.nrp")});
+}
+
+// An entry's profile that another user put into a folder that others may write (a Before command of
+// theirs would run as this user) is passed over like an unreadable one, and the user is told whose it is.
+TEST_F(RunControl, AnotherUsersEntryInASharedFolderIsNotRun)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can plant another user's file";
+    const QString log = ModelPath(Ini.Tree, QStringLiteral("Jobs/Run.log"));
+    WriteProfile(QStringLiteral("A.nrp"), [&](cParameters& a) {
+        a.Log.lActive = true;
+        a.Log.lFileName = log;
+    });
+    const QString planted = ToNativePath(WriteProfile(QStringLiteral("B.nrp")));
+    WriteProfile(QStringLiteral("C.nrp"));
+    ASSERT_EQ(::chmod(QFile::encodeName(Ini.Tree.Path(QStringLiteral("Jobs"))).constData(), 01777), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(planted).constData(), 65534, 65534), 0);
+    MakeBatch({{"A.nrp", cmAlways}, {"B.nrp", cmAlways}, {"C.nrp", cmAlways}});
+    cRunControl control(Host, Runs.Driver());
+    control.Go(rrManual);
+    EXPECT_EQ(Runs.Ran, (QStringList{QStringLiteral("A.nrp"), QStringLiteral("C.nrp")}));
+    EXPECT_FALSE(Ui.BoxIds().contains(QStringLiteral("FOREIGNFILE"))) << "a batch does not stop to ask";
+    ASSERT_EQ(Ui.Countdowns.size(), 1u);
+    EXPECT_TRUE(Ui.Countdowns[0].Line2.endsWith(QStringLiteral("B.nrp")));
+    EXPECT_TRUE(Ui.Countdowns[0].Line3.contains(QStringLiteral("(%1)").arg(UserNameOf(65534))))
+        << Ui.Countdowns[0].Line3.toStdString();
+    EXPECT_EQ(control.LastExitCode, rsErrors);
+    const QByteArray bytes = Ini.Tree.Read(QStringLiteral("Jobs/Run.log"));
+    ASSERT_GE(bytes.size(), 2);
+    const QString logged =
+        QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2);
+    EXPECT_TRUE(logged.contains(QStringLiteral("B.nrp was not run"))) << logged.toStdString();
+    EXPECT_TRUE(logged.contains(QStringLiteral("(%1)").arg(UserNameOf(65534)))) << logged.toStdString();
 }
 
 TEST_F(RunControl, AnEntryThatIsABatchFileIsRefusedAndLeavesTheBatchWhole)

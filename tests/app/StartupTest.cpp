@@ -5,6 +5,7 @@
 #include "platform/Folders.h"
 #include "platform/NativePath.h"
 #include "platform/SecureFile.h"
+#include "platform/Security.h"
 #include "support/ScriptedUi.h"
 
 #include <QCryptographicHash>
@@ -13,6 +14,9 @@
 #include <QRandomGenerator>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 // The settings folders of a temporary home, and the program's invocation, for the life of a test.
@@ -203,5 +207,98 @@ TEST_F(StartupOnTemporaryHome, SettingsFileThatIsALinkOrNoTextIsKeptAndReported)
                       .size(),
                   1);
     }
+}
+
+// A settings file that another user put into a settings folder that others may write (a shared
+// XDG_DATA_HOME, "/ini2" beside a program in such a folder) holds someone else's instructions: it is
+// not read (the defaults are used), the user is told whose it is, and it is not replaced at exit.
+TEST_F(StartupOnTemporaryHome, AnotherUsersSettingsFileIsNeitherReadNorReplaced)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can plant another user's file";
+    const QByteArray planted = Utf16LeLines({QStringLiteral("[Use]"), QStringLiteral("Runs=7"),
+                                             QStringLiteral("[Drive Letters]"), QStringLiteral("D=")});
+    const QString file = Home.File(QStringLiteral("data/Halmek Development/Nerolt7.ini"), planted);
+    ASSERT_EQ(
+        ::chmod(QFile::encodeName(Home.Path(QStringLiteral("data/Halmek Development"))).constData(), 01777),
+        0);
+    ASSERT_EQ(::chown(QFile::encodeName(file).constData(), 65534, 65534), 0);
+
+    ScriptedUi ui;
+    SetUi(&ui);
+    Start({QStringLiteral("/mute")});
+    ReportSettingsProblems();
+    SetUi(nullptr);
+    EXPECT_EQ(Parameters.Runs, 0);
+    ASSERT_EQ(ui.Countdowns.size(), 1u);
+    const QString text = ui.Countdowns[0].Line3;
+    EXPECT_TRUE(text.contains(QStringLiteral("belongs to the user \"%1\"").arg(UserNameOf(65534))))
+        << text.toStdString();
+
+    Parameters.Runs += 1;
+    ShutDown();
+    QByteArray after;
+    ASSERT_EQ(ReadWholeFile(file, after), ec::Success);
+    EXPECT_EQ(after, planted);
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u) << "replaced at exit";
+}
+
+// A folder or a pipe at the settings file's name is said to be what it is, not a permissions problem.
+TEST_F(StartupOnTemporaryHome, SomethingElseAtTheSettingsFilesNameIsNamed)
+{
+    for (const bool fifo : {false, true}) {
+        SCOPED_TRACE(fifo ? "pipe" : "folder");
+        QDir(Home.Path(QStringLiteral("data"))).removeRecursively();
+        const QString name = QStringLiteral("data/Halmek Development/Nerolt7.ini");
+        fifo ? Home.Fifo(name) : Home.Folder(name);
+        ScriptedUi ui;
+        SetUi(&ui);
+        Start({QStringLiteral("/mute")});
+        ReportSettingsProblems();
+        SetUi(nullptr);
+        ASSERT_EQ(ui.Countdowns.size(), 1u);
+        const QString text = ui.Countdowns[0].Line3;
+        EXPECT_TRUE(text.contains(QStringLiteral("is not a regular file"))) << text.toStdString();
+        ShutDown();
+    }
+}
+
+// A settings file in which nothing changed is not written again: a large one would cost every start
+// and exit, and its stamp would say it changed.
+TEST_F(StartupOnTemporaryHome, AnUnchangedSettingsFileIsNotRewritten)
+{
+    Start({QStringLiteral("/mute")});
+    Parameters.Runs = 5;
+    ShutDown();
+    struct stat before;
+    ASSERT_EQ(::stat(QFile::encodeName(IniPath()).constData(), &before), 0);
+    Start({QStringLiteral("/mute")});
+    EXPECT_EQ(Parameters.Runs, 5);
+    ShutDown();
+    struct stat after;
+    ASSERT_EQ(::stat(QFile::encodeName(IniPath()).constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+}
+
+// Bytes that cannot begin a settings file are known from the first block: a file far past the reader's
+// limit that starts with them is said to hold no text, not to be too large to read.
+TEST_F(StartupOnTemporaryHome, ASettingsFileThatIsNoTextIsKnownFromItsStart)
+{
+    const QString file =
+        Home.File(QStringLiteral("data/Halmek Development/Nerolt7.ini"), QByteArray("\x01\x02"));
+    ASSERT_TRUE(QFile::resize(file, 2 * MaxSettingsFileSize)); // sparse: nothing to write or read
+    ScriptedUi ui;
+    SetUi(&ui);
+    Start({QStringLiteral("/mute")});
+    ReportSettingsProblems();
+    SetUi(nullptr);
+    ASSERT_EQ(ui.Countdowns.size(), 1u);
+    EXPECT_TRUE(ui.Countdowns[0].Line3.contains(QStringLiteral("does not hold text")))
+        << ui.Countdowns[0].Line3.toStdString();
+    ShutDown();
 }
 } // namespace

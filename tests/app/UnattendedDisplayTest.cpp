@@ -110,7 +110,9 @@ TEST(UnattendedDisplay, SettingsFileTooLargeIsToldAndTheRunGoesOn)
          [](cProgramHome& home) {
              home.Tree.Folder(QStringLiteral("data/Halmek Development"));
              QFile big(home.Ini());
-             EXPECT_TRUE(big.open(QIODevice::WriteOnly) && big.resize(65 * 1024 * 1024));
+             // Text at its start: bytes that hold none are told as such before the size counts.
+             EXPECT_TRUE(big.open(QIODevice::WriteOnly) && big.write(QByteArray(128 * 1024, ' ')) > 0 &&
+                         big.resize(65 * 1024 * 1024));
              return MutedRun(home);
          },
          rsSuccess, "File too large", "Not enough memory", true},

@@ -195,7 +195,9 @@ TEST_F(RunChecksTest, SameDriveTestsOnlyTheSourceForSpace)
     Ui.Answer("NOTENOUGHSPACE", mrNo);
     RunChecks(State);
     EXPECT_EQ(Ui.BoxIds().count("NOTENOUGHSPACE"), 1);
-    EXPECT_TRUE(Ui.Boxes.back().Text.contains("D:")) << Ui.Boxes.back().Text.toStdString();
+    // The side is named with the drive: on one drive the letter alone does not say which side lacks room.
+    EXPECT_TRUE(Ui.Boxes.back().Text.startsWith("Drive D: (source) lacks "))
+        << Ui.Boxes.back().Text.toStdString();
     EXPECT_TRUE(Canceled);
     EXPECT_EQ(RunCounters.Errors, 0);
 }
@@ -218,9 +220,10 @@ TEST_F(RunChecksTest, UnknownFreeSpaceIsNeverReportedAsLacking)
         EXPECT_FALSE(Ui.BoxIds().contains("NOTENOUGHSPACE"));
         EXPECT_FALSE(Canceled);
         const QString log = LogText();
-        EXPECT_EQ(log.count("The free space of drive E: could not be read; it was not checked"), 1)
+        EXPECT_EQ(log.count("The free space of drive E: (destination) could not be read; it was not checked"),
+                  1)
             << log.toStdString();
-        EXPECT_FALSE(log.contains("drive D: could not be read")) << "nothing is added to the source";
+        EXPECT_FALSE(log.contains("drive D: (source) could not be read")) << "nothing is added to the source";
     }
 }
 

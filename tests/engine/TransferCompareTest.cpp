@@ -1,6 +1,7 @@
 #include "engine/transfer/TransferCore.h"
 #include "model/ErrorText.h"
 #include "platform/FaultInjection.h"
+#include "platform/GuardedPath.h"
 #include "support/TempTree.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +43,7 @@ TEST(CompareFiles, FailuresNeverReadAsEqual)
     const QString b = tree.File("b", QByteArray(1000, 'x'));
     std::int64_t size = 0;
     EXPECT_EQ(CompareNativeFiles(a, tree.Path("missing"), size, false, {}), ec::FileNotFound);
-    EXPECT_EQ(CompareNativeFiles(tree.Fifo("fifo"), b, size, false, {}), ec::AccessDenied);
+    EXPECT_EQ(CompareNativeFiles(tree.Fifo("fifo"), b, size, false, {}), ec::NotRegularFile);
     {
         cScopedFaults faults;
         faults.Inject(cFaultOp::Read, 2, ec::IoDevice);

@@ -4,6 +4,7 @@
 #include "platform/FaultInjection.h"
 #include "platform/FileStream.h"
 #include "platform/FileTime.h"
+#include "platform/GuardedPath.h"
 #include "support/TempTree.h"
 
 #include <QDir>
@@ -274,7 +275,9 @@ TEST(TransferFile, SourcesThatAreNoRegularFileAreRefusedWithoutBlocking)
         EXPECT_FALSE(tree.Exists("target"));
     }
     std::int64_t size = 0;
-    EXPECT_EQ(Transfer(fifo, tree.Path("target"), size, ZlibNone, AesNone), ec::AccessDenied);
+    EXPECT_EQ(Transfer(fifo, tree.Path("target"), size, ZlibNone, AesNone), ec::NotRegularFile);
+    EXPECT_EQ(Transfer(tree.Path("folder"), tree.Path("target"), size, ZlibNone, AesNone), ec::NotRegularFile)
+        << "a source replaced by a folder says so";
 }
 
 TEST(TransferFile, AMissingSourceLeavesAnExistingTargetAlone)

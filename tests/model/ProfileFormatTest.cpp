@@ -3,6 +3,7 @@
 #include "model/Profile.h"
 #include "model/Veil.h"
 #include "platform/SecureFile.h"
+#include "platform/Security.h"
 #include "support/FakeClock.h"
 #include "support/ScriptedUi.h"
 
@@ -10,6 +11,7 @@
 #include <QTimeZone>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -558,6 +560,72 @@ TEST_F(ProfileFormatTest, MissingFileFailsAndKeepsTheBatchName)
     EXPECT_EQ(p.FileName, "<untitled>.nrb");
     EXPECT_EQ(p.ProfileName, "<no file>");
     EXPECT_EQ(Recorder.Countdowns.size(), 1u);
+}
+
+// A pipe or a folder at a profile's name is said to be what it is.
+TEST_F(ProfileFormatTest, SomethingElseAtTheProfilesNameIsNamed)
+{
+    Files.Fifo("Pipe.nrp");
+    Files.Folder("Folder.nrp");
+    for (const char* name : {"Pipe.nrp", "Folder.nrp"}) {
+        SCOPED_TRACE(name);
+        Recorder.Countdowns.clear();
+        cParameters p;
+        EXPECT_FALSE(p.Read(Path(name)));
+        ASSERT_EQ(Recorder.Countdowns.size(), 1u);
+        EXPECT_TRUE(Recorder.Countdowns[0].Line3.contains("Not a regular file"))
+            << Recorder.Countdowns[0].Line3.toStdString();
+    }
+}
+
+// A profile that another user put into a folder others may write is opened by hand only after the user
+// said Yes to a question that names its owner (No by default); where nobody can answer, or in a batch,
+// it is not read, and the user is told whose it is.
+TEST_F(ProfileFormatTest, AnotherUsersProfileInASharedFolderIsReadOnlyWhenTheUserSaysSo)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can plant another user's file";
+    auto written = NewProfile();
+    Files.Folder("shared");
+    ASSERT_EQ(::chmod(QFile::encodeName(Files.Path("shared")).constData(), 01777), 0);
+    ASSERT_TRUE(written->Write(Path("shared/Theirs.nrp")));
+    ASSERT_EQ(::chown(QFile::encodeName(Files.Path("shared/Theirs.nrp")).constData(), 65534, 65534), 0);
+    const QString owner = UserNameOf(65534);
+    const struct
+    {
+        const char* Name;
+        bool Muted;
+        bool Batch;
+        int Answer;
+        bool Asked;
+        bool Read;
+    } cases[] = {
+        {"ByHandNo", false, false, mrNo, true, false},
+        {"Muted", true, false, mrYes, false, false},
+        {"BatchEntry", false, true, mrYes, false, false},
+        {"ByHandYes", false, false, mrYes, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ScriptedUi ui;
+        SetUi(&ui);
+        ui.Muted = c.Muted;
+        ui.Answer("FOREIGNFILE", c.Answer);
+        cParameters p;
+        p.BatchRunning = c.Batch;
+        EXPECT_EQ(p.Read(Path("shared/Theirs.nrp")), c.Read);
+        SetUi(&Recorder);
+        ASSERT_EQ(ui.BoxIds().count("FOREIGNFILE"), c.Asked ? 1 : 0);
+        if (c.Asked) {
+            EXPECT_TRUE(ui.Boxes[0].Text.contains(owner));
+            EXPECT_EQ(ui.Boxes[0].Preset, mrNo);
+        }
+        if (!c.Read) {
+            ASSERT_EQ(ui.Countdowns.size(), 1u);
+            EXPECT_TRUE(ui.Countdowns[0].Line3.contains(QStringLiteral("(%1)").arg(owner)))
+                << ui.Countdowns[0].Line3.toStdString();
+        }
+    }
 }
 
 TEST_F(ProfileFormatTest, FilesInOtherEncodingsAreRead)

@@ -1,5 +1,6 @@
 #include "platform/FileStream.h"
 #include "platform/FaultInjection.h"
+#include "platform/GuardedPath.h"
 #include "support/TempTree.h"
 
 #include <QDir>
@@ -16,13 +17,14 @@ TEST(FileStream, OnlyRegularFilesOpenAndNothingBlocks)
     const QString fifo = tree.Fifo("fifo");
     const QString link = tree.Symlink("link", tree.Path("real"));
     std::unique_ptr<cFileStream> file;
-    EXPECT_EQ(cFileStream::OpenRead(fifo, file), ec::AccessDenied);
-    EXPECT_EQ(cFileStream::Create(fifo, cCreateMode::CreateOrTruncate, file), ec::NotReady)
-        << "no reader: ENXIO";
+    EXPECT_EQ(cFileStream::OpenRead(fifo, file), ec::NotRegularFile);
+    EXPECT_EQ(cFileStream::Create(fifo, cCreateMode::CreateOrTruncate, file), ec::NotRegularFile)
+        << "no reader: ENXIO, said as what it is";
     EXPECT_EQ(cFileStream::OpenRead(link, file), ec::CantResolveFilename);
     EXPECT_EQ(cFileStream::Create(link, cCreateMode::CreateOrTruncate, file), ec::CantResolveFilename);
     EXPECT_EQ(tree.Read("real"), "x") << "a link is never written through";
-    EXPECT_EQ(cFileStream::OpenRead(tree.Folder("dir"), file), ec::AccessDenied);
+    EXPECT_EQ(cFileStream::OpenRead(tree.Folder("dir"), file), ec::NotRegularFile);
+    EXPECT_EQ(cFileStream::Create(tree.Path("dir"), cCreateMode::CreateOrTruncate, file), ec::NotRegularFile);
     EXPECT_EQ(cFileStream::OpenRead(tree.Path("missing"), file), ec::FileNotFound);
     EXPECT_EQ(cFileStream::OpenRead(tree.Path("nodir/missing"), file), ec::PathNotFound);
     EXPECT_EQ(file, nullptr);

@@ -224,4 +224,48 @@ TEST(GuardedPathTest, SavingOverAnotherUsersFileMakesAPrivateOne)
     EXPECT_STREQ(buffer, "the other user's");
 }
 
+// Whose a file is that the program would obey, and whether someone else could have put it there.
+TEST(GuardedPathTest, OpenFileToReadTellsWhoCouldHavePutTheFileThere)
+{
+    TempTree tree;
+    tree.File("mine.nrp", "x");
+    tree.Fifo("pipe.nrp");
+    tree.Folder("folder.nrp");
+    cFd fd(-1);
+    cFileOrigin origin;
+    ASSERT_EQ(OpenFileToRead(tree.Path("mine.nrp"), fd, origin), ec::Success);
+    EXPECT_FALSE(origin.Foreign()) << "the user's own file, in a shared folder too";
+    EXPECT_EQ(OpenFileToRead(tree.Path("pipe.nrp"), fd, origin), ec::NotRegularFile);
+    EXPECT_EQ(OpenFileToRead(tree.Path("folder.nrp"), fd, origin), ec::NotRegularFile);
+    EXPECT_EQ(OpenFileToRead(tree.Path("missing.nrp"), fd, origin), ec::FileNotFound);
+    ASSERT_EQ(OpenFileToRead(QStringLiteral("/etc/passwd"), fd, origin), ec::Success);
+    EXPECT_FALSE(origin.Foreign()) << "root's file";
+    if (!IsRoot())
+        return;
+    // Everything below lies in a folder others may write (a sticky shared folder like /tmp).
+    tree.Folder("shared");
+    Chmod(tree.Path("shared"), 01777);
+    tree.File("shared/planted.nrp", "x");
+    ASSERT_EQ(::chown(QFile::encodeName(tree.Path("shared/planted.nrp")).constData(), OtherUser, OtherUser),
+              0);
+    tree.Symlink("shared/link.nrp", tree.Path("mine.nrp"));
+    ASSERT_EQ(::lchown(QFile::encodeName(tree.Path("shared/link.nrp")).constData(), OtherUser, OtherUser), 0);
+    tree.Symlink("shared/own-link.nrp", tree.Path("mine.nrp"));
+    tree.Symlink("to-planted.nrp", tree.Path("shared/planted.nrp"));
+    struct cRow
+    {
+        const char* Name;
+        bool Foreign;
+    };
+    for (const cRow& row : {cRow{"shared/planted.nrp", true}, cRow{"shared/link.nrp", true},
+                            cRow{"shared/own-link.nrp", false}, cRow{"to-planted.nrp", true}}) {
+        SCOPED_TRACE(row.Name);
+        ASSERT_EQ(OpenFileToRead(tree.Path(row.Name), fd, origin), ec::Success);
+        EXPECT_EQ(origin.Foreign(), row.Foreign);
+        if (row.Foreign) {
+            EXPECT_EQ(origin.ForeignOwner(), OtherUser);
+        }
+    }
+}
+
 } // namespace

@@ -1,5 +1,7 @@
 #include "platform/LockedFile.h"
 
+#include "platform/GuardedPath.h"
+
 #include "support/TempTree.h"
 
 #include <gtest/gtest.h>
@@ -31,8 +33,9 @@ TEST(LockedFileTest, RefusesWhatIsNoRegularFileWithoutWaiting)
     TempTree tree;
     const QString fifo = tree.Fifo("pipe");
     QFile file;
-    EXPECT_EQ(OpenLockedForReading(fifo, file), ec::AccessDenied);
-    EXPECT_NE(OpenLockedForWriting(fifo, file), ec::Success);
+    EXPECT_EQ(OpenLockedForReading(fifo, file), ec::NotRegularFile);
+    EXPECT_EQ(OpenLockedForWriting(fifo, file), ec::NotRegularFile) << "not Device not ready";
+    EXPECT_EQ(OpenLockedForWriting(tree.Folder("folder"), file), ec::NotRegularFile);
     EXPECT_EQ(OpenLockedForReading(tree.Path("missing"), file), ec::FileNotFound);
     tree.File("plain", "x");
     EXPECT_NE(OpenLockedForWriting(tree.Path("plain/log.txt"), file), ec::Success);

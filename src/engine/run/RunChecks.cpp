@@ -54,8 +54,9 @@ void ReportHeldRun()
 }
 
 // One side of the storage check: asks when the side lacks room; Yes reads the free space again.
-void CheckSpace(qint64 final, qint64& free, const QString& drive, bool destSide)
+void CheckSpace(qint64 final, qint64& free, const QString& driveLetter, bool destSide)
 {
+    const QString drive = SpaceDriveText(driveLetter, destSide);
     // Any negative figure means the drive's free space could not be read (an unreachable drive gives
     // -2): it is neither a shortage nor enough. When the run adds to that side, the log says so.
     if (free < 0) {

@@ -84,3 +84,8 @@ void ReadRunFreeSpace()
     if (p.DestFree != -2)
         p.DestFree = RunFreeSpace(true, code);
 }
+
+QString SpaceDriveText(const QString& drive, bool destSide)
+{
+    return drive + (destSide ? QStringLiteral(" (destination)") : QStringLiteral(" (source)"));
+}

@@ -2,6 +2,7 @@
 
 #include "platform/ErrorCodes.h"
 
+#include <QString>
 #include <QtGlobal>
 
 // The free space a run's side draws on, as GetFreeSpace counts it: that of the file system holding the
@@ -14,3 +15,6 @@ qint64 RunFreeSpace(bool destSide, cErrorCode& error);
 // Sets SpaceShared, then SrcFree and DestFree by RunFreeSpace; a side whose drive could not be reached
 // (-2) stays so.
 void ReadRunFreeSpace();
+// The drive as the free-space messages name it, with its side: "C: (source)", "C: (destination)". On
+// this system most folders are on drive C:, so the letter alone does not say which side lacks room.
+QString SpaceDriveText(const QString& drive, bool destSide);

@@ -1,6 +1,7 @@
 #include "engine/streams/CompressedSize.h"
 
 #include "model/ErrorText.h"
+#include "platform/GuardedPath.h"
 #include "platform/NativeName.h"
 
 #include <cerrno>
@@ -25,7 +26,7 @@ cZlHeader ReadZlHeader(const QString& nativePath, std::int64_t& size, cErrorCode
     if (::fstat(fd, &st) != 0) {
         code = ErrnoToErrorCode(errno);
     } else if (!S_ISREG(st.st_mode)) {
-        code = ec::AccessDenied;
+        code = ec::NotRegularFile;
     } else {
         while (got < sizeof header) {
             const ssize_t n = ::read(fd, header + got, sizeof header - got);
