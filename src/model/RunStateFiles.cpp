@@ -4,7 +4,7 @@
 #include "platform/Folders.h"
 #include "platform/GuardedPath.h"
 #include "platform/NativePath.h"
-#include "platform/ResolvedPath.h"
+#include "platform/ProcMounts.h"
 #include "platform/SecureFile.h"
 
 #include <QCryptographicHash>

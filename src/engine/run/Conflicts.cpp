@@ -162,13 +162,18 @@ void SayKeptConflictsSkipped(const QStringList& paths)
 {
     if (paths.isEmpty() || !Ui().Unseen())
         return;
+    constexpr qsizetype Shown = 20;
+    QString list = paths.mid(0, Shown).join(u'\r');
+    if (paths.size() > Shown)
+        list += QStringLiteral("\r... and %1 more (the log names them)").arg(paths.size() - Shown);
     cMessageBox box;
     box.Id = QStringLiteral("CONFLICTSKEPT");
     box.Text = QStringLiteral("%1 file%2 changed on both sides that an earlier run skipped, and neither "
-                              "side has changed since; skipped again:\r%3")
+                              "side has changed since; skipped again. Choose a side in the preview to "
+                              "copy one:\r%3")
                    .arg(paths.size())
                    .arg(paths.size() == 1 ? QString() : QStringLiteral("s"))
-                   .arg(paths.join(u'\r'));
+                   .arg(list);
     box.Type = mtWarning;
     box.Buttons = mbOKHelp;
     box.HelpTopic = htChecks;
