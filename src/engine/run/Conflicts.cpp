@@ -229,6 +229,9 @@ void RememberConflicts()
     QStringList skippedAgain;
     for (int i = 0; i < Candidates->Count(); ++i) {
         const cCandidate& c = *Candidates->Items(i);
+        // Most runs keep nothing and mark nothing: no name is put together for them.
+        if (Memory.Kept.empty() && !(c.Flags & ConflictMarks))
+            continue;
         const QString key = KeyOf(SrcPathOf(c), DestPathOf(c));
         listed.insert(key);
         const auto kept = Memory.Kept.find(key);
