@@ -2,6 +2,7 @@
 
 #include "model/KeyHashText.h"
 #include "model/ParametersFields.h"
+#include "model/RunStateFiles.h"
 #include "model/Ui.h"
 #include "model/Veil.h"
 #include "platform/Clock.h"
@@ -454,13 +455,19 @@ void cParameters::WriteIni(cIniMode mode)
     IniFile.EndUpdate(); // errors are ignored: the settings stay as they were
 }
 
+// The time the checks compare with belongs to the profile file itself, whatever name opened it: kept by
+// its resolved path, so that a profile of the same name in another folder never moves it. A file that
+// has none kept there yet (it last ran before the time was kept so) takes the record of its name.
 void cParameters::ReadLastRun(const QString& fileName)
 {
-    ReadLastSuccessfulRun(fileName, LastRun);
+    if (!ReadRunStateLastRun(fileName, LastRun))
+        ReadLastSuccessfulRun(fileName, LastRun);
 }
 
+// Both: the time by the resolved path for the checks, the record by name for what shows it.
 void cParameters::WriteLastRun(const QString& fileName)
 {
+    WriteRunStateLastRun(fileName, LastRun);
     const QString name = BareFileName(fileName);
     IniFile.BeginUpdate();
     IniFile.WriteInteger(LastRunSection, name + QStringLiteral(" Lo"), static_cast<qint32>(LastRun.Low()));

@@ -1,5 +1,6 @@
 #include "engine/run/Run.h"
 
+#include "engine/run/Conflicts.h"
 #include "engine/run/RunChecks.h"
 #include "engine/run/RunJournal.h"
 #include "engine/run/RunPhases.h"
@@ -99,6 +100,7 @@ void RunSteps(cRunState& state, bool askSave)
 {
     Parameters.Midnight = 0;
     RunCounters.Clear();
+    ForgetLoadedConflicts();
     Interrupted = false;
 
     TakeRunCopies();

@@ -1,4 +1,5 @@
 #include "engine/run/RunChecks.h"
+#include "engine/run/Conflicts.h"
 #include "engine/run/RunFreeSpace.h"
 
 #include "engine/scan/Decisions.h"
@@ -109,6 +110,8 @@ void RunChecks(cRunState& state)
     const bool go = !state.NoFiles;
     if (!Canceled && go)
         CheckPathLengths();
+    if (!Canceled)
+        MarkRememberedConflicts();
     if (!Canceled && go && p.DoubleModificationsWarn)
         CheckConflicts(true);
     if (!Canceled && go && p.SizeDifferencesWarn)

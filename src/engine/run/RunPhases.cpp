@@ -1,6 +1,7 @@
 #include "engine/run/RunPhases.h"
 
 #include "engine/paths/PairRoots.h"
+#include "engine/run/Conflicts.h"
 #include "engine/run/Run.h"
 #include "engine/run/RunTransfer.h"
 #include "engine/paths/ScanPaths.h"
@@ -29,6 +30,7 @@ void ExecutePhases(cRunState& state)
     // Also after a cancel: no folder stays more open than its source.
     SetFinalDirectoryModes();
     DirectoryPropertiesPhase();
+    RememberConflicts();
     ClosingSteps(state);
 }
 
