@@ -425,7 +425,7 @@ bool CommitHeld(cRunState& state, cHeldCopies& batch)
     batch.Bytes = 0;
     for (auto h = items.begin(); h != items.end(); ++h) {
         const cErrorCode code = CommitPending(*h->Commit);
-        CopyOver(h->Index, code != 0 && RecordedFolderAway(h->Index));
+        CopyOver(h->Index, code != 0 && RecordedFolderAway(h->Index), code == 0);
         if (Finish(state, h->Index, h->Copy, code, h->Size, h->StampsCopied, h->AttributesCopied,
                    h->ToAttributes) == cNext::Again) {
             batch.Resume = h->Index;
@@ -505,6 +505,26 @@ cNext CopyOne(cRunState& state, cHeldCopies& batch, int i)
         return cNext::Next;
     }
 
+    // Nor is a file that a journal which cannot be read whole may name, or one that a run of another
+    // profile is writing now.
+    if ((c.Flags & cfContents) && AnyCopyHeld()) {
+        cErrorCode code = 0;
+        const QString nativeFrom = NativeFilePath(copy.FromPath, code);
+        QString journal;
+        bool live = false;
+        if (code == 0 && CopyHeldByJournal(nativeFrom, journal, live)) {
+            const QString text =
+                live ? QStringLiteral("%1 not copied: a run of another profile is writing it (%2)")
+                     : QStringLiteral("%1 not copied: the journal of writes in progress %2, which cannot be "
+                                      "read whole, may name it");
+            LogRun(QStringLiteral("GENERALERROR"), {text.arg(DisplayName(copy.FromPath), journal)});
+            ++RunCounters.Errors;
+            ReduceTransferSize(OriginSize(c));
+            c.Flags |= cfDone;
+            return cNext::Next;
+        }
+    }
+
     Ui().SetCopyPair(copy.Pair);
     Ui().ProcessMessages();
     if (!MakeDirectories(state, c, forward, [&] { return CommitHeld(state, batch); }))
@@ -572,7 +592,8 @@ cNext CopyOne(cRunState& state, cHeldCopies& batch, int i)
         // A copy that failed where its folder is away now (its volume went away under it) may have
         // left a half-written file there: it stays listed until the folder is back.
         if (!(hold && code == 0 && pending))
-            CopyOver(i, (!p.SafeCopy && code == ecSourceChanged) || (code != 0 && RecordedFolderAway(i)));
+            CopyOver(i, (!p.SafeCopy && code == ecSourceChanged) || (code != 0 && RecordedFolderAway(i)),
+                     code == 0);
     }
     // A copy in place that began to write: a later try or deletion does not take the run's own work for
     // someone else's.
