@@ -19,6 +19,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -400,6 +401,22 @@ void ForgetInOthers()
     }
 }
 
+// The run's roots on both sides, native, before the scan has settled the common folder that the
+// destination's roots hang from: it is found here as the scan finds it.
+QStringList RootsBeforeTheScan()
+{
+    cParameters& p = Parameters;
+    QString common;
+    if (p.ShortenPaths == 1)
+        p.FindCommonDirectory(common);
+    else if (p.ShortenPaths == 2)
+        common = p.PathOffset;
+    const QString saved = std::exchange(p.CommonDirectory, common);
+    const QStringList roots = NativePairRoots();
+    p.CommonDirectory = saved;
+    return roots;
+}
+
 bool Copies(const cCandidate& c, bool evenDone)
 {
     const cParameters& p = Parameters;
@@ -465,7 +482,7 @@ bool OpenRunJournal()
         return false;
     }
     Journal.Open = true;
-    for (const QString& root : NativePairRoots()) {
+    for (const QString& root : RootsBeforeTheScan()) {
         const QString spelled = WithoutSlash(root);
         Journal.Roots.push_back({spelled, ResolvedNativePath(spelled)});
     }
