@@ -175,7 +175,8 @@ FileTime BootTime()
     timespec up{};
     ::clock_gettime(CLOCK_REALTIME, &now);
     ::clock_gettime(CLOCK_BOOTTIME, &up);
-    const std::int64_t ns = (std::int64_t(now.tv_sec) - up.tv_sec) * 1'000'000'000 + (now.tv_nsec - up.tv_nsec);
+    const std::int64_t ns =
+        (std::int64_t(now.tv_sec) - up.tv_sec) * 1'000'000'000 + (now.tv_nsec - up.tv_nsec);
     return FileTimeFromTimespec(timespec{time_t(ns / 1'000'000'000), long(ns % 1'000'000'000)});
 }
 

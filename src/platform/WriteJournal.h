@@ -39,10 +39,10 @@
 
 struct cJournalEntry
 {
-    QString Target;         // native
-    std::int64_t Size = -1; // the finished target's size; -1 when not known ahead
-    FileTime Time;          // the finished target's last-write time (UTC)
-    bool HadTarget = false; // a target was there before the write
+    QString Target;           // native
+    std::int64_t Size = -1;   // the finished target's size; -1 when not known ahead
+    FileTime Time;            // the finished target's last-write time (UTC)
+    bool HadTarget = false;   // a target was there before the write
     std::int64_t OldSize = 0; // as it is on disk (a compressed target's stored size); -1 when not known
     FileTime OldTime;
     QString Temporary; // native; empty for a write in place

@@ -308,8 +308,7 @@ TEST_F(RunJournal, AHalfWrittenTargetOnAVolumeThatIsAwayIsJudgedWhenItIsBack)
     ASSERT_TRUE(QDir(Dest.Root()).removeRecursively());
     ASSERT_TRUE(QDir().rename(away, Dest.Root()));
     EXPECT_EQ(Run(), rsSuccess) << LogText().toStdString();
-    EXPECT_TRUE(
-        LogText().contains("was left half written by a copy that was cut short; it is copied again"));
+    EXPECT_TRUE(LogText().contains("was left half written by a copy that was cut short; it is copied again"));
     EXPECT_EQ(RunCounters.FilesBackward, 0);
     EXPECT_EQ(RunCounters.FilesForward, 1);
     EXPECT_EQ(Src.Read("big.txt"), whole);

@@ -171,8 +171,11 @@ TEST(WriteJournal, TheMarksSayWhichWritesBegan)
         QByteArray Marks;
         bool First;
         bool Second;
-    } cases[] = {{"B ..\n", false, false}, {"B .+\n", false, true}, {"B ++\n", true, true},
-                 {"B .\n", true, true},    {"", true, true}};
+    } cases[] = {{"B ..\n", false, false},
+                 {"B .+\n", false, true},
+                 {"B ++\n", true, true},
+                 {"B .\n", true, true},
+                 {"", true, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Marks.toStdString());
         cJournalContent read;
@@ -259,7 +262,7 @@ TEST(WriteJournal, AfterARestartAWriteWithoutItsMarkMayHaveBegun)
         bool MayHave;
     };
     const cCase cases[] = {
-        {before, true, true, true},  {before, false, true, false}, {before, false, false, true},
+        {before, true, true, true},   {before, false, true, false}, {before, false, false, true},
         {after, false, false, false}, {after, true, false, true},
     };
     for (const cCase& c : cases) {

@@ -466,9 +466,10 @@ bool Refused(cCopy& copy)
         bool live = false;
         if (code != 0 || !CopyHeldByJournal(nativeFrom, journal, live))
             return false;
-        const QString text = live ? QStringLiteral("%1 not copied: a run of another profile is writing it (%2)")
-                                  : QStringLiteral("%1 not copied: the journal of writes in progress %2, which "
-                                                   "cannot be read whole, may name it");
+        const QString text =
+            live ? QStringLiteral("%1 not copied: a run of another profile is writing it (%2)")
+                 : QStringLiteral("%1 not copied: the journal of writes in progress %2, which "
+                                  "cannot be read whole, may name it");
         LogRun(QStringLiteral("GENERALERROR"), {text.arg(DisplayName(copy.FromPath), journal)});
     }
     ++RunCounters.Errors;
@@ -532,7 +533,8 @@ struct cTransfer
 
 // Records the copy in the journal (its batch, then its mark as begun), then copies. A read-only target
 // is not written (ecReadOnly). False when the journal could not be written: nothing was.
-bool RecordAndTransfer(int i, cCopy& copy, const cTargetCheck& check, bool hold, cTransfer& t, cErrorCode& journal)
+bool RecordAndTransfer(int i, cCopy& copy, const cTargetCheck& check, bool hold, cTransfer& t,
+                       cErrorCode& journal)
 {
     const cParameters& p = Parameters;
     t.Size = copy.From.Size;
@@ -547,10 +549,11 @@ bool RecordAndTransfer(int i, cCopy& copy, const cTargetCheck& check, bool hold,
     bool written = false;
     // The attributes go onto the open target only when no security step comes between: that one may
     // set the permission bits anew, and the attributes must follow it.
-    t.Code = TransferFile(copy.FromPath, copy.ToPath, t.Size, zlib, aes, p.TAK, 8 * int(p.TAK.size()), p.SafeCopy,
-                          true, true, &t.StampsCopied, securityStep ? nullptr : &t.AttributesCopied,
-                          (copy.From.Attributes & fa::ReadOnly) != 0, hold ? &t.Pending : nullptr,
-                          check.Checked ? &check.Seen : nullptr, &written, JournalTemporaryName(i));
+    t.Code =
+        TransferFile(copy.FromPath, copy.ToPath, t.Size, zlib, aes, p.TAK, 8 * int(p.TAK.size()), p.SafeCopy,
+                     true, true, &t.StampsCopied, securityStep ? nullptr : &t.AttributesCopied,
+                     (copy.From.Attributes & fa::ReadOnly) != 0, hold ? &t.Pending : nullptr,
+                     check.Checked ? &check.Seen : nullptr, &written, JournalTemporaryName(i));
     // A held copy is over at its commit. A copy that failed where its folder is away now (its volume
     // went away under it) may have left a half-written file there: it stays listed until it is back.
     if (!(hold && t.Code == 0 && t.Pending))

@@ -79,9 +79,11 @@ struct cRunJournal
     std::vector<cHold> Holds;
     // Targets that other profiles' journals left incomplete, by journal: the journal forgets those this
     // run makes whole.
-    QHash<QString, QSet<QString>> Foreign; // native journal -> targets in this run's spelling
+    QHash<QString, QSet<QString>> Foreign;   // native journal -> targets in this run's spelling
     QHash<QString, QString> ForeignSpelling; // this run's spelling -> the journal's
     QSet<QString> MadeWhole;                 // this run's spelling
+    QString LastFolder;                      // the folder last resolved for another journal, and as what
+    QString LastResolved;
 
     void Reset()
     {
@@ -98,6 +100,8 @@ struct cRunJournal
         Foreign.clear();
         ForeignSpelling.clear();
         MadeWhole.clear();
+        LastFolder.clear();
+        LastResolved.clear();
     }
 };
 
@@ -211,7 +215,8 @@ QString WithoutSlash(QString path)
 
 bool Below(const QString& path, const QString& folder)
 {
-    return path == folder || (path.startsWith(folder) && (folder.endsWith(u'/') || path.at(folder.size()) == u'/'));
+    return path == folder ||
+           (path.startsWith(folder) && (folder.endsWith(u'/') || path.at(folder.size()) == u'/'));
 }
 
 // A path another journal names, in this run's spelling (its folder resolved, then put below the root
@@ -221,7 +226,13 @@ QString OurSpelling(const QString& path)
     const qsizetype slash = path.lastIndexOf(u'/');
     if (slash < 0)
         return {};
-    const QString folder = ResolvedNativePath(slash == 0 ? QStringLiteral("/") : path.left(slash));
+    // A journal lists the files of one folder together: its resolution is asked for once.
+    const QString named = slash == 0 ? QStringLiteral("/") : path.left(slash);
+    if (named != Journal.LastFolder) {
+        Journal.LastFolder = named;
+        Journal.LastResolved = ResolvedNativePath(named);
+    }
+    const QString& folder = Journal.LastResolved;
     const QString resolved = (folder == QLatin1String("/") ? QString() : folder) + path.mid(slash);
     for (const cRoot& r : Journal.Roots)
         if (Below(resolved, r.Resolved))
@@ -333,8 +344,8 @@ void ConsultOthers(const QString& ownNative)
     const QString folder = ToNativePath(RunStateDirectory());
     if (folder.isEmpty())
         return;
-    const QStringList names =
-        QDir(folder).entryList({QStringLiteral("*.journal")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    const QStringList names = QDir(folder).entryList({QStringLiteral("*.journal")},
+                                                     QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QString& name : names) {
         const QString native = WithoutSlash(folder) + u'/' + name;
         if (native != ownNative)

@@ -32,8 +32,8 @@ bool CopyHeldByJournal(const QString& nativeFrom, QString& journal, bool& live);
 // Whether any file is held so.
 bool AnyCopyHeld();
 
-// Targets that the last run (of this or another profile) left incomplete, and its temporary files that are still there (the scan
-// leaves those out).
+// Targets that the last run (of this or another profile) left incomplete, and its temporary files that are
+// still there (the scan leaves those out).
 const cJournalIndex& IncompleteTargets();
 const cJournalIndex& LeftTemporaryFiles();
 
