@@ -9,25 +9,69 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-const QByteArray Header = QByteArrayLiteral("Nerolt7 journal 1");
+const QByteArray Header1 = QByteArrayLiteral("Nerolt7 journal 1");
+const QByteArray Header2 = QByteArrayLiteral("Nerolt7 journal 2 ");
+constexpr char Hex[] = "0123456789abcdef";
 
-QByteArray Check(QByteArrayView line)
+// The first form's check value: CRC-16 (ISO 3309) in hex.
+QByteArray Check1(QByteArrayView line)
 {
     return QByteArray::number(qChecksum(line, Qt::ChecksumIso3309), 16).rightJustified(4, '0');
+}
+
+// 32-bit FNV-1a: one multiplication a byte finds a changed or lost byte; the lines are short.
+std::uint32_t Fnv(const char* data, qsizetype size)
+{
+    std::uint32_t h = 2166136261u;
+    for (qsizetype k = 0; k < size; ++k) {
+        h ^= static_cast<unsigned char>(data[k]);
+        h *= 16777619u;
+    }
+    return h;
+}
+
+void AppendCheck(QByteArray& out, const char* line, qsizetype size)
+{
+    char text[8];
+    std::uint32_t h = Fnv(line, size);
+    for (int k = 7; k >= 0; --k, h >>= 4)
+        text[k] = Hex[h & 0xF];
+    out.append(text, 8);
+}
+
+void AppendNumber(QByteArray& out, std::uint64_t value)
+{
+    char text[20];
+    int at = 20;
+    do {
+        text[--at] = char('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    out.append(text + at, 20 - at);
+}
+
+void AppendSigned(QByteArray& out, std::int64_t value)
+{
+    if (value < 0) {
+        out += '-';
+        AppendNumber(out, std::uint64_t(0) - std::uint64_t(value));
+    } else {
+        AppendNumber(out, std::uint64_t(value));
+    }
 }
 
 // A path's bytes with every byte but letters, digits, "-._~" and "/" written as %XX.
 void AppendPath(QByteArray& out, const QString& nativePath)
 {
-    static constexpr char Hex[] = "0123456789ABCDEF";
+    static constexpr char Upper[] = "0123456789ABCDEF";
     const QByteArray bytes = NativePathBytes(nativePath);
     const qsizetype start = out.size();
     out.resize(start + 3 * bytes.size());
@@ -39,8 +83,8 @@ void AppendPath(QByteArray& out, const QString& nativePath)
             *to++ = char(c);
         } else {
             *to++ = '%';
-            *to++ = Hex[c >> 4];
-            *to++ = Hex[c & 0xF];
+            *to++ = Upper[c >> 4];
+            *to++ = Upper[c & 0xF];
         }
     }
     out.truncate(to - out.data());
@@ -51,14 +95,19 @@ QString DecodePath(const QByteArray& field)
     return NativePathFromBytes(QByteArray::fromPercentEncoding(field));
 }
 
-// A line with its check value, or an empty text when the check does not pass.
-QByteArray Checked(const QByteArray& line)
+// The body of a line whose check value passes; false when it does not.
+bool Checked(const QByteArray& line, int version, QByteArray& body)
 {
     const qsizetype space = line.lastIndexOf(' ');
     if (space <= 0)
-        return {};
-    const QByteArray body = line.left(space);
-    return line.mid(space + 1) == Check(body) ? body : QByteArray();
+        return false;
+    body = line.left(space);
+    const QByteArrayView check = QByteArrayView(line).sliced(space + 1);
+    if (version == 1)
+        return check == Check1(body);
+    QByteArray expected;
+    AppendCheck(expected, body.constData(), body.size());
+    return check == expected;
 }
 
 bool ParseNumber(const QByteArray& field, std::int64_t& value)
@@ -100,72 +149,167 @@ bool Stat(const QString& nativePath, struct stat& st)
     return ::lstat(NativePathBytes(nativePath).constData(), &st) == 0;
 }
 
+// The id of this start of the machine.
+const QByteArray& BootId()
+{
+    static const QByteArray id = [] {
+        QByteArray text;
+        const int fd = ::open("/proc/sys/kernel/random/boot_id", O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            char buffer[64];
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n > 0)
+                text = QByteArray(buffer, n).trimmed();
+            ::close(fd);
+        }
+        // Unknown: the marks of no journal are relied on.
+        return text.isEmpty() || text.contains(' ') ? QByteArray("unknown") : text;
+    }();
+    return id;
+}
+
+// When the machine started, as a UTC file time.
+FileTime BootTime()
+{
+    timespec now{};
+    timespec up{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    ::clock_gettime(CLOCK_BOOTTIME, &up);
+    const std::int64_t ns =
+        (std::int64_t(now.tv_sec) - up.tv_sec) * 1'000'000'000 + (now.tv_nsec - up.tv_nsec);
+    return FileTimeFromTimespec(timespec{time_t(ns / 1'000'000'000), long(ns % 1'000'000'000)});
+}
+
 } // namespace
 
-QByteArray FormatJournal(const std::vector<cJournalEntry>& entries)
+QByteArray FormatJournal(const std::vector<cJournalEntry>& entries, const QStringList& roots)
 {
     QByteArray out;
-    out.reserve(Header.size() + 1 + qsizetype(entries.size()) * 160 + 32);
-    out += Header;
+    out.reserve(64 + qsizetype(entries.size()) * 160);
+    out += Header2;
+    out += BootId();
     out += '\n';
-    // Each line is made in one buffer: a batch holds thousands.
-    QByteArray body;
-    body.reserve(512);
-    QByteArray number;
-    const auto append = [&body, &number](auto value) { body += number.setNum(value); };
-    const auto line = [&out, &body] {
-        out += body;
+    // Each line is made in place at the end of the output, then its check value after it.
+    const auto line = [&out](qsizetype start) {
+        const qsizetype size = out.size() - start;
         out += ' ';
-        out += Check(body);
+        AppendCheck(out, out.constData() + start, size);
         out += '\n';
     };
-    for (const cJournalEntry& e : entries) {
-        body.clear();
-        body += "W ";
-        append(e.Size);
-        body += ' ';
-        append(qulonglong(e.Time.Ticks()));
-        if (e.HadTarget) {
-            body += ' ';
-            append(e.OldSize);
-            body += ' ';
-            append(qulonglong(e.OldTime.Ticks()));
-        } else {
-            body += " - -";
-        }
-        body += ' ';
-        AppendPath(body, e.Target);
-        body += ' ';
-        if (e.Temporary.isEmpty())
-            body += '-';
-        else
-            AppendPath(body, e.Temporary);
-        line();
+    qsizetype start = out.size();
+    out += 'R';
+    for (const QString& root : roots) {
+        out += ' ';
+        AppendPath(out, root);
     }
-    body.clear();
-    body += "end ";
-    append(qulonglong(entries.size()));
-    line();
+    line(start);
+    for (const cJournalEntry& e : entries) {
+        start = out.size();
+        out += "W ";
+        AppendSigned(out, e.Size);
+        out += ' ';
+        AppendNumber(out, e.Time.Ticks());
+        if (e.HadTarget) {
+            out += ' ';
+            AppendSigned(out, e.OldSize);
+            out += ' ';
+            AppendNumber(out, e.OldTime.Ticks());
+        } else {
+            out += " - -";
+        }
+        out += ' ';
+        AppendPath(out, e.Target);
+        out += ' ';
+        if (e.Temporary.isEmpty())
+            out += '-';
+        else
+            AppendPath(out, e.Temporary);
+        line(start);
+    }
+    start = out.size();
+    out += "end ";
+    AppendNumber(out, entries.size());
+    line(start);
+    out += "B ";
+    for (const cJournalEntry& e : entries)
+        out += e.Begun ? '+' : '.';
+    out += '\n';
     return out;
 }
 
-bool ParseJournal(const QByteArray& data, std::vector<cJournalEntry>& entries)
+bool ParseJournal(const QByteArray& data, cJournalContent& content)
 {
-    entries.clear();
+    content = {};
     const QByteArrayList lines = data.split('\n');
-    if (lines.isEmpty() || lines.first() != Header)
+    if (lines.isEmpty())
         return false;
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QByteArray body = Checked(lines[i]);
-        if (body.isEmpty())
-            continue; // cut short or damaged: only this line is lost
-        if (body.startsWith("end "))
+    int version = 0;
+    if (lines.first() == Header1) {
+        version = 1;
+    } else if (lines.first().startsWith(Header2)) {
+        version = 2;
+        content.SameBoot = lines.first().mid(Header2.size()) == BootId() && BootId() != "unknown";
+    } else {
+        return false;
+    }
+    bool damaged = false;
+    bool ended = false;
+    qsizetype i = 1;
+    QByteArray body;
+    if (version == 2 && i < lines.size()) {
+        if (Checked(lines[i], 2, body) && body.startsWith('R')) {
+            const QByteArrayList f = body.split(' ');
+            for (qsizetype k = 1; k < f.size(); ++k) {
+                const QString root = DecodePath(f[k]);
+                if (root.startsWith(u'/'))
+                    content.Roots += root;
+            }
+        } else {
+            damaged = true;
+        }
+        ++i;
+    }
+    for (; i < lines.size(); ++i) {
+        if (!Checked(lines[i], version, body)) {
+            damaged = true; // cut short or damaged: what it named is not known
+            continue;
+        }
+        if (body.startsWith("end ")) {
+            std::int64_t count = -1;
+            ended = ParseNumber(body.mid(4), count) && count == std::int64_t(content.Entries.size());
+            ++i;
             break;
+        }
         cJournalEntry e;
         if (ParseEntry(body, e))
-            entries.push_back(std::move(e));
+            content.Entries.push_back(std::move(e));
+        else
+            damaged = true;
+    }
+    content.Whole = ended && !damaged;
+    // The marks: one a copy, as the run left them; without them every write may have begun.
+    if (version == 2 && ended && i < lines.size()) {
+        const QByteArray& marks = lines[i];
+        if (marks.size() == 2 + qsizetype(content.Entries.size()) && marks.startsWith("B ")) {
+            for (std::size_t k = 0; k < content.Entries.size(); ++k)
+                content.Entries[k].Begun = marks[qsizetype(2 + k)] != '.';
+        }
     }
     return true;
+}
+
+bool JournalWriteMayHaveBegun(const cJournalEntry& entry, bool sameBoot)
+{
+    if (entry.Begun || sameBoot)
+        return entry.Begun;
+    // The machine started again since the journal was written: the mark may be lost with the cache. A
+    // target changed since the start was changed after the failure.
+    struct stat st
+    {
+    };
+    if (!Stat(entry.InPlace() ? entry.Target : entry.Temporary, st))
+        return true;
+    return FileTimeFromTimespec(st.st_mtim) < BootTime();
 }
 
 cJournalTarget JudgeJournalTarget(const cJournalEntry& entry)
@@ -197,6 +341,14 @@ bool HoldsSwappedOutFile(const cJournalEntry& entry)
     const bool oldTarget =
         entry.HadTarget && st.st_size == entry.OldSize && FileTimeFromTimespec(st.st_mtim) == entry.OldTime;
     return !oldTarget;
+}
+
+std::int64_t JournalStoredSize(const QString& nativePath)
+{
+    struct stat st
+    {
+    };
+    return Stat(nativePath, st) && S_ISREG(st.st_mode) ? std::int64_t(st.st_size) : -1;
 }
 
 bool IsOwnTemporaryFile(const QString& nativePath)
@@ -251,8 +403,18 @@ cErrorCode cJournalFile::Open(const QString& nativePath)
     cFd fd(-1);
     if (const cErrorCode code = OpenTrustedFile(nativePath, O_RDWR | O_CREAT, cFileTrust{}, fd))
         return code;
-    if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0)
-        return errno == EWOULDBLOCK ? ec::SharingViolation : ErrnoToErrorCode(errno);
+    // A lock of the open file, which a reader of another profile can test without taking it.
+    struct flock lock
+    {
+    };
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    // A run of another profile may hold it for a moment, to forget what it made whole.
+    for (int attempt = 0; ::fcntl(fd.Get(), F_OFD_SETLK, &lock) != 0; ++attempt) {
+        if ((errno != EAGAIN && errno != EACCES) || attempt == 40)
+            return errno == EAGAIN || errno == EACCES ? ec::SharingViolation : ErrnoToErrorCode(errno);
+        ::usleep(25'000);
+    }
     struct stat st
     {
     };
@@ -264,6 +426,41 @@ cErrorCode cJournalFile::Open(const QString& nativePath)
     FPath = nativePath;
     FLength = st.st_size;
     return ec::Success;
+}
+
+cErrorCode cJournalFile::OpenToRead(const QString& nativePath, bool& inUse)
+{
+    Close();
+    inUse = false;
+    cFd fd(-1);
+    if (const cErrorCode code = OpenTrustedFile(nativePath, O_RDONLY, cFileTrust{}, fd))
+        return code;
+    struct flock lock
+    {
+    };
+    lock.l_type = F_RDLCK;
+    lock.l_whence = SEEK_SET;
+    if (::fcntl(fd.Get(), F_OFD_GETLK, &lock) != 0)
+        return ErrnoToErrorCode(errno);
+    inUse = lock.l_type != F_UNLCK;
+    FFd = fd.Release();
+    FPath = nativePath;
+    return ec::Success;
+}
+
+cErrorCode cJournalFile::MarkBegun(std::size_t k, std::size_t entries)
+{
+    if (FFd < 0 || FLength < std::int64_t(entries) + 1)
+        return ec::InvalidHandle;
+    const off_t at = off_t(FLength - 1 - std::int64_t(entries) + std::int64_t(k));
+    for (;;) {
+        const ssize_t n = ::pwrite(FFd, "+", 1, at);
+        if (n == 1)
+            return ec::Success;
+        if (n < 0 && errno == EINTR)
+            continue;
+        return ErrnoToErrorCode(n < 0 ? errno : EIO);
+    }
 }
 
 cErrorCode cJournalFile::ReadAll(QByteArray& data)

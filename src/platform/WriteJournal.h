@@ -17,35 +17,65 @@
 // user's files of the same form of name. Nothing is judged by access times or by names alone.
 //
 // The file is text, one line per write, so that a journal cut short by a kill or a power loss still
-// gives every line that was written whole: each line ends with a check value of its own, and lines that
-// do not pass it are left out.
+// gives every line that was written whole: each line ends with a check value of its own.
 //
-//   Nerolt7 journal 1
+//   Nerolt7 journal 2 <boot id>
+//   R <root> <root> ... <check>
 //   W <size> <time> <old size> <old time> <target> <temporary> <check>
 //   end <number of entries> <check>
+//   B <one mark per entry: "+" its write began, "." not yet>
 //
-// Sizes are bytes, -1 for a size not known ahead (a compressed target); times are UTC file times;
-// the old size and time are those the target had before the write ("-" when there was no target);
-// paths are native, percent-encoded bytes; the temporary file is "-" for a write in place. What follows
-// the end line is left over from a longer journal and ignored.
+// The roots are the folders the run writes under: a journal that cannot be read whole may have named
+// any file below them. Sizes are bytes, -1 for a size not known ahead (a compressed target); times are
+// UTC file times; the old size and time are those the target had before the write ("-" when there was
+// none); paths are native, percent-encoded bytes; the temporary file is "-" for a write in place. The
+// check value is a 32-bit FNV-1a of the line before it, in hex. The batch is written and flushed before
+// its first copy; a copy marks its entry with one byte written in place just before its own first byte,
+// without a flush: a kill keeps the mark (it is in the system's cache), and after a restart of the
+// machine the marks are not relied on (the boot id says so).
+//
+// The first form ("Nerolt7 journal 1", a CRC-16 per line, no roots, no marks) is still read: every
+// entry of it counts as begun.
 
 struct cJournalEntry
 {
-    QString Target;         // native
-    std::int64_t Size = -1; // the finished target's size; -1 when not known ahead
-    FileTime Time;          // the finished target's last-write time (UTC)
-    bool HadTarget = false; // a target was there before the write
-    std::int64_t OldSize = 0;
+    QString Target;           // native
+    std::int64_t Size = -1;   // the finished target's size; -1 when not known ahead
+    FileTime Time;            // the finished target's last-write time (UTC)
+    bool HadTarget = false;   // a target was there before the write
+    std::int64_t OldSize = 0; // as it is on disk (a compressed target's stored size); -1 when not known
     FileTime OldTime;
     QString Temporary; // native; empty for a write in place
+    // The write may have begun. False only for a copy that its batch recorded ahead and that has not
+    // begun to write: its target is still the user's.
+    bool Begun = true;
 
     bool InPlace() const { return Temporary.isEmpty(); }
 };
 
-QByteArray FormatJournal(const std::vector<cJournalEntry>& entries);
-// False when the data is not a journal at all (no header): nothing in it may be acted on. Otherwise
-// the entries of the lines that were written whole.
-bool ParseJournal(const QByteArray& data, std::vector<cJournalEntry>& entries);
+// What a journal file holds.
+struct cJournalContent
+{
+    // Every line was read whole, up to the end line: what it names is all it may have named.
+    bool Whole = false;
+    // Written since the machine last started: its marks are as the run left them.
+    bool SameBoot = false;
+    // The native folders its run writes under; empty when not known (a first-form journal, or one
+    // whose line of roots is damaged).
+    QStringList Roots;
+    // The entries of the lines read whole.
+    std::vector<cJournalEntry> Entries;
+};
+
+QByteArray FormatJournal(const std::vector<cJournalEntry>& entries, const QStringList& roots = {});
+// False when the data is not a journal at all (no header): nothing in it may be acted on.
+bool ParseJournal(const QByteArray& data, cJournalContent& content);
+
+// Whether the write of an entry may have begun. An entry without its mark in a journal written before
+// the machine last started may have lost the mark with the cache (the marks are not flushed); its
+// target may be a fragment, unless it was changed after the machine started (by its user, after the
+// failure).
+bool JournalWriteMayHaveBegun(const cJournalEntry& entry, bool sameBoot);
 
 // What a target listed for a write in place is now.
 enum class cJournalTarget
@@ -61,6 +91,9 @@ cJournalTarget JudgeJournalTarget(const cJournalEntry& entry);
 // already carries the finished copy, and the temporary name holds a file that is not the old target as
 // the scan saw it (a user's save made meanwhile). That file is the user's, not a leftover of ours.
 bool HoldsSwappedOutFile(const cJournalEntry& entry);
+
+// A file's size on disk (not followed through a link); -1 when it cannot be looked at.
+std::int64_t JournalStoredSize(const QString& nativePath);
 
 // Whether a listed temporary file is still there as the run made it: a regular file (not a link) that
 // belongs to this user.
@@ -83,11 +116,17 @@ public:
     cJournalFile& operator=(const cJournalFile&) = delete;
 
     cErrorCode Open(const QString& nativePath);
+    // Opens another profile's journal for reading only, without locking it. InUse says whether a run
+    // holds it now (its records are live).
+    cErrorCode OpenToRead(const QString& nativePath, bool& inUse);
     bool IsOpen() const { return FFd >= 0; }
     // The file's content as the last run left it.
     cErrorCode ReadAll(QByteArray& data);
     // Replaces the content; Flush writes it to the medium before returning.
     cErrorCode Replace(const QByteArray& data, bool flush);
+    // Marks entry k of the content (FormatJournal's, with that many entries) as begun: one byte, written
+    // at once, not flushed.
+    cErrorCode MarkBegun(std::size_t k, std::size_t entries);
     // Removes the file (nothing left in progress) and closes it.
     void Remove();
     void Close();

@@ -177,6 +177,19 @@ TEST_P(RunJournalKill, AKilledCopyIsCopiedAgainWholeAndNeverBack)
     if (k.SafeCopy) {
         EXPECT_GE(DestNames().size(), 3) << "the temporary file of the copy cut short is there";
     }
+    if (k.Compressed) {
+        // As after a power loss: the machine started again, so the marks are not relied on; an
+        // unopened target is still known as untouched by its size on disk.
+        QFile journal(JournalPath());
+        ASSERT_TRUE(journal.open(QIODevice::ReadWrite));
+        QByteArray data = journal.readAll();
+        const qsizetype boot = data.indexOf(' ', qsizetype(qstrlen("Nerolt7 journal 2")));
+        ASSERT_GT(boot, 0);
+        data.replace(boot + 1, data.indexOf('\n') - boot - 1, "another-start");
+        journal.seek(0);
+        journal.write(data);
+        journal.resize(data.size());
+    }
 
     const QString scratch = Home.Path(QStringLiteral("decoded"));
     for (int run = 2; run <= 3; ++run) {
@@ -184,6 +197,9 @@ TEST_P(RunJournalKill, AKilledCopyIsCopiedAgainWholeAndNeverBack)
         EXPECT_EQ(Run(), rsSuccess) << LogText().toStdString();
         EXPECT_TRUE(Ui.CheckDialogs.empty()) << "no question about what the kill left";
         EXPECT_EQ(RunCounters.FilesBackward, 0) << LogText().toStdString();
+        if (run == 2 && k.KillAtBlock < 3) {
+            EXPECT_FALSE(LogText().contains("b.bin was left half written")) << "b.bin was never begun";
+        }
         if (run == 2) {
             // In place, the half-written file is copied again; a complete one is not.
             const int expected = k.KillAtBlock == 3 && !k.SafeCopy ? 1 : 2;
@@ -292,8 +308,7 @@ TEST_F(RunJournal, AHalfWrittenTargetOnAVolumeThatIsAwayIsJudgedWhenItIsBack)
     ASSERT_TRUE(QDir(Dest.Root()).removeRecursively());
     ASSERT_TRUE(QDir().rename(away, Dest.Root()));
     EXPECT_EQ(Run(), rsSuccess) << LogText().toStdString();
-    EXPECT_TRUE(
-        LogText().contains("was left half written by a copy that was cut short; it is copied again"));
+    EXPECT_TRUE(LogText().contains("was left half written by a copy that was cut short; it is copied again"));
     EXPECT_EQ(RunCounters.FilesBackward, 0);
     EXPECT_EQ(RunCounters.FilesForward, 1);
     EXPECT_EQ(Src.Read("big.txt"), whole);
@@ -358,33 +373,172 @@ TEST_F(RunJournal, OnlyTemporaryFilesTheJournalNamesAreRemoved)
     }
 }
 
-// A journal cut short by a kill gives the lines written whole; one that is not a journal at all makes
-// the program remove nothing, and says so.
-TEST_F(RunJournal, ATruncatedOrUnreadableJournalRemovesNothingItDoesNotName)
+// A journal that cannot be read whole may have named any file below its roots: nothing is copied
+// from one (an error for each, rc 2), the temporary files its lost lines named are not removed, and it
+// is kept under its own name until its user deletes it. Its own profile's journal, cut short or with a
+// damaged line, and another profile's.
+TEST_F(RunJournal, AJournalThatCannotBeReadWholeHoldsCopiesFromWhatItMayName)
 {
-    Src.File("a.txt", "a");
-    Dest.File("Cpy00000001.tmp", "named in a whole line");
-    Dest.File("Cpy00000002.tmp", "named in the line cut short");
-    std::vector<cJournalEntry> entries(2);
-    for (int k = 0; k < 2; ++k) {
-        entries[k].Target = Dest.Path("a.txt");
-        entries[k].Size = 1;
-        entries[k].Time = FileTimeFromQDateTime(Day(5));
-        entries[k].Temporary = Dest.Path(QStringLiteral("Cpy0000000%1.tmp").arg(k + 1));
+    struct cCase
+    {
+        const char* Name;
+        bool Own;
+        bool Cut; // else one damaged line
+    };
+    const cCase cases[] = {{"own, cut short", true, true},
+                           {"own, a damaged line", true, false},
+                           {"another profile's, a damaged line", false, false}};
+    for (const cCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Src.File("a.txt", "the user's");
+        Dest.File("Cpy00000001.tmp", "named in a whole line");
+        Dest.File("Cpy00000002.tmp", "named in the line cut short");
+        std::vector<cJournalEntry> entries(2);
+        for (int k = 0; k < 2; ++k) {
+            entries[k].Target = Dest.Path("b.txt");
+            entries[k].Size = 1;
+            entries[k].Time = FileTimeFromQDateTime(Day(5));
+            entries[k].Temporary = Dest.Path(QStringLiteral("Cpy0000000%1.tmp").arg(k + 1));
+        }
+        QByteArray journal = FormatJournal(entries, {Src.Root(), Dest.Root()});
+        if (c.Cut)
+            journal = journal.left(journal.indexOf("Cpy00000002.tmp") + 5);
+        else
+            journal.replace("Cpy00000002.tmp", "Cpy00000003.tmp");
+        const QString planted =
+            c.Own ? JournalPath() : QFileInfo(JournalPath()).path() + QStringLiteral("/other-0123.journal");
+        QDir().mkpath(QFileInfo(planted).path());
+        {
+            QFile f(planted);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(journal);
+        }
+        for (int run = 1; run <= 2; ++run) {
+            SCOPED_TRACE(run);
+            EXPECT_EQ(Run(), rsErrors) << LogText().toStdString();
+            EXPECT_TRUE(LogText().contains("cannot be read whole")) << LogText().toStdString();
+            EXPECT_TRUE(LogText().contains("a.txt not copied: the journal of writes in progress"));
+            EXPECT_FALSE(Dest.Exists("a.txt"));
+            EXPECT_EQ(Dest.Read("Cpy00000002.tmp"), "named in the line cut short");
+        }
+        EXPECT_EQ(Dest.Exists("Cpy00000001.tmp"), !c.Own) << "a whole line of its own journal is acted on";
+        // The user deletes the journals that cannot be read whole, once the files are checked.
+        const QStringList kept = QDir(QFileInfo(planted).path()).entryList({"*.journal"}, QDir::Files);
+        EXPECT_EQ(kept.size(), 1) << kept.join(' ').toStdString();
+        for (const QString& name : kept)
+            QFile::remove(QFileInfo(planted).path() + u'/' + name);
+        EXPECT_EQ(Run(), rsSuccess) << LogText().toStdString();
+        EXPECT_EQ(Dest.Read("a.txt"), "the user's");
+        for (const char* name : {"a.txt", "Cpy00000001.tmp", "Cpy00000002.tmp"}) {
+            QFile::remove(Src.Path(name));
+            QFile::remove(Dest.Path(name));
+        }
     }
-    const QByteArray whole = FormatJournal(entries);
-    // Cut in the middle of the second entry's line.
-    PlantJournal(whole.left(whole.indexOf("Cpy00000002.tmp") + 5));
-    EXPECT_EQ(Run(), rsSuccess) << LogText().toStdString();
-    EXPECT_FALSE(Dest.Exists("Cpy00000001.tmp"));
-    EXPECT_EQ(Dest.Read("Cpy00000002.tmp"), "named in the line cut short");
+}
 
+// A journal that is no journal at all makes the program remove nothing, and says so.
+TEST_F(RunJournal, AnUnreadableJournalRemovesNothing)
+{
+    Dest.File("Cpy00000002.tmp", "someone's");
     PlantJournal(QByteArray("\0\0\0\0W 1 2 - - ", 14) + Dest.Path("Cpy00000002.tmp").toUtf8());
     EXPECT_EQ(Run(), rsErrors) << LogText().toStdString();
     EXPECT_TRUE(LogText().contains("ERROR: The journal of writes in progress")) << LogText().toStdString();
     EXPECT_TRUE(LogText().contains("cannot be read; nothing is removed for it"));
-    EXPECT_EQ(Dest.Read("Cpy00000002.tmp"), "named in the line cut short");
-    EXPECT_EQ(Dest.Read("a.txt"), "a");
+    EXPECT_EQ(Dest.Read("Cpy00000002.tmp"), "someone's");
+}
+
+// A kill leaves the batch recorded ahead: a listed target the run never began is the user's, and an
+// edit of it made after the kill is judged like any other change (here: copied to the other side as
+// the newer file), while the target whose write began is copied again, never back.
+TEST_F(RunJournal, ATargetTheKilledRunNeverBeganIsJudgedLikeAnyOtherFile)
+{
+    cParameters& p = Parameters;
+    p.SafeCopy = false;
+    p.TouchSrc = true;
+    p.OrphanModeB = omLookup;
+    for (const char* name : {"begun.txt", "reached.txt"}) {
+        Src.File(name, "the source's version, day 5");
+        Src.SetTime(name, Day(5));
+    }
+    ASSERT_EQ(Run(), rsSuccess) << LogText().toStdString();
+    // The source changed; the next run was killed after its batch was recorded, during its first copy.
+    for (const char* name : {"begun.txt", "reached.txt"}) {
+        Src.File(name, "the source's version, day 6, longer");
+        Src.SetTime(name, Day(6));
+    }
+    std::vector<cJournalEntry> batch(2);
+    for (int k = 0; k < 2; ++k) {
+        const QString name = k == 0 ? "begun.txt" : "reached.txt";
+        batch[k].Target = Dest.Path(name);
+        batch[k].Size = 35;
+        batch[k].Time = FileTimeFromQDateTime(Day(6));
+        batch[k].HadTarget = true;
+        batch[k].OldSize = 27;
+        batch[k].OldTime = FileTimeFromQDateTime(Day(5));
+        batch[k].Begun = k == 0;
+    }
+    Dest.File("begun.txt", "the source's");
+    Dest.SetTime("begun.txt", Day(9));
+    PlantJournal(FormatJournal(batch, {Src.Root(), Dest.Root()}));
+    // After the kill, the user edits the file the run never reached.
+    Dest.File("reached.txt", "the user's edit after the kill");
+    Dest.SetTime("reached.txt", Day(10));
+
+    Run();
+    EXPECT_FALSE(LogText().contains("reached.txt was left half written")) << LogText().toStdString();
+    EXPECT_TRUE(LogText().contains("begun.txt was left half written"));
+    EXPECT_EQ(Dest.Read("reached.txt"), "the user's edit after the kill");
+    EXPECT_EQ(Src.Read("begun.txt"), "the source's version, day 6, longer");
+    EXPECT_EQ(Dest.Read("begun.txt"), "the source's version, day 6, longer");
+}
+
+// Two profiles write one folder. A copy of the other profile cut short there is never copied back by
+// this one: judged from the other's journal, it is copied again, and that journal forgets it. While a
+// run of the other profile is going on, what its journal names is not copied from at all.
+TEST_F(RunJournal, AFragmentLeftByAnotherProfileNeverWins)
+{
+    cParameters& p = Parameters;
+    p.SafeCopy = false;
+    p.TouchSrc = true;
+    p.OrphanModeB = omLookup;
+    for (const bool live : {true, false}) {
+        SCOPED_TRACE(live);
+        const QString name = live ? "live.txt" : "whole.txt";
+        Src.File(name, "the whole file, day 5");
+        Src.SetTime(name, Day(5));
+        ASSERT_EQ(Run(), rsSuccess) << LogText().toStdString();
+        // The other profile's copy of an older version into the same folder was cut short.
+        Dest.File(name, "the whole file, d");
+        Dest.SetTime(name, Day(9)); // the time of the kill: newer
+        cJournalEntry e;
+        e.Target = Dest.Path(name);
+        e.Size = 99;
+        e.Time = FileTimeFromQDateTime(Day(4));
+        const QString other = QFileInfo(JournalPath()).path() + QStringLiteral("/other-0123.journal");
+        cJournalFile running;
+        ASSERT_EQ(running.Open(other), 0u);
+        ASSERT_EQ(running.Replace(FormatJournal({e}, {Home.Path("elsewhere"), Dest.Root()}), false), 0u);
+        if (!live)
+            running.Close();
+
+        const int rc = Run();
+        EXPECT_EQ(Src.Read(name), "the whole file, day 5") << LogText().toStdString();
+        EXPECT_EQ(RunCounters.FilesBackward, 0);
+        if (live) {
+            EXPECT_EQ(rc, rsErrors);
+            EXPECT_TRUE(LogText().contains(name + " not copied: a run of another profile is writing it"))
+                << LogText().toStdString();
+            running.Close();
+        } else {
+            EXPECT_EQ(rc, rsSuccess) << LogText().toStdString();
+            EXPECT_TRUE(LogText().contains(name + " was left half written"));
+            EXPECT_EQ(Dest.Read(name), "the whole file, day 5");
+            EXPECT_FALSE(QFile::exists(other)) << "the other journal forgets what this run made whole";
+            EXPECT_EQ(Run(), rsSuccess);
+            EXPECT_EQ(RunCounters.FilesForward + RunCounters.FilesBackward, 0);
+        }
+        QFile::remove(other);
+    }
 }
 
 // A journal that cannot be kept (a link planted at its name) stops the run before anything is written,

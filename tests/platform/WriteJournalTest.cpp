@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,9 +14,29 @@
 // listed target, and the file itself.
 
 namespace {
-// Written by hand: two writes, one in place to a new file and one through a temporary file over an
-// existing compressed target (size not known ahead), each line with its CRC-16 (ISO 3309) in hex.
-const QByteArray Golden =
+// This start of the machine, as the journal's header names it.
+QByteArray BootId()
+{
+    QFile f(QStringLiteral("/proc/sys/kernel/random/boot_id"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed() : QByteArray("unknown");
+}
+
+// Written by hand: the roots, two writes (one in place to a new file, one through a temporary file over
+// an existing compressed target, whose size is not known ahead), each line with its FNV-1a check value
+// in hex, then the marks (neither begun).
+QByteArray Golden()
+{
+    return "Nerolt7 journal 2 " + BootId() +
+           "\n"
+           "R /d /s ed810be6\n"
+           "W 11 133500000000000000 - - /d/new.txt - 2de12ce7\n"
+           "W -1 133500000000000000 5 133400000000000000 /d/a%20b.txt /d/Cpy0123ABCD.tmp ba54224b\n"
+           "end 2 cd85aae4\n"
+           "B ..\n";
+}
+
+// The first form, as the previous version wrote it (a CRC-16 per line, no roots, no marks).
+const QByteArray GoldenFirstForm =
     "Nerolt7 journal 1\n"
     "W 11 133500000000000000 - - /d/new.txt - cf2b\n"
     "W -1 133500000000000000 5 133400000000000000 /d/a%20b.txt /d/Cpy0123ABCD.tmp a2e8\n"
@@ -27,6 +48,7 @@ std::vector<cJournalEntry> GoldenEntries()
     a.Target = "/d/new.txt";
     a.Size = 11;
     a.Time = FileTime(133500000000000000);
+    a.Begun = false;
     cJournalEntry b;
     b.Target = "/d/a b.txt";
     b.Size = -1;
@@ -35,6 +57,7 @@ std::vector<cJournalEntry> GoldenEntries()
     b.OldSize = 5;
     b.OldTime = FileTime(133400000000000000);
     b.Temporary = "/d/Cpy0123ABCD.tmp";
+    b.Begun = false;
     return {a, b};
 }
 
@@ -49,54 +72,118 @@ void ExpectSame(const cJournalEntry& a, const cJournalEntry& b)
         EXPECT_EQ(a.OldTime, b.OldTime);
     }
     EXPECT_EQ(a.Temporary, b.Temporary);
+    EXPECT_EQ(a.Begun, b.Begun);
 }
 } // namespace
 
 TEST(WriteJournal, LinesAsWrittenByHand)
 {
-    EXPECT_EQ(FormatJournal(GoldenEntries()), Golden);
-    std::vector<cJournalEntry> read;
-    ASSERT_TRUE(ParseJournal(Golden, read));
-    ASSERT_EQ(read.size(), 2u);
-    ExpectSame(read[0], GoldenEntries()[0]);
-    ExpectSame(read[1], GoldenEntries()[1]);
+    EXPECT_EQ(FormatJournal(GoldenEntries(), {"/d", "/s"}), Golden());
+    cJournalContent read;
+    ASSERT_TRUE(ParseJournal(Golden(), read));
+    EXPECT_TRUE(read.Whole);
+    EXPECT_EQ(read.SameBoot, BootId() != "unknown");
+    EXPECT_EQ(read.Roots, QStringList({"/d", "/s"}));
+    ASSERT_EQ(read.Entries.size(), 2u);
+    ExpectSame(read.Entries[0], GoldenEntries()[0]);
+    ExpectSame(read.Entries[1], GoldenEntries()[1]);
 }
 
-// A kill or a power loss can cut the file anywhere: every line written whole is read, no other, and a
-// file without its header is no journal (nothing in it is acted on).
+// A journal left by the previous version (a user upgrading after a kill) is read whole; every write it
+// lists may have begun.
+TEST(WriteJournal, TheFirstFormIsReadAsBegun)
+{
+    cJournalContent read;
+    ASSERT_TRUE(ParseJournal(GoldenFirstForm, read));
+    EXPECT_TRUE(read.Whole);
+    EXPECT_TRUE(read.Roots.isEmpty());
+    ASSERT_EQ(read.Entries.size(), 2u);
+    for (std::size_t k = 0; k < 2; ++k) {
+        cJournalEntry expected = GoldenEntries()[k];
+        expected.Begun = true;
+        ExpectSame(read.Entries[k], expected);
+    }
+    QByteArray damaged = GoldenFirstForm;
+    damaged.replace("/d/new.txt", "/d/old.txt");
+    ASSERT_TRUE(ParseJournal(damaged, read));
+    EXPECT_FALSE(read.Whole);
+}
+
+// A kill or a power loss can cut the file anywhere: every line written whole is read, no other; it is
+// whole only with its end line; a file without its header is no journal (nothing in it is acted on).
 TEST(WriteJournal, AJournalCutShortGivesTheLinesWrittenWhole)
 {
-    // Where the two entries' lines end (their line ends are not needed).
-    const qsizetype firstEnd = Golden.indexOf('\n', Golden.indexOf('\n') + 1);
-    const qsizetype secondEnd = Golden.indexOf('\n', firstEnd + 1);
-    for (qsizetype cut = 0; cut <= Golden.size(); ++cut) {
+    const QByteArray golden = Golden();
+    const qsizetype header = qsizetype(qstrlen("Nerolt7 journal 2 "));
+    const qsizetype firstEnd = golden.indexOf('\n', golden.indexOf("W 11"));
+    const qsizetype secondEnd = golden.indexOf('\n', firstEnd + 1);
+    const qsizetype endEnd = golden.indexOf('\n', secondEnd + 1);
+    for (qsizetype cut = 0; cut <= golden.size(); ++cut) {
         SCOPED_TRACE(cut);
-        std::vector<cJournalEntry> read;
-        const bool journal = ParseJournal(Golden.left(cut), read);
-        EXPECT_EQ(journal, cut >= 17);
+        cJournalContent read;
+        const bool journal = ParseJournal(golden.left(cut), read);
+        EXPECT_EQ(journal, cut >= header);
         const std::size_t whole = cut >= secondEnd ? 2 : cut >= firstEnd ? 1 : 0;
-        EXPECT_EQ(read.size(), whole);
+        EXPECT_EQ(read.Entries.size(), whole);
+        EXPECT_EQ(read.Whole, cut >= endEnd);
     }
 }
 
-TEST(WriteJournal, DamagedLinesAreLeftOutAndWhatFollowsTheEndIsIgnored)
+TEST(WriteJournal, ADamagedLineMakesItNotWhole)
 {
-    QByteArray damaged = Golden;
-    damaged.replace("/d/new.txt", "/d/old.txt");
-    std::vector<cJournalEntry> read;
-    ASSERT_TRUE(ParseJournal(damaged, read));
-    ASSERT_EQ(read.size(), 1u);
-    EXPECT_EQ(read[0].Target, "/d/a b.txt");
-
-    // A shorter journal written over a longer one, cut before its length was set.
-    const QByteArray shorter = FormatJournal({GoldenEntries()[1]});
-    ASSERT_TRUE(ParseJournal(shorter + Golden.mid(shorter.size()), read));
-    ASSERT_EQ(read.size(), 1u);
-    EXPECT_EQ(read[0].Target, "/d/a b.txt");
-
-    EXPECT_FALSE(ParseJournal("W 11 133500000000000000 - - /d/new.txt - cf2b\n", read));
+    struct cCase
+    {
+        const char* Name;
+        const char* From;
+        const char* To;
+        std::size_t Entries;
+        bool Roots;
+    };
+    const cCase cases[] = {
+        {"a path", "/d/new.txt", "/d/old.txt", 1, true},
+        {"a check value", "2de12ce7", "2de12ce8", 1, true},
+        {"the roots", "R /d /s", "R /d /x", 2, false},
+        {"the count of entries", "end 2", "end 3", 2, true},
+    };
+    for (const cCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QByteArray damaged = Golden();
+        damaged.replace(c.From, c.To);
+        cJournalContent read;
+        ASSERT_TRUE(ParseJournal(damaged, read));
+        EXPECT_FALSE(read.Whole);
+        EXPECT_EQ(read.Entries.size(), c.Entries);
+        EXPECT_EQ(read.Roots.isEmpty(), !c.Roots);
+    }
+    cJournalContent read;
+    EXPECT_FALSE(ParseJournal("W 11 133500000000000000 - - /d/new.txt - 2de12ce7\n", read));
     EXPECT_FALSE(ParseJournal(QByteArray(4096, '\0'), read));
-    EXPECT_TRUE(read.empty());
+    EXPECT_TRUE(read.Entries.empty());
+}
+
+// The marks say which writes began; without them (cut off, or not of the right length) every write may
+// have.
+TEST(WriteJournal, TheMarksSayWhichWritesBegan)
+{
+    const QByteArray golden = Golden();
+    const struct
+    {
+        QByteArray Marks;
+        bool First;
+        bool Second;
+    } cases[] = {{"B ..\n", false, false},
+                 {"B .+\n", false, true},
+                 {"B ++\n", true, true},
+                 {"B .\n", true, true},
+                 {"", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Marks.toStdString());
+        cJournalContent read;
+        ASSERT_TRUE(ParseJournal(golden.left(golden.indexOf("B ")) + c.Marks, read));
+        ASSERT_EQ(read.Entries.size(), 2u);
+        EXPECT_EQ(read.Entries[0].Begun, c.First);
+        EXPECT_EQ(read.Entries[1].Begun, c.Second);
+    }
 }
 
 // Names that are not UTF-8, and names with spaces or line ends, come back byte for byte.
@@ -106,10 +193,11 @@ TEST(WriteJournal, AnyNameComesBack)
     e.Target = QStringLiteral("/d/line\nend and space ") + QChar(0xF0FF) + QStringLiteral("%.txt");
     e.Time = FileTime(133500000000000000);
     e.Size = 0;
-    std::vector<cJournalEntry> read;
-    ASSERT_TRUE(ParseJournal(FormatJournal({e}), read));
-    ASSERT_EQ(read.size(), 1u);
-    EXPECT_EQ(read[0].Target, e.Target);
+    cJournalContent read;
+    ASSERT_TRUE(ParseJournal(FormatJournal({e}, {e.Target}), read));
+    ASSERT_EQ(read.Entries.size(), 1u);
+    EXPECT_EQ(read.Entries[0].Target, e.Target);
+    EXPECT_EQ(read.Roots, QStringList({e.Target}));
 }
 
 TEST(WriteJournal, ATargetIsJudgedByWhatItCarries)
@@ -157,6 +245,35 @@ TEST(WriteJournal, ATargetIsJudgedByWhatItCarries)
     EXPECT_EQ(JudgeJournalTarget(gone), cJournalTarget::Gone);
 }
 
+// A mark is only as durable as the system's cache: after a restart of the machine a write without its
+// mark may still have begun, unless its target was changed after the start (by its user).
+TEST(WriteJournal, AfterARestartAWriteWithoutItsMarkMayHaveBegun)
+{
+    TempTree tree;
+    const QString before = tree.File("before.txt", "cut short before the restart");
+    const QString after = tree.File("after.txt", "edited since the restart");
+    const timespec old[2] = {{0, UTIME_OMIT}, {946684800, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(before).constData(), old, 0), 0);
+    struct cCase
+    {
+        QString Target;
+        bool Begun;
+        bool SameBoot;
+        bool MayHave;
+    };
+    const cCase cases[] = {
+        {before, true, true, true},   {before, false, true, false}, {before, false, false, true},
+        {after, false, false, false}, {after, true, false, true},
+    };
+    for (const cCase& c : cases) {
+        SCOPED_TRACE(c.Target.toStdString() + (c.Begun ? " begun" : "") + (c.SameBoot ? " same boot" : ""));
+        cJournalEntry e;
+        e.Target = c.Target;
+        e.Begun = c.Begun;
+        EXPECT_EQ(JournalWriteMayHaveBegun(e, c.SameBoot), c.MayHave);
+    }
+}
+
 // Private: a folder of the owner's alone, a file of 0600, never through a link; one run at a time.
 TEST(WriteJournal, TheFileIsPrivateAndHeldByOneRun)
 {
@@ -173,11 +290,29 @@ TEST(WriteJournal, TheFileIsPrivateAndHeldByOneRun)
         EXPECT_EQ(st.st_mode & 0777, 0600u);
         cJournalFile second;
         EXPECT_EQ(second.Open(path), ec::SharingViolation);
-        ASSERT_EQ(file.Replace(Golden, true), 0u);
+        // Read by a run of another profile, which sees it in use and does not take it.
+        cJournalFile reader;
+        bool inUse = false;
+        ASSERT_EQ(reader.OpenToRead(path, inUse), 0u);
+        EXPECT_TRUE(inUse);
+        reader.Close();
+        ASSERT_EQ(file.Replace(FormatJournal(GoldenEntries()), true), 0u);
+        ASSERT_EQ(file.MarkBegun(1, 2), 0u);
+        QByteArray marked;
+        ASSERT_EQ(file.ReadAll(marked), 0u);
+        cJournalContent read;
+        ASSERT_TRUE(ParseJournal(marked, read));
+        ASSERT_EQ(read.Entries.size(), 2u);
+        EXPECT_FALSE(read.Entries[0].Begun);
+        EXPECT_TRUE(read.Entries[1].Begun);
         ASSERT_EQ(file.Replace("short", false), 0u);
         QByteArray data;
         ASSERT_EQ(file.ReadAll(data), 0u);
         EXPECT_EQ(data, "short");
+        file.Close();
+        ASSERT_EQ(reader.OpenToRead(path, inUse), 0u);
+        EXPECT_FALSE(inUse);
+        ASSERT_EQ(file.Open(path), 0u) << "a reader takes no lock";
         file.Remove();
         EXPECT_FALSE(QFile::exists(path));
     }

@@ -355,10 +355,11 @@ cNext Succeeded(cRunState& state, cCopy& copy, qint64 read, bool stampsCopied, b
     return cNext::Next;
 }
 
-// BeforeCreating runs before a directory is created (its log lines must follow those of the copies
-// before); false from it stops here with false.
-bool MakeDirectories(cRunState& state, const cCandidate& c, bool forward,
-                     const std::function<bool()>& beforeCreating)
+bool CommitHeld(cRunState& state, cHeldCopies& batch);
+
+// The folder of the target, made when missing; the held copies are committed first (their log lines
+// come before the folder's). False when one of them failed.
+bool MakeDirectories(cRunState& state, cHeldCopies& batch, const cCandidate& c, bool forward)
 {
     const cParameters& p = Parameters;
     if (c.Index == state.LastCreatedRow || !(forward ? p.CreateDestDirs : p.CreateSrcDirs))
@@ -366,7 +367,7 @@ bool MakeDirectories(cRunState& state, const cCandidate& c, bool forward,
     const QString dir = forward ? p.DestDrive0 + p.DestDirectories.Strings(c.Index)
                                 : p.SrcDrive0 + p.SrcDirectories.Strings(c.Index);
     if (!DirectoryExistsAt(dir)) {
-        if (!beforeCreating())
+        if (!CommitHeld(state, batch))
             return false;
         CreateDirectoriesLogged(dir, forward ? p.SrcDrive0 + p.SrcDirectories.Strings(c.Index)
                                              : p.DestDrive0 + p.DestDirectories.Strings(c.Index));
@@ -425,7 +426,7 @@ bool CommitHeld(cRunState& state, cHeldCopies& batch)
     batch.Bytes = 0;
     for (auto h = items.begin(); h != items.end(); ++h) {
         const cErrorCode code = CommitPending(*h->Commit);
-        CopyOver(h->Index, code != 0 && RecordedFolderAway(h->Index));
+        CopyOver(h->Index, code != 0 && RecordedFolderAway(h->Index), code == 0);
         if (Finish(state, h->Index, h->Copy, code, h->Size, h->StampsCopied, h->AttributesCopied,
                    h->ToAttributes) == cNext::Again) {
             batch.Resume = h->Index;
@@ -441,28 +442,141 @@ bool CommitHeld(cRunState& state, cHeldCopies& batch)
     return true;
 }
 
-cNext CopyOne(cRunState& state, cHeldCopies& batch, int i)
+// Whether a copy is refused before anything is looked at: its side may not be changed, or its origin
+// may be a fragment (left half written by a copy cut short, or named by a journal that cannot be read
+// whole, or being written by a run of another profile). Refused: logged, counted, done.
+bool Refused(cCopy& copy)
 {
-    cParameters& p = Parameters;
-    cCandidate& c = *Candidates->Items(i);
-    const bool forward = (c.Flags & cfForward) != 0;
-    cFolderHandleScope::NewVisit();
-    // Only a plain safe copy may be held: nothing but its rename between its content and its log line.
-    const bool securityStep = p.TransferPermissions || p.TransferOwner;
-    const bool hold = p.SafeCopy && !p.Recycle && !securityStep && (c.Flags & cfContents) &&
-                      !(c.Flags & (cfSkip | cfDelete)) && (c.Flags & (cfForward | cfBackward)) &&
-                      (forward ? p.ThisTouchDest : p.ThisTouchSrc);
-    if (!hold) {
-        if (!CommitHeld(state, batch))
-            return cNext::Back;
-        if (Canceled)
-            return cNext::Leave;
+    const cParameters& p = Parameters;
+    cCandidate& c = copy.C;
+    // An action set by hand or by a later dialog can point at a side this run may not change.
+    if (copy.Forward ? !p.ThisTouchDest : !p.ThisTouchSrc) {
+        LogRun(QStringLiteral("COPYREFUSED"), {copy.ToPath});
+    } else if (!(c.Flags & cfContents)) {
+        return false;
+    } else if (c.Flags & (copy.Forward ? cfSrcIncomplete : cfDestIncomplete)) {
+        // A file that an earlier copy left half written is never copied anywhere, whatever the action.
+        LogRun(QStringLiteral("INCOMPLETENOTCOPIED"), {copy.FromPath});
+    } else {
+        if (!AnyCopyHeld())
+            return false;
+        cErrorCode code = 0;
+        const QString nativeFrom = NativeFilePath(copy.FromPath, code);
+        QString journal;
+        bool live = false;
+        if (code != 0 || !CopyHeldByJournal(nativeFrom, journal, live))
+            return false;
+        const QString text =
+            live ? QStringLiteral("%1 not copied: a run of another profile is writing it (%2)")
+                 : QStringLiteral("%1 not copied: the journal of writes in progress %2, which "
+                                  "cannot be read whole, may name it");
+        LogRun(QStringLiteral("GENERALERROR"), {text.arg(DisplayName(copy.FromPath), journal)});
     }
+    ++RunCounters.Errors;
+    if (c.Flags & cfContents)
+        ReduceTransferSize(OriginSize(c));
+    c.Flags |= cfDone;
+    return true;
+}
+
+// What the target is checked against as it is replaced, and the attributes it is given first.
+struct cTargetCheck
+{
+    bool Taken = false; // this run already wrote it
+    cSeenTarget Seen;
+    bool Checked = false; // Seen applies
+    std::uint32_t Attributes = 0;
+};
+
+// A target changed since the scan (an edit made while the preview was open) is left alone: it is
+// checked as it is replaced, against what the scan saw, or against what this run's own copy left.
+// Its read-only, hidden and system attributes are taken off first, as the profile allows; that
+// changes the target itself, so it is checked before. 0, or why the target is left alone.
+cErrorCode CheckTarget(int i, const cCopy& copy, cTargetCheck& check)
+{
+    const cParameters& p = Parameters;
+    const bool sizeStored = !(copy.Forward && p.DirZlib);
+    check.Taken = TargetTaken(i) != tkNone;
+    if (!check.Taken) {
+        check.Seen = SeenTargetOf(copy.To, sizeStored);
+        check.Checked = true;
+    } else if (const cSeenTarget* left = CopyLeft(i)) {
+        check.Seen = *left;
+        check.Checked = true;
+    }
+    const std::uint32_t was = copy.To.Attributes;
+    check.Attributes = was;
+    if (p.Attributes & 0x1)
+        check.Attributes &= ~fa::ReadOnly;
+    if (p.Attributes & 0x2)
+        check.Attributes &= ~fa::Hidden;
+    if (p.Attributes & 0x4)
+        check.Attributes &= ~fa::System;
+    if (check.Attributes == was)
+        return 0;
+    if ((copy.C.Flags & cfContents) && !check.Taken)
+        if (const cErrorCode changed = CheckUnchangedSinceScan(copy.ToPath, copy.To, sizeStored))
+            return changed;
+    WritePathAttributes(copy.ToPath, check.Attributes);
+    return 0;
+}
+
+// What the transfer gave.
+struct cTransfer
+{
+    cErrorCode Code = ecReadOnly;
+    std::int64_t Size = 0;
+    bool StampsCopied = false;
+    bool AttributesCopied = false;
+    std::unique_ptr<cPendingCommit> Pending; // a held safe copy: content complete, rename to come
+};
+
+// Records the copy in the journal (its batch, then its mark as begun), then copies. A read-only target
+// is not written (ecReadOnly). False when the journal could not be written: nothing was.
+bool RecordAndTransfer(int i, cCopy& copy, const cTargetCheck& check, bool hold, cTransfer& t,
+                       cErrorCode& journal)
+{
+    const cParameters& p = Parameters;
+    t.Size = copy.From.Size;
+    if (check.Attributes & fa::ReadOnly)
+        return true;
+    // Nothing is written before the journal holds it.
+    if ((journal = RecordCopy(i)) != 0)
+        return false;
+    const int zlib = p.DirZlib ? (copy.Forward ? 1 : 2) : 0;
+    const int aes = p.DirAes ? (copy.Forward ? 1 : 2) : 0;
+    const bool securityStep = p.TransferPermissions || p.TransferOwner;
+    bool written = false;
+    // The attributes go onto the open target only when no security step comes between: that one may
+    // set the permission bits anew, and the attributes must follow it.
+    t.Code =
+        TransferFile(copy.FromPath, copy.ToPath, t.Size, zlib, aes, p.TAK, 8 * int(p.TAK.size()), p.SafeCopy,
+                     true, true, &t.StampsCopied, securityStep ? nullptr : &t.AttributesCopied,
+                     (copy.From.Attributes & fa::ReadOnly) != 0, hold ? &t.Pending : nullptr,
+                     check.Checked ? &check.Seen : nullptr, &written, JournalTemporaryName(i));
+    // A held copy is over at its commit. A copy that failed where its folder is away now (its volume
+    // went away under it) may have left a half-written file there: it stays listed until it is back.
+    if (!(hold && t.Code == 0 && t.Pending))
+        CopyOver(i, (!p.SafeCopy && t.Code == ecSourceChanged) || (t.Code != 0 && RecordedFolderAway(i)),
+                 t.Code == 0);
+    // A copy in place that began to write: a later try or deletion does not take the run's own work
+    // for someone else's.
+    if (written) {
+        TakeTarget(i, copy.Forward);
+        CopiesLeft.erase(i);
+    }
+    return true;
+}
+
+// Skip, Delete, or no action at all: handled here; false for a copy.
+bool HandledWithoutCopy(int i, cCandidate& c, cNext& next)
+{
+    next = cNext::Next;
     if (c.Flags & cfSkip) {
         LogRun(QStringLiteral("FILESKIPPED"), PairLogArgs(MakePair(c, true)));
         ++RunCounters.FilesSkipped;
         c.Flags |= cfDone;
-        return cNext::Next;
+        return true;
     }
     if (c.Flags & cfDelete) {
         // A copy's target that this run wrote is no longer as the scan saw it, by the run's own doing.
@@ -472,10 +586,31 @@ cNext CopyOne(cRunState& state, cHeldCopies& batch, int i)
         if (c.DestFileInfo.Exists())
             DeleteSide(c, true, true, written != tkDestination);
         c.Flags |= cfDone;
-        return cNext::Next;
+        return true;
     }
-    if (!(c.Flags & (cfForward | cfBackward)))
-        return cNext::Next;
+    return !(c.Flags & (cfForward | cfBackward));
+}
+
+// One candidate: what its target is checked against; record and transfer; finish (now, or at the
+// commit of the held copies).
+cNext CopyOne(cRunState& state, cHeldCopies& batch, int i)
+{
+    const cParameters& p = Parameters;
+    cCandidate& c = *Candidates->Items(i);
+    const bool forward = (c.Flags & cfForward) != 0;
+    cFolderHandleScope::NewVisit();
+    // Only a plain safe copy may be held: nothing but its rename between its content and its log line.
+    const bool hold = p.SafeCopy && !p.Recycle && !p.TransferPermissions && !p.TransferOwner &&
+                      (c.Flags & cfContents) && !(c.Flags & (cfSkip | cfDelete)) &&
+                      (c.Flags & (cfForward | cfBackward)) && (forward ? p.ThisTouchDest : p.ThisTouchSrc);
+    if (!hold) {
+        if (!CommitHeld(state, batch))
+            return cNext::Back;
+        if (Canceled)
+            return cNext::Leave;
+    }
+    if (cNext next; HandledWithoutCopy(i, c, next))
+        return next;
 
     cCopy copy{c,
                forward,
@@ -485,116 +620,49 @@ cNext CopyOne(cRunState& state, cHeldCopies& batch, int i)
                forward ? SourcePath(c) : DestinationPath(c),
                forward ? DestinationPath(c) : SourcePath(c)};
     const std::uint32_t toAttributes = copy.To.Attributes;
-
-    // An action set by hand or by a later dialog can point at a side this run may not change.
-    if (forward ? !p.ThisTouchDest : !p.ThisTouchSrc) {
-        LogRun(QStringLiteral("COPYREFUSED"), {copy.ToPath});
-        ++RunCounters.Errors;
-        if (c.Flags & cfContents)
-            ReduceTransferSize(OriginSize(c));
-        c.Flags |= cfDone;
+    if (Refused(copy))
         return cNext::Next;
-    }
-
-    // A file that an earlier copy left half written is never copied anywhere, whatever the action says.
-    if ((c.Flags & cfContents) && (c.Flags & (forward ? cfSrcIncomplete : cfDestIncomplete))) {
-        LogRun(QStringLiteral("INCOMPLETENOTCOPIED"), {copy.FromPath});
-        ++RunCounters.Errors;
-        ReduceTransferSize(OriginSize(c));
-        c.Flags |= cfDone;
-        return cNext::Next;
-    }
-
     Ui().SetCopyPair(copy.Pair);
     Ui().ProcessMessages();
-    if (!MakeDirectories(state, c, forward, [&] { return CommitHeld(state, batch); }))
+    if (!MakeDirectories(state, batch, c, forward))
         return cNext::Back;
 
-    // A target changed since the scan (an edit made while the preview was open) is left alone: it is
-    // checked as it is replaced, against what the scan saw, or against what this run's own copy left.
-    const bool sizeStored = !(forward && p.DirZlib);
-    const bool taken = TargetTaken(i) != tkNone;
-    cSeenTarget seen;
-    const cSeenTarget* check = nullptr;
-    if (!taken) {
-        seen = SeenTargetOf(copy.To, sizeStored);
-        check = &seen;
-    } else if (const cSeenTarget* left = CopyLeft(i)) {
-        seen = *left;
-        check = &seen;
+    // What the target is checked against.
+    cTargetCheck check;
+    if (const cErrorCode changed = CheckTarget(i, copy, check)) {
+        if (!CommitHeld(state, batch))
+            return cNext::Back;
+        return LeaveChangedTarget(state, i, copy, changed);
     }
-
-    std::uint32_t target = toAttributes;
-    if (p.Attributes & 0x1)
-        target &= ~fa::ReadOnly;
-    if (p.Attributes & 0x2)
-        target &= ~fa::Hidden;
-    if (p.Attributes & 0x4)
-        target &= ~fa::System;
-    if (target != toAttributes) {
-        // Changing the attributes changes the target itself: it is checked before.
-        if ((c.Flags & cfContents) && !taken) {
-            const cErrorCode changed = CheckUnchangedSinceScan(copy.ToPath, copy.To, sizeStored);
-            if (changed != 0) {
-                if (!CommitHeld(state, batch))
-                    return cNext::Back;
-                return LeaveChangedTarget(state, i, copy, changed);
-            }
-        }
-        WritePathAttributes(copy.ToPath, target);
-    }
-
     if (!(c.Flags & cfContents))
         return PropertiesOnly(copy);
 
-    cErrorCode code = ecReadOnly;
-    std::int64_t size = copy.From.Size;
-    bool stampsCopied = false;
-    bool attributesCopied = false;
-    std::unique_ptr<cPendingCommit> pending;
-    bool written = false;
-    if (!(target & fa::ReadOnly)) {
-        // Nothing is written before the journal holds it.
-        if (const cErrorCode journal = RecordCopy(i)) {
-            if (!CommitHeld(state, batch))
-                return cNext::Back;
-            JournalFailed(journal);
-            return cNext::Leave;
-        }
-        const int zlib = p.DirZlib ? (forward ? 1 : 2) : 0;
-        const int aes = p.DirAes ? (forward ? 1 : 2) : 0;
-        // The attributes go onto the open target only when no security step comes between: that one
-        // may set the permission bits anew, and the attributes must follow it.
-        code = TransferFile(copy.FromPath, copy.ToPath, size, zlib, aes, p.TAK, 8 * int(p.TAK.size()),
-                            p.SafeCopy, true, true, &stampsCopied, securityStep ? nullptr : &attributesCopied,
-                            (copy.From.Attributes & fa::ReadOnly) != 0, hold ? &pending : nullptr, check,
-                            &written, JournalTemporaryName(i));
-        // A copy that failed where its folder is away now (its volume went away under it) may have
-        // left a half-written file there: it stays listed until the folder is back.
-        if (!(hold && code == 0 && pending))
-            CopyOver(i, (!p.SafeCopy && code == ecSourceChanged) || (code != 0 && RecordedFolderAway(i)));
-    }
-    // A copy in place that began to write: a later try or deletion does not take the run's own work for
-    // someone else's.
-    if (written) {
-        TakeTarget(i, forward);
-        CopiesLeft.erase(i);
+    // Record and transfer.
+    cTransfer t;
+    cErrorCode journal = 0;
+    if (!RecordAndTransfer(i, copy, check, hold, t, journal)) {
+        if (!CommitHeld(state, batch))
+            return cNext::Back;
+        JournalFailed(journal);
+        return cNext::Leave;
     }
     Ui().ProcessMessages();
 
-    if (hold && code == 0 && pending) {
-        batch.Bytes += std::max<std::int64_t>(size, 0);
-        batch.Items.push_back(
-            {i, std::move(copy), size, toAttributes, stampsCopied, attributesCopied, std::move(pending)});
+    // Finish: a held copy waits for its batch's commit; any other now, after the held ones.
+    if (hold && t.Code == 0 && t.Pending) {
+        batch.Bytes += std::max<std::int64_t>(t.Size, 0);
+        const bool stepsAfter = !t.StampsCopied || !t.AttributesCopied;
+        batch.Items.push_back({i, std::move(copy), t.Size, toAttributes, t.StampsCopied, t.AttributesCopied,
+                               std::move(t.Pending)});
         // A copy that could not give the target its stamps or attributes on the open file has steps
         // after the rename that may ask: those come at once.
-        if (!stampsCopied || !attributesCopied || batch.Full())
+        if (stepsAfter || batch.Full())
             return CommitHeld(state, batch) ? cNext::Next : cNext::Back;
         return cNext::Next;
     }
     if (!CommitHeld(state, batch))
         return cNext::Back; // this copy failed and changed nothing: it is done again in its turn
-    return Finish(state, i, copy, code, size, stampsCopied, attributesCopied, toAttributes);
+    return Finish(state, i, copy, t.Code, t.Size, t.StampsCopied, t.AttributesCopied, toAttributes);
 }
 
 void EnablePrivileges(cRunState& state)

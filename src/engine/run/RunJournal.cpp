@@ -1,19 +1,25 @@
 #include "engine/run/RunJournal.h"
 
+#include "engine/paths/PairRoots.h"
 #include "engine/paths/TransferPaths.h"
 #include "engine/run/RunState.h"
 #include "engine/transfer/TransferCore.h"
+#include "model/DisplayNames.h"
 #include "model/Global.h"
 #include "model/RunModel.h"
 #include "model/RunStateFiles.h"
 #include "platform/FileStream.h"
 #include "platform/FileTime.h"
 #include "platform/NativePath.h"
+#include "platform/ProcMounts.h"
 #include "platform/UnusedFile.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QHash>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -36,30 +42,66 @@ struct cRecord
     cState State = cState::Recorded;
     bool NameUsed = false; // the temporary name was handed out
     bool Started = false;  // the copy was about to write (the last run's: may have)
+    std::size_t Slot = 0;  // its place among the entries last written
+};
+
+// Files that another journal may name, which nothing is copied from: those of a journal that cannot
+// be read whole (anything below its roots) and the targets of a run of another profile that is going on.
+struct cHold
+{
+    QString Journal; // the journal's name, as shown
+    bool Live = false;
+    QStringList Folders; // in this run's spelling
+    QSet<QString> Files;
+};
+
+// A root of this run: as the run spells it, and resolved.
+struct cRoot
+{
+    QString Spelled;
+    QString Resolved;
 };
 
 struct cRunJournal
 {
     cJournalFile File;
     bool Open = false;
+    std::vector<cRoot> Roots;
     // What the last run left incomplete, then this run's records, in the order they were made.
     std::vector<cRecord> Records;
+    std::size_t Written = 0; // entries in the content last written
     // Candidate -> its record.
     QHash<int, std::size_t> OfCandidate;
     cJournalIndex Incomplete;
     cJournalIndex Temporaries;
     // Targets the last run wrote in place in a folder that is away now: judged when it is back.
     QSet<QString> Away;
+    std::vector<cHold> Holds;
+    // Targets that other profiles' journals left incomplete, by journal: the journal forgets those this
+    // run makes whole.
+    QHash<QString, QSet<QString>> Foreign;   // native journal -> targets in this run's spelling
+    QHash<QString, QString> ForeignSpelling; // this run's spelling -> the journal's
+    QSet<QString> MadeWhole;                 // this run's spelling
+    QString LastFolder;                      // the folder last resolved for another journal, and as what
+    QString LastResolved;
 
     void Reset()
     {
         File.Close();
         Open = false;
+        Roots.clear();
         Records.clear();
+        Written = 0;
         OfCandidate.clear();
         Incomplete = {};
         Temporaries = {};
         Away.clear();
+        Holds.clear();
+        Foreign.clear();
+        ForeignSpelling.clear();
+        MadeWhole.clear();
+        LastFolder.clear();
+        LastResolved.clear();
     }
 };
 
@@ -69,6 +111,14 @@ QString Shown(const QString& nativePath)
 {
     const QString model = FromNativePath(nativePath);
     return model.isEmpty() ? nativePath : model;
+}
+
+QStringList SpelledRoots()
+{
+    QStringList roots;
+    for (const cRoot& r : Journal.Roots)
+        roots += r.Spelled;
+    return roots;
 }
 
 cErrorCode Write(bool flush)
@@ -81,13 +131,16 @@ cErrorCode Write(bool flush)
     for (cRecord& r : Journal.Records) {
         if (r.State == cState::Over)
             continue;
+        r.Slot = entries.size();
         entries.push_back(r.Entry);
+        entries.back().Begun = r.Index < 0 || r.Started;
         if (r.Index >= 0)
             Journal.OfCandidate.insert(r.Index, kept.size());
         kept.push_back(std::move(r));
     }
     Journal.Records = std::move(kept);
-    return Journal.File.Replace(FormatJournal(entries), flush);
+    Journal.Written = entries.size();
+    return Journal.File.Replace(FormatJournal(entries, SpelledRoots()), flush);
 }
 
 void Fail(const QString& what, cErrorCode code)
@@ -99,9 +152,13 @@ void Fail(const QString& what, cErrorCode code)
 
 // What the last run left: its temporary files go; targets it was writing in place that do not carry
 // what it recorded are incomplete and stay listed until a copy makes them whole.
-void Settle(const std::vector<cJournalEntry>& entries)
+void Settle(const std::vector<cJournalEntry>& entries, bool sameBoot)
 {
     for (const cJournalEntry& e : entries) {
+        // A copy its batch recorded that never began: its target is the user's, as any other file,
+        // and a file at its temporary name is not ours.
+        if (!JournalWriteMayHaveBegun(e, sameBoot))
+            continue;
         if (!e.InPlace()) {
             // The old target was replaced in one step, or not at all: only the temporary file is left.
             if (!IsOwnTemporaryFile(e.Temporary)) {
@@ -149,6 +206,228 @@ void Settle(const std::vector<cJournalEntry>& entries)
     }
 }
 
+QString WithoutSlash(QString path)
+{
+    while (path.size() > 1 && path.endsWith(u'/'))
+        path.chop(1);
+    return path;
+}
+
+bool Below(const QString& path, const QString& folder)
+{
+    return path == folder ||
+           (path.startsWith(folder) && (folder.endsWith(u'/') || path.at(folder.size()) == u'/'));
+}
+
+// A path another journal names, in this run's spelling (its folder resolved, then put below the root
+// of this run that holds it); empty when it lies below none of them.
+QString OurSpelling(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    if (slash < 0)
+        return {};
+    // A journal lists the files of one folder together: its resolution is asked for once.
+    const QString named = slash == 0 ? QStringLiteral("/") : path.left(slash);
+    if (named != Journal.LastFolder) {
+        Journal.LastFolder = named;
+        Journal.LastResolved = ResolvedNativePath(named);
+    }
+    const QString& folder = Journal.LastResolved;
+    const QString resolved = (folder == QLatin1String("/") ? QString() : folder) + path.mid(slash);
+    for (const cRoot& r : Journal.Roots)
+        if (Below(resolved, r.Resolved))
+            return r.Spelled + resolved.mid(r.Resolved.size());
+    return {};
+}
+
+// The folders of this run that lie at or below a folder another journal names, in this run's spelling.
+QStringList OurFoldersBelow(const QString& folder)
+{
+    QStringList ours;
+    const QString resolved = ResolvedNativePath(folder);
+    for (const cRoot& r : Journal.Roots) {
+        if (Below(resolved, r.Resolved))
+            ours += r.Spelled + resolved.mid(r.Resolved.size());
+        else if (Below(r.Resolved, resolved))
+            ours += r.Spelled;
+    }
+    return ours;
+}
+
+// A journal that cannot be read whole may have named any file below its roots (below any of this run's
+// when it does not say them): nothing is copied from those, nothing is removed for it.
+void HoldAll(const QString& nativeJournal, const QStringList& roots, bool live)
+{
+    cHold hold{Shown(nativeJournal), live, {}, {}};
+    if (roots.isEmpty())
+        hold.Folders = SpelledRoots();
+    for (const QString& root : roots)
+        hold.Folders += OurFoldersBelow(root);
+    if (hold.Folders.isEmpty())
+        return;
+    if (!live) {
+        LogRun(QStringLiteral("GENERALERROR"),
+               {QStringLiteral("The journal of writes in progress %1 cannot be read whole: no file it may "
+                               "name is copied from, and none is removed for it. Once the files below %2 "
+                               "are checked, delete the journal")
+                    .arg(hold.Journal, Shown(roots.isEmpty() ? hold.Folders.first() : roots.first()))});
+        ++RunCounters.Errors;
+    }
+    Journal.Holds.push_back(std::move(hold));
+}
+
+// What another profile's journal names below this run's roots. A run of that profile going on now is
+// writing its targets: none of them is copied from. Else a target whose write began and that does not
+// carry what was recorded is incomplete here too (copied again, never copied from), and its temporary
+// files are left out of the scan (that profile's next run removes them).
+void ConsultOther(const QString& nativeJournal)
+{
+    cJournalFile file;
+    bool live = false;
+    QByteArray data;
+    cJournalContent content;
+    bool journal = false;
+    // A run going on may be writing its next batch: read again for a moment.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (attempt > 0)
+            WaitMs(20);
+        if (file.OpenToRead(nativeJournal, live) != 0 || file.ReadAll(data) != 0) {
+            data.clear();
+            journal = false;
+            break;
+        }
+        file.Close();
+        journal = data.isEmpty() || ParseJournal(data, content);
+        if (data.isEmpty())
+            content.Whole = true;
+        if (!live || (journal && content.Whole))
+            break;
+    }
+    if (!journal || !content.Whole) {
+        HoldAll(nativeJournal, content.Roots, live);
+        return;
+    }
+    cHold hold{Shown(nativeJournal), true, {}, {}};
+    for (const cJournalEntry& e : content.Entries) {
+        const QString target = OurSpelling(e.Target);
+        const QString temporary = e.InPlace() ? QString() : OurSpelling(e.Temporary);
+        if (target.isEmpty() && temporary.isEmpty())
+            continue;
+        if (live) {
+            if (!target.isEmpty())
+                hold.Files.insert(target);
+            if (!temporary.isEmpty())
+                Journal.Temporaries.Add(temporary);
+            continue;
+        }
+        if (!JournalWriteMayHaveBegun(e, content.SameBoot))
+            continue;
+        if (!e.InPlace()) {
+            if (!temporary.isEmpty() && IsOwnTemporaryFile(temporary))
+                Journal.Temporaries.Add(temporary);
+            continue;
+        }
+        if (target.isEmpty() || JudgeJournalTarget(e) != cJournalTarget::Incomplete ||
+            Journal.Incomplete.Contains(target))
+            continue;
+        LogRun(QStringLiteral("INCOMPLETEFOUND"), {Shown(target)});
+        Journal.Incomplete.Add(target);
+        Journal.Foreign[nativeJournal].insert(target);
+        Journal.ForeignSpelling.insert(target, e.Target);
+    }
+    if (!hold.Files.isEmpty())
+        Journal.Holds.push_back(std::move(hold));
+}
+
+void ConsultOthers(const QString& ownNative)
+{
+    const QString folder = ToNativePath(RunStateDirectory());
+    if (folder.isEmpty())
+        return;
+    const QStringList names = QDir(folder).entryList({QStringLiteral("*.journal")},
+                                                     QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString& name : names) {
+        const QString native = WithoutSlash(folder) + u'/' + name;
+        if (native != ownNative)
+            ConsultOther(native);
+    }
+}
+
+// A journal of this profile that cannot be read whole is kept beside it under another name, where every
+// run finds it, until its user deletes it: what it may name stays held.
+bool KeepDamaged(const QString& ownNative, const QByteArray& data)
+{
+    const QString stem = ownNative.chopped(int(qstrlen(".journal")));
+    const QString aside = stem + QStringLiteral(" cannot be read whole ") +
+                          QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss")) +
+                          QStringLiteral(".journal");
+    cJournalFile file;
+    if (file.Open(aside) != 0 || file.Replace(data, true) != 0)
+        return false;
+    file.Close();
+    cJournalContent content;
+    ParseJournal(data, content);
+    HoldAll(aside, content.Roots, false);
+    return true;
+}
+
+// Another profile's journal forgets the targets this run made whole, when no run of it is going on.
+void ForgetInOthers()
+{
+    for (auto it = Journal.Foreign.cbegin(); it != Journal.Foreign.cend(); ++it) {
+        QSet<QString> forget;
+        for (const QString& target : it.value())
+            if (Journal.MadeWhole.contains(target))
+                forget.insert(Journal.ForeignSpelling.value(target));
+        if (forget.isEmpty())
+            continue;
+        bool live = false;
+        cJournalFile probe;
+        if (probe.OpenToRead(it.key(), live) != 0 || live)
+            continue;
+        probe.Close();
+        cJournalFile file;
+        QByteArray data;
+        cJournalContent content;
+        if (file.Open(it.key()) != 0 || file.ReadAll(data) != 0)
+            continue;
+        if (data.isEmpty()) {
+            file.Remove(); // gone meanwhile: not made again by this look
+            continue;
+        }
+        if (!ParseJournal(data, content) || !content.Whole)
+            continue;
+        std::vector<cJournalEntry> kept;
+        for (cJournalEntry& e : content.Entries) {
+            if (e.InPlace() && forget.contains(e.Target))
+                continue;
+            // Written again now: what may have begun before a restart of the machine is marked so.
+            e.Begun = JournalWriteMayHaveBegun(e, content.SameBoot);
+            kept.push_back(std::move(e));
+        }
+        if (kept.empty())
+            file.Remove();
+        else
+            file.Replace(FormatJournal(kept, content.Roots), true);
+    }
+}
+
+// The run's roots on both sides, native, before the scan has settled the common folder that the
+// destination's roots hang from: it is found here as the scan finds it.
+QStringList RootsBeforeTheScan()
+{
+    cParameters& p = Parameters;
+    QString common;
+    if (p.ShortenPaths == 1)
+        p.FindCommonDirectory(common);
+    else if (p.ShortenPaths == 2)
+        common = p.PathOffset;
+    const QString saved = std::exchange(p.CommonDirectory, common);
+    const QStringList roots = NativePairRoots();
+    p.CommonDirectory = saved;
+    return roots;
+}
+
 bool Copies(const cCandidate& c, bool evenDone)
 {
     const cParameters& p = Parameters;
@@ -184,8 +463,9 @@ bool MakeEntry(const cCandidate& c, cJournalEntry& e)
     e.Time = Utc(from.LastWriteTime);
     e.HadTarget = to.Exists();
     if (e.HadTarget) {
-        // The scan read a compressed target's size from its header, not from the file system.
-        e.OldSize = forward && p.DirZlib ? -1 : to.Size;
+        // The scan read a compressed target's size from its header: its size on disk is asked for, so
+        // that a target the copy never touched is known as such.
+        e.OldSize = forward && p.DirZlib ? JournalStoredSize(e.Target) : to.Size;
         e.OldTime = Utc(to.LastWriteTime);
     }
     if (p.SafeCopy) {
@@ -213,16 +493,27 @@ bool OpenRunJournal()
         return false;
     }
     Journal.Open = true;
+    for (const QString& root : RootsBeforeTheScan()) {
+        const QString spelled = WithoutSlash(root);
+        Journal.Roots.push_back({spelled, ResolvedNativePath(spelled)});
+    }
     QByteArray data;
     const cErrorCode read = Journal.File.ReadAll(data);
-    std::vector<cJournalEntry> entries;
-    if (read != 0 || (!data.isEmpty() && !ParseJournal(data, entries))) {
-        // Nothing in it can be trusted: nothing is removed for it, and this run starts a new one.
+    cJournalContent content;
+    const bool journal = read == 0 && (data.isEmpty() || ParseJournal(data, content));
+    if (read != 0 || !journal) {
+        // Nothing in it can be trusted: nothing is removed for it.
         LogRun(QStringLiteral("JOURNALNOTREAD"), {name}, read ? read : cErrorCode(13));
         ++RunCounters.Errors;
-        entries.clear();
+        content = {};
     }
-    Settle(entries);
+    if (!data.isEmpty() && (!journal || !content.Whole) && !KeepDamaged(native, data)) {
+        Fail(name, ec::WriteFault);
+        return false;
+    }
+    // What the lines read whole say is acted on.
+    Settle(content.Entries, content.SameBoot);
+    ConsultOthers(native);
     if (!data.isEmpty() || !Journal.Records.empty()) {
         if (const cErrorCode code = Write(false)) {
             Fail(name, code);
@@ -239,19 +530,21 @@ void CloseRunJournal()
         return;
     }
     // What a kill, a cancel or a failure kept from its end: judged as the next run would. A copy that
-    // may have written in a folder that is away now stays listed until the folder is back.
+    // may have written in a folder that is away now stays listed until the folder is back; one that
+    // never began is forgotten.
     for (cRecord& r : Journal.Records) {
         if (r.State == cState::Over)
             continue;
         const bool mayHaveWritten = r.Index < 0 || r.Started;
         bool left = false;
-        if (r.Entry.InPlace()) {
+        if (!mayHaveWritten) {
+            left = false;
+        } else if (r.Entry.InPlace()) {
             const cJournalTarget judged = JudgeJournalTarget(r.Entry);
             left = judged == cJournalTarget::Incomplete ||
-                   (judged == cJournalTarget::Gone && mayHaveWritten && JournalFolderAway(r.Entry.Target));
+                   (judged == cJournalTarget::Gone && JournalFolderAway(r.Entry.Target));
         } else {
-            left = IsOwnTemporaryFile(r.Entry.Temporary) ||
-                   (mayHaveWritten && JournalFolderAway(r.Entry.Temporary));
+            left = IsOwnTemporaryFile(r.Entry.Temporary) || JournalFolderAway(r.Entry.Temporary);
         }
         if (!left)
             r.State = cState::Over;
@@ -263,6 +556,7 @@ void CloseRunJournal()
     else if (const cErrorCode code = Write(false))
         LogRun(QStringLiteral("JOURNALFAILED"), {RunStateFileName(Parameters, QStringLiteral(".journal"))},
                code);
+    ForgetInOthers();
     Journal.Reset();
 }
 
@@ -286,8 +580,12 @@ cErrorCode RecordCopy(int i)
     if (!Journal.Open)
         return 0;
     if (const auto it = Journal.OfCandidate.constFind(i); it != Journal.OfCandidate.cend()) {
-        Journal.Records[it.value()].Started = true;
-        return 0;
+        cRecord& r = Journal.Records[it.value()];
+        if (r.Started)
+            return 0;
+        // Before its first byte: a target the copy never began is the user's, whatever it holds.
+        r.Started = true;
+        return Journal.File.MarkBegun(r.Slot, Journal.Written);
     }
     int files = 0;
     std::int64_t bytes = 0;
@@ -308,10 +606,9 @@ cErrorCode RecordCopy(int i)
         // Not a copy the batch takes (its path has no native form): the copy fails on its own.
         return 0;
     }
-    const cErrorCode code = Write(true);
-    if (code == 0)
-        Journal.Records[Journal.OfCandidate.value(i)].Started = true;
-    return code;
+    // Its mark goes with the batch.
+    Journal.Records[Journal.OfCandidate.value(i)].Started = true;
+    return Write(true);
 }
 
 cErrorCode RecordedTemporaryName(int i, QString& path)
@@ -334,7 +631,7 @@ cErrorCode RecordedTemporaryName(int i, QString& path)
     return 0;
 }
 
-void CopyOver(int i, bool leftIncomplete)
+void CopyOver(int i, bool leftIncomplete, bool whole)
 {
     const auto it = Journal.OfCandidate.constFind(i);
     if (!Journal.Open || it == Journal.OfCandidate.cend())
@@ -344,6 +641,8 @@ void CopyOver(int i, bool leftIncomplete)
     if (leftIncomplete)
         return;
     r.State = cState::Over;
+    if (whole && !Journal.Foreign.isEmpty())
+        Journal.MadeWhole.insert(r.Entry.Target);
     // What the last run left of this target is whole now, or gone. Only a target found incomplete at
     // the start has such a record: the others need no search through the batch.
     if (Journal.Incomplete.Contains(r.Entry.Target) || Journal.Away.contains(r.Entry.Target))
@@ -361,4 +660,24 @@ bool RecordedFolderAway(int i)
         return false;
     const cJournalEntry& e = Journal.Records[it.value()].Entry;
     return JournalFolderAway(e.InPlace() ? e.Target : e.Temporary);
+}
+
+bool CopyHeldByJournal(const QString& nativeFrom, QString& journal, bool& live)
+{
+    for (const cHold& h : Journal.Holds) {
+        bool held = h.Files.contains(nativeFrom);
+        for (qsizetype k = 0; !held && k < h.Folders.size(); ++k)
+            held = Below(nativeFrom, h.Folders[k]);
+        if (held) {
+            journal = h.Journal;
+            live = h.Live;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool AnyCopyHeld()
+{
+    return !Journal.Holds.empty();
 }

@@ -7,8 +7,10 @@
 
 // The run's journal of writes in progress (platform/WriteJournal.h), kept in the profile's state folder
 // (model/RunStateFiles.h). At the start of a run it tells what the last run of the profile left behind:
-// its temporary files are removed, and each target it was writing in place that does not carry what the
-// finished copy would is incomplete, for the scan to copy again. During the copy phase the copies
+// its temporary files are removed, and each target whose write began and that does not carry what the
+// finished copy would is incomplete, for the scan to copy again. The journals of the other profiles in
+// that folder are read too (never taken from a run of theirs that is going on), for what they name below
+// this run's roots: a fragment one of them left is never copied from either. During the copy phase the copies
 // still to come are recorded a batch at a time, each batch written to the medium (one flush) before
 // the first byte of its first copy; what a batch recorded is forgotten once its copies are over.
 
@@ -23,8 +25,15 @@ void CloseRunJournal();
 // Whether this run keeps a journal (it does not without a settings folder).
 bool RunJournalKept();
 
-// Targets that the last run left incomplete, and its temporary files that are still there (the scan
-// leaves those out).
+// Another journal in the run-state folder that cannot be read whole, or a run of another profile that
+// is writing now, may name the file: nothing is copied from it. Journal: that journal's name as shown;
+// Live: a run is writing it now.
+bool CopyHeldByJournal(const QString& nativeFrom, QString& journal, bool& live);
+// Whether any file is held so.
+bool AnyCopyHeld();
+
+// Targets that the last run (of this or another profile) left incomplete, and its temporary files that are
+// still there (the scan leaves those out).
 const cJournalIndex& IncompleteTargets();
 const cJournalIndex& LeftTemporaryFiles();
 
@@ -34,9 +43,10 @@ cErrorCode RecordCopy(int i);
 // The native path that candidate i's safe copy gives its temporary file (recorded by RecordCopy); asked
 // again when that name was taken, it records another (one flush).
 cErrorCode RecordedTemporaryName(int i, QString& path);
-// Candidate i's copy is over: its target is whole, or as it was, or gone (LeftIncomplete false), or its
-// target was left half written (a copy in place whose source changed while it was read).
-void CopyOver(int i, bool leftIncomplete = false);
+// Candidate i's copy is over: its target is whole (Whole: the copy succeeded), or as it was, or gone
+// (LeftIncomplete false), or its target was left half written (a copy in place whose source changed
+// while it was read).
+void CopyOver(int i, bool leftIncomplete = false, bool whole = false);
 // Whether the folder of what candidate i's copy writes (its target in place, or its temporary file) is
 // away now (missing or empty): a copy that failed there may have left a half-written file on a volume
 // that went away under it, to be judged when it is back.
