@@ -3,6 +3,7 @@
 #include "config/ui/DirectoryTreeAccessible.h"
 
 #include "config/ui/PickerPictures.h"
+#include "model/DisplayNames.h"
 #include "model/ui/BusyCursor.h"
 #include "model/ui/RowHeight.h"
 
@@ -71,8 +72,9 @@ QVariant cDirectoryModel::data(const QModelIndex& index, int role) const
     const cDirNode* node = NodeOf(index);
     if (!node)
         return {};
+    // The node keeps the model's form of its name; the user reads the name as it is on disk.
     if (role == Qt::DisplayRole)
-        return node->Name;
+        return DisplayName(node->Name);
     if (!Marks)
         return role == Qt::DecorationRole ? QVariant(FolderPicture(IsOpen(node))) : QVariant();
     switch (role) {
@@ -288,7 +290,7 @@ protected:
 
 TSelectableDirectoryTree::TSelectableDirectoryTree(QWidget* parent) : TDirectoryTree(parent, true)
 {
-    InstallMarkTreeAccessibility();
+    UseMarkTreeAccessibility(this);
     setItemDelegate(new cMarkDelegate(this));
     setIconSize(QSize(SquareSize, SquareSize));
     setMouseTracking(true);
