@@ -290,7 +290,7 @@ protected:
 
 TSelectableDirectoryTree::TSelectableDirectoryTree(QWidget* parent) : TDirectoryTree(parent, true)
 {
-    UseMarkTreeAccessibility(this);
+    InstallMarkTreeAccessibility();
     setItemDelegate(new cMarkDelegate(this));
     setIconSize(QSize(SquareSize, SquareSize));
     setMouseTracking(true);

@@ -262,19 +262,13 @@ QAccessibleInterface* MarkTreeFactory(const QString& className, QObject* object)
 
 } // namespace
 
-void UseMarkTreeAccessibility(TSelectableDirectoryTree* tree)
+void InstallMarkTreeAccessibility()
 {
     static const bool installed = [] {
         QAccessible::installFactory(MarkTreeFactory);
         return true;
     }();
     Q_UNUSED(installed);
-    // With a screen reader on, the plain tree's constructor already announced its model, and the
-    // toolkit cached its own interface for it then: one whose unticked directories are no check
-    // boxes. Dropped, so that the next question gets the interface above.
-    QAccessibleInterface* early = QAccessible::queryAccessibleInterface(tree);
-    if (early && !dynamic_cast<cMarkTreeAccessible*>(early))
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(early));
 }
 
 void TellMarkChanged(TSelectableDirectoryTree* tree, const QModelIndex& index)

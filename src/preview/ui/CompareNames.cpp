@@ -27,7 +27,6 @@ public:
         ArrowA = MakeArrow("Arrow" + i + "aLbl", QStringLiteral("<"));
         ArrowB = MakeArrow("Arrow" + i + "bLbl", QStringLiteral(">"));
         setMinimumHeight(Name->fontMetrics().height() + 4);
-        ForgetEarlyAccessible();
     }
     void Place()
     {
@@ -50,7 +49,6 @@ protected:
     void resizeEvent(QResizeEvent*) override { Place(); }
 
 private:
-    void ForgetEarlyAccessible();
     QLabel* MakeLabel(const QString& name, Qt::GlobalColor colour)
     {
         auto* l = new QLabel(this);
@@ -108,15 +106,6 @@ QAccessibleInterface* NameBoxFactory(const QString& className, QObject* object)
 }
 
 } // namespace
-
-void TNameBox::ForgetEarlyAccessible()
-{
-    // With a screen reader on, the toolkit may have made a plain interface for the box while it was
-    // still being built: dropped, so that the next question gets the one above.
-    QAccessibleInterface* early = QAccessible::queryAccessibleInterface(this);
-    if (early && !dynamic_cast<cNameBoxAccessible*>(early))
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(early));
-}
 
 namespace {
 QLabel* Label(QWidget* parent, const char* name, Qt::Alignment align = Qt::AlignLeft)

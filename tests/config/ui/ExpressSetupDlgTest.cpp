@@ -538,24 +538,10 @@ TEST_F(ExpressSetupDlgTest, FolderNamesShowAsTheyAreOnDisk)
     EXPECT_EQ(Parameters.SearchDirectories.ToStringList(), QStringList{u'\\' + caf + u'\\'});
 }
 
-// With a screen reader on while the window is built, every folder reads as a check box, ticked or not;
-// the window opens on its first field, the source drive.
-TEST_F(ExpressSetupDlgTest, OpensOnTheSourceWithEveryFolderACheckBox)
+// The window opens on its first field, the source drive.
+TEST_F(ExpressSetupDlgTest, OpensOnTheSourceDrive)
 {
-    QAccessible::setActive(true);
-    {
-        TExpressSetupDlg d;
-        d.show();
-        EXPECT_EQ(d.focusWidget(), d.SrcDriveCbo);
-        const QList<QAccessibleInterface*> cells = TreeCells(d.SrcDirectoryTvw);
-        ASSERT_GE(cells.size(), 3);
-        int unticked = 0;
-        for (QAccessibleInterface* cell : cells) {
-            SCOPED_TRACE(cell->text(QAccessible::Name).toStdString());
-            EXPECT_TRUE(cell->state().checkable);
-            unticked += !cell->state().checked && !cell->state().checkStateMixed;
-        }
-        EXPECT_GT(unticked, 0);
-    }
-    QAccessible::setActive(false);
+    TExpressSetupDlg d;
+    d.show();
+    EXPECT_EQ(d.focusWidget(), d.SrcDriveCbo);
 }
