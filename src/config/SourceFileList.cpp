@@ -1,5 +1,6 @@
 #include "config/SourceFileList.h"
 
+#include "model/DisplayNames.h"
 #include "model/Names.h"
 
 #include <algorithm>
@@ -94,8 +95,11 @@ QVariant cSourceFileModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || role != Qt::DisplayRole)
         return {};
+    // As the name is on disk: the scan's "." of a name without an extension is no type.
     const cSortItem& item = Item(index.row());
-    return index.column() == fcName ? item.Filen : item.Ext;
+    if (index.column() == fcName)
+        return DisplayText(item.Filen);
+    return item.Ext == u'.' ? QString() : DisplayText(item.Ext);
 }
 
 Qt::ItemFlags cSourceFileModel::flags(const QModelIndex& index) const

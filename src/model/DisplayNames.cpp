@@ -74,7 +74,9 @@ QString DisplayLines(const QString& text)
     return Shown(text, true);
 }
 
-QString DisplayName(const QString& modelName)
+namespace {
+// Each name without the literal dots and blanks at its end.
+QString WithoutTrailingDots(const QString& modelName)
 {
     QString name;
     name.reserve(modelName.size());
@@ -93,5 +95,16 @@ QString DisplayName(const QString& modelName)
             name += u'\\';
         start = end + 1;
     }
-    return DisplayText(name);
+    return name;
+}
+} // namespace
+
+QString DisplayName(const QString& modelName)
+{
+    return DisplayText(WithoutTrailingDots(modelName));
+}
+
+qsizetype DisplayNameLength(const QString& modelName)
+{
+    return WithoutTrailingDots(modelName).size();
 }

@@ -24,3 +24,7 @@ QString DisplayLines(const QString& text);
 // extension among them), then DisplayText. Give it the model's form only once: "README" U+F02E "."
 // shows as "README.", and that text again would lose its dot.
 QString DisplayName(const QString& modelName);
+
+// The number of characters of such a name as it is on disk, as the model counts them: a byte that is
+// not UTF-8 is one character, as each of the others, though DisplayName writes it as four.
+qsizetype DisplayNameLength(const QString& modelName);

@@ -98,6 +98,13 @@ QString DestDir(int index)
 {
     return Parameters.DestDrive0 + Parameters.DestDirectories[index];
 }
+
+// A name as the comparison shows it, and its length as it is on disk.
+void SetCompared(QString& name, int& length, const QString& modelName)
+{
+    name = DisplayName(modelName);
+    length = int(DisplayNameLength(modelName));
+}
 } // namespace
 
 void ShowDirClick(cListHost& host, cSidesWanted sides)
@@ -159,12 +166,15 @@ void ShowName1Click(cListHost& host, cListDialogs& dialogs)
     if (a < 0 || b < 0)
         return;
     if (s.SelectionState & (ssOneFile | ssOneFolderByPath)) {
-        d.Type1 = QStringLiteral("Source directory:"), d.Name1 = DisplayName(Parameters.SrcDirectories[a]);
-        d.Type2 = QStringLiteral("Destination directory:"),
-        d.Name2 = DisplayName(Parameters.DestDirectories[a]);
+        d.Type1 = QStringLiteral("Source directory:");
+        SetCompared(d.Name1, d.Length1, Parameters.SrcDirectories[a]);
+        d.Type2 = QStringLiteral("Destination directory:");
+        SetCompared(d.Name2, d.Length2, Parameters.DestDirectories[a]);
     } else {
-        d.Type1 = QStringLiteral("Source directory 1:"), d.Name1 = DisplayName(Parameters.SrcDirectories[a]);
-        d.Type2 = QStringLiteral("Source directory 2:"), d.Name2 = DisplayName(Parameters.SrcDirectories[b]);
+        d.Type1 = QStringLiteral("Source directory 1:");
+        SetCompared(d.Name1, d.Length1, Parameters.SrcDirectories[a]);
+        d.Type2 = QStringLiteral("Source directory 2:");
+        SetCompared(d.Name2, d.Length2, Parameters.SrcDirectories[b]);
     }
     if (!d.Name1.isEmpty() && !d.Name2.isEmpty())
         dialogs.ShowCompareNames(d);
@@ -176,15 +186,18 @@ void ShowName2Click(cListHost& host, cListDialogs& dialogs)
     cCompareNamesData d;
     if ((s.SelectionState & ssOneFile) && s.SelectionPointer1) {
         const cCandidate& c = *s.SelectionPointer1;
-        d.Type1 = QStringLiteral("Source directory:"),
-        d.Name1 = DisplayName(Parameters.SrcDirectories[c.Index]);
-        d.Type2 = QStringLiteral("File:"), d.Name2 = DisplayName(c.Filen + c.Ext);
-        d.n3 = int(SourcePath(c).size());
-        d.n4 = int(DestinationPath(c).size());
+        d.Type1 = QStringLiteral("Source directory:");
+        SetCompared(d.Name1, d.Length1, Parameters.SrcDirectories[c.Index]);
+        d.Type2 = QStringLiteral("File:");
+        SetCompared(d.Name2, d.Length2, c.Filen + c.Ext);
+        d.n3 = int(DisplayNameLength(SourcePath(c)));
+        d.n4 = int(DisplayNameLength(DestinationPath(c)));
     } else if ((s.SelectionState & ssTwoFiles) && s.SelectionPointer1 && s.SelectionPointer2) {
         d.ShowDiff = true;
-        d.Type1 = QStringLiteral("File 1:"), d.Name1 = DisplayName(s.SelectionPointer1->SrcFileName());
-        d.Type2 = QStringLiteral("File 2:"), d.Name2 = DisplayName(s.SelectionPointer2->SrcFileName());
+        d.Type1 = QStringLiteral("File 1:");
+        SetCompared(d.Name1, d.Length1, s.SelectionPointer1->SrcFileName());
+        d.Type2 = QStringLiteral("File 2:");
+        SetCompared(d.Name2, d.Length2, s.SelectionPointer2->SrcFileName());
     } else {
         return;
     }

@@ -59,6 +59,9 @@ struct cMultiRenameData
 struct cCompareNamesData
 {
     QString Type1, Name1, Type2, Name2;
+    // The names' lengths as they are on disk (a name shown with "\xHH" counts that byte once); -1:
+    // the length of the text shown.
+    int Length1 = -1, Length2 = -1;
     bool ShowDiff = false;
     bool RightAligned = false;
     int n3 = 0;

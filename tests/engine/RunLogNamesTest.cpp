@@ -1,4 +1,6 @@
 #include "engine/RunTestFixture.h"
+#include "model/Messages.h"
+#include "model/SoundNotes.h"
 
 #include <QDir>
 
@@ -23,4 +25,25 @@ TEST_F(RunTest, ControlCharactersInANameAreEscapedInTheLogOnly)
             << line.toStdString();
         EXPECT_FALSE(line.startsWith(QStringLiteral("ERROR forged"))) << line.toStdString();
     }
+}
+
+// The run-started sound plays before the run's log is open; that it found no player is told inside
+// the run's block of the log, after its first lines.
+TEST_F(RunTest, ASoundWithoutPlayerBeforeTheRunIsLoggedInsideIt)
+{
+    Home.File(QStringLiteral("ding.wav"), "RIFF");
+    Ui.SoundPlayer = false;
+    ForgetSoundFailures();
+    PlayEventSound(MessageOptionsOf(Parameters), true, false, QStringLiteral("F:\\ding.wav"));
+
+    EXPECT_EQ(Run(), rsSuccess) << LogText().toStdString();
+
+    const QString log = LogText();
+    const qsizetype begin = log.indexOf(QStringLiteral("--- BEGIN"));
+    const qsizetype profile = log.indexOf(QStringLiteral("Profile: "));
+    const qsizetype sound = log.indexOf(QStringLiteral("No sound player could be started"));
+    const qsizetype end = log.indexOf(QStringLiteral("--- END"));
+    ASSERT_GE(begin, 0) << log.toStdString();
+    EXPECT_GT(sound, profile) << log.toStdString();
+    EXPECT_LT(sound, end) << log.toStdString();
 }

@@ -165,4 +165,32 @@ TEST_F(PreviewFilesTest, FileNamesOfOneFileCountTheFullPaths)
     EXPECT_TRUE(Dialogs.Names[1].ShowDiff && Dialogs.Names[1].RightAligned);
 }
 
+// A name counts its characters as it is on disk: a byte that is not UTF-8 is one character, though
+// it shows as "\xHH"; the "." the scan gives a name without an extension is none.
+TEST_F(PreviewFilesTest, FileNamesCountTheCharactersOnDisk)
+{
+    const struct
+    {
+        QString Model;
+        const char* Shown;
+        int Length;
+    } names[] = {
+        {QStringLiteral("caf") + QChar(0xF0E9) + QStringLiteral(".txt"), "caf\\xe9.txt", 8},
+        {QStringLiteral("README."), "README", 6},
+        {QStringLiteral("a") + QChar(0xF03A) + QStringLiteral("b.txt"), "a:b.txt", 7},
+    };
+    for (const auto& name : names) {
+        SCOPED_TRACE(name.Shown);
+        Dialogs.Names.clear();
+        cCandidate* c = Add(name.Model, Pair);
+        Show({c});
+        ShowName2Click(Host, Dialogs);
+        ASSERT_EQ(Dialogs.Names.size(), 1u);
+        const cCompareNamesData& d = Dialogs.Names[0];
+        EXPECT_EQ(d.Name2, QString::fromUtf8(name.Shown));
+        EXPECT_EQ(d.Length2, name.Length);
+        EXPECT_EQ(d.n3, (Parameters.SrcDrive0 + Parameters.SrcDirectories[0]).size() + name.Length);
+    }
+}
+
 } // namespace

@@ -8,6 +8,13 @@
 #include "model/ui/TextFit.h"
 #include "platform/Power.h"
 
+#include <QPointer>
+
+namespace {
+// The control that had the focus when a run disabled the main window.
+QPointer<QWidget> FocusBeforeRun;
+} // namespace
+
 void TMainFrm::SetGoPressed(bool pressed)
 {
     GoBtn->ShowPressed(pressed);
@@ -43,7 +50,20 @@ void TMainFrm::ReleaseClickWnd()
 
 void TMainFrm::SetMainEnabled(bool enabled)
 {
+    // Disabling the window takes the focus from its controls; without giving it back, nothing in the
+    // window has it when the window is active again (after the summary, too) until Tab is pressed.
+    if (!enabled && isEnabled())
+        FocusBeforeRun = focusWidget();
     setEnabled(enabled);
+    if (enabled) {
+        QWidget* back = FocusBeforeRun;
+        if (!back || !isAncestorOf(back) || !back->isVisibleTo(this) || !back->isEnabled() ||
+            back->focusPolicy() == Qt::NoFocus)
+            back = GoBtn;
+        // Also while another window is active: the control has the focus when this one is active again.
+        back->setFocus(Qt::OtherFocusReason);
+        FocusBeforeRun = nullptr;
+    }
 }
 
 void TMainFrm::SetTrayRunMenu(bool running)

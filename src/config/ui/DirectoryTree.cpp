@@ -3,6 +3,7 @@
 #include "config/ui/DirectoryTreeAccessible.h"
 
 #include "config/ui/PickerPictures.h"
+#include "model/DisplayNames.h"
 #include "model/ui/BusyCursor.h"
 #include "model/ui/RowHeight.h"
 
@@ -71,8 +72,9 @@ QVariant cDirectoryModel::data(const QModelIndex& index, int role) const
     const cDirNode* node = NodeOf(index);
     if (!node)
         return {};
+    // The node keeps the model's form of its name; the user reads the name as it is on disk.
     if (role == Qt::DisplayRole)
-        return node->Name;
+        return DisplayName(node->Name);
     if (!Marks)
         return role == Qt::DecorationRole ? QVariant(FolderPicture(IsOpen(node))) : QVariant();
     switch (role) {

@@ -4,6 +4,7 @@
 #include "config/ui/DriveList.h"
 #include "config/ui/SourceQuestions.h"
 #include "engine/ui/Controls.h"
+#include "model/DisplayNames.h"
 #include "model/ExternalPrograms.h"
 #include "model/Global.h"
 #include "model/HelpTopics.h"
@@ -244,7 +245,7 @@ TExpressSetupDlg::TExpressSetupDlg(QWidget* parent)
     Keepers.AddStrings(p.SearchDirectories);
     CompareEdt->setText(MaskText(p.CompareFiles));
     ExcludeEdt->setText(MaskText(p.ExcludeFiles));
-    SetDefaultsChk->setFocus();
+    SrcDriveCbo->setFocus();
 }
 
 TExpressSetupDlg::~TExpressSetupDlg() = default;
@@ -303,7 +304,8 @@ void TExpressSetupDlg::showEvent(QShowEvent* event)
             DestDirectoryTvw->SetSelection(ExpandVariables(p.DestDirectory));
             DestDirectoryText = p.DestDirectory;
             DestDirectoryShown = DestDirectoryTvw->Selection();
-            SetDefaultsChk->setFocus();
+            // The window reads from its first field on: the source drive.
+            SrcDriveCbo->setFocus();
         }
     }
     TDialogFrame::showEvent(event);
@@ -381,7 +383,7 @@ void TExpressSetupDlg::Finish(cExpressButton button)
         const QString directory =
             SrcDirectoryTvw->currentIndex().isValid() ? SrcDirectoryTvw->Selection() : QStringLiteral("\\");
         TEmptyDirectoriesDlg question(this);
-        question.DirectoryLbl->setText(FitTextToWidth(question.DirectoryLbl, directory));
+        question.DirectoryLbl->setText(FitTextToWidth(question.DirectoryLbl, DisplayName(directory)));
         const int answer = RunModal(question);
         if (answer == mrYes || answer == mrAll) {
             const QString entry = answer == mrAll ? directory + u'*' : directory;

@@ -7,6 +7,7 @@
 #include "config/ui/PathPickers.h"
 #include "config/ui/SourceQuestions.h"
 #include "engine/ui/ShowLink.h"
+#include "model/DisplayNames.h"
 #include "model/ExternalPrograms.h"
 #include "model/FileServices.h"
 #include "model/Global.h"
@@ -38,6 +39,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
@@ -49,6 +51,29 @@
 namespace {
 
 const QString RightClickHint = QStringLiteral("Right-click for commands");
+
+// A list's entry keeps the model's form of its directory or mask, which is what the dialog stores;
+// the user sees it, and a screen reader reads it, as it is on disk.
+class cEntryItem : public QListWidgetItem
+{
+public:
+    explicit cEntryItem(const QString& entry) : QListWidgetItem(entry, nullptr, UserType) {}
+    QVariant data(int role) const override
+    {
+        return role == Qt::AccessibleTextRole ? QVariant(DisplayText(text())) : QListWidgetItem::data(role);
+    }
+    QListWidgetItem* clone() const override { return new cEntryItem(*this); }
+};
+
+class cEntryDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant& value, const QLocale&) const override
+    {
+        return DisplayText(value.toString());
+    }
+};
 
 // A list box of the dialog: the dialog decides what it accepts from a drag and what a drop does.
 class cSourceListBox : public QListWidget
@@ -62,6 +87,7 @@ public:
         setAcceptDrops(true);
         setDragDropMode(QAbstractItemView::DragDrop);
         setDefaultDropAction(Qt::CopyAction);
+        setItemDelegate(new cEntryDelegate(this));
     }
 
 protected:
@@ -152,8 +178,14 @@ void FillListBox(QListWidget* listBox, const TMyStringList& list)
     QStringList entries;
     for (int i = 0; i < list.Count(); ++i)
         entries.insert(SortedInsertIndex(entries, list[i]), list[i]);
-    listBox->addItems(entries);
+    for (const QString& entry : std::as_const(entries))
+        listBox->addItem(new cEntryItem(entry));
     SetListBoxScrollWidth(listBox);
+}
+
+void InsertListBoxEntry(QListWidget* listBox, int row, const QString& entry)
+{
+    listBox->insertItem(row, new cEntryItem(entry));
 }
 
 QStringList ListBoxEntries(const QListWidget* listBox)
@@ -585,7 +617,7 @@ bool TSourceDlg::CheckSpecs()
         PageCtl->setCurrentIndex(0);
         const cEmptyDirectoriesOffer offer = EmptyDirectoriesOffer(DirectoryEdt->text());
         TEmptyDirectoriesDlg question(this);
-        question.DirectoryLbl->setText(FitTextToWidth(question.DirectoryLbl, offer.Directory));
+        question.DirectoryLbl->setText(FitTextToWidth(question.DirectoryLbl, DisplayText(offer.Directory)));
         question.YesBtn->setEnabled(!offer.HasWildcards);
         const int answer = RunModal(question);
         if (answer == mrYes && !offer.HasWildcards)

@@ -164,5 +164,7 @@ private:
 };
 
 // Puts the lists' entries into list boxes and reads them back; for the dialogs that edit such lists.
+// An entry's text is its model form; it shows as it is on disk.
 void FillListBox(QListWidget* listBox, const TMyStringList& list);
 QStringList ListBoxEntries(const QListWidget* listBox);
+void InsertListBoxEntry(QListWidget* listBox, int row, const QString& entry);

@@ -177,7 +177,7 @@ void TSourceDlg::IdentifyItmClick()
 void TSourceDlg::AddEntry(QListWidget* list, const QString& entry, bool select)
 {
     const int row = SortedInsertIndex(ListBoxEntries(list), entry);
-    list->insertItem(row, entry);
+    InsertListBoxEntry(list, row, entry);
     if (select)
         list->item(row)->setSelected(true);
 }

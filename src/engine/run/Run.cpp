@@ -212,11 +212,12 @@ int RunProfile(std::uint8_t continueMode, std::uint8_t reason, bool askSave)
         EndRun();
         return rsCanceled;
     }
-    BeginRunSoundNotes();
 
     cRunState state;
     try {
         LogRun(QStringLiteral("INIT"), {reason});
+        // After the run's first lines: what a sound found before the log was open belongs to this run.
+        BeginRunSoundNotes();
         RunSteps(state, askSave);
         if (Canceled) {
             LogRun(QStringLiteral("CANCELED"));

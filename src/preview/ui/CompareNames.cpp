@@ -4,6 +4,7 @@
 #include "model/HelpTopics.h"
 #include "preview/ListCommands.h"
 
+#include <QAccessibleWidget>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -77,6 +78,36 @@ private:
 };
 
 namespace {
+// A screen reader reads the name once: the box is one text, not the name and its overlays, which
+// repeat its parts.
+class cNameBoxAccessible : public QAccessibleWidget
+{
+public:
+    explicit cNameBoxAccessible(TNameBox* box) : QAccessibleWidget(box, QAccessible::StaticText) {}
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return static_cast<TNameBox*>(widget())->Name->text();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface* NameBoxFactory(const QString& className, QObject* object)
+{
+    // The box has no class name of its own: the toolkit asks for it as a plain widget.
+    if (className == QLatin1String("QWidget"))
+        if (auto* box = dynamic_cast<TNameBox*>(object))
+            return new cNameBoxAccessible(box);
+    return nullptr;
+}
+
+} // namespace
+
+namespace {
 QLabel* Label(QWidget* parent, const char* name, Qt::Alignment align = Qt::AlignLeft)
 {
     QLabel* l = MakeLabel(parent, name);
@@ -88,6 +119,11 @@ QLabel* Label(QWidget* parent, const char* name, Qt::Alignment align = Qt::Align
 TCompareNamesDlg::TCompareNamesDlg(QWidget* parent)
     : TDialogFrame(parent, QStringLiteral("Show/Compare Names"), htList)
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(NameBoxFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     setWindowTitle(QStringLiteral("Show/Compare Names - ") + ListBoxCaption());
     auto* root = new QVBoxLayout(this);
     auto addName = [&](int n, QLabel*& type, QLabel*& count, TNameBox*& box) {
@@ -145,8 +181,8 @@ TCompareNamesDlg::TCompareNamesDlg(QWidget* parent)
 void TCompareNamesDlg::FormShow()
 {
     const QString a = Name1Lbl->text(), b = Name2Lbl->text();
-    Count1Lbl->setText(QStringLiteral("Characters: %1").arg(a.size()));
-    Count2Lbl->setText(QStringLiteral("Characters: %1").arg(b.size()));
+    Count1Lbl->setText(QStringLiteral("Characters: %1").arg(Length1 >= 0 ? Length1 : a.size()));
+    Count2Lbl->setText(QStringLiteral("Characters: %1").arg(Length2 >= 0 ? Length2 : b.size()));
     if (!ShowDiff) {
         Name1aLbl->setText(a), Name1bLbl->setText(a);
         Name2aLbl->setText(b), Name2bLbl->setText(b);

@@ -21,6 +21,9 @@ public:
     QLabel *Arrow1aLbl, *Arrow1bLbl, *Arrow2aLbl, *Arrow2bLbl;
     QCheckBox *RightChk, *CourierChk;
     bool ShowDiff = true;
+    // The names' lengths as they are on disk; -1: the length of the text shown.
+    int Length1 = -1;
+    int Length2 = -1;
     int n3 = 0;
     int n4 = 0;
 

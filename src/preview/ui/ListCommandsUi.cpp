@@ -129,6 +129,8 @@ void TListDialogs::ShowCompareNames(const cCompareNamesData& data)
     dlg.Type2Lbl->setText(data.Type2);
     dlg.Name1Lbl->setText(data.Name1);
     dlg.Name2Lbl->setText(data.Name2);
+    dlg.Length1 = data.Length1;
+    dlg.Length2 = data.Length2;
     dlg.ShowDiff = data.ShowDiff;
     dlg.n3 = data.n3;
     dlg.n4 = data.n4;

@@ -84,8 +84,9 @@ QString FileRowText(const cCandidate& c, const TMyStringList* srcDirectories,
             s += QLatin1Char(' ') + sideName + QLatin1Char(',');
         if (directory != folder && !directory.isEmpty())
             s += QStringLiteral(" in ") + directory + QLatin1Char(',');
-        return s + QStringLiteral(" %1 bytes, %2 %3")
-                       .arg(FormatCount(info.Size), RowDateText(info.Stamp), RowTimeText(info.Stamp));
+        return s + QStringLiteral(" %1 %2, %3 %4")
+                       .arg(FormatCount(info.Size), info.Size == 1 ? QStringLiteral("byte") : QStringLiteral("bytes"),
+                            RowDateText(info.Stamp), RowTimeText(info.Stamp));
     };
     text += side("source", c.SrcFileInfo, DisplayName(c.SrcFileName()), srcDirectory);
     text += side("destination", c.DestFileInfo, DisplayName(c.DestFileName()), destDirectory);

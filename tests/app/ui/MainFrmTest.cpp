@@ -346,6 +346,27 @@ TEST_F(MainWindow, GoRunsTheProfileAndEndsTheProgramWhenItAsks)
     EXPECT_EQ(Window->GoBtn->Picture().cacheKey(), Window->GoBtn->PictureUnpressed().cacheKey());
 }
 
+// A run disables the window, which takes the focus from its controls: afterwards the control that had
+// it has it again.
+TEST_F(MainWindow, TheFocusComesBackAfterARun)
+{
+    SaveProfile(QStringLiteral("Once.nrp"));
+    Window->UpdateMenus();
+    Window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
+    QWidget* control = nullptr;
+    for (QWidget* w : Window->findChildren<QWidget*>())
+        if (w != Window->GoBtn && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()) {
+            control = w;
+            break;
+        }
+    ASSERT_NE(control, nullptr);
+    control->setFocus();
+    Window->GoBtn->click();
+    EXPECT_EQ(Ran, QStringList{QStringLiteral("Once.nrp")});
+    EXPECT_EQ(Window->focusWidget(), control);
+}
+
 TEST_F(MainWindow, RunAfterOpeningAtFirstShow)
 {
     const QString file = SaveProfile(QStringLiteral("Auto.nrp"), [](cParameters& q) { q.AutoRun = true; });

@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 // Drive D: with Music/Rock, Music/Jazz and Work, drive E: with Backup; the settings file in a
@@ -478,4 +480,68 @@ TEST_F(ExpressSetupDlgTest, APartlyTickedFolderReadsAsIndeterminate)
     work->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
     EXPECT_EQ(tree->MarkOf("\\Work\\"), 5);
     EXPECT_TRUE(work->state().checked);
+}
+
+namespace {
+// A folder made under its exact bytes.
+void MakeRawFolder(const TempTree& tree, const QByteArray& name)
+{
+    ASSERT_EQ(::mkdir((QFile::encodeName(tree.Root()) + '/' + name).constData(), 0755), 0) << name.constData();
+}
+
+// What a screen reader hears of each row of the source tree.
+QList<QAccessibleInterface*> TreeCells(TSelectableDirectoryTree* tree)
+{
+    QList<QAccessibleInterface*> cells;
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(tree);
+    for (int row = 0; spoken && spoken->tableInterface() && row < spoken->tableInterface()->rowCount(); ++row)
+        cells << spoken->tableInterface()->cellAt(row, 0);
+    return cells;
+}
+} // namespace
+
+// Folders whose names hold characters a Windows name cannot, or a byte that is not UTF-8, show and
+// read as they are on disk; the profile keeps the program's own form of them.
+TEST_F(ExpressSetupDlgTest, FolderNamesShowAsTheyAreOnDisk)
+{
+    const QString caf = QStringLiteral("caf") + QChar(0xF0E9);
+    const struct
+    {
+        QByteArray Native;
+        QString Model;
+        const char* Shown;
+    } folders[] = {
+        {"x:y?", QStringLiteral("x") + QChar(0xF03A) + u'y' + QChar(0xF03F), "x:y?"},
+        {"caf\xe9", caf, "caf\\xe9"},
+        {"trail ", QStringLiteral("trail") + QChar(0xF020), "trail "},
+    };
+    for (const auto& folder : folders)
+        MakeRawFolder(Source, folder.Native);
+    Parameters.SearchDirectories.Clear();
+    TExpressSetupDlg d;
+    d.show();
+    TSelectableDirectoryTree* tree = d.SrcDirectoryTvw;
+    QStringList read;
+    for (QAccessibleInterface* cell : TreeCells(tree))
+        read << cell->text(QAccessible::Name);
+    for (const auto& folder : folders) {
+        SCOPED_TRACE(folder.Shown);
+        EXPECT_TRUE(read.contains(QString::fromUtf8(folder.Shown))) << read.join(u'|').toStdString();
+        tree->TDirectoryTree::SetSelection(u'\\' + folder.Model + u'\\');
+        EXPECT_EQ(tree->currentIndex().data().toString(), QString::fromUtf8(folder.Shown));
+    }
+
+    tree->TDirectoryTree::SetSelection(u'\\' + caf + u'\\');
+    DirectoriesAnswer = mrYes;
+    d.BackupBtn->click();
+    EXPECT_EQ(AskedDirectories, QStringList{QStringLiteral("\\caf\\xe9\\")});
+    EXPECT_EQ(Parameters.SearchDirectories.ToStringList(), QStringList{u'\\' + caf + u'\\'});
+}
+
+// The window opens on its first field, the source drive.
+TEST_F(ExpressSetupDlgTest, OpensOnTheSourceDrive)
+{
+    TExpressSetupDlg d;
+    d.show();
+    EXPECT_EQ(d.focusWidget(), d.SrcDriveCbo);
 }

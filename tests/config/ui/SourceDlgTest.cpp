@@ -19,6 +19,7 @@
 #include "support/TempDrives.h"
 #include "support/TempTree.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QHeaderView>
@@ -28,9 +29,14 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QStyledItemDelegate>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 TMyStringList ListOf(const QStringList& entries)
@@ -478,3 +484,63 @@ TEST(SourceQuestions, TextsAndDefaultButtons)
     }
 }
 } // namespace
+
+namespace {
+// A folder or an empty file made under its exact bytes.
+void MakeRaw(const TempTree& tree, const QByteArray& relative, bool folder)
+{
+    const QByteArray path = QFile::encodeName(tree.Root()) + '/' + relative;
+    if (folder) {
+        ASSERT_EQ(::mkdir(path.constData(), 0755), 0) << relative.constData();
+        return;
+    }
+    const int fd = ::open(path.constData(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0) << relative.constData();
+    ::close(fd);
+}
+} // namespace
+
+// Names with characters a Windows name cannot hold, or a byte that is not UTF-8, show and read as they
+// are on disk in the tree, the file list and the lists; a file without an extension has no type. The
+// lists keep the program's own form, which is what the profile stores.
+TEST_F(SourceDialog, NamesShowAsTheyAreOnDisk)
+{
+    const QString caf = QStringLiteral("caf") + QChar(0xF0E9);
+    const QString xy = QStringLiteral("x") + QChar(0xF03A) + u'y' + QChar(0xF03F);
+    MakeRaw(Tree, "Data/x:y?", true);
+    MakeRaw(Tree, "Data/caf\xe9", true);
+    for (const QByteArray file : {"Data/caf\xe9.txt", "Data/README", "Data/R:sum?.txt"})
+        MakeRaw(Tree, file, false);
+    const QString entry = QStringLiteral("\\Data\\") + caf + QStringLiteral("\\*");
+    Parameters.SearchDirectories = ListOf({QStringLiteral("\\Data\\"), entry});
+    TSourceDlg d;
+    d.show();
+
+    const struct
+    {
+        QString Model;
+        const char* Shown;
+    } folders[] = {{xy, "x:y?"}, {caf, "caf\\xe9"}};
+    for (const auto& folder : folders) {
+        d.DirectoryTvw->SetSelection(QStringLiteral("\\Data\\") + folder.Model + u'\\');
+        EXPECT_EQ(d.DirectoryTvw->currentIndex().data().toString(), QString::fromUtf8(folder.Shown));
+    }
+    d.DirectoryTvw->SetSelection(QStringLiteral("\\Data\\"));
+
+    QStringList rows;
+    for (int row = 0; row < d.FileModel->rowCount(); ++row)
+        rows << d.FileModel->index(row, fcName).data().toString() + u'|' +
+                    d.FileModel->index(row, fcName + 1).data().toString();
+    for (const char* shown : {"caf\\xe9|.txt", "README|", "R:sum?|.txt"})
+        EXPECT_TRUE(rows.contains(QString::fromUtf8(shown))) << shown << " in " << rows.join(u' ').toStdString();
+
+    QListWidget* list = d.SearchDirectoriesLst;
+    ASSERT_EQ(Entries(list), QStringList({QStringLiteral("\\Data\\"), entry}));
+    const auto* delegate = qobject_cast<QStyledItemDelegate*>(list->itemDelegate());
+    ASSERT_NE(delegate, nullptr);
+    EXPECT_EQ(delegate->displayText(list->item(1)->text(), QLocale()), "\\Data\\caf\\xe9\\*");
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(list);
+    ASSERT_NE(spoken, nullptr);
+    ASSERT_NE(spoken->tableInterface(), nullptr);
+    EXPECT_EQ(spoken->tableInterface()->cellAt(1, 0)->text(QAccessible::Name), "\\Data\\caf\\xe9\\*");
+}

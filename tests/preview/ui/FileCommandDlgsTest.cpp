@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
@@ -85,6 +86,36 @@ TEST_F(FileCommandDlgs, CompareNamesDrawsTheCommonPartsBlack)
     EXPECT_EQ(same.Name1aLbl->text(), "a.txt");
     EXPECT_EQ(same.Name2bLbl->text(), "a.txt");
     EXPECT_EQ(same.Count3Lbl->text(), "Characters in the source: 40");
+}
+
+// How many objects of a window a screen reader hears say a text.
+int TimesRead(QAccessibleInterface* iface, const QString& text)
+{
+    if (!iface)
+        return 0;
+    int n = iface->text(QAccessible::Name) == text ? 1 : 0;
+    for (int i = 0; i < iface->childCount(); ++i)
+        n += TimesRead(iface->child(i), text);
+    return n;
+}
+
+// Each name reads once, not once more for each part drawn over it; a name that shows a byte as "\\xHH"
+// counts that byte once.
+TEST_F(FileCommandDlgs, CompareNamesReadsEachNameOnce)
+{
+    TCompareNamesDlg dlg;
+    dlg.ShowDiff = false;
+    dlg.Name1Lbl->setText(QStringLiteral("\\Data\\"));
+    dlg.Name2Lbl->setText(QStringLiteral("caf\\xe9.txt"));
+    dlg.Length2 = 8;
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&dlg);
+    EXPECT_EQ(TimesRead(window, QStringLiteral("\\Data\\")), 1);
+    EXPECT_EQ(TimesRead(window, QStringLiteral("caf\\xe9.txt")), 1);
+    EXPECT_EQ(dlg.Count2Lbl->text(), "Characters: 8");
+    dlg.RightChk->setChecked(true);
+    EXPECT_EQ(TimesRead(window, QStringLiteral("caf\\xe9.txt")), 1);
 }
 
 TEST_F(FileCommandDlgs, CompareNamesShowsAnArrowWhereALongNameIsCut)

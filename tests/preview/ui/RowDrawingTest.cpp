@@ -110,4 +110,18 @@ TEST(RowDrawing, NamesAndFoldersShowAsTheyAreOnDisk)
     const cFolder folder(QStringLiteral("... \\a\uF03Ab\\"), 0, true, 1);
     EXPECT_EQ(FolderRowTitle(folder), QStringLiteral("... \\a:b\\"));
 }
+
+// A screen reader hears one byte in the singular.
+TEST(RowDrawing, ARowReadsOneByteInTheSingular)
+{
+    cFileInfo one;
+    cFileInfo two;
+    one.LastWriteTime = two.LastWriteTime = Jan1;
+    one.Size = 1;
+    two.Size = 2;
+    const cCandidate c(0, QStringLiteral("a"), QStringLiteral(".txt"), one, two, cfForward);
+    const QString text = FileRowText(c, nullptr, nullptr);
+    EXPECT_TRUE(text.contains(QStringLiteral("; source 1 byte, "))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("; destination 2 bytes, "))) << text.toStdString();
+}
 } // namespace
