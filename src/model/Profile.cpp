@@ -263,6 +263,16 @@ struct cRefusedValue
 const QString RefusedValueText =
     QStringLiteral("A setting contains a line break or a null character, which a file cannot hold.");
 
+// A file that ends inside its settings (cut short by a full disk, a copy or a transfer that broke off):
+// what it would run is not what was saved, so it is not read at all. An older version's file ends
+// after its fixed part or after one of its blocks, never inside one.
+struct cDamagedFile
+{
+};
+
+const QString DamagedFileText =
+    QStringLiteral("The file is damaged: it ends before all of its settings.");
+
 // ---------------------------------------------------------------------------------------------------
 // Writer
 
@@ -406,11 +416,12 @@ public:
     }
 
 private:
+    // The next line of the fixed part or of a block whose marker was found; there must be one.
     std::optional<QString> Next()
     {
         QString s;
         if (!P.ReadNextString(s))
-            return std::nullopt;
+            throw cDamagedFile{};
         return s;
     }
 
@@ -730,7 +741,7 @@ bool cParameters::Read(const QString& fileName)
         if (!ReadNextString(first) || (first != ProfileMarker && first != BatchMarker))
             code = ecInvalidFileFormat;
     }
-    if (code != ec::Success) {
+    const auto fail = [&](const QString& why) {
         Helper.Clear();
         FileType = ftUnknown;
         OldFileFormat = false;
@@ -741,14 +752,25 @@ bool cParameters::Read(const QString& fileName)
         }
         IsNew = true;
         IsDirty = false;
-        ShowFileError(QStringLiteral("Error reading"), fileName, ErrorCodeToText(code), false);
+        ShowFileError(QStringLiteral("Error reading"), fileName, why, false);
         return false;
-    }
+    };
+    if (code != ec::Success)
+        return fail(ErrorCodeToText(code));
 
     bool current = false;
+    try {
+        if (first == ProfileMarker) {
+            InitProfile();
+            current = ReadProfileBody();
+        } else {
+            InitBatch();
+            current = ReadBatchBody();
+        }
+    } catch (const cDamagedFile&) {
+        return fail(DamagedFileText);
+    }
     if (first == ProfileMarker) {
-        InitProfile();
-        current = ReadProfileBody();
         FileType = ftProfile;
         ReadLastRun(fileName);
         ProfileName = fileName;
@@ -758,8 +780,6 @@ bool cParameters::Read(const QString& fileName)
             Programm.pLastFile = fileName;
         }
     } else {
-        InitBatch();
-        current = ReadBatchBody();
         FileType = ftBatch;
         ProfileName.clear();
         BatchName = fileName;

@@ -159,6 +159,8 @@ void cWidgetUi::ProcessMessages()
     } else {
         ShowAllNow();
     }
+    if (EventGuard)
+        EventGuard();
     QCoreApplication::processEvents();
 }
 

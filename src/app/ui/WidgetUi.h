@@ -52,6 +52,9 @@ public:
     // No window can be seen: no box or dialog opens, each question takes its preset answer (the one
     // it has with its message switched off) and its text goes to the standard error.
     void SetUnseen(bool unseen) { IsUnseen = unseen; }
+    // Called before the port lets the window system handle events: it may end the program first (the
+    // display is gone, and the window system would end it without a word).
+    void SetEventGuard(std::function<void()> guard) { EventGuard = std::move(guard); }
 
     void ProcessMessages() override;
     void ToggleHeartbeat() override;
@@ -125,4 +128,5 @@ private:
     qint64 LastShownMs = 0;
     qint64 LastServedMs = 0;
     std::unique_ptr<QTimer> ShowTimer; // shows what waits when the run pauses
+    std::function<void()> EventGuard;
 };
