@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSystemTrayIcon>
 #include <QTimer>
 
 #include <cstdio>
@@ -234,6 +235,10 @@ int RunProgram(int& argc, char** argv)
 
     cWidgetUi ui;
     ui.SetUnseen(!WindowsCanBeSeen());
+    // Muted without a notification area the program runs where nobody may look (a schedule on a
+    // desktop): its questions answer themselves after a countdown. Asked each time: a panel that starts
+    // later brings the icon.
+    ui.SetUnwatched([] { return Mute && !QSystemTrayIcon::isSystemTrayAvailable(); });
     if (X11Connection()) {
         ui.SetEventGuard(GuardAgainstLostDisplay);
         std::atexit(OnForeignExit);
