@@ -58,7 +58,8 @@ TEST(Unattended, EveryWaitingWindowIsAnsweredWithoutADisplay)
          [](cParameters&, cProgramHome& home) {
              QFile::remove(home.Tree.Path(QStringLiteral("Source/a.txt")));
          },
-         rsSuccess, "No differences found", "No differences found"},
+         // Switched off, the notice is not told: the run went well.
+         rsSuccess, "No differences found", nullptr},
         {"preview asked", [](cParameters& p, cProgramHome&) { p.ShowPreview = true; }, rsCanceled,
          "The preview cannot be shown", "The preview cannot be shown"},
         {"copy error",
