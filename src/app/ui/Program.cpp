@@ -157,8 +157,10 @@ void* X11Connection()
 
 [[noreturn]] void EndForLostDisplay()
 {
-    const QString why = QStringLiteral("The connection to the display was lost (the session ended or its X "
-                                       "server stopped): the run is cut short; the next run finishes the work");
+    const QString lost =
+        QStringLiteral("The connection to the display was lost (the session ended or its X server stopped): ");
+    const QString why = lost + (Running ? QStringLiteral("the run is cut short; the next run finishes the work")
+                                        : QStringLiteral("the program ends"));
     std::fprintf(stderr, "%s: %s.\n", qPrintable(ProgramTitle), qPrintable(why));
     int exitCode = rsCanceled;
     try {
