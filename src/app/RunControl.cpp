@@ -7,6 +7,7 @@
 #include "model/ExternalPrograms.h"
 #include "model/FileTrust.h"
 #include "model/Global.h"
+#include "model/LogFiles.h"
 #include "model/HeartbeatThread.h"
 #include "model/HelpTopics.h"
 #include "model/LogFiles.h"
@@ -19,7 +20,10 @@
 #include "platform/Clock.h"
 #include "platform/NativePath.h"
 
+#include <QFile>
+
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -95,6 +99,28 @@ void LogForeignEntry(const cParameters& p, const QString& entry, const QString& 
 int Worse(int a, int b)
 {
     return std::max(a, b);
+}
+
+// A batch that the end of the session (or a signal) stopped before its last entry: the standard error
+// and the log of its last run say so and name the entries that did not run, so that a schedule knows
+// the work is not done.
+void ReportBatchStopped(const QString& batchName, const QStringList& notRun, const QString& logFile)
+{
+    const QString text = QStringLiteral("The batch file %1 was stopped because the program was asked to "
+                                        "end; not run: %2")
+                             .arg(batchName, notRun.join(QStringLiteral(", ")));
+    std::fprintf(stderr, "%s: %s\n", qPrintable(ProgramTitle), qPrintable(text));
+    std::fflush(stderr);
+    if (logFile.isEmpty())
+        return;
+    std::unique_ptr<QFile> stream;
+    try {
+        if (OpenLogFile(logFile, true, stream) != ec::Success || !stream)
+            return;
+        stream->write(Utf16LeLine(QStringLiteral("ERROR: ") + text));
+    } catch (const std::exception&) {
+        // The standard error has it; a log that cannot take it is not worth more.
+    }
 }
 } // namespace
 
@@ -220,9 +246,15 @@ void cRunControl::RunBatch(std::uint8_t reason, bool askSave)
     const QString batchName = p.BatchName;
 
     for (int i = 0; i < batch.bProfiles.Count(); ++i) {
-        // A request to end the program ends the batch too, without asking.
-        if (QuitPending)
+        // A request to end the program ends the batch too, without asking; the program then ends as
+        // cancelled at least, whatever the entries before gave.
+        if (QuitPending) {
+            worst = Worse(worst, rsCanceled);
+            allSucceeded = false;
+            ReportBatchStopped(batchName, batch.bProfiles.ToStringList().mid(i),
+                               RunLogFileName);
             break;
+        }
         if (Canceled) {
             Ui().SetInfo3Visible(false);
             if (ShowMessageById(MessageOptionsOf(p), QStringLiteral("BATCHCANCELED")) == mrYes)
@@ -319,6 +351,7 @@ void cRunControl::Go(std::uint8_t reason)
     Window.SetTrayRunMenu(true);
     ProcessMessages();
 
+    ++RunsDone;
     if (p.FileType == ftBatch) {
         RunBatch(reason, askSave);
     } else {

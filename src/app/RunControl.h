@@ -100,6 +100,8 @@ public:
     // worst result of its entries (an entry that could not be read counts as errors); errors after a
     // batch file without entries.
     int LastExitCode = 0;
+    // How many runs Go has made (a batch counts once).
+    int RunsDone = 0;
     // The log file the last run wrote to, expanded, as the run opened it; empty when that run kept no
     // log. What is shown and mailed after a run is this file: working the name out again could already
     // give the next day's file of a daily log.

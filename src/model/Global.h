@@ -465,6 +465,8 @@ public:
     int HelperIndex = 0;
 
 private:
+    // Reads a file's settings into a scratch object first, so that a damaged file keeps the open one.
+    friend bool ReadKeepingOpenFile(cParameters& p, const QString& fileName);
     bool ReadProfileBody();
     bool ReadBatchBody();
     void WriteProfileBody();

@@ -75,6 +75,14 @@ cLogEntryContext EntryContext()
 
 } // namespace
 
+QStringList LogEntryText(const QString& id, const cLogArgs& args, cErrorCode errorCode)
+{
+    const cLogEntry* entry = FindLogEntry(id);
+    if (!entry)
+        return {};
+    return LogEntryLines(*entry, args, errorCode, EntryContext());
+}
+
 // --- Settings of the log ----------------------------------------------------------------------------
 
 QString ThisLogFileName(bool expand)

@@ -132,6 +132,9 @@ extern std::unique_ptr<cLog> RunLog;
 
 // The run log file name as the log settings give it: "%LOGFILE%" removed, variables expanded when
 // expand is set, and the date added when a file per day is wanted.
+// The text an entry has in the log, without the time line; empty for an unknown identifier.
+QStringList LogEntryText(const QString& id, const cLogArgs& args = {}, cErrorCode errorCode = 0);
+
 QString ThisLogFileName(bool expand);
 // The same for a name and daily choice not stored yet (the log settings dialog).
 QString LogFileNameOf(const QString& fileName, bool daily, bool expand);

@@ -211,8 +211,10 @@ int ShowMessageById(const cMessageOptions& options, const QString& id, const cMe
         Ui().Beep();
     if (Ui().Unseen()) {
         // Nobody can answer: the preset answer, as with the message switched off; the text is still told
-        // (a run whose log cannot be written has no other place to say so).
-        Ui().ShowMessageBox(BuildMessageBox(*entry, options, args, errorCode));
+        // (a run whose log cannot be written has no other place to say so), except a notice the user
+        // switched off ("No differences found"): a run that went well says nothing.
+        if (d.Show || entry->Type != mtInformation || entry->Rule == cShowRule::BatchGroup3)
+            Ui().ShowMessageBox(BuildMessageBox(*entry, options, args, errorCode));
     } else if (d.Show) {
         const int answer = Ui().ShowMessageBox(BuildMessageBox(*entry, options, args, errorCode));
         if (entry->TakesAnswer)

@@ -264,6 +264,16 @@ struct cRefusedValue
 const QString RefusedValueText =
     QStringLiteral("A setting contains a line break or a null character, which a file cannot hold.");
 
+// A file that ends inside its settings (cut short by a full disk, a copy or a transfer that broke off):
+// what it would run is not what was saved, so it is not read at all. An older version's file ends
+// after its fixed part or after one of its blocks, never inside one.
+struct cDamagedFile
+{
+};
+
+const QString DamagedFileText =
+    QStringLiteral("The file is damaged: it ends before all of its settings.");
+
 // ---------------------------------------------------------------------------------------------------
 // Writer
 
@@ -407,11 +417,12 @@ public:
     }
 
 private:
+    // The next line of the fixed part or of a block whose marker was found; there must be one.
     std::optional<QString> Next()
     {
         QString s;
         if (!P.ReadNextString(s))
-            return std::nullopt;
+            throw cDamagedFile{};
         return s;
     }
 
@@ -623,16 +634,32 @@ bool ReadKeepingOpenFile(cParameters& p, const QString& fileName)
     QString owner;
     if (!native.isEmpty())
         code = ReadInstructionFile(native, bytes, cForeignFiles::Ask, owner);
+    QString why;
     if (code == ec::Success) {
-        TMyStringList lines;
-        lines.SetText(DecodeText(bytes));
-        const QString first = lines.Count() > 0 ? lines[0] : QString();
-        if (first != ProfileMarker && first != BatchMarker)
+        // The settings are read into a scratch object: a file that ends inside them is damaged too.
+        cParameters scratch;
+        scratch.Helper.SetText(DecodeText(bytes));
+        QString first;
+        if (!scratch.ReadNextString(first) || (first != ProfileMarker && first != BatchMarker)) {
             code = ecInvalidFileFormat;
+        } else {
+            try {
+                if (first == ProfileMarker) {
+                    scratch.InitProfile();
+                    scratch.ReadProfileBody();
+                } else {
+                    scratch.InitBatch();
+                    scratch.ReadBatchBody();
+                }
+            } catch (const cDamagedFile&) {
+                why = DamagedFileText;
+            }
+        }
     }
-    if (code != ec::Success) {
-        ShowFileError(QStringLiteral("Error reading"), fileName,
-                      owner.isEmpty() ? ErrorCodeToText(code) : ForeignFileText(owner), false);
+    if (code != ec::Success)
+        why = owner.isEmpty() ? ErrorCodeToText(code) : ForeignFileText(owner);
+    if (!why.isEmpty()) {
+        ShowFileError(QStringLiteral("Error reading"), fileName, why, false);
         return false;
     }
     return p.Read(fileName);
@@ -736,7 +763,7 @@ bool cParameters::Read(const QString& fileName)
         if (!ReadNextString(first) || (first != ProfileMarker && first != BatchMarker))
             code = ecInvalidFileFormat;
     }
-    if (code != ec::Success) {
+    const auto fail = [&](const QString& why) {
         Helper.Clear();
         FileType = ftUnknown;
         OldFileFormat = false;
@@ -747,15 +774,25 @@ bool cParameters::Read(const QString& fileName)
         }
         IsNew = true;
         IsDirty = false;
-        ShowFileError(QStringLiteral("Error reading"), fileName,
-                      owner.isEmpty() ? ErrorCodeToText(code) : ForeignFileText(owner), false);
+        ShowFileError(QStringLiteral("Error reading"), fileName, why, false);
         return false;
-    }
+    };
+    if (code != ec::Success)
+        return fail(owner.isEmpty() ? ErrorCodeToText(code) : ForeignFileText(owner));
 
     bool current = false;
+    try {
+        if (first == ProfileMarker) {
+            InitProfile();
+            current = ReadProfileBody();
+        } else {
+            InitBatch();
+            current = ReadBatchBody();
+        }
+    } catch (const cDamagedFile&) {
+        return fail(DamagedFileText);
+    }
     if (first == ProfileMarker) {
-        InitProfile();
-        current = ReadProfileBody();
         FileType = ftProfile;
         ReadLastRun(fileName);
         ProfileName = fileName;
@@ -765,8 +802,6 @@ bool cParameters::Read(const QString& fileName)
             Programm.pLastFile = fileName;
         }
     } else {
-        InitBatch();
-        current = ReadBatchBody();
         FileType = ftBatch;
         ProfileName.clear();
         BatchName = fileName;

@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 #include <cstring>
+#include <optional>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -80,6 +81,11 @@ QString cSessionDisplay::Names()
     return names.join(QStringLiteral(", "));
 }
 
+bool X11ConnectionBroken(void* connection)
+{
+    return connection && xcb_connection_has_error(static_cast<xcb_connection_t*>(connection));
+}
+
 bool X11DisplayOpens(const QByteArray& display)
 {
     xcb_connection_t* c = ConnectX11(display);
@@ -92,4 +98,42 @@ bool WaylandDisplayOpens(const QByteArray& display)
 {
     const cFd fd(ConnectWayland(display));
     return fd.Get() >= 0;
+}
+
+cPlatformChoice ChoosePlatform(const cPlatformRequest& request)
+{
+    QByteArrayList wanted;
+    if (!request.Requested.trimmed().isEmpty()) {
+        wanted = request.Requested.split(';');
+    } else {
+        if (!request.DisplayNamed)
+            return {"offscreen", true, false};
+        if (request.SessionType == "wayland")
+            wanted << "wayland";
+        wanted << "xcb";
+    }
+    std::optional<bool> x11, wayland;
+    const auto opens = [](std::optional<bool>& known, const std::function<bool()>& probe) {
+        if (!known)
+            known = probe && probe();
+        return *known;
+    };
+    QByteArrayList kept;
+    for (const QByteArray& entry : wanted) {
+        const QByteArray trimmed = entry.trimmed();
+        if (trimmed.isEmpty())
+            continue;
+        const qsizetype colon = trimmed.indexOf(':');
+        const QByteArray name = colon < 0 ? trimmed : trimmed.left(colon);
+        if (name == "xcb" && !opens(x11, request.X11Opens))
+            continue;
+        if (name.startsWith("wayland") && !opens(wayland, request.WaylandOpens))
+            continue;
+        kept << trimmed;
+    }
+    if (kept.isEmpty())
+        return {"offscreen", true, true};
+    if (kept.size() == wanted.size())
+        return {};
+    return {kept.join(';'), false, false};
 }

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 struct xcb_connection_t;
 
 // Whether the session names a display that windows could go to (an X server or a Wayland compositor).
@@ -32,8 +34,36 @@ private:
     int WaylandFd = -1;
 };
 
+// Whether an open X connection (an xcb_connection_t) has broken: its server ended or went away.
+bool X11ConnectionBroken(void* connection);
+
 // Whether an X server accepts a connection at the display (":0", "host:1.0").
 bool X11DisplayOpens(const QByteArray& display);
 // Whether a Wayland compositor listens at the display: an absolute socket path, or a name in
 // XDG_RUNTIME_DIR, as the Wayland client library finds it.
 bool WaylandDisplayOpens(const QByteArray& display);
+
+// Which platform the window system starts on. Requested is what chose it (the "-platform" argument or
+// QT_QPA_PLATFORM, a list separated by ";"; empty: the toolkit's default, xcb, tried after Wayland in a
+// Wayland session). A platform that needs a display whose server cannot be reached is dropped from the
+// list: the window system would abort the program there, or warn before it tries the next one.
+struct cPlatformRequest
+{
+    QByteArray Requested;
+    QByteArray SessionType;           // XDG_SESSION_TYPE
+    bool DisplayNamed = false;        // DISPLAY or WAYLAND_DISPLAY is set
+    std::function<bool()> X11Opens;     // asked only when an entry needs it
+    std::function<bool()> WaylandOpens; // likewise
+};
+
+struct cPlatformChoice
+{
+    // The platform list to start on; empty: leave the choice as it is.
+    QByteArray Platform;
+    // No display could be reached: the program runs on the offscreen platform.
+    bool WithoutDisplay = false;
+    // Something named a display or chose a platform that needs one: the user is told why it is not used.
+    bool Tell = false;
+};
+
+cPlatformChoice ChoosePlatform(const cPlatformRequest& request);

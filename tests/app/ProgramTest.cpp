@@ -42,8 +42,8 @@ TEST(Program, MutedProfileRunsOnceAndEndsTheProgram)
 
     EXPECT_EQ(home.Run({QStringLiteral("/mute"), ToNativePath(profile)}), rsSuccess)
         << qPrintable(home.Output());
-    // The offscreen desktop has no notification area: the user is told that the program runs unseen.
-    EXPECT_TRUE(home.Output().contains(QStringLiteral("no notification area")));
+    // All went well without a display: nothing on the standard error, not even the toolkit's notices.
+    EXPECT_EQ(home.Output(), QString());
 
     cIniFile ini(home.Ini());
     // The run count grew by the run and was written at shutdown.

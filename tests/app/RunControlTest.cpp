@@ -345,6 +345,37 @@ TEST_F(RunControl, QuitRequestEndsTheBatchAndTheProgram)
     QuitPending = false;
 }
 
+// The end of the session between two entries: the entries that did not run are named on the standard
+// error and in the log of the last run, and the program ends as cancelled, not as a success.
+TEST_F(RunControl, QuitRequestBetweenEntriesEndsAsCancelledAndNamesWhatDidNotRun)
+{
+    for (const char* name : {"A.nrp", "B.nrp", "C.nrp"})
+        WriteProfile(QLatin1String(name), [](cParameters& profile) { profile.Log.lActive = true; });
+    MakeBatch({{"A.nrp", cmAlways}, {"B.nrp", cmAlways}, {"C.nrp", cmAlways}});
+    const QString log = ModelPath(Ini.Tree, QStringLiteral("Jobs/A.log"));
+    Ini.Tree.File(QStringLiteral("Jobs/A.log"), QByteArray("\xFF\xFE", 2));
+    // A's run ended well; the request came while the loop served events after it.
+    Runs.During = [&] {
+        Parameters.Log.lThisFileName = log;
+        QuitPending = true;
+        Canceled = true;
+    };
+    cRunControl control(Host, Runs.Driver());
+
+    control.Go(rrManual);
+
+    EXPECT_EQ(Runs.Ran, QStringList{QStringLiteral("A.nrp")});
+    EXPECT_TRUE(Host.Called(QStringLiteral("Terminate 1"))) << Host.Calls.join('|').toStdString();
+    EXPECT_EQ(control.LastExitCode, rsCanceled);
+    const QByteArray bytes = Ini.Tree.Read(QStringLiteral("Jobs/A.log")).mid(2);
+    const QString text =
+        QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
+    EXPECT_TRUE(text.contains(QStringLiteral("was stopped because the program was asked to end; not run: "
+                                             "B.nrp, C.nrp")))
+        << qPrintable(text);
+    QuitPending = false;
+}
+
 TEST_F(RunControl, BatchOverridesApplyToEachProfile)
 {
     WriteProfile(QStringLiteral("A.nrp"), [](cParameters& q) {

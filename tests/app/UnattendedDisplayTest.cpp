@@ -91,6 +91,20 @@ TEST(UnattendedDisplay, DisplayWhoseServerIsGoneIsRunWithout)
              return MutedRun(home);
          },
          rsSuccess, "cannot be opened", nullptr, true},
+        {"xcb inherited from a desktop session, its display gone",
+         [&](cProgramHome& home) {
+             home.Env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+             home.Env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(unused));
+             return MutedRun(home);
+         },
+         rsSuccess, "cannot be opened", nullptr, true},
+        {"wayland;xcb inherited, no display at all",
+         [&](cProgramHome& home) {
+             home.Env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland;xcb"));
+             home.Env.remove(QStringLiteral("DISPLAY"));
+             return MutedRun(home);
+         },
+         rsSuccess, "runs without a display", nullptr, true},
         {"platform chosen on the command line",
          [&](cProgramHome& home) {
              home.Env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(unused));
@@ -153,6 +167,18 @@ TEST(UnattendedDisplay, MutedOnADesktopWithoutANotificationAreaEnds)
              return QStringList{QStringLiteral("/mute"), ToNativePath(batch)};
          },
          rsErrors, "Nothing is left to run", nullptr},
+        {"a batch file without entries, its message on",
+         [](cProgramHome& home) {
+             cParameters& p = Parameters;
+             IniFile.Close();
+             p.InitBatch();
+             p.Batch.bAutoRun = true;
+             p.Batch.bProblem3Message = true;
+             const QString batch = FromNativePath(home.Tree.Path(QStringLiteral("Jobs/Empty.nrb")));
+             EXPECT_TRUE(p.Write(batch));
+             return QStringList{QStringLiteral("/mute"), ToNativePath(batch)};
+         },
+         rsErrors, "This batch file contains no profiles.", nullptr},
         {"a run that does not end the program",
          [](cProgramHome& home) { return MutedRun(home, [](cParameters& p) { p.AutoExit = false; }); },
          rsSuccess, "Nothing is left to run", nullptr, true},

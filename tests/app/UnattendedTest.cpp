@@ -58,7 +58,8 @@ TEST(Unattended, EveryWaitingWindowIsAnsweredWithoutADisplay)
          [](cParameters&, cProgramHome& home) {
              QFile::remove(home.Tree.Path(QStringLiteral("Source/a.txt")));
          },
-         rsSuccess, "No differences found", "No differences found"},
+         // Switched off, the notice is not told: the run went well.
+         rsSuccess, "No differences found", nullptr},
         {"preview asked", [](cParameters& p, cProgramHome&) { p.ShowPreview = true; }, rsCanceled,
          "The preview cannot be shown", "The preview cannot be shown"},
         {"copy error",
@@ -124,8 +125,9 @@ TEST(Unattended, EveryWaitingWindowIsAnsweredWithoutADisplay)
              p.SizeDifferencesFactor = 2;
          },
          rsSuccess, "going on with the default action", nullptr},
-        {"no exit setting", [](cParameters& p, cProgramHome&) { p.AutoExit = false; }, rsSuccess,
-         "Nothing is left to run", "Nothing is left to run"},
+        // Ending after a run that went well is what a schedule expects: nothing to say.
+        {"no exit setting", [](cParameters& p, cProgramHome&) { p.AutoExit = false; }, rsSuccess, nullptr,
+         nullptr, "Nothing is left to run"},
     };
     for (const cCondition& c : conditions) {
         for (const bool messages : {true, false}) {
@@ -166,6 +168,17 @@ TEST(Unattended, MutedStartWithNothingToRunEnds)
         const QString broken = home.Tree.File(QStringLiteral("Jobs/Broken.nrp"), "this is no profile\n");
         EXPECT_EQ(home.Run({QStringLiteral("/mute"), broken}), 3);
         EXPECT_TRUE(home.Output().contains(QStringLiteral("could not be read"))) << qPrintable(home.Output());
+    }
+    {
+        // A profile cut short inside its settings is damaged, not an older version that runs nothing.
+        cProgramHome home;
+        const QString profile = WriteUnattendedProfile(home, QStringLiteral("Cut.nrp"));
+        const QString native = ToNativePath(profile);
+        QFile file(native);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.resize(file.size() / 2));
+        file.close();
+        EXPECT_EQ(home.Run({QStringLiteral("/mute"), native}), 3);
+        EXPECT_TRUE(home.Output().contains(QStringLiteral("damaged"))) << qPrintable(home.Output());
     }
     {
         cProgramHome home;

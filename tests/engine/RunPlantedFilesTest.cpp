@@ -178,3 +178,35 @@ TEST_F(RunTest, PlantedLogIsNotWrittenAndTheRunGoesOn)
         << Ui.Boxes[size_t(box)].Text.toStdString();
     EXPECT_EQ(DestFile("a.txt"), "a");
 }
+
+// A snapshot that cannot be read or written (a FIFO or a folder at its name) leaves the run unable to
+// pass deletions on: an error of the run, so that a schedule learns of it, while the first run (no
+// snapshot yet) is none.
+TEST_F(RunTest, SnapshotThatCannotBeReadOrWrittenIsAnError)
+{
+    cParameters& p = Parameters;
+    p.TouchSrc = true;
+    p.OrphanModeB = omLookup;
+    Src.File("a.txt", "a");
+    for (const char* kind : {"fifo", "folder"}) {
+        SCOPED_TRACE(kind);
+        QFile::remove(Home.Path("Test.nrp.lst"));
+        QDir(Home.Path("Test.nrp.lst")).removeRecursively();
+        if (kind == std::string("fifo"))
+            Home.Fifo("Test.nrp.lst");
+        else
+            Home.Folder("Test.nrp.lst");
+        EXPECT_EQ(Run(), rsErrors) << LogText().section("--- BEGIN", -1).toStdString();
+        const QString log = LogText().section("--- BEGIN", -1);
+        EXPECT_TRUE(log.contains(QStringLiteral("Snapshot NOT read:"))) << qPrintable(log);
+        // The run's own snapshot takes a FIFO's place; a folder stays, and nothing is written.
+        if (kind == std::string("folder")) {
+            EXPECT_TRUE(log.contains(QStringLiteral("Snapshot NOT written:"))) << qPrintable(log);
+            EXPECT_EQ(RunCounters.Errors, 2);
+        }
+        EXPECT_EQ(RunCounters.FilesDeleted, 0);
+    }
+    // Without a snapshot the run is the profile's first: no error.
+    QDir(Home.Path("Test.nrp.lst")).removeRecursively();
+    EXPECT_EQ(Run(), rsSuccess) << LogText().section("--- BEGIN", -1).toStdString();
+}

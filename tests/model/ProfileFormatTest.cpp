@@ -413,7 +413,9 @@ TEST_F(ProfileFormatTest, TruncatedAndOversizedCountsNeverRepeatALine)
         SCOPED_TRACE(c.Name);
         Files.File("Cut.nrp", Utf16LeLines(c.Lines));
         cParameters p;
-        ASSERT_TRUE(p.Read(Path("Cut.nrp")));
+        // The file ends inside its settings: damaged, not read.
+        EXPECT_FALSE(p.Read(Path("Cut.nrp")));
+        EXPECT_EQ(p.FileType, ftUnknown);
         EXPECT_LE(p.SearchDirectories.Count(), 3);
         EXPECT_LE(p.BeforeExecs.Count(), 2);
         EXPECT_EQ(p.AfterExecs.Count(), 0);
@@ -422,19 +424,50 @@ TEST_F(ProfileFormatTest, TruncatedAndOversizedCountsNeverRepeatALine)
     }
 }
 
-TEST_F(ProfileFormatTest, AnyCutOfTheFileReadsWithDefaultsForTheRest)
+// A file cut where an older version's file ends (after the fixed part or after a block) reads as that
+// version with defaults for the rest; a file cut anywhere else is damaged: it is not read, and a
+// muted start ends as with any file that cannot be read.
+TEST_F(ProfileFormatTest, ACutInsideTheSettingsIsDamagedACutAtABlockIsAnOlderVersion)
 {
     const QStringList lines = DefaultProfileLines();
+    int older = 0;
     for (int n = 1; n <= lines.size(); ++n) {
         SCOPED_TRACE(n);
         Files.File("Cut.nrp", Utf16LeLines(lines.mid(0, n)));
+        Recorder.Countdowns.clear();
         cParameters p;
-        ASSERT_TRUE(p.Read(Path("Cut.nrp")));
+        const bool atBlock = n == lines.size() || lines[n].endsWith(QLatin1String(" Extra Data"));
+        ASSERT_EQ(p.Read(Path("Cut.nrp")), atBlock);
+        if (!atBlock) {
+            EXPECT_EQ(p.FileType, ftUnknown);
+            ASSERT_EQ(Recorder.Countdowns.size(), 1u);
+            EXPECT_TRUE(Recorder.Countdowns[0].Line3.contains(QLatin1String("damaged")));
+            continue;
+        }
+        older += p.OldFileFormat;
         EXPECT_LE(p.CompareFiles.Count(), 1);
         EXPECT_EQ(p.DestDirectory, "\\");
         EXPECT_EQ(p.Log.lAbridge, 100);
         EXPECT_EQ(p.OldFileFormat, n < lines.size() - 5);
     }
+    // The fixed part and each block but the newest end an older version's file.
+    EXPECT_EQ(older, 10);
+}
+
+// A listed file that is damaged leaves the open file as it was.
+TEST_F(ProfileFormatTest, ADamagedListedFileKeepsTheOpenFile)
+{
+    const QStringList lines = DefaultProfileLines();
+    Files.File("Whole.nrp", Utf16LeLines(lines));
+    Files.File("Cut.nrp", Utf16LeLines(lines.mid(0, 5)));
+    cParameters p;
+    ASSERT_TRUE(p.Read(Path("Whole.nrp")));
+    Recorder.Countdowns.clear();
+    EXPECT_FALSE(ReadKeepingOpenFile(p, Path("Cut.nrp")));
+    EXPECT_EQ(p.FileName, Path("Whole.nrp"));
+    EXPECT_EQ(p.FileType, ftProfile);
+    ASSERT_EQ(Recorder.Countdowns.size(), 1u);
+    EXPECT_TRUE(Recorder.Countdowns[0].Line3.contains(QLatin1String("damaged")));
 }
 
 TEST_F(ProfileFormatTest, HostileFilesNeverStopTheReader)
@@ -462,7 +495,7 @@ TEST_F(ProfileFormatTest, HostileFilesNeverStopTheReader)
         }
         Files.File("Hostile.nrp", Utf16LeLines(lines));
         cParameters p;
-        EXPECT_TRUE(p.Read(Path("Hostile.nrp")));
+        p.Read(Path("Hostile.nrp"));
         EXPECT_LE(p.Batch.bProfiles.Count() * 4 + p.SearchDirectories.Count(), count);
     }
     Files.Folder("Folder.nrp");

@@ -86,3 +86,49 @@ TEST(Display, X11DisplayOpensOnlyWhileItsServerRuns)
     ScopedEnv wayland("WAYLAND_DISPLAY", "wayland-nowhere");
     EXPECT_TRUE(cSessionDisplay().Opens());
 }
+
+// Whatever chose the platform, a display whose server cannot be reached is not tried: the window
+// system would abort the program there, or warn before it tries the next platform.
+TEST(Display, PlatformWhoseDisplayIsGoneIsNotTried)
+{
+    const struct
+    {
+        const char* Name;
+        QByteArray Requested;
+        QByteArray SessionType;
+        bool Named;
+        bool X11;
+        bool Wayland;
+        QByteArray Platform; // empty: the choice is left as it is
+        bool WithoutDisplay;
+        bool Tell;
+    } cases[] = {
+        {"no display named", "", "", false, false, false, "offscreen", true, false},
+        {"a live X display", "", "x11", true, true, false, "", false, false},
+        {"a stale X display", "", "", true, false, false, "offscreen", true, true},
+        {"inherited xcb, stale display", "xcb", "x11", true, false, false, "offscreen", true, true},
+        {"inherited xcb, no display", "xcb", "", false, false, false, "offscreen", true, true},
+        {"inherited wayland;xcb, both gone", "wayland;xcb", "wayland", true, false, false, "offscreen", true,
+         true},
+        {"inherited wayland;xcb, a bogus Wayland display", "wayland;xcb", "wayland", true, true, false, "xcb",
+         false, false},
+        {"Wayland session, a bogus Wayland display", "", "wayland", true, true, false, "xcb", false, false},
+        {"Wayland session, both live", "", "wayland", true, true, true, "", false, false},
+        {"a platform with options", "xcb:nograb", "", true, false, false, "offscreen", true, true},
+        {"offscreen chosen", "offscreen", "", true, false, false, "", false, false},
+        {"minimal chosen, display live", "minimal", "", true, true, false, "", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        cPlatformRequest request;
+        request.Requested = c.Requested;
+        request.SessionType = c.SessionType;
+        request.DisplayNamed = c.Named;
+        request.X11Opens = [&] { return c.X11; };
+        request.WaylandOpens = [&] { return c.Wayland; };
+        const cPlatformChoice choice = ChoosePlatform(request);
+        EXPECT_EQ(choice.Platform, c.Platform);
+        EXPECT_EQ(choice.WithoutDisplay, c.WithoutDisplay);
+        EXPECT_EQ(choice.Tell, c.Tell);
+    }
+}

@@ -46,5 +46,13 @@ void TMainFrm::EndWhenNothingLeft()
 {
     if (!EndsWhenIdle() || Terminating || Running || RunControl.Starting || TriggerArmed())
         return;
+    // Without a display, ending after runs that went well is what a schedule expects: nothing to say.
+    if (RunControl.RunsDone > 0 && RunControl.LastExitCode == 0 && Ui().Unseen()) {
+        QTimer::singleShot(0, this, [this] {
+            if (!Terminating)
+                Terminate(0);
+        });
+        return;
+    }
     EndUnattended(RunControl.LastExitCode, QStringLiteral("Nothing is left to run."));
 }

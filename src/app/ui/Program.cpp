@@ -1,6 +1,7 @@
 #include "app/ui/Program.h"
 
 #include "app/Startup.h"
+#include "app/ToolkitNotices.h"
 #include "app/ui/Artwork.h"
 #include "app/ui/ConfigurationDialogs.h"
 #include "app/ui/Main.h"
@@ -19,9 +20,11 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSystemTrayIcon>
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -70,27 +73,43 @@ void ShowMainBlockError(const QString& message)
     dlg.exec();
 }
 
-// Without a display the window system cannot start at all: the program then runs on the offscreen
-// platform, unless the platform was chosen on purpose. So it does when the display the session names
-// is gone (a schedule that inherited it from a login that has ended), and says so. The display found is
-// held open until the window system has started on it.
-std::unique_ptr<cSessionDisplay> ChooseOffscreenWithoutDisplay(int argc, char** argv)
+// The platform the window system starts on. Whatever chose it (the session's default, QT_QPA_PLATFORM
+// inherited from a desktop session, "-platform"), a display whose server is gone is not tried: the
+// window system would abort the program there (a schedule that inherited the display of a login that
+// has ended), or warn before it tries the next one. With no display left the program runs on the
+// offscreen platform, and says so when something had named one. The display found is held open until
+// the window system has started on it.
+std::unique_ptr<cSessionDisplay> ChoosePlatformOfSession(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        return nullptr;
-    for (int i = 1; i < argc; ++i)
-        if (qstrcmp(argv[i], "-platform") == 0)
-            return nullptr;
-    if (SessionHasDisplay()) {
-        auto display = std::make_unique<cSessionDisplay>();
-        if (display->Opens())
-            return display;
-        std::fprintf(stderr, "%s: The display (%s) cannot be opened: the program runs without a display.\n",
-                     qPrintable(ProgramTitle), qPrintable(cSessionDisplay::Names()));
+    int platformArgument = -1;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (qstrcmp(argv[i], "-platform") == 0 || qstrcmp(argv[i], "--platform") == 0)
+            platformArgument = i + 1;
+    cPlatformRequest request;
+    request.Requested = platformArgument > 0 ? QByteArray(argv[platformArgument]) : qgetenv("QT_QPA_PLATFORM");
+    request.SessionType = qgetenv("XDG_SESSION_TYPE");
+    request.DisplayNamed = SessionHasDisplay();
+    request.X11Opens = [] { return X11DisplayOpens(qgetenv("DISPLAY")); };
+    request.WaylandOpens = [] { return WaylandDisplayOpens(qgetenv("WAYLAND_DISPLAY")); };
+    const cPlatformChoice choice = ChoosePlatform(request);
+    if (choice.Tell) {
+        const QString names = cSessionDisplay::Names();
+        std::fprintf(stderr, "%s: %s: the program runs without a display.\n", qPrintable(ProgramTitle),
+                     names.isEmpty() ? "The platform chosen needs a display, but none is named"
+                                     : qPrintable(QStringLiteral("The display (%1) cannot be opened").arg(names)));
         std::fflush(stderr);
     }
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    return nullptr;
+    if (!choice.Platform.isEmpty()) {
+        if (platformArgument > 0) {
+            static QByteArray chosen;
+            chosen = choice.Platform;
+            argv[platformArgument] = chosen.data();
+        }
+        qputenv("QT_QPA_PLATFORM", choice.Platform);
+    }
+    if (choice.WithoutDisplay)
+        return nullptr;
+    return std::make_unique<cSessionDisplay>();
 }
 
 // Whether any window the program opens can be seen: not on the platforms that draw nowhere. Decided
@@ -105,17 +124,75 @@ bool WindowsCanBeSeen()
 // user is told that the program runs unseen, and therefore ends by itself (TMainFrm::EndsWhenIdle).
 void WarnInvisible()
 {
+    // Without a display there is no desktop to speak of: running unseen is what the user asked for.
+    if (Ui().Unseen())
+        return;
     const QString text = QStringLiteral(
         "The desktop has no notification area: Nerolt 7 runs invisibly in mute mode and ends once nothing "
         "is left to run.");
     std::fprintf(stderr, "%s\n", qPrintable(text));
-    if (Ui().Unseen())
-        return;
     auto* box = new QMessageBox(QMessageBox::Warning, ProgramTitle, text, QMessageBox::Ok);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setModal(false);
     box->show();
     QTimer::singleShot(30'000, box, &QWidget::close);
+}
+
+// The window system ends the program with exit() when the connection to its X server breaks (the user
+// logged out, the server was stopped): a run in progress would stop in the middle of a file with its log
+// cut off. The port asks before every round of events whether the connection still holds; when it
+// broke, the run's log gets the reason, the summary and its end, the settings are written, and the
+// program ends as a cancelled run does. The journal already holds what was being written, so the next
+// run copies it again.
+bool ProgramReturned = false;
+
+void* X11Connection()
+{
+#if QT_CONFIG(xcb)
+    if (const auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr)
+        return x11->connection();
+#endif
+    return nullptr;
+}
+
+[[noreturn]] void EndForLostDisplay()
+{
+    const QString lost =
+        QStringLiteral("The connection to the display was lost (the session ended or its X server stopped): ");
+    const QString why = lost + (Running ? QStringLiteral("the run is cut short; the next run finishes the work")
+                                        : QStringLiteral("the program ends"));
+    std::fprintf(stderr, "%s: %s.\n", qPrintable(ProgramTitle), qPrintable(why));
+    int exitCode = rsCanceled;
+    try {
+        exitCode = Running ? CutRunShort(why) : 0;
+        WriteWindowPositions();
+        ShutDownSettings();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s %s\n", qPrintable(MainBlockErrorTitle), e.what());
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
+    ProgramReturned = true;
+    // Nothing of the window system may run any more: it would end the program its own way.
+    std::_Exit(exitCode);
+}
+
+void GuardAgainstLostDisplay()
+{
+    if (X11ConnectionBroken(X11Connection()))
+        EndForLostDisplay();
+}
+
+// What ends the program with exit() from elsewhere (the window system, at a moment the guard did not
+// see) still leaves a line on the standard error.
+extern "C" void OnForeignExit()
+{
+    if (ProgramReturned)
+        return;
+    std::fputs("Nerolt 7: The program was ended by the window system (its display went away); the run in "
+               "progress, if any, is cut short.\n",
+               stderr);
+    std::fflush(stderr);
 }
 
 // What the windows of a run take from the program: the main window's log command.
@@ -145,7 +222,8 @@ void AttachUi(cWidgetUi& ui, TMainFrm& main)
 
 int RunProgram(int& argc, char** argv)
 {
-    auto display = ChooseOffscreenWithoutDisplay(argc, argv);
+    DropHarmlessToolkitNotices();
+    auto display = ChoosePlatformOfSession(argc, argv);
     cApplication app(argc, argv);
     display.reset();
     QApplication::setApplicationName(ProgramTitle);
@@ -159,13 +237,26 @@ int RunProgram(int& argc, char** argv)
 
     cWidgetUi ui;
     ui.SetUnseen(!WindowsCanBeSeen());
+    // Muted without a notification area the program runs where nobody may look (a schedule on a
+    // desktop): its questions answer themselves after a countdown. Asked each time: a panel that starts
+    // later brings the icon.
+    ui.SetUnwatched([] { return Mute && !QSystemTrayIcon::isSystemTrayAvailable(); });
+    if (X11Connection()) {
+        ui.SetEventGuard(GuardAgainstLostDisplay);
+        std::atexit(OnForeignExit);
+    }
     SetUi(&ui);
     // The end of a session: stop a run at its next test and end the program normally, so the settings
     // are written. The request is kept from the first moment on: one that comes during start-up (before
     // the main window exists, or while a start-up error is shown) must not be lost. During a run the
     // run control ends the program with the run's result once the run has cleaned up.
     cQuitSignals quitSignals;
-    QObject::connect(&quitSignals, &cQuitSignals::QuitRequested, &quitSignals, [] {
+    QObject::connect(&quitSignals, &cQuitSignals::QuitRequested, &quitSignals, [](int number) {
+        if (Running && !QuitPending) {
+            std::fprintf(stderr, "%s: Signal %d asks the program to end: the run is stopped.\n",
+                         qPrintable(ProgramTitle), number);
+            std::fflush(stderr);
+        }
         QuitPending = true;
         Canceled = true;
         QCoreApplication::exit(0);
@@ -212,5 +303,6 @@ int RunProgram(int& argc, char** argv)
     SetHandleDirty({});
     SetRunWindowHooks({});
     SetUi(nullptr);
+    ProgramReturned = true;
     return exitCode;
 }

@@ -14,6 +14,7 @@
 #include "model/Messages.h"
 #include "model/MyStringList.h"
 #include "model/SoundNotes.h"
+#include "model/ui/AnswerCountdown.h"
 #include "model/ui/MyMessageDialogs.h"
 #include "model/ui/TextFit.h"
 #include "model/ui/TimedDlg.h"
@@ -97,6 +98,12 @@ QString WithUnattendedAnswer(const cMessageBox& box)
 cWidgetUi::cWidgetUi() = default;
 cWidgetUi::~cWidgetUi() = default;
 
+void cWidgetUi::CountDown(QDialog& dialog, int answer) const
+{
+    if (Unwatched && Unwatched())
+        new cAnswerCountdown(&dialog, answer);
+}
+
 void cWidgetUi::Show(unsigned what)
 {
     Pending |= what;
@@ -159,6 +166,8 @@ void cWidgetUi::ProcessMessages()
     } else {
         ShowAllNow();
     }
+    if (EventGuard)
+        EventGuard();
     QCoreApplication::processEvents();
 }
 
@@ -315,6 +324,7 @@ int cWidgetUi::ShowInterruption(const cInterruption& interruption)
     TInterruptionDlg dlg(settings.Options, settings.ShowTwo, PlaceOf(settings, cRunWindow::Interruption),
                          Parts.MainForm);
     dlg.Fill(interruption);
+    CountDown(dlg, irNextFile);
     return dlg.exec();
 }
 
@@ -335,6 +345,8 @@ bool cWidgetUi::ShowCheckDialog(cCheckDialogData& data)
     else if (data.Kind == cCheckDialog::SizeDifferences)
         place = PlaceOf(settings, cRunWindow::SizeDifferences);
     const auto dlg = CreateCheckDialog(data, settings.ProfileName, place, Parts.MainForm);
+    // Accepted as it came: the run goes on with its default action for these files.
+    CountDown(*dlg, QDialog::Accepted);
     return dlg->exec() == QDialog::Accepted;
 }
 
@@ -348,6 +360,7 @@ bool cWidgetUi::ShowLoginDialog(cLoginData& data)
     ShowAllNow();
     const cRunWindowSettings settings = RunWindowSettings();
     TPasswordDlg dlg(data, settings.ProfileName, settings.Variables, Parts.MainForm);
+    CountDown(dlg, QDialog::Rejected);
     return dlg.exec() == QDialog::Accepted;
 }
 
@@ -362,6 +375,8 @@ bool cWidgetUi::ShowPreview()
     }
     TListDlg dlg(Parts.MainForm);
     dlg.setWindowModality(Qt::ApplicationModal);
+    // Nobody confirmed what the run would do: it is canceled.
+    CountDown(dlg, 0);
     return dlg.exec() == 1;
 }
 
@@ -399,6 +414,7 @@ bool cWidgetUi::ShowSummary(const cSummary& summary)
     ShowAllNow();
     const cRunWindowSettings settings = RunWindowSettings();
     TSummaryDlg dlg(summary, settings.ProfileName, settings.ViewLog, Parts.MainForm);
+    CountDown(dlg, QDialog::Rejected);
     dlg.exec();
     return dlg.CountAsSuccess();
 }
@@ -413,6 +429,11 @@ int cWidgetUi::ShowMessageBox(const cMessageBox& box)
     auto form = box.DefaultButton ? CreateMessageDialogDefBtn(box.Caption, box.Text, box.Type,
                                                               box.DefaultButton, box.Buttons)
                                   : CreateMessageDialog(box.Caption, box.Text, box.Type, box.Buttons);
+    if (Unwatched && Unwatched()) {
+        // Nobody may be in front of it: what it says is on the standard error too.
+        Tell(box.Caption, WithUnattendedAnswer(box));
+        CountDown(*form, box.Preset);
+    }
     return DoMessageDlgPosHelp(std::move(form), box.HelpTopic, -1, -1, ShowHelpTopic);
 }
 

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+class QDialog;
 class QTimer;
 
 // The windows' side of the UI port: the main window's status labels, progress bar and tray item, the
@@ -52,6 +53,12 @@ public:
     // No window can be seen: no box or dialog opens, each question takes its preset answer (the one
     // it has with its message switched off) and its text goes to the standard error.
     void SetUnseen(bool unseen) { IsUnseen = unseen; }
+    // Whether a window that can be seen may still have nobody in front of it (muted on a desktop without
+    // a notification area): every question then counts down and takes its unattended answer.
+    void SetUnwatched(std::function<bool()> unwatched) { Unwatched = std::move(unwatched); }
+    // Called before the port lets the window system handle events: it may end the program first (the
+    // display is gone, and the window system would end it without a word).
+    void SetEventGuard(std::function<void()> guard) { EventGuard = std::move(guard); }
 
     void ProcessMessages() override;
     void ToggleHeartbeat() override;
@@ -125,4 +132,8 @@ private:
     qint64 LastShownMs = 0;
     qint64 LastServedMs = 0;
     std::unique_ptr<QTimer> ShowTimer; // shows what waits when the run pauses
+    std::function<void()> EventGuard;
+    std::function<bool()> Unwatched;
+    // Gives a modal window the countdown to its unattended answer when nobody may be watching.
+    void CountDown(QDialog& dialog, int answer) const;
 };

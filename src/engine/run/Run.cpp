@@ -68,6 +68,10 @@ void ReadSnapshotAndSearch(cRunState& state)
             ++RunCounters.Errors;
         } else {
             LogRun(QStringLiteral("SNAPSHOTREAD"), {name}, code);
+            if (cSnapshot::IsRunError(code)) {
+                TellReason(QStringLiteral("SNAPSHOTREAD"), {name}, code);
+                ++RunCounters.Errors;
+            }
         }
         state.SnapshotNotRead = code != 0;
         SetPhase(QString());
@@ -191,8 +195,31 @@ void SetHandleDirty(cHandleDirty handleDirty)
     HandleDirtyHook = std::move(handleDirty);
 }
 
+namespace {
+// The continue mode of the run in progress, for the end of a log cut short.
+std::uint8_t RunContinueMode = 0;
+} // namespace
+
+int CutRunShort(const QString& why)
+{
+    if (!RunLog)
+        return rsSuccess;
+    try {
+        LogRun(QStringLiteral("GENERALERROR"), {why});
+        LogRun(QStringLiteral("CANCELED"));
+        LogRun(QStringLiteral("SUMMARY"));
+        LogRun(QStringLiteral("EXIT"), {RunContinueMode});
+    } catch (const std::exception&) {
+        // What the log cannot take is on the standard error.
+    }
+    const int result = RunCounters.Errors > 0 ? rsErrors : rsCanceled;
+    EndRun();
+    return result;
+}
+
 int RunProfile(std::uint8_t continueMode, std::uint8_t reason, bool askSave)
 {
+    RunContinueMode = continueMode;
     const cRunDriveRoots driveRoots;
     SetPhase(QStringLiteral("Running profile"));
     Ui().SetInfo3Visible(true);
@@ -220,6 +247,10 @@ int RunProfile(std::uint8_t continueMode, std::uint8_t reason, bool askSave)
         BeginRunSoundNotes();
         RunSteps(state, askSave);
         if (Canceled) {
+            if (QuitPending)
+                LogRun(QStringLiteral("GENERALERROR"),
+                       {QStringLiteral("The program was asked to end (the end of the session or a signal): "
+                                       "the run is stopped")});
             LogRun(QStringLiteral("CANCELED"));
             result = rsCanceled;
         }

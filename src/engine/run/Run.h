@@ -37,6 +37,13 @@ enum cRunReason : std::uint8_t
 // The caller has set Running and made the run's directory lists.
 int RunProfile(std::uint8_t continueMode, std::uint8_t reason, bool askSave);
 
+// The program must end in the middle of a run (the display it runs on is gone): the log of the run in
+// progress gets the reason, "Canceled", the summary and its end, the key is wiped and the temporary
+// folder deleted. What was being written stays in the journal, so the next run copies it again.
+// Returns the result the run ends with (cancelled, or errors when some were counted); nothing is done
+// and rsSuccess returned when no run is in progress.
+int CutRunShort(const QString& why);
+
 // Counts the actions of every folder row's candidates (by the first category bit set).
 void CountFolderActions();
 // Some candidate is Forward or Backward and has its content to copy.

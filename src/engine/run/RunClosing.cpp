@@ -90,6 +90,10 @@ void ClosingSteps(cRunState& state)
             SetPhase(QStringLiteral("Writing snapshot"));
             const cErrorCode code = Snapshot->Write(name);
             LogRun(QStringLiteral("SNAPSHOTWRITTEN"), {name}, code);
+            if (cSnapshot::IsRunError(code)) {
+                TellReason(QStringLiteral("SNAPSHOTWRITTEN"), {name}, code);
+                ++RunCounters.Errors;
+            }
             written = code == 0;
             SetPhase(QString());
             p.SrcDirectories.Clear();

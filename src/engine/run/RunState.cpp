@@ -1,7 +1,10 @@
 #include "engine/run/RunState.h"
 
+#include "model/DisplayNames.h"
 #include "model/Global.h"
+#include "model/Log.h"
 #include "model/MessageCatalogue.h"
+#include "model/Messages.h"
 #include "model/RunModel.h"
 #include "model/Variables.h"
 #include "platform/Clock.h"
@@ -10,6 +13,10 @@
 
 #include <QLocale>
 #include <QThread>
+
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
 
 const std::array<QString, 3> RunPrivileges = {QStringLiteral("SeTakeOwnershipPrivilege"),
                                               QStringLiteral("SeBackupPrivilege"),
@@ -20,10 +27,34 @@ cMessageOptions RunMessageOptions()
     return MessageOptionsOf(Parameters);
 }
 
+namespace {
+// What stops a run or keeps it from doing part of its work, and is written to the log only: a
+// schedule reads the standard error, not the log, so it is told there as well. (What a box shows is
+// told by the user interface when nobody can see the box.)
+const QString ReasonsTold[] = {
+    QStringLiteral("JOURNALFAILED"),
+    QStringLiteral("JOURNALNOTREAD"),
+    QStringLiteral("SNAPSHOTNOTUSED"),
+    QStringLiteral("SNAPSHOTNOTAMENDED"),
+};
+} // namespace
+
 void LogRun(const QString& id, const cLogArgs& args, cErrorCode code)
 {
     if (RunLog)
         RunLog->Write(id, args, code);
+    if (std::find(std::begin(ReasonsTold), std::end(ReasonsTold), id) != std::end(ReasonsTold))
+        TellReason(id, args, code);
+}
+
+void TellReason(const QString& id, const cLogArgs& args, cErrorCode code)
+{
+    const QStringList lines = LogEntryText(id, args, code);
+    if (lines.isEmpty())
+        return;
+    std::fprintf(stderr, "%s: %s\n", qPrintable(ProfileCaption(Parameters.ProfileName)),
+                 qPrintable(DisplayText(lines.join(u'\n').trimmed())));
+    std::fflush(stderr);
 }
 
 cMessageArgs RunMessageArgs(const QString& id, cMessageArgs args)

@@ -31,6 +31,8 @@ extern const std::array<QString, 3> RunPrivileges;
 cMessageOptions RunMessageOptions();
 // Writes a log entry when the run has a log.
 void LogRun(const QString& id, const cLogArgs& args = {}, cErrorCode code = 0);
+// Writes a log entry's text to the standard error: the reason a run stopped or held part of its work.
+void TellReason(const QString& id, const cLogArgs& args = {}, cErrorCode code = 0);
 // The arguments of a message the run shows: a name check gets its second argument, so that it follows
 // its problem group like every other problem of a run.
 cMessageArgs RunMessageArgs(const QString& id, cMessageArgs args);

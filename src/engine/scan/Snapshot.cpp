@@ -278,6 +278,12 @@ QString cSnapshot::NotUsedBecause(cErrorCode code)
     }
 }
 
+bool cSnapshot::IsRunError(cErrorCode code)
+{
+    return code != 0 && code != ec::FileNotFound && code != ec::PathNotFound && code != ec::RequestAborted &&
+           NotUsedBecause(code).isEmpty();
+}
+
 cErrorCode cSnapshot::Read(const QString& fileName)
 {
     Ui().SetProgressPosition(0);

@@ -57,6 +57,10 @@ public:
     cErrorCode Read(const QString& fileName);
     // Why a snapshot that Read refused with the code is not used; empty for any other code.
     static QString NotUsedBecause(cErrorCode code);
+    // Whether a result of Read or Write is an error of the run: a snapshot that cannot be read or
+    // written leaves the next runs unable to pass deletions on. Only a snapshot not written yet (the
+    // profile's first run) is no error, and a write left out because the run was cancelled.
+    static bool IsRunError(cErrorCode code);
     // Scans both trees again in snapshot mode and writes the file; 0, an error code, 1235 when the run
     // was cancelled (the old file stays). A run in which a folder could not be listed writes nothing
     // and returns the code of that failure: a snapshot without that folder's names would turn its
