@@ -78,23 +78,37 @@ namespace {
 // Each name without the literal dots and blanks at its end.
 QString WithoutTrailingDots(const QString& modelName)
 {
+    // Few names end in a dot or a blank, so the text is copied only from the first that does; most
+    // paths go to DisplayText as they are.
+    const QStringView model(modelName);
+    const auto trimmed = [](QChar c) { return c == u'.' || c == u' '; };
+    const auto endsName = [&model](qsizetype i) { return i + 1 == model.size() || model[i + 1] == u'\\'; };
+    qsizetype at = 0;
+    while (at < model.size() && !(trimmed(model[at]) && endsName(at)))
+        ++at;
+    if (at == model.size())
+        return modelName;
     QString name;
     name.reserve(modelName.size());
-    qsizetype start = 0;
-    while (start <= modelName.size()) {
-        qsizetype end = modelName.indexOf(u'\\', start);
-        if (end < 0)
-            end = modelName.size();
-        const QStringView part = QStringView(modelName).mid(start, end - start);
-        qsizetype keep = part.size();
-        while (keep > 0 && (part[keep - 1] == u'.' || part[keep - 1] == u' '))
+    qsizetype start = 0; // of the name being looked at
+    qsizetype copied = 0;
+    for (qsizetype i = 0; i < model.size(); ++i) {
+        if (model[i] == u'\\') {
+            start = i + 1;
+            continue;
+        }
+        if (!(trimmed(model[i]) && endsName(i)))
+            continue;
+        qsizetype keep = i + 1;
+        while (keep > start && trimmed(model[keep - 1]))
             --keep;
         // "." and ".." and a name of blanks are no names the scan gives: shown as they are.
-        name += keep > 0 ? part.left(keep) : part;
-        if (end < modelName.size())
-            name += u'\\';
-        start = end + 1;
+        if (keep == start)
+            continue;
+        name += model.mid(copied, keep - copied);
+        copied = i + 1;
     }
+    name += model.mid(copied);
     return name;
 }
 } // namespace

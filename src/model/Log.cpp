@@ -17,6 +17,7 @@
 
 #include <QLocale>
 
+#include <chrono>
 #include <stdexcept>
 
 std::unique_ptr<cLog> RunLog;
@@ -24,6 +25,17 @@ std::unique_ptr<cLog> RunLog;
 namespace {
 
 cSystemVersionSource VersionSource;
+
+// How much of the log, and how long, routine lines may be held back before they go to the file.
+constexpr qsizetype HoldBackBytes = 64 * 1024;
+constexpr qint64 HoldBackMs = 1000;
+
+qint64 SteadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 // Now, rounded to the nearest whole second.
 QDateTime NowRounded()
@@ -154,7 +166,35 @@ void SetSystemVersionSource(cSystemVersionSource source)
 
 cLog::~cLog()
 {
+    try {
+        Flush();
+    } catch (const std::exception&) {
+        // Ending without the last lines is all that is left to do.
+    }
     Stream.reset();
+}
+
+void FlushRunLog()
+{
+    if (RunLog)
+        RunLog->Flush();
+}
+
+void FlushRunLogQuietly()
+{
+    try {
+        FlushRunLog();
+    } catch (const std::exception&) {
+    }
+}
+
+void FlushRunLogIfDue()
+{
+    try {
+        if (RunLog)
+            RunLog->FlushIfDue();
+    } catch (const std::exception&) {
+    }
 }
 
 void cLog::Open()
@@ -200,6 +240,8 @@ void cLog::Write(const QString& id, const cLogArgs& args, cErrorCode errorCode)
         return;
 
     QStringList lines;
+    // The lines of a routine entry about files are made of texts already shown as the user reads them.
+    bool shown = false;
     if (entry) {
         switch (entry->Shape) {
         case cLogShape::Init:
@@ -217,16 +259,48 @@ void cLog::Write(const QString& id, const cLogArgs& args, cErrorCode errorCode)
         }
         default:
             lines = LogEntryLines(*entry, args, errorCode, EntryContext());
+            shown = entry->Routine && !entry->ErrorLine && entry->Shape != cLogShape::Text &&
+                    entry->Shape != cLogShape::Snapshot;
             break;
         }
     }
     if (log.lStamp && id != u"INIT" && id != u"EXIT")
-        lines.prepend(TimeLine());
-    WriteLines(lines);
+        lines.prepend(shown ? DisplayText(TimeLine()) : TimeLine());
+    WriteLines(lines, entry && entry->Routine, shown);
+}
+
+void cLog::Flush()
+{
+    if (Pending.isEmpty())
+        return;
+    if (!Stream) {
+        Pending.truncate(0);
+        return;
+    }
+    const qint64 written = Stream->write(Pending);
+    const qsizetype size = Pending.size();
+    Pending.truncate(0); // its room stays for the next lines
+    if (written != size)
+        throw std::runtime_error(QStringLiteral("Error writing %1: %2")
+                                     .arg(Parameters.Log.lThisFileName, Stream->errorString())
+                                     .toStdString());
+}
+
+void cLog::FlushIfDue()
+{
+    if (!Pending.isEmpty() && SteadyMs() - PendingSince >= HoldBackMs)
+        Flush();
 }
 
 void cLog::Close()
 {
+    // The file goes even when its last lines cannot be written.
+    try {
+        Flush();
+    } catch (...) {
+        Stream.reset();
+        throw;
+    }
     Stream.reset();
 }
 
@@ -273,16 +347,16 @@ QStringList cLog::ExitLines(std::uint8_t continueMode) const
     return lines;
 }
 
-void cLog::WriteLines(const QStringList& lines)
+void cLog::WriteLines(const QStringList& lines, bool holdBack, bool shown)
 {
     if (!Stream || lines.isEmpty())
         return;
-    QByteArray bytes;
+    const qint64 now = SteadyMs();
+    if (Pending.isEmpty())
+        PendingSince = now;
     // Each line stays one line, whatever a text in it held (a profile's name, a system's message).
     for (const QString& line : lines)
-        bytes += Utf16LeLine(DisplayText(line));
-    if (Stream->write(bytes) != bytes.size())
-        throw std::runtime_error(QStringLiteral("Error writing %1: %2")
-                                     .arg(Parameters.Log.lThisFileName, Stream->errorString())
-                                     .toStdString());
+        AppendUtf16LeLine(shown ? line : DisplayText(line), Pending);
+    if (!holdBack || Pending.size() >= HoldBackBytes || now - PendingSince >= HoldBackMs)
+        Flush();
 }

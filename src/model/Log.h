@@ -109,8 +109,17 @@ public:
     // Writes one entry. Nothing when the log is not available; routine entries are left out when the
     // log settings say so. Throws std::invalid_argument when an argument the identifier reads is
     // missing or of another kind, and std::runtime_error when the file cannot be written.
+    // The lines of routine entries (a file copied, deleted ...) are held back and written in larger
+    // pieces: when 64 KiB have gathered, at the next entry a second after the first was held, with any
+    // other entry (a failure or warning goes to the file at once, with what came before it), on Flush
+    // and on Close.
     void Write(const QString& id, const cLogArgs& args = {}, cErrorCode errorCode = 0);
-    // Closes the file.
+    // Writes what the log holds back to the file (see Write). Throws std::runtime_error when the file
+    // cannot be written.
+    void Flush();
+    // The same, only when the oldest line held back waits longer than it may.
+    void FlushIfDue();
+    // Writes what is held back and closes the file.
     void Close();
     // Trims the file to the limit of the log settings (runs, megabytes or days); false when a failure
     // was reported. A failure leaves the file as it was.
@@ -122,13 +131,28 @@ public:
 private:
     QStringList InitLines(std::uint8_t reason);
     QStringList ExitLines(std::uint8_t continueMode) const;
-    void WriteLines(const QStringList& lines);
+    // HoldBack: the lines may wait (see Write); Shown: they are already as the user reads them.
+    void WriteLines(const QStringList& lines, bool holdBack, bool shown);
 
     std::unique_ptr<QFile> Stream;
+    // Lines not written yet, and since when (a steady clock's milliseconds) the first of them waits.
+    QByteArray Pending;
+    qint64 PendingSince = 0;
 };
 
 // The log of the current run; null between runs.
 extern std::unique_ptr<cLog> RunLog;
+
+// Writes what the run's log holds back to its file, when a run is on: before a question is shown, and
+// whenever the run makes its work so far durable (the journal of writes in progress starts a batch),
+// so that a kill loses no more of the log than of that work. Throws as cLog::Flush does.
+void FlushRunLog();
+// FlushRunLog where a failure to write the log must not stop what follows (a question to show, a copy
+// under way): the lines held back are given up, and the next entry that cannot wait meets the failure.
+void FlushRunLogQuietly();
+// FlushRunLogQuietly, only when the oldest line held back waits longer than it may: cheap enough for
+// each block of a copy, so that a long copy does not keep the lines before it from the file.
+void FlushRunLogIfDue();
 
 // The run log file name as the log settings give it: "%LOGFILE%" removed, variables expanded when
 // expand is set, and the date added when a file per day is wanted.

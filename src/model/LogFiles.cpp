@@ -24,11 +24,18 @@ bool IsLineBreak(char16_t c)
 
 QByteArray Utf16LeLine(const QString& line)
 {
-    static constexpr char16_t LineEnd[] = {u'\r', u'\n'};
-    QByteArray bytes((line.size() + 2) * 2, Qt::Uninitialized);
-    qToLittleEndian<char16_t>(line.utf16(), line.size(), bytes.data());
-    qToLittleEndian<char16_t>(LineEnd, 2, bytes.data() + line.size() * 2);
+    QByteArray bytes;
+    AppendUtf16LeLine(line, bytes);
     return bytes;
+}
+
+void AppendUtf16LeLine(const QString& line, QByteArray& bytes)
+{
+    static constexpr char16_t LineEnd[] = {u'\r', u'\n'};
+    const qsizetype at = bytes.size();
+    bytes.resize(at + (line.size() + 2) * 2);
+    qToLittleEndian<char16_t>(line.utf16(), line.size(), bytes.data() + at);
+    qToLittleEndian<char16_t>(LineEnd, 2, bytes.data() + at + line.size() * 2);
 }
 
 cErrorCode OpenLogFile(const QString& fileName, bool append, std::unique_ptr<QFile>& stream)

@@ -19,6 +19,8 @@ inline const QByteArray Utf16LeBom("\xFF\xFE", 2);
 
 // The UTF-16 little-endian units of a line followed by CR and LF.
 QByteArray Utf16LeLine(const QString& line);
+// The same, added at the end of Bytes.
+void AppendUtf16LeLine(const QString& line, QByteArray& bytes);
 
 // Opens the log file (a name in the program's form) for this run: appended to when append is set and
 // the file exists, else started anew; a new or empty file begins with the byte order mark. Folders are

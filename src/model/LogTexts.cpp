@@ -348,15 +348,22 @@ QString FillTemplate(const QString& tmpl, const QStringList& values)
     return result;
 }
 
+void AppendBlanks(QString& line, qsizetype count)
+{
+    static const QString Blanks(256, u' ');
+    for (; count > 0; count -= Blanks.size())
+        line += QStringView(Blanks).left(std::min(count, Blanks.size()));
+}
+
 // Text padded with blanks to width, on the right (left-justified) or on the left; never cut.
 void AppendPadded(QString& line, const QString& text, qsizetype width, bool right)
 {
     const qsizetype blanks = std::max<qsizetype>(0, width - text.size());
     if (right)
-        line.resize(line.size() + blanks, u' ');
+        AppendBlanks(line, blanks);
     line += text;
     if (!right)
-        line.resize(line.size() + blanks, u' ');
+        AppendBlanks(line, blanks);
 }
 
 // The line of a file: label, name, size, date and time in their columns. Made in one buffer: the
@@ -364,14 +371,15 @@ void AppendPadded(QString& line, const QString& text, qsizetype width, bool righ
 QString FileLine(const QString& label, const QString& name, const QString& size, const QString& date,
                  const QString& time, int abridge)
 {
-    const QString shown = Abridged(name, abridge);
+    QString shown = name;
+    AbridgeMiddle(abridge, shown);
     QString line;
-    line.reserve(2 + std::max<qsizetype>(39, label.size()) + 1 + shown.size() + 2 + 14 + 2 + 15 + 2 + 12 +
-                 size.size() + date.size() + time.size());
+    line.reserve(2 + std::max<qsizetype>(39, label.size()) + 1 + std::max<qsizetype>(abridge, shown.size()) + 2 +
+                 14 + 2 + 15 + 2 + 12 + size.size() + date.size() + time.size());
     line += QStringLiteral("  ");
     AppendPadded(line, label, 39, false);
     line += u' ';
-    line += shown;
+    AppendPadded(line, shown, abridge, false);
     line += QStringLiteral("  ");
     AppendPadded(line, size, 14, true);
     line += QStringLiteral("  ");

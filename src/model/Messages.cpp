@@ -4,6 +4,7 @@
 
 #include "model/DisplayNames.h"
 #include "model/HelpTopics.h"
+#include "model/Log.h"
 #include "model/MessageCatalogue.h"
 #include "model/RunModel.h"
 #include "model/Times.h"
@@ -145,12 +146,14 @@ int ShowRunBox(cMessageBox& box, const QString& profileName)
 
 namespace {
 // While a catalogue message is handled, the tray's Cancel item is disabled and the progress window
-// stops counting time; both come back when the message is done, also after an exception.
+// stops counting time; both come back when the message is done, also after an exception. The run's log
+// is on the disk first: a program ended while a question waits keeps every line before it.
 class cQuestionScope
 {
 public:
     cQuestionScope()
     {
+        FlushRunLogQuietly();
         Ui().SetTrayCancelEnabled(false);
         Ui().SetCopyTimerBlocked(true);
     }

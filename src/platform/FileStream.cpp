@@ -513,10 +513,10 @@ namespace {
 // lstat relative to the path's folder; false with errno set (0 when the folder could not be reached,
 // its code in Folder). A root of the scope, or a folder above one, is looked at through a link: it is
 // the folder the user named.
-bool StatAt(const QString& nativePath, struct stat& st, cErrorCode& folder)
+bool StatAt(const QString& nativePath, struct stat& st, cErrorCode& folder, cFolderUse use = cFolderUse::Change)
 {
     cPathAt at;
-    folder = ResolvePathAt(nativePath, at);
+    folder = ResolvePathAt(nativePath, at, use);
     if (folder != ec::Success) {
         errno = 0;
         return false;
@@ -532,7 +532,8 @@ int PermissionsOf(const QString& nativePath)
     {
     };
     cErrorCode folder = 0;
-    if (!StatAt(nativePath, st, folder) || S_ISLNK(st.st_mode))
+    // Only looked at: the folder serves as it was opened (see cFolderUse::Read).
+    if (!StatAt(nativePath, st, folder, cFolderUse::Read) || S_ISLNK(st.st_mode))
         return -1;
     return int(st.st_mode & 07777);
 }

@@ -137,6 +137,25 @@ QString UsableNativeName(QStringView modelName)
     return native;
 }
 
+bool AppendUsableNativeName(QStringView modelName, QString& out)
+{
+    const auto special = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u == u'\\' || u == u'/' || u == 0 || IsPrivateRange(u);
+    };
+    if (!modelName.isEmpty() && !IsTrailingChar(modelName.back().unicode()) &&
+        std::none_of(modelName.begin(), modelName.end(), special)) {
+        // Neither "." nor "..", which end in a dot.
+        out += modelName;
+        return true;
+    }
+    const QString native = UsableNativeName(modelName);
+    if (native.isEmpty())
+        return false;
+    out += native;
+    return true;
+}
+
 bool IsUsableModelName(QStringView modelName)
 {
     return !UsableNativeName(modelName).isEmpty();

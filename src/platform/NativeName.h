@@ -42,6 +42,9 @@ bool IsUsableModelName(QStringView modelName);
 
 // ModelNameToNative of a usable name (see IsUsableModelName); empty for any other.
 QString UsableNativeName(QStringView modelName);
+// The same, added at the end of Out; false (Out unchanged) for a name that is not usable. A plain name
+// is copied once, with no text of its own on the way.
+bool AppendUsableNativeName(QStringView modelName, QString& out);
 
 // A native path (or name) held as text, as the system takes it: UTF-8, with each of U+F080..U+F0FF the
 // byte it carries. Use it in place of QFile::encodeName for every path that may hold a listed name.

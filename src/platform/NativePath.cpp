@@ -91,6 +91,27 @@ QString Fail(cErrorCode* error, cErrorCode code)
 // for a trailing separator; false for a name the file system cannot take.
 bool NativeNames(QStringView rest, QString& tail)
 {
+    // Most paths hold no "." or ".." to resolve: their names are taken one by one as they come.
+    tail.clear();
+    qsizetype start = 0;
+    bool plain = true;
+    for (qsizetype i = 0; i <= rest.size() && plain; ++i) {
+        if (i < rest.size() && !IsSeparator(rest[i]))
+            continue;
+        const QStringView name = rest.mid(start, i - start);
+        start = i + 1;
+        if (name.isEmpty())
+            continue;
+        // A name to resolve, or one that is no name (which a later ".." may take away): the slow way.
+        tail += u'/';
+        if (name == u"." || name == u".." || !AppendUsableNativeName(name, tail))
+            plain = false;
+    }
+    if (plain) {
+        if (!tail.isEmpty() && IsSeparator(rest.back()))
+            tail += u'/';
+        return true;
+    }
     bool trailing = false;
     const QStringList names = ResolveDots(SplitNames(rest, trailing));
     tail.clear();
@@ -151,27 +172,41 @@ const cKnownFolder& FolderNames(QStringView folder)
     return f;
 }
 
-// NativeNames, with the folder part taken from KnownFolders.
-bool NativeTail(QStringView rest, QString& tail)
+// NativeNames, with the folder part taken from KnownFolders, added at the end of Out.
+bool AppendNativeTail(QStringView rest, QString& out)
 {
     qsizetype slash = rest.size() - 1;
     while (slash >= 0 && !IsSeparator(rest[slash]))
         --slash;
     const QStringView name = rest.mid(slash + 1);
     // A trailing separator, "." and ".." change the folder part itself.
-    if (slash < 0 || name.isEmpty() || name == u"." || name == u"..")
-        return NativeNames(rest, tail);
+    if (slash < 0 || name.isEmpty() || name == u"." || name == u"..") {
+        QString tail;
+        if (!NativeNames(rest, tail))
+            return false;
+        out += tail;
+        return true;
+    }
     const cKnownFolder& folder = FolderNames(rest.left(slash + 1));
     if (!folder.Usable)
         return false;
-    const QString native = UsableNativeName(name);
-    if (native.isEmpty())
-        return false;
-    tail.reserve(folder.Native.size() + 1 + native.size());
-    tail = folder.Native;
-    tail += u'/';
-    tail += native;
-    return true;
+    const qsizetype at = out.size();
+    out += folder.Native;
+    out += u'/';
+    if (AppendUsableNativeName(name, out))
+        return true;
+    out.truncate(at);
+    return false;
+}
+
+// The drive part of a path as SplitDrive gives it, kept for the next path of the same drive letter, so
+// that the paths of one run share one text.
+const QString& LetterDrive(QStringView letter)
+{
+    thread_local QString last;
+    if (last.size() != 2 || last[0] != letter[0] || last[1] != letter[1])
+        last = letter.toString();
+    return last;
 }
 
 } // namespace
@@ -181,23 +216,27 @@ QString ToNativePath(const QString& modelPath, cErrorCode* error)
     QString path = modelPath;
     QString drive;
     qsizetype restStart = 0;
-    if (!SplitDrive(path, drive, restStart))
+    if (path.size() >= 2 && path[1] == u':' && path[0].unicode() < 128 && path[0].isLetter()) {
+        drive = LetterDrive(QStringView(path).left(2));
+        restStart = 2;
+    } else if (!SplitDrive(path, drive, restStart)) {
         return Fail(error, ec::BadPathName);
-    cErrorCode code = ec::Success;
-    QString native = DriveTable().Root(drive, &code);
-    if (native.isEmpty())
-        return Fail(error, code);
-    QString tail;
-    if (!NativeTail(QStringView(path).mid(restStart), tail))
-        return Fail(error, ec::InvalidName);
-    if (!tail.isEmpty()) {
-        if (native.endsWith(u'/'))
-            native.chop(1);
-        native += tail;
     }
+    cErrorCode code = ec::Success;
+    const QString root = DriveTable().Root(drive, &code);
+    if (root.isEmpty())
+        return Fail(error, code);
+    // The whole path made in one text: the drive's root without its "/", then the names.
+    const qsizetype base = root.endsWith(u'/') ? root.size() - 1 : root.size();
+    QString native;
+    native.reserve(base + path.size() - restStart + 1);
+    native.append(QStringView(root).left(base));
+    if (!AppendNativeTail(QStringView(path).mid(restStart), native))
+        return Fail(error, ec::InvalidName);
     if (error)
         *error = ec::Success;
-    return native;
+    // Nothing below the drive: its root as it is.
+    return native.size() == base ? root : native;
 }
 
 QString FromNativePath(const QString& nativePath, bool* exact)

@@ -328,6 +328,27 @@ TEST(TransferFile, ProgressAndCancelComeOncePerBlock)
     EXPECT_FALSE(tree.Exists("target")) << "the partly written target is removed";
 }
 
+// A plain copy stops at the size the source had when it was opened: a source that grew or shrank while
+// it was read is still an error, in place (the target stays, for the journal to list) and with safe copy
+// (nothing reaches the target).
+TEST(TransferFile, ASourceThatGrowsOrShrinksWhileItIsCopiedIsAnError)
+{
+    for (const std::int64_t change : {std::int64_t(5000), std::int64_t(-5000)}) {
+        for (const bool safeCopy : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "change " << change << ", safe copy " << safeCopy);
+            TempTree tree;
+            const QString source = tree.FileOfSize("source", 20000);
+            cTransferHooks hooks;
+            hooks.Progress = [&](std::int64_t, std::int64_t) { ::truncate(QFile::encodeName(source), 20000 + change); };
+            std::int64_t size = 0;
+            EXPECT_EQ(Transfer(source, tree.Path("target"), size, ZlibNone, AesNone, safeCopy, true, hooks),
+                      ecSourceChanged);
+            EXPECT_EQ(tree.Exists("target"), !safeCopy);
+            EXPECT_EQ(Entries(tree), safeCopy ? QStringList{"source"} : QStringList({"source", "target"}));
+        }
+    }
+}
+
 // --- Safe copy ----------------------------------------------------------------------------------------
 
 TEST(TransferSafeCopy, ReplacesTheTargetAndLeavesNothingElse)

@@ -18,6 +18,8 @@ TEST(DisplayName, NamesShowAsTheyAreOnDisk)
     // A folder row keeps its backslashes; "." and ".." are no names the scan gives.
     EXPECT_EQ(DisplayName(QStringLiteral("\\Data\\x\uF02E\\")), QStringLiteral("\\Data\\x.\\"));
     EXPECT_EQ(DisplayName(QStringLiteral("..")), QStringLiteral(".."));
+    // Several levels that lose their ends, and dots inside names that stay.
+    EXPECT_EQ(DisplayName(QStringLiteral("C:\\x.\\a.b\\y . \\..\\z.")), QStringLiteral("C:\\x\\a.b\\y\\..\\z"));
 }
 
 // A line of text keeps its own dots and blanks; only the characters names carry change, and a name

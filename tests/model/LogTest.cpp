@@ -1,6 +1,7 @@
 #include "LogTestFixture.h"
 
 #include "model/ErrorText.h"
+#include "model/Messages.h"
 #include "platform/LockedFile.h"
 
 #include <QDir>
@@ -68,6 +69,44 @@ TEST_F(LogTest, GoldenBlockOfASmallRun)
     EXPECT_EQ(expected[1].size(), 149);
     EXPECT_EQ(expected.last().size(), 149);
     Q_UNUSED(profile);
+}
+
+// The lines of routine entries are written in larger pieces; a program ended at any of these points
+// still has every line before it in the file: the next entry that is not routine (an error), a flush
+// (the journal's batch), a question, the end of the log, and the log freed without being closed.
+TEST_F(LogTest, RoutineLinesAreInTheFileAtEveryPointAKillMayFollow)
+{
+    const auto copied = [] {
+        RunLog->Write("FILECOPIEDFORWARD", {"\\a.txt", "1", "12/12/25", "6:30:00 PM", "\\b\\a.txt", "1",
+                                            "12/12/25", "6:30:00 PM"});
+    };
+    const struct
+    {
+        const char* Name;
+        std::function<void()> Point;
+        bool QuestionSees = false;
+    } Points[] = {
+        {"error", [] { RunLog->Write("ERROR", {"\\c.txt", "", "", "", "\\d.txt", "", "", ""}, 5); }},
+        {"flush", [] { FlushRunLog(); }},
+        {"question", [] { ShowMessageById(MessageOptionsOf(Parameters), QStringLiteral("NOLOGSPECIFIED")); },
+         true},
+        {"close", [] { RunLog->Close(); }},
+        {"freed", [] { RunLog.reset(); }},
+    };
+    for (const auto& point : Points) {
+        SCOPED_TRACE(point.Name);
+        OpenLog();
+        copied();
+        QStringList seen;
+        if (point.QuestionSees)
+            Ui.At("ShowMessageBox:NOLOGSPECIFIED", [&] { seen = LogLines(); });
+        point.Point();
+        const QStringList lines = point.QuestionSees ? seen : LogLines();
+        ASSERT_GE(lines.size(), 2);
+        EXPECT_TRUE(lines[0].startsWith("  File copied forward:"));
+        EXPECT_TRUE(lines[1].contains("to:"));
+        RunLog.reset();
+    }
 }
 
 TEST_F(LogTest, BatchRunNamesTheBatchAndTheContinueCondition)

@@ -145,6 +145,7 @@ TEST_F(NativePathTest, ToNative)
         {"D:x.txt", "/home/x.txt"},
         {"E:/a//b\\.\\c", "/media/ann/STICK/a/b/c"},
         {"E:\\a\\..\\..\\..\\b", "/media/ann/STICK/b"},
+        {"D:\\a\\ \\..\\b\\", "/home/a/b/"},
         {"D:\\README.", "/home/README"},
         {"\\\\nas\\photos\\x\\y.txt", "/mnt/nas/x/y.txt"},
         {"\\\\NAS\\PHOTOS", "/mnt/nas"},

@@ -2,6 +2,7 @@
 #include "engine/run/RunPhases.h"
 #include "model/ErrorText.h"
 #include "model/Global.h"
+#include "model/Log.h"
 #include "model/RunModel.h"
 
 namespace {
@@ -64,6 +65,7 @@ void AnswerFailure(int i, const cPairTexts& pair, cWorkMode mode, cErrorCode cod
 
 int ShowInterruption(const cPairTexts& pair, cWorkMode mode, cErrorCode code)
 {
+    FlushRunLogQuietly();
     Ui().SetTrayCancelEnabled(false);
     cInterruption interruption;
     interruption.WorkMode = mode;

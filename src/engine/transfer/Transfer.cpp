@@ -3,6 +3,7 @@
 #include "engine/paths/TransferPaths.h"
 #include "model/FileServices.h"
 #include "model/Global.h"
+#include "model/Log.h"
 #include "model/RunModel.h"
 #include "model/Ui.h"
 
@@ -13,7 +14,10 @@ cTransferHooks RunHooks(bool showProgress)
     cTransferHooks hooks;
     if (showProgress)
         hooks.Progress = [](std::int64_t block, std::int64_t total) { Ui().ShowCopyProgress(total, block); };
-    hooks.ProcessMessages = [] { Ui().ProcessMessages(); };
+    hooks.ProcessMessages = [] {
+        FlushRunLogIfDue();
+        Ui().ProcessMessages();
+    };
     hooks.Stopped = [] { return Canceled.load() || Interrupted.load(); };
     return hooks;
 }

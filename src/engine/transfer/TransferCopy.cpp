@@ -129,12 +129,14 @@ std::uint8_t* BlockBuffer()
 }
 
 // One block through the chain: Read bytes taken from the reading end, Written given to the writing end.
-void MoveBlock(cChain& c, std::uint8_t*& buffer, bool& copyRange, std::int64_t& read, std::int64_t& written)
+// Count: the most to move; 0 asks the kernel for nothing (see CopyBlocks).
+void MoveBlock(cChain& c, std::uint8_t*& buffer, bool& copyRange, std::int64_t count, std::int64_t& read,
+               std::int64_t& written)
 {
     read = written = 0;
     if (copyRange) {
         bool unsupported = false;
-        if (const cErrorCode code = c.Out->File().CopyFrom(c.In->File(), CopyBlockSize, read, unsupported))
+        if (const cErrorCode code = c.Out->File().CopyFrom(c.In->File(), count, read, unsupported))
             throw EStreamError("Stream write error", code);
         written = read;
         if (!unsupported)
@@ -156,9 +158,16 @@ cErrorCode CopyBlocks(cChain& c, std::int64_t& totalRead, bool showProgress, con
     std::uint8_t* buffer = nullptr;
     bool copyRange = c.Plain;
     std::int64_t totalWritten = 0;
+    // A plain copy that has the size the source had when it was opened does not ask the kernel once more
+    // for the end: its last request asks for nothing (what a failing read would meet, the fault seam of
+    // the tests included, it still meets). A source that grew or shrank meanwhile no longer has that size
+    // or time, which the caller's check after the copy finds (ChangedSinceOpen). An empty file, or one
+    // whose size says nothing, is read to its end.
+    const std::int64_t openedSize = c.Plain ? c.In->File().SizeAtOpen() : 0;
     for (;;) {
         std::int64_t read = 0, written = 0;
-        MoveBlock(c, buffer, copyRange, read, written);
+        const bool complete = copyRange && openedSize > 0 && totalRead == openedSize;
+        MoveBlock(c, buffer, copyRange, complete ? 0 : CopyBlockSize, read, written);
         if (read == 0)
             return ec::Success;
         totalRead += read;
@@ -406,20 +415,23 @@ cErrorCode OpenWriteFile(const QString& target, bool safeCopy, const cFileStream
         return ec::Success;
     }
     const QString dir = DirectoryOf(target);
-    cPathKind kind = cPathKind::Missing;
-    const cErrorCode seen = PathKindOf(dir, kind);
-    if (kind != cPathKind::Directory) {
+    // Only a failure asks why: the folder is looked at after the temporary file could not be made.
+    const auto failed = [&dir](cErrorCode code) {
+        cPathKind kind = cPathKind::Missing;
+        const cErrorCode seen = PathKindOf(dir, kind);
+        if (kind == cPathKind::Directory)
+            return ecSafeCopyTemp | code;
         // A folder that is not there is a bad path; one that cannot be looked at says why.
         const bool missing = seen == ec::Success || seen == ec::FileNotFound || seen == ec::PathNotFound;
         return ecSafeCopyTemp | (missing ? ec::BadPathName : seen);
-    }
+    };
     cErrorCode code = ec::Success;
     if (hooks.TemporaryName) {
         // The name is in the run's journal before the file is made; a name taken meanwhile by another
         // file is given up for a new one, recorded in turn.
         for (int attempt = 0; attempt < 100; ++attempt) {
             if ((code = hooks.TemporaryName(write.Path)) != ec::Success)
-                break;
+                return ecSafeCopyTemp | code;
             code = cFileStream::Create(write.Path, cCreateMode::CreateNew, file, permissions);
             if (code != ec::FileExists)
                 break;
@@ -428,7 +440,7 @@ cErrorCode OpenWriteFile(const QString& target, bool safeCopy, const cFileStream
         code = CreateUniqueFile(dir, SafeCopyPrefix, SafeCopySuffix, write.Path, file, permissions);
     }
     if (code != ec::Success)
-        return ecSafeCopyTemp | code;
+        return failed(code);
     write.Created = write.Temporary = true;
     return ec::Success;
 }
