@@ -302,7 +302,11 @@ void cRunControl::Go(std::uint8_t reason)
 {
     cParameters& p = Parameters;
     // A Go that is still asking whether to save is not started a second time from inside its question.
-    if (Window.Configuring() > 0 || QuitPending || Starting)
+    if (QuitPending) {
+        RefusedForQuit = true;
+        return;
+    }
+    if (Window.Configuring() > 0 || Starting)
         return;
     // With no file open (a failed read leaves the previous profile's settings behind) there is
     // nothing to run; the tray's Go is reachable even then.
@@ -393,6 +397,17 @@ void cRunControl::Go(std::uint8_t reason)
     Window.UpdateTopTwelve();
     ProcessMessages();
     Window.SetGoPressed(false);
+}
+
+int cRunControl::EndBeforeRun(int signalNumber, bool runAwaited)
+{
+    if (RunsDone > 0 || !(runAwaited || RefusedForQuit))
+        return rsSuccess;
+    std::fprintf(stderr, "%s: Signal %d asks the program to end before the run it was started for: the run "
+                         "is cancelled.\n",
+                 qPrintable(ProgramTitle), signalNumber);
+    std::fflush(stderr);
+    return rsCanceled;
 }
 
 bool cRunControl::CanClose(bool runOnShutdown)

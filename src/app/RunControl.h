@@ -88,6 +88,11 @@ public:
     // refused the close, until that run has ended. Any other refusal releases the block at once, so
     // that a refused close does not keep the system from shutting down later.
     bool CanClose(bool runOnShutdown);
+    // The exit code of a program asked to end (by the signal given) and ended without a run going on:
+    // when it was still waiting for the run it was started for (RunAwaited: the run after opening or a
+    // schedule's), or refused that run because it was ending, the run counts as cancelled, and the
+    // standard error says so; 0 otherwise.
+    int EndBeforeRun(int signalNumber, bool runAwaited);
 
     // Go is preparing a run that has not begun yet (Running is still clear): it may be asking whether
     // to save. The automation waits for this as for a run, so that no trigger starts a second one.
@@ -118,4 +123,6 @@ private:
     cRunDriver Driver;
     // A run-finished window was shown by the last run.
     bool FinishedWindowShown = false;
+    // Go was refused because the program is ending.
+    bool RefusedForQuit = false;
 };

@@ -74,19 +74,24 @@ void ReadWindowPositions()
 
 void WriteWindowPositions()
 {
+    // One save for all windows, and none when nothing moved: a large settings file costs every save.
+    IniFile.BeginUpdate();
     for (const cIniMode mode : WindowModes)
         Parameters.WriteIni(mode);
+    IniFile.EndUpdate(); // a failed save keeps the file as it was, as each window's write would
 }
 
 void ShutDownSettings()
 {
     cParameters& p = Parameters;
+    IniFile.BeginUpdate();
     p.WriteIni(imProgramm);
     p.WriteIni(imOldFiles);
     p.WriteIni(imTopTwelve);
     IniFile.WriteString(ProgramSection, LastFileKey, p.Programm.pLastFile);
     IniFile.WriteInteger(UseSection, RunsKey, p.Runs);
     WriteDriveLetters();
+    IniFile.EndUpdate();
     IniFile.Close();
 
     DeleteTempDirectory();

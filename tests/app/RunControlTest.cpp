@@ -376,6 +376,44 @@ TEST_F(RunControl, QuitRequestBetweenEntriesEndsAsCancelledAndNamesWhatDidNotRun
     QuitPending = false;
 }
 
+// Asked to end before the run it was started for (the run after opening, a schedule's) has begun, or
+// after refusing it for that, the program ends as cancelled and says so; after a run, or with no run
+// to come, it ends as it would.
+TEST_F(RunControl, QuitRequestBeforeTheAwaitedRunEndsAsCancelled)
+{
+    ASSERT_TRUE(p.Read(WriteProfile(QStringLiteral("A.nrp"))));
+    struct cCase
+    {
+        const char* Name;
+        bool Awaited;
+        bool GoAfterQuit; // the run's timer fired while the program was ending
+        bool RanBefore;
+        int ExitCode;
+    };
+    for (const cCase& c : {cCase{"awaited", true, false, false, rsCanceled},
+                           cCase{"refused", false, true, false, rsCanceled},
+                           cCase{"none to come", false, false, false, rsSuccess},
+                           cCase{"after a run", true, false, true, rsSuccess}}) {
+        SCOPED_TRACE(c.Name);
+        cRunControl control(Host, Runs.Driver());
+        Runs.Ran.clear();
+        if (c.RanBefore)
+            control.Go(rrAfterOpening);
+        QuitPending = true;
+        if (c.GoAfterQuit)
+            control.Go(rrAfterOpening);
+        ::testing::internal::CaptureStderr();
+        const int code = control.EndBeforeRun(15, c.Awaited);
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        QuitPending = false;
+        EXPECT_EQ(code, c.ExitCode);
+        EXPECT_EQ(Runs.Ran.size(), c.RanBefore ? 1 : 0);
+        EXPECT_EQ(err.find("before the run it was started for: the run is cancelled") != std::string::npos,
+                  c.ExitCode == rsCanceled)
+            << err;
+    }
+}
+
 TEST_F(RunControl, BatchOverridesApplyToEachProfile)
 {
     WriteProfile(QStringLiteral("A.nrp"), [](cParameters& q) {

@@ -33,6 +33,7 @@ protected:
     }
     void TearDown() override
     {
+        SetSaveFaultHook({});
         IniFile.Close();
         SetStandardFolders(nullptr);
         SetProgramInvocation(QString(), {});
@@ -282,6 +283,50 @@ TEST_F(StartupOnTemporaryHome, AnUnchangedSettingsFileIsNotRewritten)
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
     EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+}
+
+// Start-up and exit save the settings file once for the windows and once for the rest, however many
+// keys were missing, and not at all the next time; a save that fails keeps the file as it was.
+TEST_F(StartupOnTemporaryHome, MissingKeysAreSavedOnceAndAFailedSaveKeepsTheFile)
+{
+    const QString file = Home.File(QStringLiteral("data/Halmek Development/Nerolt7.ini"),
+                                   Utf16LeLines({QStringLiteral("[Use]"), QStringLiteral("Runs=7")}));
+    int saves = 0;
+    SetSaveFaultHook([&](const QString&) {
+        ++saves;
+        return ec::Success;
+    });
+    Start({QStringLiteral("/mute")});
+    EXPECT_EQ(saves, 0);
+    ShutDown();
+    EXPECT_EQ(saves, 2);
+    cIniFile written(IniPath());
+    EXPECT_TRUE(written.SectionExists(QStringLiteral("Mail Comm Window")));
+    EXPECT_TRUE(written.SectionExists(QStringLiteral("Top Twelve")));
+    written.Close();
+
+    saves = 0;
+    Start({QStringLiteral("/mute")});
+    ShutDown();
+    EXPECT_EQ(saves, 0);
+
+    // A change that cannot be saved leaves the old file whole.
+    QFile read(file);
+    ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+    const QByteArray before = read.readAll();
+    read.close();
+    SetSaveFaultHook([&](const QString&) {
+        ++saves;
+        return ec::AccessDenied;
+    });
+    Start({QStringLiteral("/mute")});
+    Parameters.Runs = 99;
+    Parameters.MainPos.Left = 5;
+    ShutDown();
+    SetSaveFaultHook({});
+    EXPECT_EQ(saves, 2);
+    ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+    EXPECT_EQ(read.readAll(), before);
 }
 
 // Bytes that cannot begin a settings file are known from the first block: a file far past the reader's

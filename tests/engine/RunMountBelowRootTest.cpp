@@ -340,6 +340,7 @@ TEST_P(RunReplacedVolume, IsHeldWhileItHoldsNothing)
         EXPECT_TRUE(Ui.BoxIds().contains("FOLDERSHELD")); // told on the standard error
         if (row.Lookup) {
             EXPECT_EQ(Home.Read("Test.nrp.lst"), snapshot);
+            EXPECT_TRUE(log.contains("not written: the folder " + folder + " was held: it holds no file"));
         }
     }
     Ui.NoWindowSeen = false;

@@ -171,6 +171,9 @@ public:
     // Muted and without a display, nobody can start a run or end the program: once no trigger is left
     // that could start a run, the program ends with the last run's exit code. Nothing otherwise.
     void EndWhenNothingLeft();
+    // The exit code of a program that a signal ended while no run was going on: cancelled while the
+    // run after opening or a schedule's run was still to come (cRunControl::EndBeforeRun).
+    int EndBeforeRun(int signalNumber);
     // Offers to save a changed file; False when the changes are still unsaved.
     bool HandleDirty() override;
     void NewItmClick();

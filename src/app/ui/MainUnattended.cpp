@@ -28,6 +28,12 @@ bool TMainFrm::TriggerArmed() const
     return ScheduleArmed(ScheduleOf(p));
 }
 
+int TMainFrm::EndBeforeRun(int signalNumber)
+{
+    const bool afterOpening = Delay2Tmr && Delay2Tmr->isActive();
+    return RunControl.EndBeforeRun(signalNumber, afterOpening || ScheduleArmed(ScheduleOf(Parameters)));
+}
+
 void TMainFrm::EndUnattended(int exitCode, const QString& why)
 {
     const char* unreachable =

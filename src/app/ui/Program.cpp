@@ -251,7 +251,10 @@ int RunProgram(int& argc, char** argv)
     // the main window exists, or while a start-up error is shown) must not be lost. During a run the
     // run control ends the program with the run's result once the run has cleaned up.
     cQuitSignals quitSignals;
-    QObject::connect(&quitSignals, &cQuitSignals::QuitRequested, &quitSignals, [](int number) {
+    int quitSignal = 0;
+    QObject::connect(&quitSignals, &cQuitSignals::QuitRequested, &quitSignals, [&quitSignal](int number) {
+        if (quitSignal == 0)
+            quitSignal = number;
         if (Running && !QuitPending) {
             std::fprintf(stderr, "%s: Signal %d asks the program to end: the run is stopped.\n",
                          qPrintable(ProgramTitle), number);
@@ -290,6 +293,9 @@ int RunProgram(int& argc, char** argv)
         exitCode = QuitPending ? 0 : app.exec();
         if (app.Error)
             throw std::runtime_error(app.Error->toStdString());
+        // Ended by a signal with no run going on: a run still to come is a run cancelled.
+        if (QuitPending && exitCode == 0)
+            exitCode = main->EndBeforeRun(quitSignal);
 
         if (!Mute)
             SaveWindowPos(main.get(), Parameters.MainPos, false);

@@ -2,6 +2,7 @@
 #include "engine/scan/ScanRun.h"
 #include "engine/scan/Snapshot.h"
 #include "engine/transfer/Eject.h"
+#include "model/DisplayNames.h"
 #include "model/Global.h"
 #include "model/RunModel.h"
 #include "platform/FileProperties.h"
@@ -57,8 +58,16 @@ QString SnapshotKeptBecause(const cRunState& state)
         return QStringLiteral("a directory could not be listed");
     if (ScanMissingRoots() > 0)
         return QStringLiteral("a search directory was not found");
-    if (ScanEmptySides() > 0)
-        return QStringLiteral("a search directory held no file on one side");
+    if (ScanEmptySides() > 0) {
+        // A search directory or a folder below one (a volume replaced by an empty one): the held
+        // folder is named, its reason is in the log above.
+        const QString held = ScanFirstHeldFolder();
+        if (held.isEmpty())
+            return QStringLiteral("a folder was held");
+        return QStringLiteral("the folder %1 was held: it holds no file while the other side or the "
+                              "snapshot has files for it")
+            .arg(DisplayName(held));
+    }
     if (state.ListingFailed)
         return QStringLiteral("a directory could not be searched");
     return {};

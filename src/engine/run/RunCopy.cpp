@@ -466,11 +466,8 @@ bool Refused(cCopy& copy)
         bool live = false;
         if (code != 0 || !CopyHeldByJournal(nativeFrom, journal, live))
             return false;
-        const QString text =
-            live ? QStringLiteral("%1 not copied: a run of another profile is writing it (%2)")
-                 : QStringLiteral("%1 not copied: the journal of writes in progress %2, which "
-                                  "cannot be read whole, may name it");
-        LogRun(QStringLiteral("GENERALERROR"), {text.arg(DisplayName(copy.FromPath), journal)});
+        LogRun(live ? QStringLiteral("COPYHELDBYRUN") : QStringLiteral("COPYHELDBYJOURNAL"),
+               {copy.FromPath, journal});
     }
     ++RunCounters.Errors;
     if (c.Flags & cfContents)

@@ -266,11 +266,8 @@ void HoldAll(const QString& nativeJournal, const QStringList& roots, bool live)
     if (hold.Folders.isEmpty())
         return;
     if (!live) {
-        LogRun(QStringLiteral("GENERALERROR"),
-               {QStringLiteral("The journal of writes in progress %1 cannot be read whole: no file it may "
-                               "name is copied from, and none is removed for it. Once the files below %2 "
-                               "are checked, delete the journal")
-                    .arg(hold.Journal, Shown(roots.isEmpty() ? hold.Folders.first() : roots.first()))});
+        LogRun(QStringLiteral("JOURNALHOLDS"),
+               {hold.Journal, Shown(roots.isEmpty() ? hold.Folders.first() : roots.first())});
         ++RunCounters.Errors;
     }
     Journal.Holds.push_back(std::move(hold));
