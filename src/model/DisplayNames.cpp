@@ -122,3 +122,41 @@ qsizetype DisplayNameLength(const QString& modelName)
 {
     return WithoutTrailingDots(modelName).size();
 }
+
+QString StoredText(const QString& shownText)
+{
+    QString stored;
+    stored.reserve(shownText.size());
+    // The byte that "\xHH" at i shows, or -1.
+    const auto byteAt = [&shownText](qsizetype i) {
+        if (i + 3 >= shownText.size() || shownText[i] != u'\\' || shownText[i + 1] != u'x')
+            return -1;
+        const auto digit = [](QChar c) {
+            const char16_t u = c.toLower().unicode();
+            return u >= u'0' && u <= u'9' ? int(u - u'0') : u >= u'a' && u <= u'f' ? int(u - u'a' + 10) : -1;
+        };
+        const int high = digit(shownText[i + 2]);
+        const int low = digit(shownText[i + 3]);
+        return high >= 8 && low >= 0 ? high * 16 + low : -1;
+    };
+    for (qsizetype i = 0; i < shownText.size(); ++i) {
+        const QChar ch = shownText[i];
+        if (const int byte = byteAt(i); byte >= 0) {
+            stored += QChar(char16_t(MappedCharBase + byte));
+            i += 3;
+        } else if (QStringView(u":\"<>|").contains(ch)) {
+            stored += QChar(char16_t(MappedCharBase + ch.unicode()));
+        } else if (ch == u' ') {
+            qsizetype end = i;
+            while (end < shownText.size() && shownText[end] == u' ')
+                ++end;
+            const bool atNameEnd = end == shownText.size() || shownText[end] == u'\\';
+            for (; i < end; ++i)
+                stored += atNameEnd ? QChar(char16_t(MappedCharBase + u' ')) : QChar(u' ');
+            --i;
+        } else {
+            stored += ch;
+        }
+    }
+    return stored;
+}

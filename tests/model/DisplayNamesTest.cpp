@@ -22,6 +22,29 @@ TEST(DisplayName, NamesShowAsTheyAreOnDisk)
     EXPECT_EQ(DisplayName(QStringLiteral("C:\\x.\\a.b\\y . \\..\\z.")), QStringLiteral("C:\\x\\a.b\\y\\..\\z"));
 }
 
+// A directory or mask typed as it shows comes back in the model's form; wildcards and dots keep their
+// meaning in a mask.
+TEST(StoredText, TypedNamesComeBackInTheModelsForm)
+{
+    const struct
+    {
+        const char16_t* Typed;
+        const char16_t* Stored;
+    } cases[] = {
+        {u"\\Data\\x:y\\", u"\\Data\\x\uF03Ay\\"},
+        {u"caf\\xe9.txt", u"caf\uF0E9.txt"},
+        {u"caf\\xE9\\x41\\x7f", u"caf\uF0E9\\x41\\x7f"}, // only bytes that are not UTF-8
+        {u"\\trail  \\in ner \\", u"\\trail\uF020\uF020\\in ner\uF020\\"},
+        {u"a|b<c>\"", u"a\uF07Cb\uF03Cc\uF03E\uF022"},
+        {u"*.*", u"*.*"},
+        {u"R?sum?.", u"R?sum?."},
+        {u"\\x", u"\\x"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StoredText(QString::fromUtf16(c.Typed)), QString::fromUtf16(c.Stored))
+            << QString::fromUtf16(c.Typed).toStdString();
+}
+
 // A line of text keeps its own dots and blanks; only the characters names carry change, and a name
 // cannot split its line.
 TEST(DisplayText, TextsKeepTheirOwnDotsAndLines)

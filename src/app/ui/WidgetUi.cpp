@@ -492,16 +492,21 @@ bool cWidgetUi::CtrlHeld() const
 std::optional<QString> cWidgetUi::AskForKey(cParameters& parameters, int keySize, const QString& display,
                                             cKeyProblem problem)
 {
-    if (IsUnseen) {
+    const bool unwatched = Unwatched && Unwatched();
+    if (IsUnseen || unwatched) {
         const QString why =
             problem == cKeyProblem::NotMatching
                 ? QStringLiteral("The %1 bit key for encryption/decryption does not match the "
                                  "check value stored for the destination. ")
                 : QStringLiteral("The %1 bit key for encryption/decryption is missing. ");
         Tell(ProfileCaption(RunWindowSettings().ProfileName),
-             why.arg(keySize) + Answered + QStringLiteral("no key is given."));
-        return std::nullopt;
+             why.arg(keySize) + (IsUnseen ? Answered + QStringLiteral("no key is given.")
+                                          : QStringLiteral("If nobody answers, no key is given.")));
+        if (IsUnseen)
+            return std::nullopt;
     }
     ShowAllNow();
-    return ShowKeyDialog(parameters, keySize, display, Parts.MainForm);
+    // Nobody may be in front of it: no key is the answer then, and the run writes nothing encrypted.
+    return ShowKeyDialog(parameters, keySize, display, Parts.MainForm,
+                         [this](QDialog& dialog) { CountDown(dialog, QDialog::Rejected); });
 }

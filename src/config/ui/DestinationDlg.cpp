@@ -5,6 +5,7 @@
 #include "config/Destination.h"
 #include "config/OptionsPage.h"
 #include "config/ui/DirectoryTree.h"
+#include "config/ui/NameEdit.h"
 #include "config/ui/DriveList.h"
 #include "config/ui/PathPickers.h"
 #include "model/ExternalPrograms.h"
@@ -66,7 +67,7 @@ TDestinationDlg::TDestinationDlg(QWidget* parent)
         NamedLabel(this, "AvailableDirectoriesLbl", QStringLiteral("Available directories:"));
     DirectoryTvw = new TDirectoryTree(this);
     SelectedDirectoryLbl = NamedLabel(this, "SelectedDirectoryLbl", QStringLiteral("Selected directory:"));
-    DirectoryEdt = new QLineEdit(this);
+    DirectoryEdt = new cNameEdit(this);
     DirectoryEdt->setObjectName(QStringLiteral("DirectoryEdt"));
     ShowDirectoryBtn = MakePictureButton(this, "ShowDirectoryBtn", QStyle::SP_FileDialogContentsView,
                                    QStringLiteral("Show directory in tree"));
@@ -152,9 +153,9 @@ TDestinationDlg::TDestinationDlg(QWidget* parent)
     DriveLst->OnChange = [this] { DriveLstChange(); };
     DriveLst->Init();
     DriveEdt->setText(p.DestDrive);
-    DirectoryEdt->setText(p.DestDirectory);
+    DirectoryEdt->SetStored(p.DestDirectory);
     // The buttons follow their edits from the start, also when a text stayed empty.
-    for (QLineEdit* edit : {DriveEdt, DirectoryEdt})
+    for (QLineEdit* edit : std::initializer_list<QLineEdit*>{DriveEdt, DirectoryEdt})
         emit edit->textChanged(edit->text());
     VariationCbo->setCurrentIndex(static_cast<int>(p.VariationMode));
 }
@@ -173,7 +174,7 @@ void TDestinationDlg::FormShow()
     const cParameters& p = Parameters;
     DriveLst->SetSelection(ExpandVariables(p.DestDrive));
     DriveEdt->setText(p.DestDrive);
-    DirectoryEdt->setText(p.DestDirectory);
+    DirectoryEdt->SetStored(p.DestDirectory);
     const QSignalBlocker blocker(DirectoryTvw->selectionModel());
     DirectoryTvw->SetSelection(ExpandVariables(p.DestDirectory));
 }
@@ -190,7 +191,7 @@ void TDestinationDlg::DriveLstChange()
 
 void TDestinationDlg::DirectoryTvwChange()
 {
-    DirectoryEdt->setText(DirectoryTvw->Selection());
+    DirectoryEdt->SetStored(DirectoryTvw->Selection());
 }
 
 void TDestinationDlg::ReadDriveBtnClick()
@@ -210,7 +211,7 @@ void TDestinationDlg::VerifyDriveBtnClick()
 
 void TDestinationDlg::VerifyDirectoryBtnClick()
 {
-    VerifyDirectoryText(DirectoryEdt->text());
+    VerifyDirectoryText(DirectoryEdt->Stored());
 }
 
 void TDestinationDlg::ShowItmClick()
@@ -234,12 +235,12 @@ bool TDestinationDlg::CheckSpecs()
 {
     MarkField(DriveEdt, false);
     MarkField(DirectoryEdt, false);
-    const cDestinationCheck check = CheckDestination(DriveEdt->text(), DirectoryEdt->text());
+    const cDestinationCheck check = CheckDestination(DriveEdt->text(), DirectoryEdt->Stored());
     if (check.Drive.Text != DriveEdt->text())
         DriveEdt->setText(check.Drive.Text);
     // The normalised directory is what is stored, as the drive is ("Backup" becomes "\Backup\").
-    if (check.Directory.Text != DirectoryEdt->text())
-        DirectoryEdt->setText(check.Directory.Text);
+    if (check.Directory.Text != DirectoryEdt->Stored())
+        DirectoryEdt->SetStored(check.Directory.Text);
     if (check.Drive.Failed) {
         MarkField(DriveEdt, true);
         DriveEdt->setFocus();
@@ -260,7 +261,7 @@ void TDestinationDlg::OkClicked()
         return;
     cParameters& p = Parameters;
     p.DestDrive = DriveEdt->text();
-    p.DestDirectory = DirectoryEdt->text();
+    p.DestDirectory = DirectoryEdt->Stored();
     p.VariationMode = static_cast<cVariationMode>(VariationCbo->currentIndex());
     p.IsDirty = true;
     accept();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/ui/NameEdit.h"
 #include "model/ui/DialogFrame.h"
 
 class QAction;
@@ -30,7 +31,7 @@ public:
     QLabel* AvailableDirectoriesLbl;
     TDirectoryTree* DirectoryTvw;
     QLabel* SelectedDirectoryLbl;
-    QLineEdit* DirectoryEdt;
+    cNameEdit* DirectoryEdt;
     QToolButton* ShowDirectoryBtn;
     QToolButton* VerifyDirectoryBtn;
     QLabel* VariationLbl;

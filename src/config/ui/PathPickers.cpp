@@ -2,6 +2,7 @@
 
 #include "config/ui/DirectoryTree.h"
 #include "config/ui/DriveList.h"
+#include "config/ui/NameEdit.h"
 #include "model/ExternalPrograms.h"
 #include "model/Global.h"
 #include "model/Messages.h"
@@ -79,12 +80,12 @@ void ReadDriveIntoTree(QLineEdit* driveEdt, QToolButton* readDriveBtn, TDriveLis
         driveEdt->setText(normal);
 }
 
-QString ShowDirectoryInTree(QLineEdit* directoryEdt, TDirectoryTree* tree)
+QString ShowDirectoryInTree(cNameEdit* directoryEdt, TDirectoryTree* tree)
 {
-    const QString typed = directoryEdt->text();
+    const QString typed = directoryEdt->Stored();
     const QString normal = NormalizeDirectoryName(typed);
     if (normal != typed)
-        directoryEdt->setText(normal);
+        directoryEdt->SetStored(normal);
     directoryEdt->repaint();
     const QString directory = ExpandVariables(normal);
     if (directory.isEmpty())
@@ -98,7 +99,7 @@ QString ShowDirectoryInTree(QLineEdit* directoryEdt, TDirectoryTree* tree)
     // Names on disk differ by case here: the edit takes the spelling of the directory found, so that
     // what is read and stored reaches that directory.
     if (!HasVariable(normal) && normal.compare(shown, Qt::CaseInsensitive) == 0 && normal != shown)
-        directoryEdt->setText(shown);
+        directoryEdt->SetStored(shown);
     return directory;
 }
 

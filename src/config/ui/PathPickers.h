@@ -10,6 +10,7 @@ class QMenu;
 class QToolButton;
 class QWidget;
 class TDirectoryTree;
+class cNameEdit;
 class TDriveList;
 
 // What the source and destination dialogs share around their drive list and directory tree: the edits'
@@ -34,7 +35,7 @@ void ReadDriveIntoTree(QLineEdit* driveEdt, QToolButton* readDriveBtn, TDriveLis
 // Show directory in tree: the directory text normalised (written back when it changed), selected in the
 // tree without its change event, and given the letter case of the directory on disk when it holds no
 // variable. Returns the expanded directory (empty: nothing was shown).
-QString ShowDirectoryInTree(QLineEdit* directoryEdt, TDirectoryTree* tree);
+QString ShowDirectoryInTree(cNameEdit* directoryEdt, TDirectoryTree* tree);
 
 // The Verify buttons: GOODDRIVE/BADDRIVE and GOODDIRECTORY/BADDIRECTORY for the expanded text.
 void VerifyDriveText(const QString& text);

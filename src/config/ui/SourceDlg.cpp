@@ -3,6 +3,7 @@
 #include "config/Source.h"
 #include "config/SourceFileList.h"
 #include "config/ui/DirectoryTree.h"
+#include "config/ui/NameEdit.h"
 #include "config/ui/DriveList.h"
 #include "config/ui/PathPickers.h"
 #include "config/ui/SourceQuestions.h"
@@ -237,10 +238,10 @@ TSourceDlg::TSourceDlg(QWidget* parent) : TDialogFrame(parent, QStringLiteral("S
     DriveLst->OnChange = [this] { DriveLstChange(); };
     DriveLst->Init();
     DriveEdt->setText(p.SrcDrive);
-    DirectoryEdt->setText(OpeningDirectoryText(p.SearchDirectories));
-    FileEdt->setText(OpeningFileText(p.CompareFiles));
+    DirectoryEdt->SetStored(OpeningDirectoryText(p.SearchDirectories));
+    FileEdt->SetStored(OpeningFileText(p.CompareFiles));
     // The buttons follow their edits from the start, also when a text stayed empty.
-    for (QLineEdit* edit : {DriveEdt, DirectoryEdt, FileEdt})
+    for (QLineEdit* edit : std::initializer_list<QLineEdit*>{DriveEdt, DirectoryEdt, FileEdt})
         emit edit->textChanged(edit->text());
     const std::pair<QListWidget*, const TMyStringList*> lists[] = {
         {SearchDirectoriesLst, &p.SearchDirectories},
@@ -290,7 +291,7 @@ void TSourceDlg::BuildDirectoryPanels()
 
     DirectoryPnl = new QWidget(DirectoriesTab);
     DirectoryPnl->setObjectName(QStringLiteral("DirectoryPnl"));
-    DirectoryEdt = new QLineEdit(DirectoryPnl);
+    DirectoryEdt = new cNameEdit(DirectoryPnl);
     DirectoryEdt->setObjectName(QStringLiteral("DirectoryEdt"));
     ShowDirectoryBtn = MakePictureButton(DirectoryPnl, "ShowDirectoryBtn", QStyle::SP_FileDialogContentsView,
                                          QStringLiteral("Show directory in tree"));
@@ -362,7 +363,7 @@ void TSourceDlg::BuildFilePanels()
 {
     FilePnl = new QWidget(FilesTab);
     FilePnl->setObjectName(QStringLiteral("FilePnl"));
-    FileEdt = new QLineEdit(FilePnl);
+    FileEdt = new cNameEdit(FilePnl);
     FileEdt->setObjectName(QStringLiteral("FileEdt"));
     FileEdt->setToolTip(RightClickHint);
     ShowFileBtn = MakePictureButton(FilePnl, "ShowFileBtn", QStyle::SP_FileDialogContentsView,
@@ -372,7 +373,7 @@ void TSourceDlg::BuildFilePanels()
     FilePop = new QMenu(FileEdt);
     FilePop->setObjectName(QStringLiteral("FilePop"));
     AllFilesItm = FilePop->addAction(QStringLiteral("Set to *.*"), this, [this] {
-        FileEdt->setText(QStringLiteral("*.*"));
+        FileEdt->SetStored(QStringLiteral("*.*"));
         FileEdt->home(false);
     });
     AllFilesItm->setObjectName(QStringLiteral("AllFilesItm"));
@@ -518,10 +519,10 @@ void TSourceDlg::FormShow()
     const cParameters& p = Parameters;
     DriveLst->SetSelection(ExpandVariables(p.SrcDrive));
     DriveEdt->setText(p.SrcDrive);
-    DirectoryEdt->setText(OpeningDirectoryText(p.SearchDirectories));
-    FileEdt->setText(OpeningFileText(p.CompareFiles));
+    DirectoryEdt->SetStored(OpeningDirectoryText(p.SearchDirectories));
+    FileEdt->SetStored(OpeningFileText(p.CompareFiles));
     const QSignalBlocker blocker(DirectoryTvw->selectionModel());
-    DirectoryTvw->SetSelection(ExpandVariables(DirectoryEdt->text()));
+    DirectoryTvw->SetSelection(ExpandVariables(DirectoryEdt->Stored()));
 }
 
 void TSourceDlg::ReadDriveBtnClick()
@@ -550,21 +551,21 @@ void TSourceDlg::ShowDirectoryBtnClick()
 
 void TSourceDlg::VerifyDirectoryBtnClick()
 {
-    VerifyDirectoryText(DirectoryEdt->text());
+    VerifyDirectoryText(DirectoryEdt->Stored());
 }
 
 void TSourceDlg::DirectoryTvwChange()
 {
-    DirectoryEdt->setText(DirectoryTvw->Selection());
+    DirectoryEdt->SetStored(DirectoryTvw->Selection());
     FillFileList(true);
 }
 
 void TSourceDlg::ShowFileBtnClick()
 {
-    const QString typed = FileEdt->text();
+    const QString typed = FileEdt->Stored();
     const QString normal = NormalizeFileMask(typed);
     if (normal != typed)
-        FileEdt->setText(normal);
+        FileEdt->SetStored(normal);
     const QString mask = ExpandVariables(normal);
     if (mask.isEmpty())
         return;
@@ -586,12 +587,12 @@ void TSourceDlg::ShowFileBtnClick()
         return;
     const QString file = FileModel->Item(row).Filen + FileModel->Item(row).Ext;
     if (!HasVariable(normal) && normal.compare(file, Qt::CaseInsensitive) == 0 && normal != file)
-        FileEdt->setText(file);
+        FileEdt->SetStored(file, true);
 }
 
 void TSourceDlg::VerifyFileBtnClick()
 {
-    const QString mask = ExpandVariables(FileEdt->text());
+    const QString mask = ExpandVariables(FileEdt->Stored());
     ShowMessageById(MessageOptionsOf(Parameters),
                     IsValidFileNameWithWildcards(mask) ? QStringLiteral("GOODFILEWITHWILDCARDS")
                                                        : QStringLiteral("BADFILEWITHWILDCARDS"),
@@ -615,7 +616,7 @@ bool TSourceDlg::CheckSpecs()
     }
     if (SearchDirectoriesLst->count() == 0) {
         PageCtl->setCurrentIndex(0);
-        const cEmptyDirectoriesOffer offer = EmptyDirectoriesOffer(DirectoryEdt->text());
+        const cEmptyDirectoriesOffer offer = EmptyDirectoriesOffer(DirectoryEdt->Stored());
         TEmptyDirectoriesDlg question(this);
         question.DirectoryLbl->setText(FitTextToWidth(question.DirectoryLbl, DisplayText(offer.Directory)));
         question.YesBtn->setEnabled(!offer.HasWildcards);
@@ -633,7 +634,7 @@ bool TSourceDlg::CheckSpecs()
         const QSignalBlocker blocker(DirectoryTvw->selectionModel());
         DirectoryTvw->SetSelection(ExpandVariables(first));
     }
-    DirectoryEdt->setText(NormalizeDirectoryName(first));
+    DirectoryEdt->SetStored(NormalizeDirectoryName(first));
     if (CompareFilesLst->count() == 0 && EnforceFilesLst->count() == 0 && DeleteFilesLst->count() == 0) {
         PageCtl->setCurrentIndex(1);
         TEmptyFilesDlg question(this);
@@ -643,7 +644,7 @@ bool TSourceDlg::CheckSpecs()
         SetListBoxScrollWidth(CompareFilesLst);
     }
     if (CompareFilesLst->count() > 0)
-        FileEdt->setText(CompareFilesLst->item(0)->text());
+        FileEdt->SetStored(CompareFilesLst->item(0)->text());
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/ui/NameEdit.h"
 #include "model/MyStringList.h"
 #include "model/ui/DialogFrame.h"
 #include "platform/TimedListing.h"
@@ -55,7 +56,7 @@ public:
     QToolButton* ReadDriveBtn;
     QToolButton* VerifyDriveBtn;
     TDriveList* DriveLst;
-    QLineEdit* DirectoryEdt;
+    cNameEdit* DirectoryEdt;
     QToolButton* ShowDirectoryBtn;
     QToolButton* VerifyDirectoryBtn;
     TDirectoryTree* DirectoryTvw;
@@ -65,7 +66,7 @@ public:
     QPushButton* AddDirectoriesSubsBtn;
     QPushButton* ToggleSubdirectoriesBtn;
     QPushButton* RemoveDirectoriesBtn;
-    QLineEdit* FileEdt;
+    cNameEdit* FileEdt;
     QToolButton* ShowFileBtn;
     QToolButton* VerifyFileBtn;
     QTreeView* FileLvw;

@@ -4,6 +4,7 @@
 #include "config/Source.h"
 #include "config/SourceFileList.h"
 #include "config/ui/DirectoryTree.h"
+#include "config/ui/NameEdit.h"
 #include "config/ui/DriveList.h"
 #include "config/ui/PathPickers.h"
 #include "config/ui/SourceQuestions.h"
@@ -75,7 +76,7 @@ void TSourceDlg::FillFileList(bool fromDisk)
     cBusyCursor busy;
     const QSignalBlocker blocker(FileLvw->selectionModel());
     FileLvw->setUpdatesEnabled(false);
-    FileLvwPath = ExpandVariables(DriveEdt->text() + DirectoryEdt->text());
+    FileLvwPath = ExpandVariables(DriveEdt->text() + DirectoryEdt->Stored());
     if (fromDisk) {
         FileList.Clear();
         // A drive that is not there or a folder that cannot be listed in time gives no files.
@@ -103,7 +104,7 @@ void TSourceDlg::FileLvwCurrentChanged()
 {
     const QModelIndex current = FileLvw->currentIndex();
     if (current.isValid())
-        FileEdt->setText(FileOfRow(current.row()));
+        FileEdt->SetStored(FileOfRow(current.row()), true);
 }
 
 QString TSourceDlg::FileOfRow(int row) const
@@ -185,7 +186,7 @@ void TSourceDlg::AddEntry(QListWidget* list, const QString& entry, bool select)
 void TSourceDlg::AddDirectories(bool withSubdirectories)
 {
     QListWidget* list = FActiveDirectoryList;
-    const QString entry = DirectoryToAdd(DirectoryEdt->text(), withSubdirectories, ListBoxEntries(list));
+    const QString entry = DirectoryToAdd(DirectoryEdt->Stored(), withSubdirectories, ListBoxEntries(list));
     if (!entry.isEmpty()) {
         list->clearSelection();
         AddEntry(list, entry, true);
@@ -240,7 +241,7 @@ void TSourceDlg::AddFiles(bool asType)
     if (FileLvwFocusedLast && FileLvw->selectionModel()->hasSelection()) {
         AddRowMasks(list, asType);
     } else {
-        const QString mask = MaskOfText(FileEdt->text(), asType);
+        const QString mask = MaskOfText(FileEdt->Stored(), asType);
         if (!mask.isEmpty() && IndexOfText(ListBoxEntries(list), mask) < 0) {
             list->clearSelection();
             AddEntry(list, mask, true);
@@ -276,9 +277,9 @@ void TSourceDlg::ListClicked(QListWidget* list)
     SetActiveList(list);
     if (QListWidgetItem* current = list->currentItem()) {
         if (IsDirectoryList(list))
-            DirectoryEdt->setText(DirectoryWithoutMark(current->text()));
+            DirectoryEdt->SetStored(DirectoryWithoutMark(current->text()));
         else
-            FileEdt->setText(current->text());
+            FileEdt->SetStored(current->text());
     }
 }
 

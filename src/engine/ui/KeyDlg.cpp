@@ -287,10 +287,12 @@ bool TKeyDlg::eventFilter(QObject* watched, QEvent* event)
 }
 
 std::optional<QString> ShowKeyDialog(cParameters& parameters, int keySize, const QString& display,
-                                     QWidget* parent)
+                                     QWidget* parent, const std::function<void(QDialog&)>& beforeShow)
 {
     TKeyDlg dialog(parameters, keySize, parent);
     dialog.KeyEdt->setText(display);
+    if (beforeShow)
+        beforeShow(dialog);
     std::optional<QString> typed;
     if (dialog.exec() == QDialog::Accepted)
         typed = dialog.KeyEdt->text();

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <optional>
 
 class QCheckBox;
@@ -87,6 +88,8 @@ private:
 };
 
 // Shows the key dialog modally; the typed text on OK, nothing on Cancel. The dialog's own copy of
-// the key is wiped before it goes.
+// the key is wiped before it goes. beforeShow gets the dialog before it shows (a countdown to the
+// unattended answer, Cancel, where nobody may be in front of it).
 std::optional<QString> ShowKeyDialog(cParameters& parameters, int keySize, const QString& display,
-                                     QWidget* parent = nullptr);
+                                     QWidget* parent = nullptr,
+                                     const std::function<void(QDialog&)>& beforeShow = {});

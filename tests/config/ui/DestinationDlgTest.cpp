@@ -129,8 +129,10 @@ TEST_F(DestinationDialog, OkNormalisesChecksAndStores)
         {"e", "Backup", true, "E:", "\\Backup\\", false, false},
         {"E:", "%NETUSER%", true, "E:", "%NETUSER%", false, false},
         {"1:", "\\Backup\\", false, "", "", true, false},
-        {"E:", "\\a|b\\", false, "", "", false, true},
-        {"1:", "\\a|b\\", false, "", "", true, true},
+        {"E:", "\\a*b\\", false, "", "", false, true},
+        {"1:", "\\a*b\\", false, "", "", true, true},
+        // Typed as on disk: the '|' of a name is the model's private character.
+        {"E:", "\\a|b\\", true, "E:", "\\a\uF07Cb\\", false, false},
     };
     for (const auto& c : cases) {
         Parameters.IsDirty = false;
@@ -147,7 +149,7 @@ TEST_F(DestinationDialog, OkNormalisesChecksAndStores)
         EXPECT_EQ(FieldMarked(d.DirectoryEdt), c.DirectoryRed) << c.Directory;
         if (c.Accepted) {
             EXPECT_EQ(Parameters.DestDrive, QLatin1String(c.StoredDrive));
-            EXPECT_EQ(Parameters.DestDirectory, QLatin1String(c.StoredDirectory));
+            EXPECT_EQ(Parameters.DestDirectory, QString::fromUtf8(c.StoredDirectory));
             EXPECT_EQ(Parameters.VariationMode, vmGenerations);
             EXPECT_TRUE(Parameters.IsDirty);
             EXPECT_TRUE(Ui.Boxes.empty());

@@ -544,3 +544,72 @@ TEST_F(SourceDialog, NamesShowAsTheyAreOnDisk)
     ASSERT_NE(spoken->tableInterface(), nullptr);
     EXPECT_EQ(spoken->tableInterface()->cellAt(1, 0)->text(QAccessible::Name), "\\Data\\caf\\xe9\\*");
 }
+
+TEST_F(SourceDialog, SelectedNamesShowAsOnDiskAndAreStoredUnchanged)
+{
+    const struct
+    {
+        QByteArray Disk;
+        QString Model;
+        const char* Shown;
+        bool Typed; // typed as shown, the text finds the name ('?' typed stays a wildcard)
+    } folders[] = {{"x:y", QStringLiteral("x\uF03Ay"), "x:y", true},
+                   {"wh?", QStringLiteral("wh\uF03F"), "wh?", false},
+                   {"caf\xe9", QStringLiteral("caf\uF0E9"), "caf\\xe9", true},
+                   {"trail ", QStringLiteral("trail\uF020"), "trail ", true}},
+      files[] = {{"R?sum?.txt", QStringLiteral("R\uF03Fsum\uF03F.txt"), "R?sum?.txt", false},
+                 {"caf\xe9.txt", QStringLiteral("caf\uF0E9.txt"), "caf\\xe9.txt", true},
+                 {"README", QStringLiteral("README."), "README", false}};
+    for (const auto& folder : folders)
+        MakeRaw(Tree, "Data/" + folder.Disk, true);
+    for (const auto& file : files)
+        MakeRaw(Tree, "Data/" + file.Disk, false);
+    TSourceDlg d;
+    d.show();
+
+    // The fixture's entries stay; the lists sort what they hold.
+    QStringList directories = Parameters.SearchDirectories.ToStringList();
+    for (const auto& folder : folders) {
+        const QString model = QStringLiteral("\\Data\\") + folder.Model + u'\\';
+        const QString shown = QStringLiteral("\\Data\\") + QString::fromUtf8(folder.Shown) + u'\\';
+        d.DirectoryTvw->SetSelection(model);
+        EXPECT_EQ(d.DirectoryEdt->text(), shown);
+        d.AddDirectoriesBtn->click();
+        directories << model;
+        if (folder.Typed) {
+            d.DirectoryTvw->SetSelection(QStringLiteral("\\"));
+            d.DirectoryEdt->setText(shown);
+            d.ShowDirectoryBtn->click();
+            EXPECT_EQ(d.DirectoryTvw->Selection(), model) << folder.Shown;
+        }
+    }
+
+    d.DirectoryTvw->SetSelection(QStringLiteral("\\Data\\"));
+    d.PageCtl->setCurrentIndex(1);
+    QStringList masks = Parameters.CompareFiles.ToStringList();
+    for (const auto& file : files) {
+        int row = 0;
+        while (row < d.FileModel->rowCount() &&
+               d.FileModel->Item(row).Filen + d.FileModel->Item(row).Ext != file.Model)
+            ++row;
+        ASSERT_LT(row, d.FileModel->rowCount()) << file.Shown;
+        d.FileLvw->setCurrentIndex(d.FileModel->index(row, fcName));
+        EXPECT_EQ(d.FileEdt->text(), QString::fromUtf8(file.Shown));
+        emit d.FileEdt->textEdited(d.FileEdt->text()); // Add takes the text, not the rows
+        d.AddFilesBtn->click();
+        masks << file.Model;
+        if (file.Typed) {
+            d.FileEdt->setText(QString::fromUtf8(file.Shown));
+            EXPECT_EQ(d.FileEdt->Stored(), file.Model);
+        }
+    }
+
+    d.OKBtn->click();
+    ASSERT_EQ(d.result(), QDialog::Accepted);
+    const auto sorted = [](QStringList list) {
+        list.sort();
+        return list;
+    };
+    EXPECT_EQ(sorted(Parameters.SearchDirectories.ToStringList()), sorted(directories));
+    EXPECT_EQ(sorted(Parameters.CompareFiles.ToStringList()), sorted(masks));
+}

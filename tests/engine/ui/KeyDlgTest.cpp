@@ -2,6 +2,7 @@
 #include "engine/streams/Key.h"
 #include "engine/transfer/Transfer.h"
 #include "model/Global.h"
+#include "model/ui/AnswerCountdown.h"
 #include "support/RecordingLauncher.h"
 #include "support/ScriptedUi.h"
 #include "support/TempDrives.h"
@@ -162,6 +163,17 @@ TEST_F(KeyDlgTest, ShowKeyDialogReturnsTheTypedKeyAndWipesItsCopy)
     QTimer::singleShot(
         0, [] { QApplication::activeModalWidget()->findChild<QPushButton*>("CancelBtn")->click(); });
     EXPECT_EQ(ShowKeyDialog(P, 256, Key32), std::nullopt);
+
+    // Nobody in front of it: the countdown closes it with Cancel, a key typed but not confirmed is
+    // no key.
+    QString counted;
+    EXPECT_EQ(ShowKeyDialog(P, 256, Key32, nullptr,
+                            [&counted](QDialog& d) {
+                                new cAnswerCountdown(&d, QDialog::Rejected, 2, 10);
+                                counted = d.windowTitle();
+                            }),
+              std::nullopt);
+    EXPECT_TRUE(counted.endsWith("(answered unattended in 2 s)")) << counted.toStdString();
 
     TKeyDlg dlg(P, 256);
     dlg.KeyEdt->setText(Key32);
