@@ -7,7 +7,6 @@
 #include "model/ExternalPrograms.h"
 #include "model/FileTrust.h"
 #include "model/Global.h"
-#include "model/LogFiles.h"
 #include "model/HeartbeatThread.h"
 #include "model/HelpTopics.h"
 #include "model/LogFiles.h"
@@ -87,12 +86,9 @@ void LogForeignEntry(const cParameters& p, const QString& entry, const QString& 
 {
     const QString owner = ForeignOwnerOf(ToNativePath(entry));
     const QString logFile = !lastLog.isEmpty() ? lastLog : p.Log.lActive ? ThisLogFileName(true) : QString();
-    if (owner.isEmpty() || logFile.isEmpty())
-        return;
-    std::unique_ptr<QFile> stream;
-    if (OpenLogFile(logFile, true, stream) == ec::Success && stream)
-        stream->write(Utf16LeLine(
-            QStringLiteral("ERROR: The batch entry %1 was not run: %2").arg(entry, ForeignFileText(owner))));
+    if (!owner.isEmpty())
+        AppendErrorLine(logFile,
+                        QStringLiteral("The batch entry %1 was not run: %2").arg(entry, ForeignFileText(owner)));
 }
 
 // The worse of two run results for the exit code: errors over cancelled over success.
@@ -111,16 +107,7 @@ void ReportBatchStopped(const QString& batchName, const QStringList& notRun, con
                              .arg(batchName, notRun.join(QStringLiteral(", ")));
     std::fprintf(stderr, "%s: %s\n", qPrintable(ProgramTitle), qPrintable(text));
     std::fflush(stderr);
-    if (logFile.isEmpty())
-        return;
-    std::unique_ptr<QFile> stream;
-    try {
-        if (OpenLogFile(logFile, true, stream) != ec::Success || !stream)
-            return;
-        stream->write(Utf16LeLine(QStringLiteral("ERROR: ") + text));
-    } catch (const std::exception&) {
-        // The standard error has it; a log that cannot take it is not worth more.
-    }
+    AppendErrorLine(logFile, text);
 }
 } // namespace
 

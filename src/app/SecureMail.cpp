@@ -324,14 +324,5 @@ void ReportMailFailure(const QString& caption, const QString& logFile, const QSt
     text += QStringLiteral(": ") + reason;
     std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(text));
     std::fflush(stderr);
-    if (logFile.isEmpty())
-        return;
-    std::unique_ptr<QFile> stream;
-    try {
-        if (OpenLogFile(logFile, true, stream) != ec::Success || !stream)
-            return;
-        stream->write(Utf16LeLine(QStringLiteral("ERROR: ") + text));
-    } catch (const std::exception&) {
-        // The failure is on the standard error; a log that cannot take it is not worth more.
-    }
+    AppendErrorLine(logFile, text);
 }

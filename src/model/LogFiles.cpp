@@ -61,6 +61,18 @@ cErrorCode OpenLogFile(const QString& fileName, bool append, std::unique_ptr<QFi
     return ec::Success;
 }
 
+void AppendErrorLine(const QString& logFile, const QString& text)
+{
+    if (logFile.isEmpty())
+        return;
+    std::unique_ptr<QFile> stream;
+    try {
+        if (OpenLogFile(logFile, true, stream) == ec::Success && stream)
+            stream->write(Utf16LeLine(QStringLiteral("ERROR: ") + text));
+    } catch (const std::exception&) {
+    }
+}
+
 bool cLogLineReader::Fill()
 {
     if (AtEnd)

@@ -28,6 +28,10 @@ void AppendUtf16LeLine(const QString& line, QByteArray& bytes);
 // SharingViolation.
 cErrorCode OpenLogFile(const QString& fileName, bool append, std::unique_ptr<QFile>& stream);
 
+// Appends "ERROR: " and the text to a log file outside a run (a batch entry passed over, a mail that
+// could not be sent). A log that cannot take it is passed over: the caller has told the standard error.
+void AppendErrorLine(const QString& logFile, const QString& text);
+
 // Reads UTF-16 little-endian lines. A line ends at NUL, LF or CR; one more of these right after it
 // belongs to the same line end, so CR LF ends one line. Lines of any length come back whole.
 class cLogLineReader

@@ -6,6 +6,7 @@
 #include "engine/transfer/TransferCore.h"
 #include "model/DisplayNames.h"
 #include "model/Global.h"
+#include "model/Log.h"
 #include "model/RunModel.h"
 #include "model/RunStateFiles.h"
 #include "platform/FileStream.h"
@@ -123,6 +124,9 @@ QStringList SpelledRoots()
 
 cErrorCode Write(bool flush)
 {
+    // The log is made as durable as the work it tells of: a kill loses no more of either.
+    if (flush)
+        FlushRunLogQuietly();
     std::vector<cJournalEntry> entries;
     entries.reserve(Journal.Records.size());
     std::vector<cRecord> kept;
