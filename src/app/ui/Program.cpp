@@ -28,6 +28,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <thread>
 
 namespace {
 // The application object: an exception that escapes an event handler ends the message loop and is
@@ -183,12 +184,19 @@ void GuardAgainstLostDisplay()
         EndForLostDisplay();
 }
 
+// The thread that runs the program's windows and its runs.
+std::thread::id MainThread;
+
 // What ends the program with exit() from elsewhere (the window system, at a moment the guard did not
-// see) still leaves a line on the standard error.
+// see, such as while a question of the run waits for its answer): on the thread of the run, the run is
+// cut short as the guard does it, so its log still gets the reason, the summary and its end; elsewhere
+// a line on the standard error says what happened.
 extern "C" void OnForeignExit()
 {
     if (ProgramReturned)
         return;
+    if (Running && std::this_thread::get_id() == MainThread)
+        EndForLostDisplay();
     std::fputs("Nerolt 7: The program was ended by the window system (its display went away); the run in "
                "progress, if any, is cut short.\n",
                stderr);
@@ -243,6 +251,7 @@ int RunProgram(int& argc, char** argv)
     ui.SetUnwatched([] { return Mute && !QSystemTrayIcon::isSystemTrayAvailable(); });
     if (X11Connection()) {
         ui.SetEventGuard(GuardAgainstLostDisplay);
+        MainThread = std::this_thread::get_id();
         std::atexit(OnForeignExit);
     }
     SetUi(&ui);
