@@ -45,6 +45,14 @@ protected:
         StartUpSettings();
         ReadWindowPositions();
     }
+    // A muted start whose settings problems are told through the given port.
+    void StartMutedAndReport(ScriptedUi& ui)
+    {
+        SetUi(&ui);
+        Start({QStringLiteral("/mute")});
+        ReportSettingsProblems();
+        SetUi(nullptr);
+    }
     void ShutDown()
     {
         WriteWindowPositions();
@@ -132,10 +140,7 @@ TEST_F(StartupOnTemporaryHome, SettingsFileThatCannotBeReadIsKeptAndReported)
     big.clear();
 
     ScriptedUi ui;
-    SetUi(&ui);
-    Start({QStringLiteral("/mute")});
-    ReportSettingsProblems();
-    SetUi(nullptr);
+    StartMutedAndReport(ui);
     EXPECT_EQ(Parameters.Runs, 0);
     // In the countdown box, so that a start nobody watches goes on.
     ASSERT_EQ(ui.Countdowns.size(), 1u);
@@ -185,10 +190,7 @@ TEST_F(StartupOnTemporaryHome, SettingsFileThatIsALinkOrNoTextIsKeptAndReported)
             Home.Symlink(QStringLiteral("data/Halmek Development/Nerolt7.ini"), file);
 
         ScriptedUi ui;
-        SetUi(&ui);
-        Start({QStringLiteral("/mute")});
-        ReportSettingsProblems();
-        SetUi(nullptr);
+        StartMutedAndReport(ui);
         EXPECT_EQ(Parameters.Runs, c.Runs);
         ASSERT_EQ(ui.Countdowns.size(), 1u);
         EXPECT_TRUE(ui.Boxes.empty());
@@ -226,10 +228,7 @@ TEST_F(StartupOnTemporaryHome, AnotherUsersSettingsFileIsNeitherReadNorReplaced)
     ASSERT_EQ(::chown(QFile::encodeName(file).constData(), 65534, 65534), 0);
 
     ScriptedUi ui;
-    SetUi(&ui);
-    Start({QStringLiteral("/mute")});
-    ReportSettingsProblems();
-    SetUi(nullptr);
+    StartMutedAndReport(ui);
     EXPECT_EQ(Parameters.Runs, 0);
     ASSERT_EQ(ui.Countdowns.size(), 1u);
     const QString text = ui.Countdowns[0].Line3;
@@ -255,10 +254,7 @@ TEST_F(StartupOnTemporaryHome, SomethingElseAtTheSettingsFilesNameIsNamed)
         const QString name = QStringLiteral("data/Halmek Development/Nerolt7.ini");
         fifo ? Home.Fifo(name) : Home.Folder(name);
         ScriptedUi ui;
-        SetUi(&ui);
-        Start({QStringLiteral("/mute")});
-        ReportSettingsProblems();
-        SetUi(nullptr);
+        StartMutedAndReport(ui);
         ASSERT_EQ(ui.Countdowns.size(), 1u);
         const QString text = ui.Countdowns[0].Line3;
         EXPECT_TRUE(text.contains(QStringLiteral("is not a regular file"))) << text.toStdString();
@@ -337,10 +333,7 @@ TEST_F(StartupOnTemporaryHome, ASettingsFileThatIsNoTextIsKnownFromItsStart)
         Home.File(QStringLiteral("data/Halmek Development/Nerolt7.ini"), QByteArray("\x01\x02"));
     ASSERT_TRUE(QFile::resize(file, 2 * MaxSettingsFileSize)); // sparse: nothing to write or read
     ScriptedUi ui;
-    SetUi(&ui);
-    Start({QStringLiteral("/mute")});
-    ReportSettingsProblems();
-    SetUi(nullptr);
+    StartMutedAndReport(ui);
     ASSERT_EQ(ui.Countdowns.size(), 1u);
     EXPECT_TRUE(ui.Countdowns[0].Line3.contains(QStringLiteral("does not hold text")))
         << ui.Countdowns[0].Line3.toStdString();
