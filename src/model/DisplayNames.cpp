@@ -123,12 +123,12 @@ qsizetype DisplayNameLength(const QString& modelName)
     return WithoutTrailingDots(modelName).size();
 }
 
-QString StoredText(const QString& shownText)
+QString StoredText(const QString& shownText, const QString& storedBefore)
 {
     QString stored;
     stored.reserve(shownText.size());
     // The byte that "\xHH" at i shows, or -1.
-    const auto byteAt = [&shownText](qsizetype i) {
+    const auto byteAt = [&shownText, &storedBefore](qsizetype i) {
         if (i + 3 >= shownText.size() || shownText[i] != u'\\' || shownText[i + 1] != u'x')
             return -1;
         const auto digit = [](QChar c) {
@@ -137,7 +137,8 @@ QString StoredText(const QString& shownText)
         };
         const int high = digit(shownText[i + 2]);
         const int low = digit(shownText[i + 3]);
-        return high >= 8 && low >= 0 ? high * 16 + low : -1;
+        const int byte = high >= 8 && low >= 0 ? high * 16 + low : -1;
+        return byte >= 0 && storedBefore.contains(QChar(char16_t(MappedCharBase + byte))) ? byte : -1;
     };
     for (qsizetype i = 0; i < shownText.size(); ++i) {
         const QChar ch = shownText[i];

@@ -29,9 +29,11 @@ QString DisplayName(const QString& modelName);
 // not UTF-8 is one character, as each of the others, though DisplayName writes it as four.
 qsizetype DisplayNameLength(const QString& modelName);
 
-// The other way, for a directory or file mask the user typed as it is on disk: "\xHH" (HH from 80 to
-// FF) becomes the byte it shows, the characters : " < > | and the blanks at the end of each name become
-// the model's private characters. "*" and "?" stay wildcards and dots stay as they are, since a mask
-// gives them their meaning ("*." is a name without an extension). A text that holds none of these
-// comes back as it is.
-QString StoredText(const QString& shownText);
+// The other way, for a directory or file mask the user typed as it is on disk: the characters
+// : " < > | and the blanks at the end of each name become the model's private characters, and
+// "\xHH" (HH from 80 to FF) becomes the byte it shows where storedBefore, the model's form the field
+// was given, holds that byte: a name can begin with "x" and hex digits ("xfce4") and a backslash
+// separates names, so any other "\xHH" is taken as typed. "*" and "?" stay wildcards and dots stay as
+// they are, since a mask gives them their meaning ("*." is a name without an extension). A text that
+// holds none of these comes back as it is.
+QString StoredText(const QString& shownText, const QString& storedBefore = {});

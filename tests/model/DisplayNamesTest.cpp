@@ -23,25 +23,31 @@ TEST(DisplayName, NamesShowAsTheyAreOnDisk)
 }
 
 // A directory or mask typed as it shows comes back in the model's form; wildcards and dots keep their
-// meaning in a mask.
+// meaning in a mask. "\xHH" is a byte only where the name the field was given held it: a folder may be
+// called "xfce4".
 TEST(StoredText, TypedNamesComeBackInTheModelsForm)
 {
     const struct
     {
         const char16_t* Typed;
+        const char16_t* StoredBefore;
         const char16_t* Stored;
     } cases[] = {
-        {u"\\Data\\x:y\\", u"\\Data\\x\uF03Ay\\"},
-        {u"caf\\xe9.txt", u"caf\uF0E9.txt"},
-        {u"caf\\xE9\\x41\\x7f", u"caf\uF0E9\\x41\\x7f"}, // only bytes that are not UTF-8
-        {u"\\trail  \\in ner \\", u"\\trail\uF020\uF020\\in ner\uF020\\"},
-        {u"a|b<c>\"", u"a\uF07Cb\uF03Cc\uF03E\uF022"},
-        {u"*.*", u"*.*"},
-        {u"R?sum?.", u"R?sum?."},
-        {u"\\x", u"\\x"},
+        {u"\\Data\\x:y\\", u"", u"\\Data\\x\uF03Ay\\"},
+        {u"caf\\xe9.txt", u"caf\uF0E9.txt", u"caf\uF0E9.txt"},
+        {u"caf\\xE9\\x41\\x7f", u"caf\uF0E9", u"caf\uF0E9\\x41\\x7f"}, // only bytes that are not UTF-8
+        {u"\\home\\.config\\xfce4\\", u"", u"\\home\\.config\\xfce4\\"},
+        {u"\\data\\xfce4\\sub", u"\\data\\xfce4", u"\\data\\xfce4\\sub"},
+        {u"\\data\\xfce4\\caf\\xe9", u"\\data\\caf\uF0E9", u"\\data\\xfce4\\caf\uF0E9"},
+        {u"\\trail  \\in ner \\", u"", u"\\trail\uF020\uF020\\in ner\uF020\\"},
+        {u"a|b<c>\"", u"", u"a\uF07Cb\uF03Cc\uF03E\uF022"},
+        {u"*.*", u"", u"*.*"},
+        {u"R?sum?.", u"", u"R?sum?."},
+        {u"\\x", u"\\x", u"\\x"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(StoredText(QString::fromUtf16(c.Typed)), QString::fromUtf16(c.Stored))
+        EXPECT_EQ(StoredText(QString::fromUtf16(c.Typed), QString::fromUtf16(c.StoredBefore)),
+                  QString::fromUtf16(c.Stored))
             << QString::fromUtf16(c.Typed).toStdString();
 }
 

@@ -12,5 +12,5 @@ void cNameEdit::SetStored(const QString& stored, bool name)
 QString cNameEdit::Stored() const
 {
     const QString shown = text();
-    return !ShownForm.isNull() && shown == ShownForm ? StoredForm : StoredText(shown);
+    return !ShownForm.isNull() && shown == ShownForm ? StoredForm : StoredText(shown, StoredForm);
 }
