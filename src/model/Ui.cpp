@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QStringBuilder>
 
 namespace {
 cSilentUi SilentUi;
@@ -25,7 +26,7 @@ void SetUi(cUi* ui)
 cPairSideTexts SideTexts(const QString& drive, const QString& dir, const QString& name, const cFileInfo& side)
 {
     cPairSideTexts t;
-    t.Dir = drive + dir;
+    t.Dir = drive % dir;
     t.File = name;
     if (side.Exists()) {
         // The stamp is the time as the run shows it (local or UTC by the profile): no zone conversion.
@@ -39,5 +40,5 @@ cPairSideTexts SideTexts(const QString& drive, const QString& dir, const QString
 
 QString FullPath(const cPairSideTexts& side)
 {
-    return side.Dir + side.File;
+    return side.Dir % side.File;
 }

@@ -10,6 +10,11 @@ cClock SystemClock;
 cClock* CurrentClock = &SystemClock;
 } // namespace
 
+qint64 cClock::NowUtcMs() const
+{
+    return this == &SystemClock ? QDateTime::currentMSecsSinceEpoch() : NowUtc().toMSecsSinceEpoch();
+}
+
 cClock& Clock()
 {
     return *CurrentClock;

@@ -9,6 +9,8 @@ public:
     virtual ~cClock() = default;
     // Current time, UTC.
     virtual QDateTime NowUtc() const;
+    // NowUtc in milliseconds since 1970, without making a date (the display's pacing asks it often).
+    qint64 NowUtcMs() const;
     // Current time in the local time zone.
     QDateTime NowLocal() const { return NowUtc().toLocalTime(); }
 };

@@ -42,7 +42,7 @@ int Scaled(qint64 value, qint64 maximum)
 
 qint64 NowMs()
 {
-    return Clock().NowUtc().toMSecsSinceEpoch();
+    return Clock().NowUtcMs();
 }
 
 // At least Interval since Last; a clock set back counts as due.

@@ -550,7 +550,7 @@ bool RecordAndTransfer(int i, cCopy& copy, const cTargetCheck& check, bool hold,
         TransferFile(copy.FromPath, copy.ToPath, t.Size, zlib, aes, p.TAK, 8 * int(p.TAK.size()), p.SafeCopy,
                      true, true, &t.StampsCopied, securityStep ? nullptr : &t.AttributesCopied,
                      (copy.From.Attributes & fa::ReadOnly) != 0, hold ? &t.Pending : nullptr,
-                     check.Checked ? &check.Seen : nullptr, &written, JournalTemporaryName(i));
+                     check.Checked ? &check.Seen : nullptr, &written, JournalTemporaryName(i), RecordedTarget(i));
     // A held copy is over at its commit. A copy that failed where its folder is away now (its volume
     // went away under it) may have left a half-written file there: it stays listed until it is back.
     if (!(hold && t.Code == 0 && t.Pending))

@@ -612,6 +612,12 @@ cErrorCode RecordCopy(int i)
     return Write(true);
 }
 
+const QString* RecordedTarget(int i)
+{
+    const auto it = Journal.OfCandidate.constFind(i);
+    return Journal.Open && it != Journal.OfCandidate.cend() ? &Journal.Records[it.value()].Entry.Target : nullptr;
+}
+
 cErrorCode RecordedTemporaryName(int i, QString& path)
 {
     const auto it = Journal.OfCandidate.constFind(i);

@@ -40,6 +40,8 @@ const cJournalIndex& LeftTemporaryFiles();
 // Before candidate i's copy writes anything: makes sure it is recorded, recording the batch of copies
 // from it on when it is not (one flush). 0 or why the journal could not be written.
 cErrorCode RecordCopy(int i);
+// The native path of candidate i's target as RecordCopy recorded it (what the copy writes), or null.
+const QString* RecordedTarget(int i);
 // The native path that candidate i's safe copy gives its temporary file (recorded by RecordCopy); asked
 // again when that name was taken, it records another (one flush).
 cErrorCode RecordedTemporaryName(int i, QString& path);

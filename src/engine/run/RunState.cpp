@@ -12,6 +12,7 @@
 #include "platform/FileTime.h"
 
 #include <QLocale>
+#include <QStringBuilder>
 #include <QThread>
 
 #include <algorithm>
@@ -122,14 +123,18 @@ void WaitMs(int ms)
     }
 }
 
+// Each path made in one piece: the copy of every file asks for both, and the journal for its target.
 QString SourcePath(const cCandidate& c)
 {
-    return Parameters.SrcDrive0 + Parameters.SrcDirectories.Strings(c.Index) + c.SrcFileName();
+    return Parameters.SrcDrive0 % Parameters.SrcDirectories.Strings(c.Index) % c.Filen % c.Ext;
 }
 
 QString DestinationPath(const cCandidate& c)
 {
-    return Parameters.DestDrive0 + Parameters.DestDirectories.Strings(c.Index) + c.DestFileName();
+    const QString& dir = Parameters.DestDirectories.Strings(c.Index);
+    if (!c.DestName.isEmpty())
+        return Parameters.DestDrive0 % dir % c.DestName;
+    return Parameters.DestDrive0 % dir % c.Filen % c.Ext;
 }
 
 cLogArgs PairLogArgs(const cPairTexts& pair)

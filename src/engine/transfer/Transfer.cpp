@@ -28,13 +28,13 @@ cErrorCode TransferFile(const QString& Source, const QString& Target, std::int64
                         int AesMode, const QByteArray& Key, int KeyBits, bool SafeCopy, bool ShowProgress,
                         bool FixSize, bool* StampsCopied, bool* AttributesCopied, bool ReadOnly,
                         std::unique_ptr<cPendingCommit>* Hold, const cSeenTarget* Seen, bool* TargetWritten,
-                        std::function<cErrorCode(QString&)> TemporaryName)
+                        std::function<cErrorCode(QString&)> TemporaryName, const QString* NativeTarget)
 {
     cErrorCode code = ec::Success;
     const QString source = NativeFilePath(Source, code);
     if (code != ec::Success)
         return code;
-    const QString target = NativeFilePath(Target, code);
+    const QString target = NativeTarget ? *NativeTarget : NativeFilePath(Target, code);
     if (code != ec::Success)
         return SafeCopy ? ecSafeCopyTemp | code : code;
     cTransferHooks hooks = RunHooks(ShowProgress);

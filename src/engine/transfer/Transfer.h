@@ -42,13 +42,14 @@ class cParameters;
 // keeps the old target, a copy in place keeps its target (which the run's journal lists as
 // incomplete), so that either is copied again.
 // TemporaryName: see cTransferHooks (the run's journal names a safe copy's temporary file before it is
-// made).
+// made). NativeTarget, when given: Target's native path, as the journal recorded it.
 cErrorCode TransferFile(const QString& Source, const QString& Target, std::int64_t& Size, int ZlibMode,
                         int AesMode, const QByteArray& Key, int KeyBits, bool SafeCopy, bool ShowProgress,
                         bool FixSize, bool* StampsCopied = nullptr, bool* AttributesCopied = nullptr,
                         bool ReadOnly = false, std::unique_ptr<cPendingCommit>* Hold = nullptr,
                         const cSeenTarget* Seen = nullptr, bool* TargetWritten = nullptr,
-                        std::function<cErrorCode(QString&)> TemporaryName = {});
+                        std::function<cErrorCode(QString&)> TemporaryName = {},
+                        const QString* NativeTarget = nullptr);
 
 // Compares two files byte by byte (from the medium, not the cache): 0 equal, ecSizesDiffer,
 // ecContentsDiffer, 1235 cancelled or interrupted, or the code of an open or read failure. Size: the

@@ -22,7 +22,7 @@ constexpr int ClientHeight = 221;
 
 qint64 NowMs()
 {
-    return Clock().NowUtc().toMSecsSinceEpoch();
+    return Clock().NowUtcMs();
 }
 } // namespace
 
