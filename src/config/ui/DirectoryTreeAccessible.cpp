@@ -96,12 +96,25 @@ public:
         return t == QAccessible::ActionInterface && !Header ? static_cast<QAccessibleActionInterface*>(this)
                                                             : nullptr;
     }
-    QStringList actionNames() const override { return {toggleAction()}; }
+    // "toggle" as AT-SPI names it: a screen reader reads a cell's checked state only when the cell has
+    // an action of that name (the bridge passes neither the toolkit's "Toggle" on as such nor the
+    // checkable state), and says "not checked" then for an unticked folder.
+    QStringList actionNames() const override { return {ToggleName()}; }
+    QString localizedActionName(const QString& name) const override
+    {
+        return name == ToggleName() ? toggleAction() : QAccessibleActionInterface::localizedActionName(name);
+    }
+    QString localizedActionDescription(const QString& name) const override
+    {
+        return name == ToggleName() ? QStringLiteral("Ticks or clears the directory")
+                                    : QAccessibleActionInterface::localizedActionDescription(name);
+    }
     void doAction(const QString& name) override
     {
-        if (name == toggleAction() && isValid() && !Header)
+        if ((name == ToggleName() || name == toggleAction()) && isValid() && !Header)
             Tree->PressMark(Index);
     }
+    static QString ToggleName() { return QStringLiteral("toggle"); }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
     QPointer<TSelectableDirectoryTree> Tree;

@@ -447,7 +447,9 @@ TEST_F(ExpressSetupDlgTest, TheSelectedRowStillShowsItsTick)
 }
 
 // A folder with only some folders below it ticked reads as partly checked (indeterminate), not as
-// unticked; a screen reader's toggle ticks a folder as a click does.
+// unticked; a screen reader's toggle ticks a folder as a click does. The action carries the name
+// AT-SPI readers look for before they read a cell's checked state ("toggle", not the toolkit's
+// "Toggle").
 TEST_F(ExpressSetupDlgTest, APartlyTickedFolderReadsAsIndeterminate)
 {
     TExpressSetupDlg d;
@@ -477,7 +479,8 @@ TEST_F(ExpressSetupDlgTest, APartlyTickedFolderReadsAsIndeterminate)
     // The tree's children are its rows, after the header section, as the view counts them.
     EXPECT_EQ(spoken->child(spoken->indexOfChild(work)), work);
     ASSERT_NE(work->actionInterface(), nullptr);
-    work->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(work->actionInterface()->actionNames(), QStringList{QStringLiteral("toggle")});
+    work->actionInterface()->doAction(QStringLiteral("toggle"));
     EXPECT_EQ(tree->MarkOf("\\Work\\"), 5);
     EXPECT_TRUE(work->state().checked);
 }
