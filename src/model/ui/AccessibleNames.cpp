@@ -363,6 +363,17 @@ void NameControls(QWidget* window)
         if (!name.isEmpty())
             edit->setAccessibleName(name);
     }
+    // A screen reader reads a control by the label that names it as its buddy rather than by the
+    // control's own name: where that name says more than the label's text (one of twelve "Description:"
+    // labels, or a label of a row given a prefix), the label carries it.
+    for (QLabel* label : labels) {
+        const QWidget* buddy = label->buddy();
+        if (!buddy || !label->accessibleName().isEmpty())
+            continue;
+        const QString own = buddy->accessibleName();
+        if (!own.isEmpty() && own != Readable(label->text()))
+            label->setAccessibleName(own);
+    }
 }
 
 void SetNamePrefix(QWidget* controlOrContainer, const QString& prefix)

@@ -11,6 +11,8 @@ class QWidget;
 //   in its row (unless a label names it as its buddy), else the label just above it (or above the row
 //   it begins), else its hint.
 // Names given explicitly are kept, and so are the names that a button's or a check box's caption gives.
+// A label that names a control as its buddy takes the control's name where that says more than the
+// label's text: screen readers read a control by its label.
 
 // Controls of a row or group that repeats (a sound row per problem, a Before and an After group) are
 // named with the row's caption first ("Others: Sound", "Before: Delay"), so that each name says which

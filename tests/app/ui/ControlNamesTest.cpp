@@ -111,6 +111,36 @@ TEST(ControlNames, PicturesTakeTheirHintsFieldsTheCaptionBeforeThem)
     EXPECT_EQ(SpokenName(buddied), QStringLiteral("Key:"));
 }
 
+// A screen reader reads a field by the label that names it as its buddy: twelve "Description:" labels
+// read the names of their fields, which tell the rows apart; a label of a field without a name of its
+// own reads its text.
+TEST(ControlNames, ALabelReadsTheNameOfTheFieldItNames)
+{
+    QWidget window;
+    auto* grid = new QGridLayout(&window);
+    QList<QLabel*> labels;
+    for (int row = 0; row < 2; ++row) {
+        auto* field = new QLineEdit(&window);
+        field->setAccessibleName(QStringLiteral("F%1 description").arg(row + 1));
+        auto* label = new QLabel(QStringLiteral("Description:"), &window);
+        label->setBuddy(field);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(field, row, 1);
+        labels << label;
+    }
+    auto* plain = new QLineEdit(&window);
+    auto* plainLabel = new QLabel(QStringLiteral("&Port:"), &window);
+    plainLabel->setBuddy(plain);
+    grid->addWidget(plainLabel, 2, 0);
+    grid->addWidget(plain, 2, 1);
+
+    NameControls(&window);
+    EXPECT_EQ(SpokenName(labels[0]), QStringLiteral("F1 description"));
+    EXPECT_EQ(SpokenName(labels[1]), QStringLiteral("F2 description"));
+    EXPECT_TRUE(plainLabel->accessibleName().isEmpty());
+    EXPECT_EQ(SpokenName(plain), QStringLiteral("Port:"));
+}
+
 TEST(ControlNames, EveryControlOfTheProgramOptionsIsNamed)
 {
     TProgrammDlg dlg;

@@ -552,10 +552,12 @@ TEST_F(SourceDialog, SelectedNamesShowAsOnDiskAndAreStoredUnchanged)
         QByteArray Disk;
         QString Model;
         const char* Shown;
-        bool Typed; // typed as shown, the text finds the name ('?' typed stays a wildcard)
+        // Typed as shown into a field that showed another name, the text finds the name ('?' typed
+        // stays a wildcard; "\xe9" typed is a backslash and "xe9", as in a folder called "xfce4").
+        bool Typed;
     } folders[] = {{"x:y", QStringLiteral("x\uF03Ay"), "x:y", true},
                    {"wh?", QStringLiteral("wh\uF03F"), "wh?", false},
-                   {"caf\xe9", QStringLiteral("caf\uF0E9"), "caf\\xe9", true},
+                   {"caf\xe9", QStringLiteral("caf\uF0E9"), "caf\\xe9", false},
                    {"trail ", QStringLiteral("trail\uF020"), "trail ", true}},
       files[] = {{"R?sum?.txt", QStringLiteral("R\uF03Fsum\uF03F.txt"), "R?sum?.txt", false},
                  {"caf\xe9.txt", QStringLiteral("caf\uF0E9.txt"), "caf\\xe9.txt", true},
