@@ -14,6 +14,7 @@
 #include "model/Times.h"
 #include "model/Ui.h"
 #include "model/Variables.h"
+#include "model/ui/DialogButtons.h"
 #include "model/ui/FileDialogs.h"
 #include "model/ui/NumberEdit.h"
 #include "model/ui/SingleLineFields.h"
@@ -166,6 +167,10 @@ void TOptionsDlg::MakeFrame()
     for (int i = 0; i < OptionTabCount; ++i)
         PageControl->addTab(tabs[i], QString::fromUtf8(OptionTabs[i].Caption));
     MakeDirectoryPage();
+    // Tab goes through each page in the order it shows its controls, not the order they were made in.
+    for (int i = 0; i < OptionTabCount; ++i)
+        ChainTabOrderByLayout(tabs[i]);
+    ChainTabOrderByLayout(DirectoryPage);
     Notebook = new QStackedWidget(this);
     Notebook->setObjectName(QStringLiteral("Notebook"));
     Notebook->addWidget(PageControl);

@@ -1,9 +1,13 @@
 #include "model/ui/DialogButtons.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+
+#include <algorithm>
+#include <utility>
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, bool autoDefault)
 {
@@ -36,6 +40,49 @@ void ChainTabOrder(std::initializer_list<QWidget*> controls)
             QWidget::setTabOrder(previous, control);
         previous = control;
     }
+}
+
+namespace {
+void CollectInLayoutOrder(QLayout* layout, QList<QWidget*>& controls)
+{
+    QList<int> order;
+    for (int i = 0; i < layout->count(); ++i)
+        order << i;
+    if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
+        const auto cell = [grid](int i) {
+            int row = 0, column = 0, rows = 0, columns = 0;
+            grid->getItemPosition(i, &row, &column, &rows, &columns);
+            return std::pair{row, column};
+        };
+        std::stable_sort(order.begin(), order.end(), [&cell](int a, int b) { return cell(a) < cell(b); });
+    }
+    for (const int i : order) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (QLayout* inner = item->layout()) {
+            CollectInLayoutOrder(inner, controls);
+        } else if (QWidget* w = item->widget()) {
+            if (w->focusPolicy() & Qt::TabFocus)
+                controls << w;
+            if (w->layout())
+                CollectInLayoutOrder(w->layout(), controls);
+        }
+    }
+}
+} // namespace
+
+QList<QWidget*> ControlsInLayoutOrder(QWidget* container)
+{
+    QList<QWidget*> controls;
+    if (container->layout())
+        CollectInLayoutOrder(container->layout(), controls);
+    return controls;
+}
+
+void ChainTabOrderByLayout(QWidget* container)
+{
+    const QList<QWidget*> controls = ControlsInLayoutOrder(container);
+    for (qsizetype i = 1; i < controls.size(); ++i)
+        QWidget::setTabOrder(controls[i - 1], controls[i]);
 }
 
 cOkCancelHelp MakeOkCancelHelp(QWidget* parent, bool autoDefault)

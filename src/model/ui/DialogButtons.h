@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <initializer_list>
@@ -21,6 +22,12 @@ QCheckBox* MakeCheck(QWidget* parent, const char* name, const QString& caption, 
 QLabel* MakeBuddyLabel(QWidget* parent, const QString& caption, QWidget* buddy);
 // The keyboard's Tab goes through the controls in this order.
 void ChainTabOrder(std::initializer_list<QWidget*> controls);
+// The controls of a container that Tab can reach, in the order its layouts show them: each layout's
+// items in turn (a grid's row by row), a control that holds a layout of its own (a group box) before
+// the controls in it.
+QList<QWidget*> ControlsInLayoutOrder(QWidget* container);
+// Tab goes through a container's controls in that order, whatever order they were made in.
+void ChainTabOrderByLayout(QWidget* container);
 
 // The OKBtn, CancelBtn and HelpBtn of a dialog, at the right of their row; OK is the default.
 struct cOkCancelHelp

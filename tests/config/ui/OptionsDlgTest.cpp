@@ -1,4 +1,5 @@
 #include "config/ui/OptionsDlg.h"
+#include "model/ui/DialogButtons.h"
 
 #include "config/ui/CommandList.h"
 #include "engine/streams/Key.h"
@@ -461,6 +462,28 @@ TEST_F(OptionsDlgTest, TabGoesThroughTheAutomationPageInReadingOrder)
     EXPECT_EQ(order, QStringList({"RunChk", "AppChk", "AppCbo", "AppBtn", "Sense1Chk", "MonitorChk", "HookChk",
                                   "ExitChk", "ShutdownCbo", "SchedulerBtn", "ShortcutBtn", "ReadBtn", "WriteBtn",
                                   "OKBtn", "CancelBtn", "HelpBtn"}));
+}
+
+// On every page, Tab goes through the controls in the order the page shows them, whatever order they
+// were made in (compression before encryption, the key's switches before the hash).
+TEST_F(OptionsDlgTest, TabGoesThroughEveryPageInTheOrderItShows)
+{
+    TOptionsDlg d;
+    QList<QWidget*> pages{d.DirectoryPage};
+    for (int i = 0; i < d.PageControl->count(); ++i)
+        pages << d.PageControl->widget(i);
+    for (QWidget* page : pages) {
+        const QList<QWidget*> shown = ControlsInLayoutOrder(page);
+        ASSERT_FALSE(shown.isEmpty()) << page->objectName().toStdString();
+        QStringList expected, chain;
+        for (QWidget* w : shown)
+            expected << w->objectName();
+        QWidget* w = shown.first();
+        for (int step = 0; step < 1000 && chain.size() < shown.size(); ++step, w = w->nextInFocusChain())
+            if (shown.contains(w))
+                chain << w->objectName();
+        EXPECT_EQ(chain, expected) << page->objectName().toStdString();
+    }
 }
 
 TEST_F(OptionsDlgTest, ApplicationListOffersFiveOrSixEntries)
