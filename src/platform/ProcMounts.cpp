@@ -219,6 +219,14 @@ bool FolderDevice(const QString& nativePath, std::uint64_t& device)
     return true;
 }
 
+bool IsSameFile(const QString& first, const QString& second)
+{
+    struct stat a;
+    struct stat b;
+    return stat(NativePathBytes(first).constData(), &a) == 0 &&
+           stat(NativePathBytes(second).constData(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 bool IsMountedAt(const QString& resolvedPath, const cMountFacts& facts)
 {
     if (facts.Mounted.contains(resolvedPath))

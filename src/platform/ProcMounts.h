@@ -45,6 +45,8 @@ QString ResolvedNativePath(const QString& nativePath);
 // The device (st_dev) of the file system holding a folder, links followed; false when it cannot be
 // looked at.
 bool FolderDevice(const QString& nativePath, std::uint64_t& device);
+// Whether two native paths reach one file (links followed); false when either is not there.
+bool IsSameFile(const QString& first, const QString& second);
 // Whether a volume is mounted at a folder (a resolved path): the table says so, or the folder lies on
 // another device than its parent (the table can be a moment old). A folder that is not there holds
 // no mount.

@@ -40,11 +40,6 @@ TEST_F(RunStateFilesTest, EveryNameOfOneProfileFindsTheSameFilesAndLock)
     EXPECT_NE(RunStateStemOf("F:\\B\\Daily.nrp"), stem);
     // A profile not saved yet is known by the folder it is to be saved in.
     EXPECT_EQ(RunStateStemOf("F:\\L\\New.nrp"), RunStateStemOf("F:\\A\\New.nrp"));
-    // Without a link the stem is the one of the path in lower case, as before: a journal left by an
-    // earlier version is still found.
-    const QByteArray digest =
-        QCryptographicHash::hash(QByteArray("f:\\a\\daily.nrp"), QCryptographicHash::Sha1).toHex().left(16);
-    EXPECT_EQ(stem, "Daily.nrp-" + QString::fromLatin1(digest));
 
     cParameters viaFolder;
     viaFolder.IsNew = false;
@@ -90,6 +85,97 @@ TEST_F(RunStateFilesTest, LastRunIsKeptByTheResolvedPath)
     Tree.File("C/Daily.nrp", "c");
     q.ReadLastRun("F:\\C\\Daily.nrp");
     EXPECT_EQ(q.LastRun, second);
+}
+
+// The stem earlier versions gave a profile: the digest of its whole path in lower case.
+QString OldStem(const QString& modelPath)
+{
+    const QByteArray digest =
+        QCryptographicHash::hash(modelPath.toLower().toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+    return modelPath.mid(modelPath.lastIndexOf(u'\\') + 1) + u'-' + QString::fromLatin1(digest);
+}
+
+TEST_F(RunStateFilesTest, PathsThatDifferOnlyInCaseKeepApart)
+{
+    Tree.File("x/Backup/p.nrp", "upper");
+    Tree.File("x/backup/p.nrp", "lower");
+    const QString upper = RunStateStemOf("F:\\x\\Backup\\p.nrp");
+    const QString lower = RunStateStemOf("F:\\x\\backup\\p.nrp");
+    EXPECT_NE(upper, lower);
+    // A path in lower case keeps the stem it had: what an earlier version left is still its own. The
+    // drive's name is the same in any case.
+    EXPECT_EQ(lower, OldStem("F:\\x\\backup\\p.nrp"));
+    EXPECT_EQ(RunStateStemOf("f:\\x\\backup\\p.nrp"), lower);
+
+    cJournalFile a;
+    cJournalFile b;
+    ASSERT_EQ(a.Open(ToNativePath(RunStateFileNameOf("F:\\x\\Backup\\p.nrp", ".journal"))), 0);
+    EXPECT_EQ(b.Open(ToNativePath(RunStateFileNameOf("F:\\x\\backup\\p.nrp", ".journal"))), 0);
+}
+
+// What an earlier version kept under the stem of the path in lower case goes to the profile with the
+// first ask, unless it belongs to someone else: a profile of that name in lower case, or a run holding
+// the journal. A name in lower case that reaches the profile itself (a link here, a file system blind
+// to case elsewhere) keeps the old stem.
+TEST_F(RunStateFilesTest, FilesOfTheOldStemAreTakenOverOnce)
+{
+    enum class cLower
+    {
+        None,
+        OtherFile,
+        SameFile,
+    };
+    struct cCase
+    {
+        const char* Folder;
+        cLower Lower;
+        bool Running;
+        bool Taken;
+    };
+    const cCase cases[] = {
+        {"Alone", cLower::None, false, true},
+        {"Twin", cLower::OtherFile, false, false},
+        {"Running", cLower::None, true, false},
+        {"Linked", cLower::SameFile, false, false},
+    };
+    const QStringList kinds = {".journal", ".volumes", ".conflicts", ".lastrun"};
+    const auto stateFile = [](const QString& stem, const QString& kind) {
+        return "settings/Run state/" + stem + kind;
+    };
+    for (const cCase& c : cases) {
+        SCOPED_TRACE(c.Folder);
+        const QString folder = QString::fromLatin1(c.Folder);
+        const QString profile = "F:\\" + folder + "\\Daily.nrp";
+        Tree.File(folder + "/Daily.nrp", "mine");
+        if (c.Lower == cLower::OtherFile)
+            Tree.File(folder.toLower() + "/daily.nrp", "another");
+        else if (c.Lower == cLower::SameFile)
+            Tree.Symlink(folder.toLower() + "/daily.nrp", Tree.Path(folder + "/Daily.nrp"));
+        const QString old = OldStem(profile);
+        for (const QString& kind : kinds)
+            Tree.File(stateFile(old, kind), (folder + kind).toUtf8());
+        cJournalFile running;
+        if (c.Running) {
+            ASSERT_EQ(running.Open(Tree.Path(stateFile(old, ".journal"))), 0);
+        }
+
+        const QString stem = RunStateStemOf(profile);
+        EXPECT_EQ(stem == old, c.Lower == cLower::SameFile);
+        for (const QString& kind : kinds) {
+            EXPECT_EQ(Tree.Exists(stateFile(old, kind)), !c.Taken) << kind.toStdString();
+            if (stem != old) {
+                EXPECT_EQ(Tree.Exists(stateFile(stem, kind)), c.Taken) << kind.toStdString();
+            }
+        }
+        if (!c.Taken)
+            continue;
+        EXPECT_EQ(Tree.Read(stateFile(stem, ".journal")), (folder + ".journal").toUtf8());
+        // Taken once: what appears under the old stem later is left where it is.
+        Tree.File(stateFile(old, ".lastrun"), "later");
+        EXPECT_EQ(RunStateStemOf(profile), stem);
+        EXPECT_EQ(Tree.Read(stateFile(old, ".lastrun")), "later");
+        EXPECT_EQ(Tree.Read(stateFile(stem, ".lastrun")), (folder + ".lastrun").toUtf8());
+    }
 }
 
 } // namespace
