@@ -18,7 +18,8 @@ struct cParameters;
 // taken from the path the file system knows the profile by (every link resolved): the same profile
 // opened through a link to it or to its folder finds the same files and the same lock, and two profiles
 // of one name in different folders, or in folders whose names differ only in case, keep apart. Files an
-// earlier version kept under the digest of the path in lower case are taken over (see the .cpp). A profile that was never saved uses "Unsaved profile".
+// earlier version kept under the digest of the path in lower case are taken over (see the .cpp). A
+// profile that was never saved uses "Unsaved profile".
 
 // The folder in the program's path form, ending with "\"; empty when there is no settings folder.
 QString RunStateDirectory();
