@@ -120,6 +120,9 @@ TDestinationDlg::TDestinationDlg(QWidget* parent)
     layout->addLayout(bottom);
     layout->addLayout(AddOkCancelHelp().Row);
     resize(720, 500);
+    // Tab goes down each column as the Source dialog's does: the field and its buttons, then the list.
+    ChainTabOrder({DriveEdt, ReadDriveBtn, VerifyDriveBtn, DriveLst, DirectoryEdt, ShowDirectoryBtn,
+                   VerifyDirectoryBtn, DirectoryTvw, VariationCbo, DiskBtn, OptionsBtn});
 
     connect(DriveEdt, &QLineEdit::textChanged, this, [this](const QString& text) {
         ReadDriveBtn->setEnabled(!text.isEmpty());

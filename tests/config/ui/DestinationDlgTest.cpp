@@ -14,10 +14,12 @@
 #include "support/StickTable.h"
 #include "support/TempTree.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -111,6 +113,23 @@ TEST_F(DestinationDialog, OpensWithTheProfileAndTheTreeOfTheDrive)
     EXPECT_FALSE(d.OptionsBtn->isEnabled()); // no main window here
     if (const QByteArray dir = qgetenv("NEROLT_SCREENSHOTS"); !dir.isEmpty())
         d.grab().save(QString::fromLocal8Bit(dir) + "/DestinationDlg.png");
+}
+
+// Tab goes down each column: the field and its buttons, then the list or tree below them.
+TEST_F(DestinationDialog, TabGoesDownEachColumn)
+{
+    TDestinationDlg d;
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    d.DriveEdt->setFocus(Qt::TabFocusReason);
+    QStringList order{QApplication::focusWidget()->objectName()};
+    for (int i = 0; i < 9; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(order, QStringList({"DriveEdt", "ReadDriveBtn", "VerifyDriveBtn", "DriveLst", "DirectoryEdt",
+                                  "ShowDirectoryBtn", "VerifyDirectoryBtn", "DirectoryTvw", "VariationCbo",
+                                  "DiskBtn"}));
 }
 
 TEST_F(DestinationDialog, OkNormalisesChecksAndStores)
