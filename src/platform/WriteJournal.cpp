@@ -399,27 +399,47 @@ cErrorCode cJournalFile::Open(const QString& nativePath)
         if (::mkdir(folder.constData(), 0700) != 0 && errno != EEXIST)
             return ErrnoToErrorCode(errno);
     }
-    // The user's own file with one name, never reached through a link someone else could have put there.
+    // A run of another profile may hold it for a moment, to forget what it made whole: about a second of
+    // tries in all, over every opening below.
+    constexpr int Tries = 41;
+    int tries = 0;
     cFd fd(-1);
-    if (const cErrorCode code = OpenTrustedFile(nativePath, O_RDWR | O_CREAT, cFileTrust{}, fd))
-        return code;
-    // A lock of the open file, which a reader of another profile can test without taking it.
-    struct flock lock
-    {
-    };
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    // A run of another profile may hold it for a moment, to forget what it made whole.
-    for (int attempt = 0; ::fcntl(fd.Get(), F_OFD_SETLK, &lock) != 0; ++attempt) {
-        if ((errno != EAGAIN && errno != EACCES) || attempt == 40)
-            return errno == EAGAIN || errno == EACCES ? ec::SharingViolation : ErrnoToErrorCode(errno);
-        ::usleep(25'000);
-    }
     struct stat st
     {
     };
-    if (::fstat(fd.Get(), &st) != 0)
-        return ErrnoToErrorCode(errno);
+    for (;;) {
+        // The user's own file with one name, never reached through a link someone else could have put
+        // there.
+        fd.Reset();
+        if (const cErrorCode code = OpenTrustedFile(nativePath, O_RDWR | O_CREAT, cFileTrust{}, fd))
+            return code;
+        // A lock of the open file, which a reader of another profile can test without taking it.
+        struct flock lock
+        {
+        };
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        while (::fcntl(fd.Get(), F_OFD_SETLK, &lock) != 0) {
+            if (errno != EAGAIN && errno != EACCES)
+                return ErrnoToErrorCode(errno);
+            if (++tries == Tries)
+                return ec::SharingViolation;
+            ::usleep(25'000);
+        }
+        if (::fstat(fd.Get(), &st) != 0)
+            return ErrnoToErrorCode(errno);
+        // The run that held it may have removed it at its end, or it was renamed, while this one waited:
+        // a lock of a file the name no longer reaches guards nothing, and a journal written there would
+        // not be found after a kill. The file the name reaches now is opened again.
+        struct stat named
+        {
+        };
+        if (st.st_nlink > 0 && ::lstat(path.constData(), &named) == 0 && named.st_dev == st.st_dev &&
+            named.st_ino == st.st_ino)
+            break;
+        if (++tries == Tries)
+            return ec::SharingViolation;
+    }
     if (st.st_mode & 077)
         ::fchmod(fd.Get(), 0600);
     FFd = fd.Release();

@@ -106,7 +106,8 @@ bool JournalFolderAway(const QString& nativePath);
 
 // The journal file of one profile, open and locked for one run. Opened without following a link at its
 // name, created 0600 in a folder made 0700 when missing; a file of another owner is refused. While one
-// run holds it, another run of the same profile gets SharingViolation (32).
+// run holds it, another run of the same profile waits about a second for it to end, then gets
+// SharingViolation (32). The file locked is always the one the name reaches when the lock is taken.
 class cJournalFile
 {
 public:

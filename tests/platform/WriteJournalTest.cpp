@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +23,25 @@ QByteArray BootId()
 {
     QFile f(QStringLiteral("/proc/sys/kernel/random/boot_id"));
     return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed() : QByteArray("unknown");
+}
+
+// How many descriptors of this process have the file open.
+int DescriptorsOf(const struct stat& file)
+{
+    int n = 0;
+    DIR* dir = ::opendir("/proc/self/fd");
+    if (!dir)
+        return 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        struct stat st
+        {
+        };
+        if (entry->d_name[0] != '.' && ::fstatat(::dirfd(dir), entry->d_name, &st, 0) == 0 &&
+            st.st_dev == file.st_dev && st.st_ino == file.st_ino)
+            ++n;
+    }
+    ::closedir(dir);
+    return n;
 }
 
 // Written by hand: the roots, two writes (one in place to a new file, one through a temporary file over
@@ -321,4 +344,50 @@ TEST(WriteJournal, TheFileIsPrivateAndHeldByOneRun)
     cJournalFile file;
     EXPECT_EQ(file.Open(path), ec::StoppedOnSymlink);
     EXPECT_EQ(tree.Read("elsewhere"), "someone's");
+}
+
+// A run that waits for the journal while the run holding it removes it at its end, or while the file is
+// renamed away, takes the file the name reaches afterwards: a journal kept in a file without that name
+// would be lost with a kill, and two runs would each hold a lock of their own.
+TEST(WriteJournal, AWaitingRunHoldsTheFileTheNameReaches)
+{
+    for (const bool removed : {true, false}) {
+        SCOPED_TRACE(removed ? "removed" : "renamed");
+        TempTree tree;
+        const QString path = tree.Path("settings/Run state/p.journal");
+        const QByteArray bytes = QFile::encodeName(path);
+        cJournalFile holder;
+        ASSERT_EQ(holder.Open(path), 0u);
+        ASSERT_EQ(holder.Replace("held", true), 0u);
+        struct stat held
+        {
+        };
+        ASSERT_EQ(::stat(bytes.constData(), &held), 0);
+        cJournalFile waiter;
+        cErrorCode opened = ec::InvalidHandle;
+        std::thread run([&] { opened = waiter.Open(path); });
+        // The waiter has the held file open: it waits for the lock.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (DescriptorsOf(held) < 2 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const bool waiting = DescriptorsOf(held) >= 2;
+        if (removed) {
+            holder.Remove();
+        } else {
+            EXPECT_EQ(::rename(bytes.constData(), QFile::encodeName(tree.Path("settings/aside")).constData()), 0);
+            holder.Close();
+        }
+        run.join();
+        ASSERT_TRUE(waiting);
+        ASSERT_EQ(opened, 0u);
+        ASSERT_EQ(waiter.Replace("mine", true), 0u);
+        EXPECT_EQ(tree.Read("settings/Run state/p.journal"), "mine");
+        if (!removed) {
+            EXPECT_EQ(tree.Read("settings/aside"), "held");
+        }
+        cJournalFile reader;
+        bool inUse = false;
+        ASSERT_EQ(reader.OpenToRead(path, inUse), 0u);
+        EXPECT_TRUE(inUse);
+    }
 }
