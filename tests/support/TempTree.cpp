@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <filesystem>
 #include <stdexcept>
+#include <system_error>
 #include <sys/stat.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -13,6 +15,12 @@ TempTree::TempTree()
 {
     if (!Dir.isValid())
         throw std::runtime_error("cannot create a temporary folder");
+}
+
+TempTree::~TempTree()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(std::filesystem::path(QFile::encodeName(Dir.path()).toStdString()), ignored);
 }
 
 QString TempTree::Path(const QString& relative) const

@@ -11,6 +11,10 @@ class TempTree
 {
 public:
     TempTree();
+    // Removes the tree by its bytes first: the toolkit's own removal skips names that are not UTF-8.
+    ~TempTree();
+    TempTree(const TempTree&) = delete;
+    TempTree& operator=(const TempTree&) = delete;
 
     // Native path of the root, without a trailing slash.
     QString Root() const { return Dir.path(); }
