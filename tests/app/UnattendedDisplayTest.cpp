@@ -40,6 +40,19 @@ QStringList MutedRun(cProgramHome& home, const std::function<void(cParameters&)>
             ToNativePath(WriteUnattendedProfile(home, QStringLiteral("Job.nrp"), change))};
 }
 
+// A batch file without entries that runs after opening; Message: its "contains no profiles" message on.
+QStringList MutedEmptyBatch(cProgramHome& home, bool message)
+{
+    cParameters& p = Parameters;
+    IniFile.Close();
+    p.InitBatch();
+    p.Batch.bAutoRun = true;
+    p.Batch.bProblem3Message = message;
+    const QString batch = FromNativePath(home.Tree.Path(QStringLiteral("Jobs/Empty.nrb")));
+    EXPECT_TRUE(p.Write(batch));
+    return {QStringLiteral("/mute"), ToNativePath(batch)};
+}
+
 // Starts every row at once (each on a home of its own), then checks each: rows that wait for a box's
 // countdown take their time side by side.
 void RunTable(const std::vector<cStart>& rows, const std::function<void(cProgramHome&)>& environment,
@@ -156,28 +169,10 @@ TEST(UnattendedDisplay, MutedOnADesktopWithoutANotificationAreaEnds)
          },
          3, "could not be read", nullptr},
         {"a batch file without entries",
-         [](cProgramHome& home) {
-             cParameters& p = Parameters;
-             IniFile.Close();
-             p.InitBatch();
-             p.Batch.bAutoRun = true;
-             p.Batch.bProblem3Message = false;
-             const QString batch = FromNativePath(home.Tree.Path(QStringLiteral("Jobs/Empty.nrb")));
-             EXPECT_TRUE(p.Write(batch));
-             return QStringList{QStringLiteral("/mute"), ToNativePath(batch)};
-         },
+         [](cProgramHome& home) { return MutedEmptyBatch(home, false); },
          rsErrors, "Nothing is left to run", nullptr},
         {"a batch file without entries, its message on",
-         [](cProgramHome& home) {
-             cParameters& p = Parameters;
-             IniFile.Close();
-             p.InitBatch();
-             p.Batch.bAutoRun = true;
-             p.Batch.bProblem3Message = true;
-             const QString batch = FromNativePath(home.Tree.Path(QStringLiteral("Jobs/Empty.nrb")));
-             EXPECT_TRUE(p.Write(batch));
-             return QStringList{QStringLiteral("/mute"), ToNativePath(batch)};
-         },
+         [](cProgramHome& home) { return MutedEmptyBatch(home, true); },
          rsErrors, "This batch file contains no profiles.", nullptr},
         {"a run that does not end the program",
          [](cProgramHome& home) { return MutedRun(home, [](cParameters& p) { p.AutoExit = false; }); },
