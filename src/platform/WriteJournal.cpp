@@ -12,6 +12,7 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -470,9 +471,27 @@ cErrorCode cJournalFile::OpenToRead(const QString& nativePath, bool& inUse)
 
 cErrorCode cJournalFile::MarkBegun(std::size_t k, std::size_t entries)
 {
-    if (FFd < 0 || FLength < std::int64_t(entries) + 1)
+    if (FFd < 0 || FLength < std::int64_t(entries) + 1 || k >= entries)
         return ec::InvalidHandle;
     const off_t at = off_t(FLength - 1 - std::int64_t(entries) + std::int64_t(k));
+    // The marks of one content lie side by side at its end: mapped once, each is a store to the page
+    // the file's own writes go through, as lasting as a write of its byte (a kill keeps it), without
+    // a call per file. Where the file cannot be mapped, the byte is written.
+    if (!FMarks) {
+        const off_t page = off_t(::sysconf(_SC_PAGESIZE));
+        const off_t first = off_t(FLength - 1 - std::int64_t(entries));
+        const off_t from = first - first % page;
+        void* map = ::mmap(nullptr, size_t(FLength - from), PROT_READ | PROT_WRITE, MAP_SHARED, FFd, from);
+        if (map != MAP_FAILED) {
+            FMarks = static_cast<char*>(map);
+            FMarksFrom = from;
+            FMarksLength = size_t(FLength - from);
+        }
+    }
+    if (FMarks && at >= FMarksFrom && at < FMarksFrom + std::int64_t(FMarksLength)) {
+        FMarks[at - FMarksFrom] = '+';
+        return ec::Success;
+    }
     for (;;) {
         const ssize_t n = ::pwrite(FFd, "+", 1, at);
         if (n == 1)
@@ -481,6 +500,15 @@ cErrorCode cJournalFile::MarkBegun(std::size_t k, std::size_t entries)
             continue;
         return ErrnoToErrorCode(n < 0 ? errno : EIO);
     }
+}
+
+void cJournalFile::UnmapMarks()
+{
+    if (FMarks)
+        ::munmap(FMarks, FMarksLength);
+    FMarks = nullptr;
+    FMarksFrom = 0;
+    FMarksLength = 0;
 }
 
 cErrorCode cJournalFile::ReadAll(QByteArray& data)
@@ -498,6 +526,8 @@ cErrorCode cJournalFile::Replace(const QByteArray& data, bool flush)
 {
     if (FFd < 0)
         return ec::InvalidHandle;
+    // The marks of the old content go with it (and the file may become shorter than their pages).
+    UnmapMarks();
     // Written over the old content from its start: until the end line is written, the old one after it
     // still stands; what remains of a longer old content after the new end line is ignored.
     for (qsizetype at = 0; at < data.size();) {
@@ -526,6 +556,7 @@ void cJournalFile::Remove()
 
 void cJournalFile::Close()
 {
+    UnmapMarks();
     if (FFd >= 0)
         ::close(FFd);
     FFd = -1;

@@ -125,17 +125,23 @@ public:
     cErrorCode ReadAll(QByteArray& data);
     // Replaces the content; Flush writes it to the medium before returning.
     cErrorCode Replace(const QByteArray& data, bool flush);
-    // Marks entry k of the content (FormatJournal's, with that many entries) as begun: one byte, written
-    // at once, not flushed.
+    // Marks entry k of the content (FormatJournal's, with that many entries) as begun: one byte, in the
+    // file at once (a kill of the process keeps it), not flushed.
     cErrorCode MarkBegun(std::size_t k, std::size_t entries);
     // Removes the file (nothing left in progress) and closes it.
     void Remove();
     void Close();
 
 private:
+    void UnmapMarks();
+
     int FFd = -1;
     QString FPath;
     std::int64_t FLength = -1; // what the file holds now, -1 when not known
+    // The end of the content that holds its marks, mapped at the first mark; gone with the content.
+    char* FMarks = nullptr;
+    std::int64_t FMarksFrom = 0;
+    std::size_t FMarksLength = 0;
 };
 
 // Files named in a journal, by native folder (no trailing slash) and name in the model's form.

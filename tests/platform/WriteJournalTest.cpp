@@ -6,12 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 // The journal of writes in progress: its lines, a journal cut short or damaged, the judgement of a
@@ -295,6 +298,50 @@ TEST(WriteJournal, AfterARestartAWriteWithoutItsMarkMayHaveBegun)
         e.Begun = c.Begun;
         EXPECT_EQ(JournalWriteMayHaveBegun(e, c.SameBoot), c.MayHave);
     }
+}
+
+// A mark is in the file the moment it is made: a run killed right after marking leaves it there, for
+// marks on either side of a page of the file and for a content that replaced a longer one.
+TEST(WriteJournal, AMarkOutlivesAKillOfItsRun)
+{
+    TempTree tree;
+    const QString path = tree.Path("Run state/p.journal");
+    std::vector<cJournalEntry> many;
+    for (int k = 0; k < 6000; ++k) {
+        cJournalEntry e = GoldenEntries()[0];
+        e.Target = QStringLiteral("/d/f%1.txt").arg(k);
+        many.push_back(e);
+    }
+    const std::vector<std::size_t> marked{0, 4095, 4096, 4999};
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        cJournalFile file;
+        bool ok = file.Open(path) == 0 && file.Replace(FormatJournal(many), true) == 0 &&
+                  file.MarkBegun(7, many.size()) == 0;
+        // The next batch's content is shorter: its marks are at other places.
+        many.resize(5000);
+        ok = ok && file.Replace(FormatJournal(many), false) == 0;
+        for (std::size_t k : marked)
+            ok = ok && file.MarkBegun(k, many.size()) == 0;
+        if (!ok)
+            ::_exit(1);
+        ::raise(SIGKILL);
+        ::_exit(2);
+    }
+    many.resize(5000);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    cJournalContent read;
+    ASSERT_TRUE(ParseJournal(written.readAll(), read));
+    ASSERT_EQ(read.Entries.size(), many.size());
+    for (std::size_t k = 0; k < read.Entries.size(); ++k)
+        EXPECT_EQ(read.Entries[k].Begun, std::find(marked.begin(), marked.end(), k) != marked.end()) << k;
+    cJournalFile file;
+    EXPECT_EQ(file.MarkBegun(0, 1), ec::InvalidHandle) << "no content, no mark";
 }
 
 // Private: a folder of the owner's alone, a file of 0600, never through a link; one run at a time.
