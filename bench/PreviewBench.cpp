@@ -17,7 +17,7 @@
 #include "model/RunModel.h"
 #include "model/SilentUi.h"
 #include "model/Ui.h"
-#include "preview/CandidateSort.h"
+#include "model/CandidateSort.h"
 #include "preview/ListCommands.h"
 #include "preview/ListEdit.h"
 #include "preview/ui/List.h"

@@ -5,7 +5,7 @@
 #include "engine/scan/ScanRun.h"
 #include "model/Names.h"
 #include "model/Strings.h"
-#include "preview/CandidateSort.h"
+#include "model/CandidateSort.h"
 
 #include <QLocale>
 #include <QSet>

@@ -3,7 +3,7 @@
 #include "model/Enums.h"
 #include "model/Global.h"
 #include "model/RunModel.h"
-#include "preview/CandidateSort.h"
+#include "model/CandidateSort.h"
 
 #include <QHash>
 #include <QString>

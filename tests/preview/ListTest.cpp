@@ -1,5 +1,5 @@
 #include "preview/List.h"
-#include "preview/CandidateSort.h"
+#include "model/CandidateSort.h"
 #include "platform/FaultInjection.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 #include "engine/run/Run.h"
 #include "engine/run/RunFreeSpace.h"
 #include "engine/paths/ScanPaths.h"
+#include "model/CandidateSort.h"
 #include "model/FileServices.h"
 #include "model/Global.h"
 #include "model/Names.h"
@@ -16,6 +17,7 @@
 #include "platform/NetworkLogin.h"
 
 #include <cmath>
+#include <system_error>
 
 namespace {
 bool IsUncDrive(const QString& drive)
@@ -305,6 +307,14 @@ void SortCandidates()
 {
     if (!Candidates || Candidates->IsEmpty())
         return;
+    // Each name goes to the collator once, instead of twice per comparison.
+    try {
+        SortCandidatesByKeys(*Candidates, Parameters.ThisSortMode, Parameters.ThisReverseOrder,
+                             Parameters.SrcDirectories);
+        return;
+    } catch (const std::system_error&) {
+        // No thread to rank the names on: the same order, one comparison at a time.
+    }
     const cCandidateOrder order(Parameters.ThisSortMode, Parameters.ThisReverseOrder,
                                 Parameters.SrcDirectories);
     Candidates->Sort(

@@ -1,4 +1,4 @@
-#include "preview/TextRanks.h"
+#include "model/TextRanks.h"
 #include "platform/FaultInjection.h"
 
 #include <QCollator>

@@ -1,6 +1,6 @@
-#include "preview/CandidateSort.h"
+#include "model/CandidateSort.h"
 
-#include "preview/TextRanks.h"
+#include "model/TextRanks.h"
 
 #include <QHash>
 #include <QLocale>
