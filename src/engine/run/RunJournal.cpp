@@ -46,6 +46,42 @@ struct cRecord
     std::size_t Slot = 0;  // its place among the entries last written
 };
 
+// Candidate -> the place of its record: looked up several times for every copy, so a place per
+// candidate rather than a hash; Clear forgets only the places set.
+class cRecordPlaces
+{
+public:
+    static constexpr std::size_t None = std::size_t(-1);
+
+    std::size_t Of(int i) const { return i >= 0 && std::size_t(i) < Places.size() ? Places[std::size_t(i)] : None; }
+    bool Has(int i) const { return Of(i) != None; }
+    void Set(int i, std::size_t place)
+    {
+        if (i < 0)
+            return;
+        if (std::size_t(i) >= Places.size())
+            Places.resize(std::size_t(i) + 1, None);
+        if (Places[std::size_t(i)] == None)
+            Given.push_back(i);
+        Places[std::size_t(i)] = place;
+    }
+    void Remove(int i)
+    {
+        if (Has(i))
+            Places[std::size_t(i)] = None;
+    }
+    void Clear()
+    {
+        for (const int i : Given)
+            Places[std::size_t(i)] = None;
+        Given.clear();
+    }
+
+private:
+    std::vector<std::size_t> Places;
+    std::vector<int> Given; // every candidate given a place since the last Clear
+};
+
 // Files that another journal may name, which nothing is copied from: those of a journal that cannot
 // be read whole (anything below its roots) and the targets of a run of another profile that is going on.
 struct cHold
@@ -71,8 +107,7 @@ struct cRunJournal
     // What the last run left incomplete, then this run's records, in the order they were made.
     std::vector<cRecord> Records;
     std::size_t Written = 0; // entries in the content last written
-    // Candidate -> its record.
-    QHash<int, std::size_t> OfCandidate;
+    cRecordPlaces OfCandidate;
     cJournalIndex Incomplete;
     cJournalIndex Temporaries;
     // Targets the last run wrote in place in a folder that is away now: judged when it is back.
@@ -93,7 +128,7 @@ struct cRunJournal
         Roots.clear();
         Records.clear();
         Written = 0;
-        OfCandidate.clear();
+        OfCandidate.Clear();
         Incomplete = {};
         Temporaries = {};
         Away.clear();
@@ -131,7 +166,7 @@ cErrorCode Write(bool flush)
     entries.reserve(Journal.Records.size());
     std::vector<cRecord> kept;
     kept.reserve(Journal.Records.size());
-    Journal.OfCandidate.clear();
+    Journal.OfCandidate.Clear();
     for (cRecord& r : Journal.Records) {
         if (r.State == cState::Over)
             continue;
@@ -139,7 +174,7 @@ cErrorCode Write(bool flush)
         entries.push_back(r.Entry);
         entries.back().Begun = r.Index < 0 || r.Started;
         if (r.Index >= 0)
-            Journal.OfCandidate.insert(r.Index, kept.size());
+            Journal.OfCandidate.Set(r.Index, kept.size());
         kept.push_back(std::move(r));
     }
     Journal.Records = std::move(kept);
@@ -580,8 +615,8 @@ cErrorCode RecordCopy(int i)
 {
     if (!Journal.Open)
         return 0;
-    if (const auto it = Journal.OfCandidate.constFind(i); it != Journal.OfCandidate.cend()) {
-        cRecord& r = Journal.Records[it.value()];
+    if (const std::size_t at = Journal.OfCandidate.Of(i); at != cRecordPlaces::None) {
+        cRecord& r = Journal.Records[at];
         if (r.Started)
             return 0;
         // Before its first byte: a target the copy never began is the user's, whatever it holds.
@@ -593,39 +628,39 @@ cErrorCode RecordCopy(int i)
     for (int j = i; j < Candidates->Count() && files < BatchFiles && bytes < BatchBytes; ++j) {
         const cCandidate& c = *Candidates->Items(j);
         // Candidate i itself may be done already: a copy made again after its verification failed.
-        if (Journal.OfCandidate.contains(j) || !(j == i ? Copies(c, true) : Copies(c, false)))
+        if (Journal.OfCandidate.Has(j) || !(j == i ? Copies(c, true) : Copies(c, false)))
             continue;
         cRecord r{j, {}};
         if (!MakeEntry(c, r.Entry))
             continue;
-        Journal.OfCandidate.insert(j, Journal.Records.size());
+        Journal.OfCandidate.Set(j, Journal.Records.size());
         Journal.Records.push_back(std::move(r));
         ++files;
         bytes += std::max<std::int64_t>(0, (c.Flags & cfForward) ? c.SrcFileInfo.Size : c.DestFileInfo.Size);
     }
-    if (!Journal.OfCandidate.contains(i)) {
+    if (!Journal.OfCandidate.Has(i)) {
         // Not a copy the batch takes (its path has no native form): the copy fails on its own.
         return 0;
     }
     // Its mark goes with the batch.
-    Journal.Records[Journal.OfCandidate.value(i)].Started = true;
+    Journal.Records[Journal.OfCandidate.Of(i)].Started = true;
     return Write(true);
 }
 
 const QString* RecordedTarget(int i)
 {
-    const auto it = Journal.OfCandidate.constFind(i);
-    return Journal.Open && it != Journal.OfCandidate.cend() ? &Journal.Records[it.value()].Entry.Target : nullptr;
+    const std::size_t at = Journal.OfCandidate.Of(i);
+    return Journal.Open && at != cRecordPlaces::None ? &Journal.Records[at].Entry.Target : nullptr;
 }
 
 cErrorCode RecordedTemporaryName(int i, QString& path)
 {
-    const auto it = Journal.OfCandidate.constFind(i);
-    if (!Journal.Open || it == Journal.OfCandidate.cend()) {
+    const std::size_t at = Journal.OfCandidate.Of(i);
+    if (!Journal.Open || at == cRecordPlaces::None) {
         path.clear();
         return ec::InvalidParameter;
     }
-    cRecord& r = Journal.Records[it.value()];
+    cRecord& r = Journal.Records[at];
     if (r.NameUsed) {
         // That name was taken by another file: another one, recorded before it is used.
         const qsizetype slash = r.Entry.Target.lastIndexOf(u'/');
@@ -634,16 +669,16 @@ cErrorCode RecordedTemporaryName(int i, QString& path)
             return code;
     }
     r.NameUsed = true;
-    path = Journal.Records[Journal.OfCandidate.value(i)].Entry.Temporary;
+    path = Journal.Records[Journal.OfCandidate.Of(i)].Entry.Temporary;
     return 0;
 }
 
 void CopyOver(int i, bool leftIncomplete, bool whole)
 {
-    const auto it = Journal.OfCandidate.constFind(i);
-    if (!Journal.Open || it == Journal.OfCandidate.cend())
+    const std::size_t at = Journal.OfCandidate.Of(i);
+    if (!Journal.Open || at == cRecordPlaces::None)
         return;
-    cRecord& r = Journal.Records[it.value()];
+    cRecord& r = Journal.Records[at];
     r.NameUsed = false;
     if (leftIncomplete)
         return;
@@ -657,15 +692,15 @@ void CopyOver(int i, bool leftIncomplete, bool whole)
             if (left.Index < 0 && left.Entry.InPlace() && left.Entry.Target == r.Entry.Target)
                 left.State = cState::Over;
     // A copy that is tried again is recorded again.
-    Journal.OfCandidate.remove(i);
+    Journal.OfCandidate.Remove(i);
 }
 
 bool RecordedFolderAway(int i)
 {
-    const auto it = Journal.OfCandidate.constFind(i);
-    if (!Journal.Open || it == Journal.OfCandidate.cend())
+    const std::size_t at = Journal.OfCandidate.Of(i);
+    if (!Journal.Open || at == cRecordPlaces::None)
         return false;
-    const cJournalEntry& e = Journal.Records[it.value()].Entry;
+    const cJournalEntry& e = Journal.Records[at].Entry;
     return JournalFolderAway(e.InPlace() ? e.Target : e.Temporary);
 }
 
