@@ -7,7 +7,9 @@
 
 #include <chrono>
 #include <fcntl.h>
+#include <filesystem>
 #include <sched.h>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -62,6 +64,14 @@ TEST(UnusedFile, AnotherOpenerWaitsForTheLeaseAndTheProgramLivesOn)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     TempTree tree;
     const QByteArray path = QFile::encodeName(tree.File("Cpy0123ABCD.tmp", "content"));
+    // The death test runs this test again in a process of its own, with a tree of its own that no
+    // destructor removes after _exit.
+    const std::string root = QFile::encodeName(tree.Root()).toStdString();
+    const auto leave = [&root](int code) {
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+        ::_exit(code);
+    };
     EXPECT_EXIT(
         {
             const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
@@ -69,7 +79,7 @@ TEST(UnusedFile, AnotherOpenerWaitsForTheLeaseAndTheProgramLivesOn)
             {
                 const cWriteLease lease(fd);
                 if (!lease.Held())
-                    ::_exit(2);
+                    leave(2);
                 opener = ::fork();
                 if (opener == 0) {
                     ::close(fd);
@@ -80,11 +90,11 @@ TEST(UnusedFile, AnotherOpenerWaitsForTheLeaseAndTheProgramLivesOn)
                 while (::fcntl(fd, F_GETLEASE) == F_WRLCK && std::chrono::steady_clock::now() < until)
                     ::sched_yield();
                 if (::fcntl(fd, F_GETLEASE) == F_WRLCK)
-                    ::_exit(3);
+                    leave(3);
             }
             int status = 0;
             ::waitpid(opener, &status, 0);
-            ::_exit(WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 4);
+            leave(WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 4);
         },
         ::testing::ExitedWithCode(0), "");
 }
