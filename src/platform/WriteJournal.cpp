@@ -445,6 +445,14 @@ cErrorCode cJournalFile::Open(const QString& nativePath)
     }
     if (st.st_mode & 077)
         ::fchmod(fd.Get(), 0600);
+    // Marks are stores to the mapped file only on a file system that rewrites a written block in place:
+    // where a store may need new room (copy on write), a full disk would end the process instead of
+    // failing the mark.
+    struct statfs fs
+    {
+    };
+    FMapMarks = ::fstatfs(fd.Get(), &fs) == 0 &&
+                (fs.f_type == EXT4_SUPER_MAGIC || fs.f_type == XFS_SUPER_MAGIC || fs.f_type == TMPFS_MAGIC);
     FFd = fd.Release();
     FPath = nativePath;
     FLength = st.st_size;
@@ -478,19 +486,8 @@ cErrorCode cJournalFile::MarkBegun(std::size_t k, std::size_t entries)
     const off_t at = off_t(FLength - 1 - std::int64_t(entries) + std::int64_t(k));
     // The marks of one content lie side by side at its end: mapped once, each is a store to the page
     // the file's own writes go through, as lasting as a write of its byte (a kill keeps it), without
-    // a call per file. Only on a file system that rewrites a written block in place: where a store may
-    // need new room (copy on write), a full disk would end the process instead of failing the mark.
-    // Elsewhere, and where the file cannot be mapped, the byte is written.
-    if (FMapMarks < 0) {
-        struct statfs fs
-        {
-        };
-        FMapMarks = ::fstatfs(FFd, &fs) == 0 && (fs.f_type == EXT4_SUPER_MAGIC || fs.f_type == XFS_SUPER_MAGIC ||
-                                                  fs.f_type == TMPFS_MAGIC)
-                        ? 1
-                        : 0;
-    }
-    if (!FMarks && FMapMarks == 1) {
+    // a call per file. Elsewhere (see Open), and where the file cannot be mapped, the byte is written.
+    if (!FMarks && FMapMarks) {
         const off_t page = off_t(::sysconf(_SC_PAGESIZE));
         const off_t first = off_t(FLength - 1 - std::int64_t(entries));
         const off_t from = first - first % page;
@@ -570,7 +567,7 @@ void cJournalFile::Remove()
 void cJournalFile::Close()
 {
     UnmapMarks();
-    FMapMarks = -1;
+    FMapMarks = false;
     if (FFd >= 0)
         ::close(FFd);
     FFd = -1;

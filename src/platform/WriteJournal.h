@@ -142,7 +142,7 @@ private:
     char* FMarks = nullptr;
     std::int64_t FMarksFrom = 0;
     std::size_t FMarksLength = 0;
-    int FMapMarks = -1; // whether marks are stores to the mapped file (1) or written (0); -1 not known yet
+    bool FMapMarks = false; // marks are stores to the mapped file rather than writes
 };
 
 // Files named in a journal, by native folder (no trailing slash) and name in the model's form.

@@ -32,7 +32,8 @@ QLabel* MakeBuddyLabel(QWidget* parent, const QString& caption, QWidget* buddy)
     return label;
 }
 
-void ChainTabOrder(std::initializer_list<QWidget*> controls)
+namespace {
+template <class Controls> void ChainInOrder(const Controls& controls)
 {
     QWidget* previous = nullptr;
     for (QWidget* control : controls) {
@@ -42,7 +43,6 @@ void ChainTabOrder(std::initializer_list<QWidget*> controls)
     }
 }
 
-namespace {
 void CollectInLayoutOrder(QLayout* layout, QList<QWidget*>& controls)
 {
     QList<int> order;
@@ -70,6 +70,11 @@ void CollectInLayoutOrder(QLayout* layout, QList<QWidget*>& controls)
 }
 } // namespace
 
+void ChainTabOrder(std::initializer_list<QWidget*> controls)
+{
+    ChainInOrder(controls);
+}
+
 QList<QWidget*> ControlsInLayoutOrder(QWidget* container)
 {
     QList<QWidget*> controls;
@@ -80,9 +85,7 @@ QList<QWidget*> ControlsInLayoutOrder(QWidget* container)
 
 void ChainTabOrderByLayout(QWidget* container)
 {
-    const QList<QWidget*> controls = ControlsInLayoutOrder(container);
-    for (qsizetype i = 1; i < controls.size(); ++i)
-        QWidget::setTabOrder(controls[i - 1], controls[i]);
+    ChainInOrder(ControlsInLayoutOrder(container));
 }
 
 cOkCancelHelp MakeOkCancelHelp(QWidget* parent, bool autoDefault)
