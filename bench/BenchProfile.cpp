@@ -3,7 +3,7 @@
 // runs after opening and ends the program after the run, with no preview, no questions and no
 // routine log lines, as a user would set up an unattended backup.
 // Usage: nerolt_bench_profile PROFILE SRC DEST [--two-way] [--safe-copy] [--log FILE]
-//   (PROFILE, SRC, DEST and FILE are absolute native paths)
+//   (PROFILE, SRC, DEST and FILE are absolute native paths; DEST may lie on another volume)
 
 #include "BenchOptions.h"
 #include "model/Global.h"
@@ -15,10 +15,14 @@
 #include <cstdio>
 
 namespace {
-// A folder as a directory row of drive C: ("/a/b" gives "\a\b\").
-QString Row(const QString& folder)
+// A folder in the program's form: its drive ("C:", or the letter of the volume mounted there) and its
+// directory row ("/a/b" gives "C:" and "\a\b\").
+QString Row(const QString& folder, QString* drive = nullptr)
 {
-    QString row = FromNativePath(QDir::cleanPath(folder)).mid(2);
+    const QString path = FromNativePath(QDir::cleanPath(folder));
+    if (drive)
+        *drive = path.left(2);
+    QString row = path.mid(2);
     if (!row.endsWith(QLatin1Char('\\')))
         row += QLatin1Char('\\');
     return row;
@@ -40,8 +44,7 @@ int main(int argc, char** argv)
     p.InitProfile();
     p.FileType = ftProfile;
     p.SrcDrive = QStringLiteral("C:");
-    p.DestDrive = QStringLiteral("C:");
-    p.DestDirectory = Row(args[3]);
+    p.DestDirectory = Row(args[3], &p.DestDrive);
     SetBenchOptions(p, twoWay, args.contains(QStringLiteral("--safe-copy")));
     // The tree under SRC maps onto DEST: SRC is cut off every source folder.
     p.ShortenPaths = 2;
