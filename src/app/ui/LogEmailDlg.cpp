@@ -7,6 +7,7 @@
 #include "model/Messages.h"
 #include "model/Ui.h"
 #include "model/Variables.h"
+#include "model/ui/ScreenFit.h"
 #include "platform/KeyState.h"
 
 #include <QComboBox>
@@ -164,13 +165,24 @@ TLogEmailDlg::TLogEmailDlg(QWidget* parent) : TDialogFrame(parent, QStringLitera
          {static_cast<QWidget*>(PortCbo), static_cast<QWidget*>(TlsCbo), static_cast<QWidget*>(AuthCbo)})
         w->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
+    // The fields scroll above the buttons where the screen is too small for them; elsewhere the dialog
+    // keeps the size its fields ask for (and grows by the Caps Lock line).
+    auto* fields = new QWidget(this);
+    auto* fieldsLayout = new QVBoxLayout(fields);
+    fieldsLayout->setContentsMargins(0, 0, 0, 0);
+    fieldsLayout->addLayout(top);
+    fieldsLayout->addWidget(SenderGrp);
+    fieldsLayout->addWidget(RecipientsGrp);
+    fieldsLayout->addWidget(SmtpGrp);
+    ScrollWhenSmall(fields);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(SenderGrp);
-    layout->addWidget(RecipientsGrp);
-    layout->addWidget(SmtpGrp);
+    layout->addWidget(fields, 1);
     layout->addLayout(AddOkCancelHelp().Row);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    const QSize room = ClientRoom(this);
+    const QSize wanted = layout->totalSizeHint();
+    layout->setSizeConstraint(wanted.width() <= room.width() && wanted.height() <= room.height()
+                                  ? QLayout::SetFixedSize
+                                  : QLayout::SetDefaultConstraint);
 
     // Tab order as the rows stand, each field followed by its button.
     QList<QWidget*> order;

@@ -12,6 +12,7 @@
 #include "model/RunModel.h"
 #include "app/ui/WidgetUi.h"
 #include "model/ui/AccessibleNames.h"
+#include "model/ui/ScreenFit.h"
 #include "model/ui/WindowPos.h"
 #include "platform/Display.h"
 #include "platform/QuitSignals.h"
@@ -242,6 +243,8 @@ int RunProgram(int& argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     // Every window's controls get accessible names as the window shows.
     InstallControlNaming(app);
+    // No window is larger than its screen (a small one, or a large scale factor).
+    InstallScreenFitting(app);
 
     cWidgetUi ui;
     ui.SetUnseen(!WindowsCanBeSeen());

@@ -102,6 +102,8 @@ TViewLogDlg::TViewLogDlg(const QString& fileName, QWidget* parent) : QDialog(par
     SearchCbo->setMaxVisibleItems(20);
     SearchCbo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     SearchCbo->setMinimumContentsLength(24);
+    // Room for 24 characters where there is room; on a small screen the field gives way first.
+    SearchCbo->setMinimumWidth(SearchCbo->minimumSizeHint().width() / 2);
     for (const char* phrase : LogPhrases)
         SearchCbo->addItem(QLatin1String(phrase));
     SearchLbl->setBuddy(SearchCbo);

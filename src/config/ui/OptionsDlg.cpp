@@ -17,6 +17,7 @@
 #include "model/ui/DialogButtons.h"
 #include "model/ui/FileDialogs.h"
 #include "model/ui/NumberEdit.h"
+#include "model/ui/ScreenFit.h"
 #include "model/ui/SingleLineFields.h"
 #include "platform/FileProperties.h"
 #include "platform/KeyState.h"
@@ -37,7 +38,9 @@
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -159,7 +162,11 @@ void TOptionsDlg::MakeFrame()
     PageControl = new QTabWidget(this);
     PageControl->setObjectName(QStringLiteral("PageControl"));
     PageControl->setAccessibleName(QStringLiteral("General options"));
-    PageControl->setUsesScrollButtons(false); // every tab stays in sight
+    // Where the window is too narrow for the twelve tabs, arrows scroll them; elsewhere all stay in sight.
+    PageControl->setUsesScrollButtons(true);
+    // The arrows are no Tab stops: Ctrl+Tab and the arrow keys on the tabs turn the pages.
+    for (QToolButton* arrow : PageControl->tabBar()->findChildren<QToolButton*>())
+        arrow->setFocusPolicy(Qt::NoFocus);
     QWidget* tabs[OptionTabCount] = {MakeScopeTab(),    MakeDirectoriesTab(), MakeAgeSizeTab(),
                                      MakeOrphansTab(),  MakeSortingTab(),     MakeChecksTab(),
                                      MakeProblemsTab(), MakeEventsTab(),      MakeAutomationTab(),
@@ -167,6 +174,10 @@ void TOptionsDlg::MakeFrame()
     for (int i = 0; i < OptionTabCount; ++i)
         PageControl->addTab(tabs[i], QString::fromUtf8(OptionTabs[i].Caption));
     MakeDirectoryPage();
+    // A page that does not fit a small screen scrolls under its tabs, above the buttons.
+    for (QWidget* tab : tabs)
+        ScrollWhenSmall(tab);
+    ScrollWhenSmall(DirectoryPage);
     // Tab goes through each page in the order it shows its controls, not the order they were made in.
     for (int i = 0; i < OptionTabCount; ++i)
         ChainTabOrderByLayout(tabs[i]);

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 
 #include <algorithm>
 #include <utility>
@@ -65,6 +66,9 @@ void CollectInLayoutOrder(QLayout* layout, QList<QWidget*>& controls)
                 controls << w;
             if (w->layout())
                 CollectInLayoutOrder(w->layout(), controls);
+            // A page that scrolls holds its controls in the scroll area's content.
+            else if (auto* area = qobject_cast<QScrollArea*>(w); area && area->widget() && area->widget()->layout())
+                CollectInLayoutOrder(area->widget()->layout(), controls);
         }
     }
 }

@@ -24,7 +24,7 @@ QLabel* MakeBuddyLabel(QWidget* parent, const QString& caption, QWidget* buddy);
 void ChainTabOrder(std::initializer_list<QWidget*> controls);
 // The controls of a container that Tab can reach, in the order its layouts show them: each layout's
 // items in turn (a grid's row by row), a control that holds a layout of its own (a group box) before
-// the controls in it.
+// the controls in it, and the controls of a page that scrolls in their place.
 QList<QWidget*> ControlsInLayoutOrder(QWidget* container);
 // Tab goes through a container's controls in that order, whatever order they were made in.
 void ChainTabOrderByLayout(QWidget* container);

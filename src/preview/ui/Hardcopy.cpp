@@ -12,6 +12,7 @@
 #include "preview/ui/HardcopyShared.h"
 #include "preview/ui/List.h"
 #include "model/ui/Symbols.h"
+#include "model/ui/ScreenFit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -258,6 +259,8 @@ void THardcopyDlg::CreateControls()
     auto* leftBox = new QWidget(this);
     leftBox->setLayout(left);
     leftBox->setFixedWidth(static_cast<int>(230 * ScreenScale(this)));
+    // The settings scroll where the screen is too low for them; the preview and the buttons stay.
+    ScrollWhenSmall(leftBox)->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     columns->addWidget(leftBox);
     columns->addLayout(right, 1);
 

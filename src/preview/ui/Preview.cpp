@@ -4,6 +4,7 @@
 #include "model/Help.h"
 #include "model/Messages.h"
 #include "model/RunModel.h"
+#include "model/ui/ScreenFit.h"
 #include "model/ui/Symbols.h"
 
 #include <QButtonGroup>
@@ -102,6 +103,8 @@ TPreviewDlg::TPreviewDlg(QWidget* parent) : QDialog(parent)
     setFixedSize(452, 572);
     InstallHelpKey(this, [this] { ShowHelpTopic(MyHelpContext); });
     CreateControls();
+    // On a screen too small for it the dialog scrolls.
+    ScrollWhenSmall(this);
     ToControls();
     CentreOnScreen(this);
 }
