@@ -467,8 +467,10 @@ public:
 private:
     // Reads a file's settings into a scratch object first, so that a damaged file keeps the open one.
     friend bool ReadKeepingOpenFile(cParameters& p, const QString& fileName);
-    bool ReadProfileBody();
-    bool ReadBatchBody();
+    // EndsAtLineEnd: the text ends with a whole line (see cLineReader); true when the newest block's
+    // marker was found.
+    bool ReadProfileBody(bool endsAtLineEnd);
+    bool ReadBatchBody(bool endsAtLineEnd);
     void WriteProfileBody();
     void WriteBatchBody();
 };
