@@ -11,19 +11,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
-
-// The run log as text (UTF-16 little endian after its byte order mark).
-QString ReadLog(const QString& nativePath)
-{
-    QFile f(nativePath);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = f.readAll().mid(2);
-    return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
-}
 
 void LogTo(cParameters& p, const QString& nativePath)
 {
@@ -240,7 +232,7 @@ TEST(Unattended, RefusedLogEmailIsToldAndLogged)
     EXPECT_TRUE(told.contains(QStringLiteral("Error sending log to ...")) &&
                 told.contains(QStringLiteral("535")))
         << qPrintable(told);
-    const QString text = ReadLog(log);
+    const QString text = ReadRunLog(log);
     const qsizetype end = text.lastIndexOf(QStringLiteral("--- END "));
     const qsizetype error = text.lastIndexOf(QStringLiteral("ERROR: Error sending log to ..."));
     EXPECT_GT(end, 0) << qPrintable(text);
@@ -248,4 +240,40 @@ TEST(Unattended, RefusedLogEmailIsToldAndLogged)
     EXPECT_EQ(server.MessageCount(), 0);
 }
 
+} // namespace
+
+namespace {
+// A Before and an After command that cannot be started are errors of the run: named with the reason on
+// the standard error and in the run's log (the Before command's in the run's block, the After command's
+// after it, as the run has ended), and the run ends with errors.
+TEST(Unattended, CommandsThatCannotBeStartedAreErrorsWithTheirReason)
+{
+    cProgramHome home;
+    home.Tree.File(QStringLiteral("Source/a.txt"), "a");
+    const QString log = home.Tree.Path(QStringLiteral("Run.log"));
+    const QString before = home.Tree.Path(QStringLiteral("no-such-before"));
+    const QString after = home.Tree.Path(QStringLiteral("no-such-after"));
+    const QString profile = WriteUnattendedProfile(home, QStringLiteral("Commands.nrp"), [&](cParameters& p) {
+        LogTo(p, log);
+        p.BeforeExecs.Add(before + QStringLiteral("?--secret"));
+        p.AfterExecs.Add(after);
+    });
+    EXPECT_EQ(home.Run({QStringLiteral("/mute"), ToNativePath(profile)}), rsErrors);
+    const QString told = home.Output();
+    const QString text = ReadRunLog(log);
+    for (const QString& command : {QStringLiteral("Before command \"") + before,
+                                   QStringLiteral("After command \"") + after}) {
+        SCOPED_TRACE(command.toStdString());
+        EXPECT_TRUE(told.contains(QStringLiteral("Cannot execute ") + command +
+                                  QStringLiteral("\": Error 2 - File not found.")))
+            << qPrintable(told);
+        EXPECT_TRUE(text.contains(QStringLiteral("ERROR: Cannot execute ") + command)) << qPrintable(text);
+    }
+    EXPECT_FALSE(told.contains(QStringLiteral("--secret")));
+    const qsizetype end = text.lastIndexOf(QStringLiteral("--- END "));
+    EXPECT_LT(text.indexOf(QStringLiteral("Before command")), end);
+    EXPECT_GT(text.indexOf(QStringLiteral("After command")), end);
+    // The copy itself was made.
+    EXPECT_TRUE(home.Tree.Exists(QStringLiteral("Destination/a.txt")));
+}
 } // namespace
