@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -80,10 +82,69 @@ TEST(Program, SwitchesAndARelativeFileName)
     EXPECT_EQ(cIniFile(ini).ReadInteger(QStringLiteral("Use"), QStringLiteral("Runs"), 0), 1);
 }
 
+// The command line tells the truth: a profile whose name is not UTF-8 runs; a second file and a path
+// longer than the system takes are errors that name the argument, and nothing is run.
+TEST(Program, CommandLineOpensItsFileOrNamesWhatIsWrong)
+{
+    struct Case
+    {
+        const char* Name;
+        // Prepares the home and gives the arguments after the program.
+        std::function<QStringList(cProgramHome&, const QString& profile)> Arguments;
+        int ExitCode;
+        const char* Told;
+    };
+    const Case cases[] = {
+        {"a name that is not UTF-8",
+         [](cProgramHome& home, const QString& profile) {
+             const QByteArray renamed = home.Tree.Path(QStringLiteral("Jobs/")).toUtf8() + "Caf\xe9.nrp";
+             EXPECT_EQ(::rename(NativePathBytes(profile).constData(), renamed.constData()), 0);
+             // The name's bytes as a shell passes them: the toolkit would send text as UTF-8.
+             home.Wrapper = QStringList{QStringLiteral("/bin/sh"), QStringLiteral("-c"),
+                                        QStringLiteral("exec \"$0\" \"$(printf '%b' \"$1\")\"")};
+             return QStringList{QStringLiteral("Jobs/Caf\\0351.nrp")};
+         },
+         rsSuccess, nullptr},
+        {"a second file",
+         [](cProgramHome&, const QString& profile) {
+             return QStringList{profile, QStringLiteral("/mute"), QStringLiteral("Other.nrp")};
+         },
+         3, "names a second file, \"Other.nrp\""},
+        {"a path too long",
+         [](cProgramHome& home, const QString&) {
+             QString deep = home.Tree.Root();
+             for (int i = 0; i < 25; ++i)
+                 deep += u'/' + QString(200, QChar(u'a' + i));
+             return QStringList{deep + QStringLiteral("/Deep.nrp")};
+         },
+         3, "has a path of more than 4095 characters"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        cProgramHome home;
+        home.Tree.File(QStringLiteral("Source/a.txt"), "a");
+        const QString profile = ToNativePath(WriteUnattendedProfile(home, QStringLiteral("Job.nrp")));
+        EXPECT_EQ(home.Run(c.Arguments(home, profile)), c.ExitCode);
+        const QString told = home.Output();
+        if (c.Told) {
+            EXPECT_TRUE(told.contains(QLatin1String(c.Told))) << qPrintable(told.left(500));
+        } else {
+            EXPECT_EQ(told, QString());
+        }
+        EXPECT_EQ(home.Tree.Exists(QStringLiteral("Destination/a.txt")), c.ExitCode == rsSuccess);
+    }
+}
+
 TEST(Program, TheEndOfTheSessionStillWritesTheSettings)
 {
     cProgramHome home;
-    home.Start({});
+    // A profile that waits for an application that never comes: the program waits too.
+    const QString profile = WriteUnattendedProfile(home, QStringLiteral("Waits.nrp"), [](cParameters& p) {
+        p.AutoRun = false;
+        p.AutoApp = true;
+        p.AppName = QStringLiteral("no-such-application-ever");
+    });
+    home.Start({ToNativePath(profile)});
     // The settings file exists once start-up has passed the point where it listens for the signal.
     QElapsedTimer clock;
     clock.start();

@@ -146,43 +146,63 @@ TEST(Unattended, EveryWaitingWindowIsAnsweredWithoutADisplay)
     }
 }
 
-// A muted start that has nothing to run ends at once: without a file, with a file that cannot be read
-// (as a failed start-up, 3) and with a batch file without entries.
-TEST(Unattended, MutedStartWithNothingToRunEnds)
+// A start without a display that has nothing to run ends at once, muted or not (nobody could answer or
+// end it): without a file, with a file that cannot be read (as a failed start-up, 3) and with a batch
+// file without entries.
+TEST(Unattended, StartWithNothingToRunEndsWithOrWithoutMute)
 {
+    struct Case
     {
-        cProgramHome home;
-        EXPECT_EQ(home.Run({QStringLiteral("/mute")}), 0);
-        EXPECT_TRUE(home.Output().contains(QStringLiteral("No file was given"))) << qPrintable(home.Output());
-    }
-    {
-        cProgramHome home;
-        const QString broken = home.Tree.File(QStringLiteral("Jobs/Broken.nrp"), "this is no profile\n");
-        EXPECT_EQ(home.Run({QStringLiteral("/mute"), broken}), 3);
-        EXPECT_TRUE(home.Output().contains(QStringLiteral("could not be read"))) << qPrintable(home.Output());
-    }
-    {
-        // A profile cut short inside its settings is damaged, not an older version that runs nothing.
-        cProgramHome home;
-        const QString profile = WriteUnattendedProfile(home, QStringLiteral("Cut.nrp"));
-        const QString native = ToNativePath(profile);
-        QFile file(native);
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.resize(file.size() / 2));
-        file.close();
-        EXPECT_EQ(home.Run({QStringLiteral("/mute"), native}), 3);
-        EXPECT_TRUE(home.Output().contains(QStringLiteral("damaged"))) << qPrintable(home.Output());
-    }
-    {
-        cProgramHome home;
-        cParameters& p = Parameters;
-        IniFile.Close();
-        p.InitBatch();
-        p.Batch.bAutoRun = true;
-        const QString batch = FromNativePath(home.Tree.Path(QStringLiteral("Jobs/Empty.nrb")));
-        ASSERT_TRUE(p.Write(batch));
-        EXPECT_EQ(home.Run({QStringLiteral("/mute"), ToNativePath(batch)}), rsErrors);
-        EXPECT_TRUE(home.Output().contains(QStringLiteral("This batch file contains no profiles.")))
-            << qPrintable(home.Output());
+        const char* Name;
+        // Gives the file's argument (none when empty).
+        std::function<QString(cProgramHome&)> File;
+        int ExitCode;
+        const char* Told;
+    };
+    const Case cases[] = {
+        {"no file", [](cProgramHome&) { return QString(); }, 0, "No file was given"},
+        {"no profile",
+         [](cProgramHome& home) { return home.Tree.File(QStringLiteral("Jobs/Broken.nrp"), "this is no profile\n"); },
+         3, "could not be read"},
+        {"a missing file", [](cProgramHome& home) { return home.Tree.Path(QStringLiteral("Jobs/Gone.nrp")); }, 3,
+         "could not be read"},
+        {"a folder", [](cProgramHome& home) { return home.Tree.Folder(QStringLiteral("Jobs/Folder.nrp")); }, 3,
+         "could not be read"},
+        {"a FIFO nobody writes", [](cProgramHome& home) { return home.Tree.Fifo(QStringLiteral("Jobs/Fifo.nrp")); },
+         3, "could not be read"},
+        // Cut short inside its settings: damaged, not an older version that runs nothing.
+        {"a profile cut short",
+         [](cProgramHome& home) {
+             const QString native = ToNativePath(WriteUnattendedProfile(home, QStringLiteral("Cut.nrp")));
+             QFile file(native);
+             EXPECT_TRUE(file.open(QIODevice::ReadWrite) && file.resize(file.size() / 2));
+             return native;
+         },
+         3, "damaged"},
+        {"a batch file without entries",
+         [](cProgramHome& home) {
+             cParameters& p = Parameters;
+             IniFile.Close();
+             p.InitBatch();
+             p.Batch.bAutoRun = true;
+             const QString batch = FromNativePath(home.Tree.Path(QStringLiteral("Jobs/Empty.nrb")));
+             EXPECT_TRUE(p.Write(batch));
+             return ToNativePath(batch);
+         },
+         rsErrors, "This batch file contains no profiles."},
+    };
+    for (const Case& c : cases) {
+        for (const bool mute : {true, false}) {
+            SCOPED_TRACE(std::string(c.Name) + (mute ? ", muted" : ", not muted"));
+            cProgramHome home;
+            QStringList arguments;
+            if (mute)
+                arguments << QStringLiteral("/mute");
+            if (const QString file = c.File(home); !file.isEmpty())
+                arguments << file;
+            EXPECT_EQ(home.Run(arguments), c.ExitCode);
+            EXPECT_TRUE(home.Output().contains(QLatin1String(c.Told))) << qPrintable(home.Output());
+        }
     }
 }
 
