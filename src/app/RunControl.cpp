@@ -12,6 +12,7 @@
 #include "model/LogFiles.h"
 #include "model/Messages.h"
 #include "model/RunModel.h"
+#include "model/RunNotes.h"
 #include "model/SoundNotes.h"
 #include "model/Times.h"
 #include "model/Ui.h"
@@ -119,18 +120,26 @@ cRunControl::cRunControl(cRunHost& window, cRunDriver driver) : Window(window), 
         };
 }
 
-void cRunControl::RunCommands(const TMyStringList& commands, const QString& what)
+QStringList cRunControl::RunCommands(const TMyStringList& commands, const QString& what)
 {
+    QStringList failures;
     for (int i = 0; i < commands.Count(); ++i) {
         if (commands[i].isEmpty()) {
             WaitSeconds(int(commands.Objects(i)));
         } else {
             const cCommandLine c = SplitCommand(commands[i], ExpandVariables);
-            ExecuteProgram(Window.Caption(), what, c.Program, c.Arguments, htBeforeAfter,
-                           true);
+            QString why;
+            if (ExecuteProgram(Window.Caption(), what, c.Program, c.Arguments, htBeforeAfter, true, &why) != 0) {
+                // No box stops the run; the parameters may hold what is nobody's business: not named.
+                const QString text = QStringLiteral("Cannot execute %1 \"%2\": %3").arg(what, c.Program, why);
+                std::fprintf(stderr, "%s: %s\n", qPrintable(ProgramTitle), qPrintable(text));
+                std::fflush(stderr);
+                failures << text;
+            }
         }
         ProcessMessages();
     }
+    return failures;
 }
 
 int cRunControl::ExecuteProfile(std::uint8_t continueMode, std::uint8_t reason, bool askSave)
@@ -146,13 +155,16 @@ int cRunControl::ExecuteProfile(std::uint8_t continueMode, std::uint8_t reason, 
 
     const cMessageOptions options = MessageOptionsOf(p);
     ForgetSoundFailures();
+    ForgetErrorsBeforeRun();
     if (p.Event1Message)
         Ui().ShowRunEventWindow(cRunEvent::Started, p.Event1Centered,
                                 NativeFileName(ExpandVariables(p.Event1File2)));
     PlayEventSound(options, p.Event1Sound, p.Event1Beep, p.Event1File1);
     ProcessMessages();
 
-    RunCommands(p.BeforeExecs, QStringLiteral("Before command"));
+    // The run's log is not open yet: it takes these errors when it is.
+    for (const QString& failure : RunCommands(p.BeforeExecs, QStringLiteral("Before command")))
+        NoteErrorBeforeRun(failure);
 
     Window.SetHeartbeatVisible(true);
     auto heartbeat = std::make_unique<cHeartbeatThread>();
@@ -171,7 +183,13 @@ int cRunControl::ExecuteProfile(std::uint8_t continueMode, std::uint8_t reason, 
     Window.SetHeartbeatVisible(false);
     ProcessMessages();
 
-    RunCommands(p.AfterExecs, QStringLiteral("After command"));
+    // The run's log is closed: these errors follow its block, as a failed log e-mail does.
+    for (const QString& failure : RunCommands(p.AfterExecs, QStringLiteral("After command"))) {
+        if (p.Log.lActive)
+            AppendErrorLine(RunLogFileName, failure);
+        ++RunCounters.Errors;
+        result = rsErrors;
+    }
 
     // The run may have read other settings (a batch entry); take the options afresh.
     const cMessageOptions after = MessageOptionsOf(p);

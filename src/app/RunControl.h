@@ -117,7 +117,9 @@ private:
     bool BlockedForRun = false;
 
     void RunBatch(std::uint8_t reason, bool askSave);
-    void RunCommands(const TMyStringList& commands, const QString& what);
+    // Starts the Before or After commands (What names them); returns a text for each that could not be
+    // started, which the standard error has already heard.
+    QStringList RunCommands(const TMyStringList& commands, const QString& what);
 
     cRunHost& Window;
     cRunDriver Driver;

@@ -11,6 +11,8 @@ constexpr QLatin1String HarmlessNotices[] = {
     QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"),
     // The offscreen platform has no notification area whose window could change.
     QLatin1String("QObject::connect: No such signal QPlatformNativeInterface::systemTrayWindowChanged"),
+    // The offscreen platform cannot pass a window's size limits to a window manager it does not have.
+    QLatin1String("This plugin does not support propagateSizeHints()"),
 };
 
 void OnToolkitMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)

@@ -191,12 +191,14 @@ namespace {
 // the box says what is missing instead of the bare code.
 int ReportStartFailure(cErrorCode code, const QString& caption, const QString& what, const QString& command,
                        const QStringList& arguments, const QString& helpTopic, bool silent,
-                       const QString& target = QString())
+                       const QString& target = QString(), QString* why = nullptr)
 {
     if (code == 0)
         return 0;
     const QString reason =
         code == LaunchNoAssociation && !target.isEmpty() ? NoApplicationText(target) : ErrorCodeToText(code);
+    if (why)
+        *why = reason;
     if (!silent)
         ShowError(QStringLiteral("ExecuteProgram"), caption,
                   FormatOnce("Cannot execute%s:\r\rCommand:\t%s\rParameters:\t%s\r\r%s",
@@ -208,7 +210,7 @@ int ReportStartFailure(cErrorCode code, const QString& caption, const QString& w
 } // namespace
 
 int ExecuteProgram(const QString& caption, const QString& what, const QString& command,
-                   const QStringList& arguments, const QString& helpTopic, bool silent)
+                   const QStringList& arguments, const QString& helpTopic, bool silent, QString* reason)
 {
     const QString native = NativeFileName(Unquoted(command));
     const QFileInfo target(native);
@@ -220,7 +222,7 @@ int ExecuteProgram(const QString& caption, const QString& what, const QString& c
     } else {
         code = Launcher().StartDetached(native, arguments);
     }
-    return ReportStartFailure(code, caption, what, command, arguments, helpTopic, silent, opened);
+    return ReportStartFailure(code, caption, what, command, arguments, helpTopic, silent, opened, reason);
 }
 
 int OpenDocument(const QString& caption, const QString& what, const QString& fileName,

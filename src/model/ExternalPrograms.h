@@ -33,9 +33,11 @@ QStringList BuildArguments(const QString& parameters, const QStringList& values)
 QString ArgumentsText(const QStringList& arguments);
 
 // Starts Command (a program, or a folder or document to open) with Arguments. 0, or -1 when it cannot
-// be started; then, unless Silent, an error box under Caption explains why (What: what was started).
+// be started; then, unless Silent, an error box under Caption explains why (What: what was started),
+// and *Reason (when given) is that explanation's reason.
 int ExecuteProgram(const QString& caption, const QString& what, const QString& command,
-                   const QStringList& arguments, const QString& helpTopic, bool silent);
+                   const QStringList& arguments, const QString& helpTopic, bool silent,
+                   QString* reason = nullptr);
 
 // Opens the document FileName with the desktop's application for its type; never runs it, even when
 // it is executable. Error box as with ExecuteProgram.

@@ -1,10 +1,12 @@
 #include "model/Global.h"
 
+#include "model/DisplayNames.h"
 #include "model/ErrorText.h"
 #include "model/FileServices.h"
 #include "model/FileTrust.h"
 #include "model/Names.h"
 #include "model/Strings.h"
+#include "platform/FileProperties.h"
 #include "platform/Folders.h"
 #include "platform/GuardedPath.h"
 #include "platform/NativePath.h"
@@ -132,11 +134,11 @@ QString NativeOf(const QString& programPath)
 }
 
 // A file named without a folder: in the folder the user started the program from when it is there,
-// else in the program's folder.
+// else in the program's folder. (The name may carry bytes that are not UTF-8: asked through the model.)
 QString FileBesideUserOrProgram(const QString& name)
 {
     const QString here = QDir::current().absoluteFilePath(name);
-    return QFileInfo(here).isFile() ? here : ProgramFolder() + name;
+    return FileExistsAt(FromNativePath(here)) ? here : ProgramFolder() + name;
 }
 
 QStringList SettingsWarnings;
@@ -178,24 +180,50 @@ bool HasSwitch(const QString& switchText)
     return false;
 }
 
-QString GetProfileFromCommandLine()
+cCommandLineFile CommandLineFile()
 {
-    const QStringList arguments = ProgramArguments();
-    for (const QString& argument : arguments) {
+    cCommandLineFile file;
+    for (const QString& argument : ProgramArguments()) {
         const QString s = ExpandSettingsText(argument);
         if (s.isEmpty() || OwnSwitches.contains(AsciiLowerCase(s)))
             continue;
+        // Only one file can be open: a second one would be passed over without a word.
+        if (!file.Name.isEmpty() || !file.Fault.isEmpty()) {
+            if (file.Fault.isEmpty())
+                file.Fault = QStringLiteral("The command line names a second file, \"%1\": only one profile or "
+                                            "batch file can be opened.")
+                                 .arg(DisplayText(argument));
+            file.Name.clear();
+            return file;
+        }
+        QString native;
         QString name;
-        if (s.contains(u'/'))
-            name = FromNativePath(QFileInfo(s).absoluteFilePath()); // a native path, absolute or relative
-        else if (s.contains(u'\\') || s.contains(u':'))
+        if (s.contains(u'/')) {
+            native = QFileInfo(s).absoluteFilePath(); // a native path, absolute or relative
+            name = FromNativePath(native);
+        } else if (s.contains(u'\\') || s.contains(u':')) {
             name = s; // already in the program's form
+            native = ToNativePath(name);
+        } else {
+            native = FileBesideUserOrProgram(s);
+            name = FromNativePath(native);
+        }
+        if (qMax(native.size(), name.size()) > MaxPathLength)
+            file.Fault = QStringLiteral("The file named on the command line has a path of more than %1 "
+                                        "characters, which the system cannot open: \"%2\".")
+                             .arg(MaxPathLength)
+                             .arg(DisplayText(argument));
+        else if (!IsValidPathAndFileName(name))
+            file.Fault = QStringLiteral("The command line names no valid file: \"%1\".").arg(DisplayText(argument));
         else
-            name = FromNativePath(FileBesideUserOrProgram(s));
-        if (IsValidPathAndFileName(name))
-            return name;
+            file.Name = name;
     }
-    return QString();
+    return file;
+}
+
+QString GetProfileFromCommandLine()
+{
+    return CommandLineFile().Name;
 }
 
 void ChooseSettingsDirectory()

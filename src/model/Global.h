@@ -467,8 +467,10 @@ public:
 private:
     // Reads a file's settings into a scratch object first, so that a damaged file keeps the open one.
     friend bool ReadKeepingOpenFile(cParameters& p, const QString& fileName);
-    bool ReadProfileBody();
-    bool ReadBatchBody();
+    // EndsAtLineEnd: the text ends with a whole line (see cLineReader); true when the newest block's
+    // marker was found.
+    bool ReadProfileBody(bool endsAtLineEnd);
+    bool ReadBatchBody(bool endsAtLineEnd);
     void WriteProfileBody();
     void WriteBatchBody();
 };
@@ -528,8 +530,17 @@ void DeleteTempDirectory();
 // True when a command-line argument, its variables expanded and lower-cased, equals the (lower-case)
 // switch.
 bool HasSwitch(const QString& switchText);
-// The file named on the command line; empty when there is none.
+// The file named on the command line; empty when there is none, or when the command line is at fault.
 QString GetProfileFromCommandLine();
+// The file named on the command line (Name, in the program's form), or what is wrong with the command
+// line (Fault, a text for the user naming the argument): a path too long for the system, a name that
+// is no valid path, or a second file. Every argument but the program's own switches names a file.
+struct cCommandLineFile
+{
+    QString Name;
+    QString Fault;
+};
+cCommandLineFile CommandLineFile();
 
 // The "Last Successful Run" record of any file (only the name without folder counts).
 void ReadLastSuccessfulRun(const QString& fileName, FileTime& time);

@@ -266,7 +266,9 @@ const QString RefusedValueText =
 
 // A file that ends inside its settings (cut short by a full disk, a copy or a transfer that broke off):
 // what it would run is not what was saved, so it is not read at all. An older version's file ends
-// after its fixed part or after one of its blocks, never inside one.
+// after its fixed part or after one of its blocks, never inside one; only the newest block may end
+// early, at the end of a line between two of its fields, because earlier releases of the same format
+// wrote fewer of its fields.
 struct cDamagedFile
 {
 };
@@ -394,14 +396,23 @@ std::optional<qint32> ScheduleValue(const QString& text)
 class cLineReader
 {
 public:
-    explicit cLineReader(cParameters& p) : P(p) {}
+    // EndsAtLineEnd: the file's text ends with a whole line, so its newest block may end early.
+    cLineReader(cParameters& p, bool endsAtLineEnd) : P(p), EndsAtLineEnd(endsAtLineEnd) {}
 
     // Reads the lines of a schema; returns the markers found.
     QStringList Read(const cLine* begin, const cLine* end)
     {
+        const cLine* lastBlock = end;
+        for (const cLine* line = begin; line != end; ++line)
+            if (line->Kind == cLineKind::Block)
+                lastBlock = line;
         QStringList found;
         bool skipping = false;
         for (const cLine* line = begin; line != end; ++line) {
+            // The newest block of a file from an earlier release: its missing fields keep their defaults.
+            if (line > lastBlock && lastBlock != end && !skipping && EndsAtLineEnd &&
+                P.HelperIndex >= P.Helper.Count())
+                break;
             if (line->Kind == cLineKind::Block) {
                 // One line is taken to look for the marker, whether or not it is the marker.
                 QString marker;
@@ -551,7 +562,18 @@ private:
     }
 
     cParameters& P;
+    bool EndsAtLineEnd;
 };
+
+// Whether decoded text ends with a whole line: after a line break, and, in UTF-16, without half a
+// character left over.
+bool EndsAtLineEnd(const QByteArray& bytes, const QString& text, cTextEncoding encoding)
+{
+    const bool utf16 = encoding == cTextEncoding::Utf16Le || encoding == cTextEncoding::Utf16Be;
+    if (utf16 && bytes.size() % 2 != 0)
+        return false;
+    return text.endsWith(u'\n') || text.endsWith(u'\r');
+}
 
 // ---------------------------------------------------------------------------------------------------
 
@@ -638,7 +660,10 @@ bool ReadKeepingOpenFile(cParameters& p, const QString& fileName)
     if (code == ec::Success) {
         // The settings are read into a scratch object: a file that ends inside them is damaged too.
         cParameters scratch;
-        scratch.Helper.SetText(DecodeText(bytes));
+        cTextEncoding encoding;
+        const QString text = DecodeText(bytes, &encoding);
+        scratch.Helper.SetText(text);
+        const bool atLineEnd = EndsAtLineEnd(bytes, text, encoding);
         QString first;
         if (!scratch.ReadNextString(first) || (first != ProfileMarker && first != BatchMarker)) {
             code = ecInvalidFileFormat;
@@ -646,10 +671,10 @@ bool ReadKeepingOpenFile(cParameters& p, const QString& fileName)
             try {
                 if (first == ProfileMarker) {
                     scratch.InitProfile();
-                    scratch.ReadProfileBody();
+                    scratch.ReadProfileBody(atLineEnd);
                 } else {
                     scratch.InitBatch();
-                    scratch.ReadBatchBody();
+                    scratch.ReadBatchBody(atLineEnd);
                 }
             } catch (const cDamagedFile&) {
                 why = DamagedFileText;
@@ -704,9 +729,10 @@ bool cParameters::ReadNextInteger(qint32& v)
 // ---------------------------------------------------------------------------------------------------
 // cParameters: reading and writing
 
-bool cParameters::ReadProfileBody()
+bool cParameters::ReadProfileBody(bool endsAtLineEnd)
 {
-    const QStringList markers = cLineReader(*this).Read(std::begin(ProfileSchema), std::end(ProfileSchema));
+    const QStringList markers =
+        cLineReader(*this, endsAtLineEnd).Read(std::begin(ProfileSchema), std::end(ProfileSchema));
     if (!markers.contains(Marker67)) {
         // Versions before 6.7 veiled these differently; what they hold is no password.
         SrcPassword.clear();
@@ -716,9 +742,11 @@ bool cParameters::ReadProfileBody()
     return markers.contains(Marker70);
 }
 
-bool cParameters::ReadBatchBody()
+bool cParameters::ReadBatchBody(bool endsAtLineEnd)
 {
-    return cLineReader(*this).Read(std::begin(BatchSchema), std::end(BatchSchema)).contains(Marker70);
+    return cLineReader(*this, endsAtLineEnd)
+        .Read(std::begin(BatchSchema), std::end(BatchSchema))
+        .contains(Marker70);
 }
 
 void cParameters::WriteProfileBody()
@@ -758,8 +786,12 @@ bool cParameters::Read(const QString& fileName)
         code = ReadInstructionFile(native, bytes, BatchRunning ? cForeignFiles::Refuse : cForeignFiles::Ask,
                                    owner);
     QString first;
+    bool atLineEnd = false;
     if (code == ec::Success) {
-        Helper.SetText(DecodeText(bytes));
+        cTextEncoding encoding;
+        const QString text = DecodeText(bytes, &encoding);
+        Helper.SetText(text);
+        atLineEnd = EndsAtLineEnd(bytes, text, encoding);
         if (!ReadNextString(first) || (first != ProfileMarker && first != BatchMarker))
             code = ecInvalidFileFormat;
     }
@@ -784,10 +816,10 @@ bool cParameters::Read(const QString& fileName)
     try {
         if (first == ProfileMarker) {
             InitProfile();
-            current = ReadProfileBody();
+            current = ReadProfileBody(atLineEnd);
         } else {
             InitBatch();
-            current = ReadBatchBody();
+            current = ReadBatchBody(atLineEnd);
         }
     } catch (const cDamagedFile&) {
         return fail(DamagedFileText);

@@ -72,15 +72,6 @@ cSessionDisplay::~cSessionDisplay()
         ::close(WaylandFd);
 }
 
-QString cSessionDisplay::Names()
-{
-    QStringList names;
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
-        if (!qEnvironmentVariableIsEmpty(name))
-            names << QLatin1String(name) + u'=' + qEnvironmentVariable(name);
-    return names.join(QStringLiteral(", "));
-}
-
 bool X11ConnectionBroken(void* connection)
 {
     return connection && xcb_connection_has_error(static_cast<xcb_connection_t*>(connection));
@@ -102,21 +93,29 @@ bool WaylandDisplayOpens(const QByteArray& display)
 
 cPlatformChoice ChoosePlatform(const cPlatformRequest& request)
 {
+    cPlatformChoice choice;
     QByteArrayList wanted;
     if (!request.Requested.trimmed().isEmpty()) {
         wanted = request.Requested.split(';');
     } else {
-        if (!request.DisplayNamed)
-            return {"offscreen", true, false};
+        if (!request.DisplayNamed) {
+            choice.Platform = "offscreen";
+            choice.WithoutDisplay = true;
+            return choice;
+        }
         if (request.SessionType == "wayland")
             wanted << "wayland";
         wanted << "xcb";
     }
-    std::optional<bool> x11, wayland;
-    const auto opens = [](std::optional<bool>& known, const std::function<bool()>& probe) {
-        if (!known)
-            known = probe && probe();
-        return *known;
+    std::optional<bool> x11, wayland, waylandInstalled;
+    const auto known = [](std::optional<bool>& value, const std::function<bool()>& probe, bool absent) {
+        if (!value)
+            value = probe ? probe() : absent;
+        return *value;
+    };
+    const auto unreached = [&choice](const QByteArray& variable) {
+        if (!choice.Unreached.contains(variable))
+            choice.Unreached << variable;
     };
     QByteArrayList kept;
     for (const QByteArray& entry : wanted) {
@@ -125,15 +124,29 @@ cPlatformChoice ChoosePlatform(const cPlatformRequest& request)
             continue;
         const qsizetype colon = trimmed.indexOf(':');
         const QByteArray name = colon < 0 ? trimmed : trimmed.left(colon);
-        if (name == "xcb" && !opens(x11, request.X11Opens))
+        if (name == "xcb" && !known(x11, request.X11Opens, false)) {
+            unreached("DISPLAY");
             continue;
-        if (name.startsWith("wayland") && !opens(wayland, request.WaylandOpens))
-            continue;
+        }
+        if (name.startsWith("wayland")) {
+            if (!known(waylandInstalled, request.WaylandInstalled, true)) {
+                choice.WaylandMissing = true;
+                continue;
+            }
+            if (!known(wayland, request.WaylandOpens, false)) {
+                unreached("WAYLAND_DISPLAY");
+                continue;
+            }
+        }
         kept << trimmed;
     }
-    if (kept.isEmpty())
-        return {"offscreen", true, true};
-    if (kept.size() == wanted.size())
-        return {};
-    return {kept.join(';'), false, false};
+    if (kept.isEmpty()) {
+        choice.Platform = "offscreen";
+        choice.WithoutDisplay = true;
+        choice.Tell = true;
+        return choice;
+    }
+    if (kept.size() != wanted.size())
+        choice.Platform = kept.join(';');
+    return choice;
 }

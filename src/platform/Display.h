@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QString>
 
 #include <functional>
@@ -26,8 +27,6 @@ public:
 
     // A display the session names could be opened; false when none is named.
     bool Opens() const { return X11 != nullptr || WaylandFd >= 0; }
-    // The displays the session names, for a message: "DISPLAY=:0", "WAYLAND_DISPLAY=wayland-0" or both.
-    static QString Names();
 
 private:
     xcb_connection_t* X11 = nullptr;
@@ -47,6 +46,8 @@ bool WaylandDisplayOpens(const QByteArray& display);
 // QT_QPA_PLATFORM, a list separated by ";"; empty: the toolkit's default, xcb, tried after Wayland in a
 // Wayland session). A platform that needs a display whose server cannot be reached is dropped from the
 // list: the window system would abort the program there, or warn before it tries the next one.
+// A Wayland platform whose plugin is not installed is dropped as well: the toolkit would say so before it
+// tries the next one.
 struct cPlatformRequest
 {
     QByteArray Requested;
@@ -54,6 +55,7 @@ struct cPlatformRequest
     bool DisplayNamed = false;        // DISPLAY or WAYLAND_DISPLAY is set
     std::function<bool()> X11Opens;     // asked only when an entry needs it
     std::function<bool()> WaylandOpens; // likewise
+    std::function<bool()> WaylandInstalled; // likewise; empty: installed
 };
 
 struct cPlatformChoice
@@ -64,6 +66,11 @@ struct cPlatformChoice
     bool WithoutDisplay = false;
     // Something named a display or chose a platform that needs one: the user is told why it is not used.
     bool Tell = false;
+    // What a dropped platform needed and did not find, for that message: the variables naming displays
+    // that cannot be reached or are not set ("DISPLAY", "WAYLAND_DISPLAY"), and whether a Wayland
+    // platform was dropped because it is not installed.
+    QByteArrayList Unreached;
+    bool WaylandMissing = false;
 };
 
 cPlatformChoice ChoosePlatform(const cPlatformRequest& request);

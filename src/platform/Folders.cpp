@@ -1,6 +1,7 @@
 #include "platform/Folders.h"
 
 #include "platform/FaultInjection.h"
+#include "platform/NativeName.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +21,8 @@ namespace {
 const cStandardFolders* OverriddenFolders = nullptr;
 QString OverriddenProgram;
 QStringList OverriddenArguments;
+// The arguments as the system gave them, once start-up took them.
+std::optional<QStringList> NativeArguments;
 
 QString WithSlash(QString path)
 {
@@ -67,6 +71,9 @@ QStringList ProgramArguments()
 {
     if (!OverriddenProgram.isEmpty())
         return OverriddenArguments;
+    if (NativeArguments)
+        return *NativeArguments;
+    // Decoded by the toolkit: a byte that is not UTF-8 is lost there.
     QStringList arguments = QCoreApplication::arguments();
     if (!arguments.isEmpty())
         arguments.removeFirst();
@@ -77,6 +84,14 @@ void SetProgramInvocation(const QString& programFilePath, const QStringList& arg
 {
     OverriddenProgram = programFilePath;
     OverriddenArguments = arguments;
+}
+
+void TakeProgramArguments(int argc, const char* const* argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << NativePathFromBytes(QByteArrayView(argv[i]));
+    NativeArguments = arguments;
 }
 
 cErrorCode CanKeepOwnFiles(const QString& folder)

@@ -26,6 +26,10 @@ QString ProgramFilePath();
 QStringList ProgramArguments();
 // Tests (and start-up, when it knows better) set the invocation; an empty path restores the real one.
 void SetProgramInvocation(const QString& programFilePath, const QStringList& arguments);
+// Start-up, once the toolkit has taken its own arguments out of argv: the arguments as the system gave
+// them, each decoded as a native path (NativePathFromBytes), so that a name that is not UTF-8 keeps its
+// bytes. ProgramArguments gives these from then on.
+void TakeProgramArguments(int argc, const char* const* argv);
 
 // Whether a folder can keep the program's own files (its settings): 0 when it can, else why not:
 // AccessDenied for a folder this user may not write (or one on a read-only medium), NotSupported for a

@@ -1,8 +1,9 @@
 #include "platform/GuardedPath.h"
 
+#include "platform/NativeName.h"
 #include "platform/SecureFile.h"
 
-#include <QFile>
+#include <QByteArrayList>
 
 #include <cerrno>
 #include <climits>
@@ -72,11 +73,11 @@ void SplitNativePath(const QString& nativePath, QString& folder, QByteArray& nam
     const qsizetype slash = nativePath.lastIndexOf(u'/');
     if (slash < 0) {
         folder = QStringLiteral(".");
-        name = QFile::encodeName(nativePath);
+        name = NativePathBytes(nativePath);
         return;
     }
     folder = slash == 0 ? QStringLiteral("/") : nativePath.left(slash);
-    name = QFile::encodeName(nativePath.mid(slash + 1));
+    name = NativePathBytes(nativePath.mid(slash + 1));
 }
 
 namespace {
@@ -185,7 +186,7 @@ uid_t cFileOrigin::ForeignOwner() const
 cErrorCode OpenGuardedFolder(const QString& nativeFolder, bool create, cFd& folder)
 {
     cFd dir(-1);
-    if (const cErrorCode code = Walk(dir, QFile::encodeName(nativeFolder), create, nullptr))
+    if (const cErrorCode code = Walk(dir, NativePathBytes(nativeFolder), create, nullptr))
         return code;
     folder.Reset(dir.Release());
     return ec::Success;
@@ -194,7 +195,7 @@ cErrorCode OpenGuardedFolder(const QString& nativeFolder, bool create, cFd& fold
 cErrorCode OpenFileToRead(const QString& nativePath, cFd& file, cFileOrigin& origin)
 {
     origin = cFileOrigin{};
-    QByteArray path = QFile::encodeName(nativePath);
+    QByteArray path = NativePathBytes(nativePath);
     cFd dir(-1);
     for (int links = 0;; ++links) {
         if (links > MaxLinks)

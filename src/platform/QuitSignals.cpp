@@ -9,7 +9,8 @@
 
 namespace {
 int SignalPipe[2] = {-1, -1};
-constexpr int HandledSignals[] = {SIGTERM, SIGINT};
+// SIGHUP comes when the terminal or the ssh session that started the program closes.
+constexpr int HandledSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 // Only async-signal-safe calls here: one write of the signal number into the pipe.
 extern "C" void OnQuitSignal(int number)
@@ -24,6 +25,7 @@ void RestoreDefaults()
 {
     for (const int number : HandledSignals)
         std::signal(number, SIG_DFL);
+    std::signal(SIGPIPE, SIG_DFL);
 }
 } // namespace
 
@@ -40,6 +42,9 @@ cQuitSignals::cQuitSignals(QObject* parent) : QObject(parent)
             RestoreDefaults();
             return;
         }
+    // After a hang-up the standard error may be a pipe that nobody reads any more: writing there must
+    // fail, not end the program before its run has ended.
+    std::signal(SIGPIPE, SIG_IGN);
     Notifier = std::make_unique<QSocketNotifier>(SignalPipe[0], QSocketNotifier::Read);
     connect(Notifier.get(), &QSocketNotifier::activated, this, &cQuitSignals::ReadSignal);
     Active = true;

@@ -7,7 +7,7 @@
 class QSocketNotifier;
 
 // Turns the signals that ask the program to end (SIGTERM at the end of a session or from a service
-// manager, SIGINT from a terminal) into a Qt signal on the main thread, so that the program ends
+// manager, SIGINT from a terminal, SIGHUP when the terminal or ssh session closes) into a Qt signal on the main thread, so that the program ends
 // through its normal shutdown and writes its settings. The signal handler only writes a byte into a
 // pipe; everything else happens when the main loop reads it.
 class cQuitSignals : public QObject

@@ -2,9 +2,9 @@
 
 #include "platform/FileDescriptor.h"
 #include "platform/GuardedPath.h"
+#include "platform/NativeName.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
@@ -30,7 +30,7 @@ cErrorCode LastErrno()
 cErrorCode ReadWholeFile(const QString& path, QByteArray& data, qint64 maxSize)
 {
     data.clear();
-    cFd fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    cFd fd(::open(NativePathBytes(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (fd.Get() < 0)
         return LastErrno();
     return ReadWholeDescriptor(fd.Get(), data, maxSize);
@@ -67,11 +67,11 @@ cSaveFile::cSaveFile(const QString& path) : Path(path)
 {
     QString folder;
     SplitNativePath(path, folder, Name);
-    FolderPath = QFile::encodeName(folder);
+    FolderPath = NativePathBytes(folder);
 }
 
 cSaveFile::cSaveFile(int folder, const QByteArray& name)
-    : Path(QFile::decodeName(name)), Name(name), Folder(::fcntl(folder, F_DUPFD_CLOEXEC, 0))
+    : Path(NativePathFromBytes(name)), Name(name), Folder(::fcntl(folder, F_DUPFD_CLOEXEC, 0))
 {
 }
 
@@ -206,7 +206,7 @@ cErrorCode CreateNewFile(const QString& path, const QByteArray& data)
         if (const cErrorCode code = SaveFault(path); code != 0)
             return code;
     }
-    const QByteArray native = QFile::encodeName(path);
+    const QByteArray native = NativePathBytes(path);
     cFd fd(::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (fd.Get() < 0)
         return errno == EEXIST ? ec::FileExists : LastErrno();
@@ -228,7 +228,7 @@ cErrorCode CreateNewFile(const QString& path, const QByteArray& data)
 bool IsOwnPrivateFile(const QString& path)
 {
     struct stat st;
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+    if (::lstat(NativePathBytes(path).constData(), &st) != 0)
         return false;
     return S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }

@@ -5,16 +5,21 @@
 #include "model/SettingsTestSupport.h"
 #include "platform/NativePath.h"
 #include "support/ProgramHome.h"
+#include "support/XvfbServer.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -77,10 +82,69 @@ TEST(Program, SwitchesAndARelativeFileName)
     EXPECT_EQ(cIniFile(ini).ReadInteger(QStringLiteral("Use"), QStringLiteral("Runs"), 0), 1);
 }
 
+// The command line tells the truth: a profile whose name is not UTF-8 runs; a second file and a path
+// longer than the system takes are errors that name the argument, and nothing is run.
+TEST(Program, CommandLineOpensItsFileOrNamesWhatIsWrong)
+{
+    struct Case
+    {
+        const char* Name;
+        // Prepares the home and gives the arguments after the program.
+        std::function<QStringList(cProgramHome&, const QString& profile)> Arguments;
+        int ExitCode;
+        const char* Told;
+    };
+    const Case cases[] = {
+        {"a name that is not UTF-8",
+         [](cProgramHome& home, const QString& profile) {
+             const QByteArray renamed = home.Tree.Path(QStringLiteral("Jobs/")).toUtf8() + "Caf\xe9.nrp";
+             EXPECT_EQ(::rename(NativePathBytes(profile).constData(), renamed.constData()), 0);
+             // The name's bytes as a shell passes them: the toolkit would send text as UTF-8.
+             home.Wrapper = QStringList{QStringLiteral("/bin/sh"), QStringLiteral("-c"),
+                                        QStringLiteral("exec \"$0\" \"$(printf '%b' \"$1\")\"")};
+             return QStringList{QStringLiteral("Jobs/Caf\\0351.nrp")};
+         },
+         rsSuccess, nullptr},
+        {"a second file",
+         [](cProgramHome&, const QString& profile) {
+             return QStringList{profile, QStringLiteral("/mute"), QStringLiteral("Other.nrp")};
+         },
+         3, "names a second file, \"Other.nrp\""},
+        {"a path too long",
+         [](cProgramHome& home, const QString&) {
+             QString deep = home.Tree.Root();
+             for (int i = 0; i < 25; ++i)
+                 deep += u'/' + QString(200, QChar(u'a' + i));
+             return QStringList{deep + QStringLiteral("/Deep.nrp")};
+         },
+         3, "has a path of more than 4095 characters"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        cProgramHome home;
+        home.Tree.File(QStringLiteral("Source/a.txt"), "a");
+        const QString profile = ToNativePath(WriteUnattendedProfile(home, QStringLiteral("Job.nrp")));
+        EXPECT_EQ(home.Run(c.Arguments(home, profile)), c.ExitCode);
+        const QString told = home.Output();
+        if (c.Told) {
+            EXPECT_TRUE(told.contains(QLatin1String(c.Told))) << qPrintable(told.left(500));
+        } else {
+            EXPECT_EQ(told, QString());
+        }
+        EXPECT_EQ(home.Tree.Exists(QStringLiteral("Destination/a.txt")), c.ExitCode == rsSuccess);
+    }
+}
+
 TEST(Program, TheEndOfTheSessionStillWritesTheSettings)
 {
     cProgramHome home;
-    home.Start({});
+    // A profile that waits for an application that never comes: the program waits too.
+    const QString profile = WriteUnattendedProfile(home, QStringLiteral("Waits.nrp"), [](cParameters& p) {
+        p.AutoRun = false;
+        p.AutoApp = true;
+        p.AppName = QStringLiteral("no-such-application-ever");
+    });
+    home.Start({ToNativePath(profile)});
     // The settings file exists once start-up has passed the point where it listens for the signal.
     QElapsedTimer clock;
     clock.start();
@@ -94,6 +158,79 @@ TEST(Program, TheEndOfTheSessionStillWritesTheSettings)
     EXPECT_TRUE(ini.ValueExists(QStringLiteral("Use"), QStringLiteral("Runs")));
     EXPECT_TRUE(ini.SectionExists(QStringLiteral("Program Options")));
     EXPECT_TRUE(home.TempFolders().isEmpty());
+}
+
+// A hang-up (the terminal or ssh session closed), the end of the session and Ctrl+C alike stop a run
+// and end the program normally, whatever the display: the log gets the reason, the summary and its end,
+// the settings are written, and the exit code is the cancelled run's (errors when some were counted
+// before).
+TEST(Program, EveryQuitSignalEndsARunAsCancelled)
+{
+    const QByteArray unused = XvfbServer::UnusedDisplay();
+    struct Case
+    {
+        const char* Name;
+        int Signal;
+        bool Mute;
+        bool ErrorBefore;
+        // The display the program is given: offscreen, or a display whose server is gone, from which
+        // the program falls back to offscreen by itself.
+        bool StaleDisplay;
+    };
+    const Case cases[] = {
+        {"SIGHUP", SIGHUP, true, false, false},
+        {"SIGTERM", SIGTERM, true, false, false},
+        {"SIGINT", SIGINT, false, false, false},
+        {"SIGHUP, display gone", SIGHUP, false, false, true},
+        {"SIGTERM, display gone", SIGTERM, true, false, true},
+        {"SIGINT, display gone", SIGINT, true, false, true},
+        {"SIGTERM after an error", SIGTERM, true, true, false},
+        {"SIGHUP after an error, display gone", SIGHUP, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        cProgramHome home;
+        if (c.StaleDisplay) {
+            ASSERT_FALSE(unused.isEmpty());
+            home.Env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+            home.Env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(unused));
+        }
+        for (int i = 0; i < 40; ++i)
+            home.Tree.File(QStringLiteral("Source/Dir%1/f.txt").arg(i), "a");
+        const QString log = home.Tree.Path(QStringLiteral("Run.log"));
+        // The run shows each folder it searches for a while: it is still searching when the signal comes.
+        const QString profile = WriteUnattendedProfile(home, QStringLiteral("Slow.nrp"), [&](cParameters& p) {
+            p.Log.lActive = true;
+            p.Log.lFileName = FromNativePath(log);
+            p.Log.lDaily = false;
+            p.Log.lViewer1 = p.Log.lViewer2 = false;
+            p.Log.lEmail1 = p.Log.lEmail2 = false;
+            p.ShowExtra = true;
+            p.SlowDown = 250;
+            if (c.ErrorBefore)
+                p.BeforeExecs.Add(home.Tree.Path(QStringLiteral("no-such-command")));
+        });
+        QStringList arguments{ToNativePath(profile)};
+        if (c.Mute)
+            arguments.prepend(QStringLiteral("/mute"));
+        home.Start(arguments);
+        QElapsedTimer clock;
+        clock.start();
+        while (!QFileInfo::exists(log) && clock.elapsed() < 30000)
+            QThread::msleep(20);
+        ASSERT_TRUE(QFileInfo::exists(log)) << qPrintable(home.Output());
+        QThread::msleep(300);
+        ASSERT_EQ(::kill(pid_t(home.Process.processId()), c.Signal), 0);
+
+        EXPECT_EQ(home.Wait(30000), c.ErrorBefore ? rsErrors : rsCanceled) << qPrintable(home.Output());
+        const QString text = ReadRunLog(log);
+        EXPECT_TRUE(text.contains(QStringLiteral("The program was asked to end"))) << qPrintable(text);
+        EXPECT_TRUE(text.contains(QStringLiteral("--- END "))) << qPrintable(text);
+        const QRegularExpressionMatch errors = QRegularExpression(QStringLiteral("\\bErrors:\\s+(\\d+)")).match(text);
+        EXPECT_EQ(errors.captured(1), c.ErrorBefore ? QStringLiteral("1") : QStringLiteral("0")) << qPrintable(text);
+        EXPECT_EQ(cIniFile(home.Ini()).ReadInteger(QStringLiteral("Use"), QStringLiteral("Runs"), 0), 1);
+        EXPECT_TRUE(home.TempFolders().isEmpty());
+    }
 }
 
 // The end of the session during the first of two batch entries: that run stops and cleans up, the

@@ -15,6 +15,7 @@ TEST(ToolkitNotices, OnlyTheKnownHarmlessNoticesAreDropped)
         {QtWarningMsg, "QStandardPaths: XDG_RUNTIME_DIR not set, defaulting to '/tmp/runtime-root'", true},
         {QtWarningMsg,
          "QObject::connect: No such signal QPlatformNativeInterface::systemTrayWindowChanged(QScreen*)", true},
+        {QtWarningMsg, "This plugin does not support propagateSizeHints()", true},
         {QtWarningMsg, "QObject::connect: No such signal QTimer::fired()", false},
         {QtWarningMsg, "QStandardPaths: wrong permissions on runtime directory /run/user/0", false},
         {QtCriticalMsg, "QStandardPaths: XDG_RUNTIME_DIR not set, defaulting to '/tmp/runtime-root'", false},

@@ -30,6 +30,7 @@ struct cStart
     const char* Told;    // on the standard error (null: not checked)
     const char* NotTold; // never on the standard error (null: not checked)
     bool Runs = false;   // the profile's run copied its file
+    bool Silent = false; // nothing at all on the standard error
 };
 
 // A profile that runs once after opening and ends the program.
@@ -80,6 +81,9 @@ void RunTable(const std::vector<cStart>& rows, const std::function<void(cProgram
         }
         if (row.Runs) {
             EXPECT_TRUE(home.Tree.Exists(QStringLiteral("Destination/a.txt"))) << qPrintable(told);
+        }
+        if (row.Silent) {
+            EXPECT_EQ(told, QString());
         }
     }
 }
@@ -177,6 +181,27 @@ TEST(UnattendedDisplay, MutedOnADesktopWithoutANotificationAreaEnds)
         {"a run that does not end the program",
          [](cProgramHome& home) { return MutedRun(home, [](cParameters& p) { p.AutoExit = false; }); },
          rsSuccess, "Nothing is left to run", nullptr, true},
+        // All went well: nothing to say, not even that the desktop has no notification area.
+        {"a clean run", [](cProgramHome& home) { return MutedRun(home); }, rsSuccess, nullptr, nullptr, true,
+         true},
+        // What counts down for nobody is on the standard error too, with the answer it will take.
+        {"an error box", [](cProgramHome& home) { return QStringList{QStringLiteral("/mute"),
+                                                                     home.Tree.Path(QStringLiteral("Jobs/Gone.nrp"))}; },
+         3, "File not found", nullptr},
+        {"a question after a copy error",
+         [](cProgramHome& home) {
+             const QStringList arguments = MutedRun(home, [&](cParameters& p) {
+                 // An older copy that is read-only, and the profile does not overwrite read-only files.
+                 const QString old = home.Tree.File(QStringLiteral("Destination/a.txt"), "old");
+                 home.Tree.SetTime(QStringLiteral("Destination/a.txt"), QDateTime(QDate(2020, 1, 1), QTime(12, 0)));
+                 QFile::setPermissions(old, QFileDevice::ReadOwner);
+                 p.Attributes = 0;
+                 p.Retry = 0;
+                 p.Problem4Message = true;
+             });
+             return arguments;
+         },
+         rsErrors, "If nobody answers within 30 seconds: going on with the next file.", nullptr},
         {"a folder at the settings file's name",
          [](cProgramHome& home) {
              home.Tree.Folder(QStringLiteral("data/Halmek Development/Nerolt7.ini"));

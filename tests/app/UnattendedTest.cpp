@@ -11,19 +11,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
-
-// The run log as text (UTF-16 little endian after its byte order mark).
-QString ReadLog(const QString& nativePath)
-{
-    QFile f(nativePath);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = f.readAll().mid(2);
-    return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
-}
 
 void LogTo(cParameters& p, const QString& nativePath)
 {
@@ -154,43 +146,63 @@ TEST(Unattended, EveryWaitingWindowIsAnsweredWithoutADisplay)
     }
 }
 
-// A muted start that has nothing to run ends at once: without a file, with a file that cannot be read
-// (as a failed start-up, 3) and with a batch file without entries.
-TEST(Unattended, MutedStartWithNothingToRunEnds)
+// A start without a display that has nothing to run ends at once, muted or not (nobody could answer or
+// end it): without a file, with a file that cannot be read (as a failed start-up, 3) and with a batch
+// file without entries.
+TEST(Unattended, StartWithNothingToRunEndsWithOrWithoutMute)
 {
+    struct Case
     {
-        cProgramHome home;
-        EXPECT_EQ(home.Run({QStringLiteral("/mute")}), 0);
-        EXPECT_TRUE(home.Output().contains(QStringLiteral("No file was given"))) << qPrintable(home.Output());
-    }
-    {
-        cProgramHome home;
-        const QString broken = home.Tree.File(QStringLiteral("Jobs/Broken.nrp"), "this is no profile\n");
-        EXPECT_EQ(home.Run({QStringLiteral("/mute"), broken}), 3);
-        EXPECT_TRUE(home.Output().contains(QStringLiteral("could not be read"))) << qPrintable(home.Output());
-    }
-    {
-        // A profile cut short inside its settings is damaged, not an older version that runs nothing.
-        cProgramHome home;
-        const QString profile = WriteUnattendedProfile(home, QStringLiteral("Cut.nrp"));
-        const QString native = ToNativePath(profile);
-        QFile file(native);
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.resize(file.size() / 2));
-        file.close();
-        EXPECT_EQ(home.Run({QStringLiteral("/mute"), native}), 3);
-        EXPECT_TRUE(home.Output().contains(QStringLiteral("damaged"))) << qPrintable(home.Output());
-    }
-    {
-        cProgramHome home;
-        cParameters& p = Parameters;
-        IniFile.Close();
-        p.InitBatch();
-        p.Batch.bAutoRun = true;
-        const QString batch = FromNativePath(home.Tree.Path(QStringLiteral("Jobs/Empty.nrb")));
-        ASSERT_TRUE(p.Write(batch));
-        EXPECT_EQ(home.Run({QStringLiteral("/mute"), ToNativePath(batch)}), rsErrors);
-        EXPECT_TRUE(home.Output().contains(QStringLiteral("This batch file contains no profiles.")))
-            << qPrintable(home.Output());
+        const char* Name;
+        // Gives the file's argument (none when empty).
+        std::function<QString(cProgramHome&)> File;
+        int ExitCode;
+        const char* Told;
+    };
+    const Case cases[] = {
+        {"no file", [](cProgramHome&) { return QString(); }, 0, "No file was given"},
+        {"no profile",
+         [](cProgramHome& home) { return home.Tree.File(QStringLiteral("Jobs/Broken.nrp"), "this is no profile\n"); },
+         3, "could not be read"},
+        {"a missing file", [](cProgramHome& home) { return home.Tree.Path(QStringLiteral("Jobs/Gone.nrp")); }, 3,
+         "could not be read"},
+        {"a folder", [](cProgramHome& home) { return home.Tree.Folder(QStringLiteral("Jobs/Folder.nrp")); }, 3,
+         "could not be read"},
+        {"a FIFO nobody writes", [](cProgramHome& home) { return home.Tree.Fifo(QStringLiteral("Jobs/Fifo.nrp")); },
+         3, "could not be read"},
+        // Cut short inside its settings: damaged, not an older version that runs nothing.
+        {"a profile cut short",
+         [](cProgramHome& home) {
+             const QString native = ToNativePath(WriteUnattendedProfile(home, QStringLiteral("Cut.nrp")));
+             QFile file(native);
+             EXPECT_TRUE(file.open(QIODevice::ReadWrite) && file.resize(file.size() / 2));
+             return native;
+         },
+         3, "damaged"},
+        {"a batch file without entries",
+         [](cProgramHome& home) {
+             cParameters& p = Parameters;
+             IniFile.Close();
+             p.InitBatch();
+             p.Batch.bAutoRun = true;
+             const QString batch = FromNativePath(home.Tree.Path(QStringLiteral("Jobs/Empty.nrb")));
+             EXPECT_TRUE(p.Write(batch));
+             return ToNativePath(batch);
+         },
+         rsErrors, "This batch file contains no profiles."},
+    };
+    for (const Case& c : cases) {
+        for (const bool mute : {true, false}) {
+            SCOPED_TRACE(std::string(c.Name) + (mute ? ", muted" : ", not muted"));
+            cProgramHome home;
+            QStringList arguments;
+            if (mute)
+                arguments << QStringLiteral("/mute");
+            if (const QString file = c.File(home); !file.isEmpty())
+                arguments << file;
+            EXPECT_EQ(home.Run(arguments), c.ExitCode);
+            EXPECT_TRUE(home.Output().contains(QLatin1String(c.Told))) << qPrintable(home.Output());
+        }
     }
 }
 
@@ -240,7 +252,7 @@ TEST(Unattended, RefusedLogEmailIsToldAndLogged)
     EXPECT_TRUE(told.contains(QStringLiteral("Error sending log to ...")) &&
                 told.contains(QStringLiteral("535")))
         << qPrintable(told);
-    const QString text = ReadLog(log);
+    const QString text = ReadRunLog(log);
     const qsizetype end = text.lastIndexOf(QStringLiteral("--- END "));
     const qsizetype error = text.lastIndexOf(QStringLiteral("ERROR: Error sending log to ..."));
     EXPECT_GT(end, 0) << qPrintable(text);
@@ -248,4 +260,40 @@ TEST(Unattended, RefusedLogEmailIsToldAndLogged)
     EXPECT_EQ(server.MessageCount(), 0);
 }
 
+} // namespace
+
+namespace {
+// A Before and an After command that cannot be started are errors of the run: named with the reason on
+// the standard error and in the run's log (the Before command's in the run's block, the After command's
+// after it, as the run has ended), and the run ends with errors.
+TEST(Unattended, CommandsThatCannotBeStartedAreErrorsWithTheirReason)
+{
+    cProgramHome home;
+    home.Tree.File(QStringLiteral("Source/a.txt"), "a");
+    const QString log = home.Tree.Path(QStringLiteral("Run.log"));
+    const QString before = home.Tree.Path(QStringLiteral("no-such-before"));
+    const QString after = home.Tree.Path(QStringLiteral("no-such-after"));
+    const QString profile = WriteUnattendedProfile(home, QStringLiteral("Commands.nrp"), [&](cParameters& p) {
+        LogTo(p, log);
+        p.BeforeExecs.Add(before + QStringLiteral("?--secret"));
+        p.AfterExecs.Add(after);
+    });
+    EXPECT_EQ(home.Run({QStringLiteral("/mute"), ToNativePath(profile)}), rsErrors);
+    const QString told = home.Output();
+    const QString text = ReadRunLog(log);
+    for (const QString& command : {QStringLiteral("Before command \"") + before,
+                                   QStringLiteral("After command \"") + after}) {
+        SCOPED_TRACE(command.toStdString());
+        EXPECT_TRUE(told.contains(QStringLiteral("Cannot execute ") + command +
+                                  QStringLiteral("\": Error 2 - File not found.")))
+            << qPrintable(told);
+        EXPECT_TRUE(text.contains(QStringLiteral("ERROR: Cannot execute ") + command)) << qPrintable(text);
+    }
+    EXPECT_FALSE(told.contains(QStringLiteral("--secret")));
+    const qsizetype end = text.lastIndexOf(QStringLiteral("--- END "));
+    EXPECT_LT(text.indexOf(QStringLiteral("Before command")), end);
+    EXPECT_GT(text.indexOf(QStringLiteral("After command")), end);
+    // The copy itself was made.
+    EXPECT_TRUE(home.Tree.Exists(QStringLiteral("Destination/a.txt")));
+}
 } // namespace

@@ -425,18 +425,23 @@ TEST_F(ProfileFormatTest, TruncatedAndOversizedCountsNeverRepeatALine)
 }
 
 // A file cut where an older version's file ends (after the fixed part or after a block) reads as that
-// version with defaults for the rest; a file cut anywhere else is damaged: it is not read, and a
-// muted start ends as with any file that cannot be read.
+// version with defaults for the rest; one that ends at a line's end inside its newest block is a file
+// of an earlier release of that version, whose missing fields take their defaults without the notice;
+// a file cut anywhere else is damaged: it is not read, and a muted start ends as with any file that
+// cannot be read.
 TEST_F(ProfileFormatTest, ACutInsideTheSettingsIsDamagedACutAtABlockIsAnOlderVersion)
 {
     const QStringList lines = DefaultProfileLines();
+    const int newest = int(lines.indexOf("Nerolt 7.0 Extra Data"));
     int older = 0;
     for (int n = 1; n <= lines.size(); ++n) {
         SCOPED_TRACE(n);
         Files.File("Cut.nrp", Utf16LeLines(lines.mid(0, n)));
         Recorder.Countdowns.clear();
+        Recorder.Boxes.clear();
         cParameters p;
-        const bool atBlock = n == lines.size() || lines[n].endsWith(QLatin1String(" Extra Data"));
+        const bool atBlock =
+            n == lines.size() || n > newest || lines[n].endsWith(QLatin1String(" Extra Data"));
         ASSERT_EQ(p.Read(Path("Cut.nrp")), atBlock);
         if (!atBlock) {
             EXPECT_EQ(p.FileType, ftUnknown);
@@ -445,10 +450,11 @@ TEST_F(ProfileFormatTest, ACutInsideTheSettingsIsDamagedACutAtABlockIsAnOlderVer
             continue;
         }
         older += p.OldFileFormat;
+        EXPECT_EQ(Recorder.Boxes.size(), p.OldFileFormat ? 1u : 0u);
         EXPECT_LE(p.CompareFiles.Count(), 1);
         EXPECT_EQ(p.DestDirectory, "\\");
         EXPECT_EQ(p.Log.lAbridge, 100);
-        EXPECT_EQ(p.OldFileFormat, n < lines.size() - 5);
+        EXPECT_EQ(p.OldFileFormat, n <= newest);
     }
     // The fixed part and each block but the newest end an older version's file.
     EXPECT_EQ(older, 10);
@@ -797,6 +803,56 @@ TEST_F(ProfileFormatTest, BatchFilesWithNoAndWithTwoEntries)
             expected[9] = "0";
         ASSERT_TRUE(p.Write(Path("Again.nrb")));
         EXPECT_EQ(Files.Read("Again.nrb"), Utf16LeLines(expected));
+    }
+}
+
+// The newest block of an earlier release lacks the fields added later (the mail's security and
+// sign-in): they take their defaults, and the file is read as current. Cut inside a line instead
+// (no line end, or half a UTF-16 character), profile and batch file alike are damaged.
+TEST_F(ProfileFormatTest, NewestBlockEndingAtALineEndIsAnEarlierReleaseCutInALineIsDamaged)
+{
+    QStringList profile = DefaultProfileLines();
+    profile = profile.mid(0, profile.indexOf("Nerolt 7.0 Extra Data") + 2); // TrayIcon2 only
+    profile.last() = "0";
+    QStringList batch = BatchLines({}, 0);
+    batch.removeLast(); // the marker of the newest block alone
+    struct Case
+    {
+        const char* Name;
+        QByteArray Bytes;
+        bool Read;
+    };
+    const QByteArray whole = Utf16LeLines(profile);
+    const Case cases[] = {
+        {"profile at a line end", whole, true},
+        {"profile without its last line end", whole.chopped(4), false},
+        {"profile with half a character after its last line", whole + QByteArray(1, 'x'), false},
+        {"batch at a line end", Utf16LeLines(batch), true},
+        {"batch without its last line end", Utf16LeLines(batch).chopped(4), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Files.File("Early.nrp", c.Bytes);
+        Recorder.Countdowns.clear();
+        Recorder.Boxes.clear();
+        cParameters p;
+        p.InitProfile();
+        ASSERT_EQ(p.Read(Path("Early.nrp")), c.Read);
+        EXPECT_TRUE(Recorder.Boxes.empty());
+        if (!c.Read) {
+            ASSERT_EQ(Recorder.Countdowns.size(), 1u);
+            EXPECT_TRUE(Recorder.Countdowns[0].Line3.contains(QLatin1String("damaged")));
+            continue;
+        }
+        EXPECT_FALSE(p.OldFileFormat);
+        if (p.FileType == ftProfile) {
+            EXPECT_FALSE(p.TrayIcon2);
+            EXPECT_EQ(p.Log.lTls, 1);
+            EXPECT_EQ(p.Log.lAuth, 2);
+        } else {
+            EXPECT_EQ(p.FileType, ftBatch);
+            EXPECT_TRUE(p.Batch.bTrayIcon2);
+        }
     }
 }
 

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 // A tree that stands for the user's folders and the program's folder.
@@ -287,7 +289,14 @@ TEST_F(SettingsEnvironmentTest, SwitchesAndTheFileOnTheCommandLine)
     {
         QStringList Arguments;
         QString Profile;
+        // What is wrong with the command line: the start of the text, then the argument it names.
+        QString Fault = {};
+        QString Named = {};
     };
+    QString deep = "/";
+    for (int i = 0; i < 25; ++i)
+        deep += QString(200, QChar(u'a' + i % 26)) + u'/';
+    deep += "Deep.nrp";
     const Case cases[] = {
         {{"/mute"}, ""},
         {{"Daily.nrp", "/mute"}, prog + "Daily.nrp"},
@@ -295,11 +304,19 @@ TEST_F(SettingsEnvironmentTest, SwitchesAndTheFileOnTheCommandLine)
         {{"/sync"}, ""},
         {{"/unknown"}, FromNativePath("/unknown")}, // not one of ours: a file
         {{"", "D:\\P\\Weekly.nrp"}, "D:\\P\\Weekly.nrp"},
+        // Never passed over in silence: a second file, a path too long, a name that is no path.
+        {{"Daily.nrp", "/mute", "Weekly.nrp"}, "", "The command line names a second file", "Weekly.nrp"},
+        {{deep}, "", "The file named on the command line has a path of more than 4095", "Deep.nrp"},
+        {{"D:\\P|Q\\Weekly.nrp"}, "", "The command line names no valid file", "P|Q"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.Arguments.join(' ').toStdString());
+        SCOPED_TRACE(c.Arguments.join(' ').left(200).toStdString());
         SetProgramInvocation(Tree.Path("prog/nerolt7"), c.Arguments);
         EXPECT_EQ(GetProfileFromCommandLine(), c.Profile);
+        const cCommandLineFile file = CommandLineFile();
+        EXPECT_EQ(file.Name, c.Profile);
+        EXPECT_TRUE(file.Fault.startsWith(c.Fault)) << file.Fault.left(300).toStdString();
+        EXPECT_TRUE(file.Fault.contains(c.Named)) << file.Fault.left(300).toStdString();
     }
 
     // A name without a folder is looked for where the user started the program, then beside the program.
@@ -310,6 +327,14 @@ TEST_F(SettingsEnvironmentTest, SwitchesAndTheFileOnTheCommandLine)
     EXPECT_EQ(GetProfileFromCommandLine(), FromNativePath(Tree.Path("jobs/Demo.nrp")));
     SetProgramInvocation(Tree.Path("prog/nerolt7"), {"Other.nrp"});
     EXPECT_EQ(GetProfileFromCommandLine(), prog + "Other.nrp");
+    // A name that is not UTF-8 comes with its bytes (U+F000 + the byte) and is found there too.
+    const QByteArray bytes = Tree.Path("jobs/").toUtf8() + "Caf\xe9.nrp";
+    const int fd = ::open(bytes.constData(), O_CREAT | O_WRONLY, 0600);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    const QString latin1Name = QStringLiteral("Caf\uF0E9.nrp");
+    SetProgramInvocation(Tree.Path("prog/nerolt7"), {latin1Name});
+    EXPECT_EQ(GetProfileFromCommandLine(), FromNativePath(Tree.Path("jobs/") + latin1Name));
     QDir::setCurrent(before);
 
     SetProgramInvocation(Tree.Path("prog/nerolt7"), {"/MUTE", "x"});

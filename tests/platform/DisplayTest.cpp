@@ -76,7 +76,6 @@ TEST(Display, X11DisplayOpensOnlyWhileItsServerRuns)
         ScopedEnv wayland("WAYLAND_DISPLAY", {});
         EXPECT_TRUE(SessionHasDisplay());
         EXPECT_FALSE(cSessionDisplay().Opens());
-        EXPECT_EQ(cSessionDisplay::Names(), QStringLiteral("DISPLAY=") + QString::fromLatin1(unused));
     }
     XvfbServer server;
     if (!server.Available())
@@ -102,19 +101,29 @@ TEST(Display, PlatformWhoseDisplayIsGoneIsNotTried)
         QByteArray Platform; // empty: the choice is left as it is
         bool WithoutDisplay;
         bool Tell;
+        // The displays that a dropped platform needed (for the message); a Wayland platform not installed.
+        QByteArrayList Unreached = {};
+        bool WaylandInstalled = true;
     } cases[] = {
         {"no display named", "", "", false, false, false, "offscreen", true, false},
         {"a live X display", "", "x11", true, true, false, "", false, false},
-        {"a stale X display", "", "", true, false, false, "offscreen", true, true},
-        {"inherited xcb, stale display", "xcb", "x11", true, false, false, "offscreen", true, true},
-        {"inherited xcb, no display", "xcb", "", false, false, false, "offscreen", true, true},
+        {"a stale X display", "", "", true, false, false, "offscreen", true, true, {"DISPLAY"}},
+        {"inherited xcb, stale display", "xcb", "x11", true, false, false, "offscreen", true, true, {"DISPLAY"}},
+        {"inherited xcb, no display", "xcb", "", false, false, false, "offscreen", true, true, {"DISPLAY"}},
         {"inherited wayland;xcb, both gone", "wayland;xcb", "wayland", true, false, false, "offscreen", true,
-         true},
+         true, {"WAYLAND_DISPLAY", "DISPLAY"}},
         {"inherited wayland;xcb, a bogus Wayland display", "wayland;xcb", "wayland", true, true, false, "xcb",
-         false, false},
-        {"Wayland session, a bogus Wayland display", "", "wayland", true, true, false, "xcb", false, false},
+         false, false, {"WAYLAND_DISPLAY"}},
+        // The X display works: only the Wayland display is to blame.
+        {"inherited wayland, X live", "wayland", "", true, true, false, "offscreen", true, true,
+         {"WAYLAND_DISPLAY"}},
+        {"Wayland session, a bogus Wayland display", "", "wayland", true, true, false, "xcb", false, false,
+         {"WAYLAND_DISPLAY"}},
         {"Wayland session, both live", "", "wayland", true, true, true, "", false, false},
-        {"a platform with options", "xcb:nograb", "", true, false, false, "offscreen", true, true},
+        // Without its plugin the toolkit would name it before it takes the next platform.
+        {"Wayland session, no Wayland platform installed", "", "wayland", true, true, true, "xcb", false, false, {},
+         false},
+        {"a platform with options", "xcb:nograb", "", true, false, false, "offscreen", true, true, {"DISPLAY"}},
         {"offscreen chosen", "offscreen", "", true, false, false, "", false, false},
         {"minimal chosen, display live", "minimal", "", true, true, false, "", false, false},
     };
@@ -126,9 +135,12 @@ TEST(Display, PlatformWhoseDisplayIsGoneIsNotTried)
         request.DisplayNamed = c.Named;
         request.X11Opens = [&] { return c.X11; };
         request.WaylandOpens = [&] { return c.Wayland; };
+        request.WaylandInstalled = [&] { return c.WaylandInstalled; };
         const cPlatformChoice choice = ChoosePlatform(request);
         EXPECT_EQ(choice.Platform, c.Platform);
         EXPECT_EQ(choice.WithoutDisplay, c.WithoutDisplay);
         EXPECT_EQ(choice.Tell, c.Tell);
+        EXPECT_EQ(choice.Unreached, c.Unreached);
+        EXPECT_EQ(choice.WaylandMissing, !c.WaylandInstalled);
     }
 }

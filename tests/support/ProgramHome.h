@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -103,6 +104,16 @@ public:
     QStringList Wrapper;
     QProcess Process;
 };
+
+// A run log as text (UTF-16 little endian after its byte order mark).
+inline QString ReadRunLog(const QString& nativePath)
+{
+    QFile f(nativePath);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = f.readAll().mid(2);
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
+}
 
 // A profile that runs once after opening and ends the program, without a question.
 inline QString WriteUnattendedProfile(cProgramHome& home, const QString& name,

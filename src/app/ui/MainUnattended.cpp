@@ -1,6 +1,6 @@
-// The main window muted, and without a display or without a notification area for its icon: nobody can
-// start a run or end the program, so the program ends by itself once nothing is left that could start
-// a run.
+// The main window without a display (muted or not), or muted without a notification area for its icon:
+// nobody can start a run or end the program, so the program ends by itself once nothing is left that
+// could start a run.
 
 #include "app/Scheduler.h"
 #include "app/Startup.h"
@@ -36,10 +36,10 @@ int TMainFrm::EndBeforeRun(int signalNumber)
 
 void TMainFrm::EndUnattended(int exitCode, const QString& why)
 {
-    const char* unreachable =
-        Ui().Unseen() ? "no window can be seen" : "the desktop has no notification area";
-    std::fprintf(stderr, "%s: %s The program ends: it is muted and %s.\n", qPrintable(ProgramTitle),
-                 qPrintable(why), unreachable);
+    const char* unreachable = Ui().Unseen() ? "no window can be seen"
+                                            : "it is muted and the desktop has no notification area";
+    std::fprintf(stderr, "%s: %s The program ends: %s.\n", qPrintable(ProgramTitle), qPrintable(why),
+                 unreachable);
     std::fflush(stderr);
     // Start-up may still be on its way to the message loop: an exit asked for now would be lost.
     QTimer::singleShot(0, this, [this, exitCode] {

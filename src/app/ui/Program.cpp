@@ -13,11 +13,15 @@
 #include "app/ui/WidgetUi.h"
 #include "model/ui/AccessibleNames.h"
 #include "model/ui/ScreenFit.h"
+#include "model/ui/TimedDlg.h"
 #include "model/ui/WindowPos.h"
 #include "platform/Display.h"
+#include "platform/Folders.h"
 #include "platform/QuitSignals.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QLibraryInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
@@ -75,6 +79,64 @@ void ShowMainBlockError(const QString& message)
     dlg.exec();
 }
 
+// A command line that names no file the program can open, or more than one: said on the standard error
+// and, where it can be seen, in a box that closes itself; the program then ends without opening a file.
+void ShowCommandLineFault(const QString& fault)
+{
+    std::fprintf(stderr, "%s: %s\n", qPrintable(ProgramTitle), qPrintable(fault));
+    std::fflush(stderr);
+    if (Ui().Unseen())
+        return;
+    TTimedDlg dlg;
+    dlg.setWindowTitle(ProgramTitle);
+    dlg.Line1Lbl->setText(QStringLiteral("Command line:"));
+    dlg.SetLine3(fault);
+    dlg.exec();
+}
+
+// Whether the toolkit has its Wayland platform: without it, it names the plugin it did not find before
+// it takes the next platform of the list.
+bool WaylandPluginInstalled()
+{
+    QStringList folders = qEnvironmentVariable("QT_PLUGIN_PATH").split(u':', Qt::SkipEmptyParts);
+    folders << QLibraryInfo::path(QLibraryInfo::PluginsPath);
+    for (const QString& folder : folders)
+        if (!QDir(folder + QStringLiteral("/platforms")).entryList({QStringLiteral("*wayland*")}, QDir::Files).isEmpty())
+            return true;
+    return false;
+}
+
+// Why no platform of the list can start: the displays the session names, or, where a platform was
+// chosen, only those that it needed.
+QString WhyNoPlatform(const cPlatformChoice& choice, const QByteArray& requested)
+{
+    const bool chosen = !requested.trimmed().isEmpty();
+    const QString platform = chosen ? QStringLiteral("the platform chosen (%1)").arg(QString::fromLocal8Bit(requested))
+                                    : QStringLiteral("the platform chosen");
+    QByteArrayList variables = choice.Unreached;
+    if (!chosen) {
+        variables.clear();
+        for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"})
+            if (!qEnvironmentVariableIsEmpty(variable))
+                variables << variable;
+    }
+    QStringList why;
+    for (const QByteArray& variable : variables) {
+        const QString name = QString::fromLatin1(variable);
+        if (qEnvironmentVariableIsEmpty(variable.constData()))
+            why << QStringLiteral("%1 needs a display, but %2 is not set").arg(platform, name);
+        else
+            why << QStringLiteral("the display (%1=%2) cannot be opened").arg(name, qEnvironmentVariable(variable.constData()));
+    }
+    if (choice.WaylandMissing)
+        why << QStringLiteral("the toolkit's Wayland platform is not installed");
+    if (why.isEmpty())
+        why << QStringLiteral("%1 needs a display, but none is named").arg(platform);
+    QString text = why.join(QStringLiteral("; "));
+    text[0] = text[0].toUpper();
+    return text;
+}
+
 // The platform the window system starts on. Whatever chose it (the session's default, QT_QPA_PLATFORM
 // inherited from a desktop session, "-platform"), a display whose server is gone is not tried: the
 // window system would abort the program there (a schedule that inherited the display of a login that
@@ -93,12 +155,11 @@ std::unique_ptr<cSessionDisplay> ChoosePlatformOfSession(int argc, char** argv)
     request.DisplayNamed = SessionHasDisplay();
     request.X11Opens = [] { return X11DisplayOpens(qgetenv("DISPLAY")); };
     request.WaylandOpens = [] { return WaylandDisplayOpens(qgetenv("WAYLAND_DISPLAY")); };
+    request.WaylandInstalled = WaylandPluginInstalled;
     const cPlatformChoice choice = ChoosePlatform(request);
     if (choice.Tell) {
-        const QString names = cSessionDisplay::Names();
         std::fprintf(stderr, "%s: %s: the program runs without a display.\n", qPrintable(ProgramTitle),
-                     names.isEmpty() ? "The platform chosen needs a display, but none is named"
-                                     : qPrintable(QStringLiteral("The display (%1) cannot be opened").arg(names)));
+                     qPrintable(WhyNoPlatform(choice, request.Requested)));
         std::fflush(stderr);
     }
     if (!choice.Platform.isEmpty()) {
@@ -123,7 +184,9 @@ bool WindowsCanBeSeen()
 }
 
 // In mute mode the notification-area icon is the program's only face: without a notification area the
-// user is told that the program runs unseen, and therefore ends by itself (TMainFrm::EndsWhenIdle).
+// user at the desktop is told that the program runs unseen, and therefore ends by itself
+// (TMainFrm::EndsWhenIdle). The standard error hears of it only where it changes what the user gets:
+// when a question counts down to its answer, or the program ends where it would have stayed.
 void WarnInvisible()
 {
     // Without a display there is no desktop to speak of: running unseen is what the user asked for.
@@ -132,7 +195,6 @@ void WarnInvisible()
     const QString text = QStringLiteral(
         "The desktop has no notification area: Nerolt 7 runs invisibly in mute mode and ends once nothing "
         "is left to run.");
-    std::fprintf(stderr, "%s\n", qPrintable(text));
     auto* box = new QMessageBox(QMessageBox::Warning, ProgramTitle, text, QMessageBox::Ok);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setModal(false);
@@ -235,6 +297,8 @@ int RunProgram(int& argc, char** argv)
     auto display = ChoosePlatformOfSession(argc, argv);
     cApplication app(argc, argv);
     display.reset();
+    // The toolkit has taken its own arguments; the rest keep the bytes the system gave them.
+    TakeProgramArguments(argc, argv);
     QApplication::setApplicationName(ProgramTitle);
     // Ties the windows to the installed desktop entry (its icon and name in docks and task switchers).
     QGuiApplication::setDesktopFileName(QStringLiteral("nerolt7"));
@@ -279,8 +343,20 @@ int RunProgram(int& argc, char** argv)
     int exitCode = 0;
     try {
         StartUpSettings();
+        // Where no window can be seen nobody can answer or end the program: it runs as muted, so it
+        // ends once nothing is left to run, and moves no remembered window.
+        if (ui.Unseen())
+            Mute = true;
         ui.SetMute(Mute);
         ReportSettingsProblems();
+        const cCommandLineFile commandLine = CommandLineFile();
+        if (!commandLine.Fault.isEmpty()) {
+            ShowCommandLineFault(commandLine.Fault);
+            ShutDownSettings();
+            SetUi(nullptr);
+            ProgramReturned = true;
+            return ExitCodeMainBlockError;
+        }
         RegisterConfigurationDialogs();
 
         auto main = std::make_unique<TMainFrm>();

@@ -75,6 +75,11 @@ void TellAndLog(const QString& caption, const QString& text)
 }
 
 const QString Answered = QStringLiteral("No window can be seen, so nobody can answer: ");
+// The same for a window that may have nobody in front of it and counts down to its answer.
+QString AnsweredUnlessSomeone()
+{
+    return QStringLiteral("If nobody answers within %1 seconds: ").arg(CountdownSeconds);
+}
 
 // A box that asks (more than one button answers) names the answer taken for nobody: " - No (unattended)".
 QString WithUnattendedAnswer(const cMessageBox& box)
@@ -102,6 +107,18 @@ void cWidgetUi::CountDown(QDialog& dialog, int answer) const
 {
     if (Unwatched && Unwatched())
         new cAnswerCountdown(&dialog, answer);
+}
+
+bool cWidgetUi::TellUnattended(const QString& caption, const QString& text, const QString& answer) const
+{
+    if (IsUnseen) {
+        Tell(caption, text + u'\r' + Answered + answer);
+        return true;
+    }
+    // Nobody may be in front of the window: what it says is on the standard error too.
+    if (Unwatched && Unwatched())
+        Tell(caption, text + u'\r' + AnsweredUnlessSomeone() + answer);
+    return false;
 }
 
 void cWidgetUi::Show(unsigned what)
@@ -313,12 +330,10 @@ void cWidgetUi::CloseCopyWindow()
 
 int cWidgetUi::ShowInterruption(const cInterruption& interruption)
 {
-    if (IsUnseen) {
-        Tell(ProfileCaption(RunWindowSettings().ProfileName),
-             interruption.Hint + u'\r' + FullPath(interruption.Pair.From) + u'\r' + Answered +
-                 QStringLiteral("going on with the next file."));
+    if (TellUnattended(ProfileCaption(RunWindowSettings().ProfileName),
+                       interruption.Hint + u'\r' + FullPath(interruption.Pair.From),
+                       QStringLiteral("going on with the next file.")))
         return irNextFile;
-    }
     ShowAllNow();
     const cRunWindowSettings settings = RunWindowSettings();
     TInterruptionDlg dlg(settings.Options, settings.ShowTwo, PlaceOf(settings, cRunWindow::Interruption),
@@ -330,13 +345,10 @@ int cWidgetUi::ShowInterruption(const cInterruption& interruption)
 
 bool cWidgetUi::ShowCheckDialog(cCheckDialogData& data)
 {
-    if (IsUnseen) {
-        // OK with everything as it came: the run goes on with its default action for these files.
-        Tell(ProfileCaption(RunWindowSettings().ProfileName),
-             data.Info + u'\r' + data.Files.join(u'\r') + u'\r' + Answered +
-                 QStringLiteral("going on with the default action."));
+    // OK with everything as it came: the run goes on with its default action for these files.
+    if (TellUnattended(ProfileCaption(RunWindowSettings().ProfileName), data.Info + u'\r' + data.Files.join(u'\r'),
+                       QStringLiteral("going on with the default action.")))
         return true;
-    }
     ShowAllNow();
     const cRunWindowSettings settings = RunWindowSettings();
     cWindowPlace place;
@@ -352,11 +364,9 @@ bool cWidgetUi::ShowCheckDialog(cCheckDialogData& data)
 
 bool cWidgetUi::ShowLoginDialog(cLoginData& data)
 {
-    if (IsUnseen) {
-        Tell(ProfileCaption(RunWindowSettings().ProfileName),
-             data.RemotePath + u'\r' + Answered + QStringLiteral("no user name and password are given."));
+    if (TellUnattended(ProfileCaption(RunWindowSettings().ProfileName), data.RemotePath,
+                       QStringLiteral("no user name and password are given.")))
         return false;
-    }
     ShowAllNow();
     const cRunWindowSettings settings = RunWindowSettings();
     TPasswordDlg dlg(data, settings.ProfileName, settings.Variables, Parts.MainForm);
@@ -373,6 +383,9 @@ bool cWidgetUi::ShowPreview()
                                   "canceled. Switch the preview off to run without a display."));
         return false;
     }
+    TellUnattended(ProfileCaption(RunWindowSettings().ProfileName),
+                   QStringLiteral("The preview shows what the run will do."),
+                   QStringLiteral("the run is canceled."));
     TListDlg dlg(Parts.MainForm);
     dlg.setWindowModality(Qt::ApplicationModal);
     // Nobody confirmed what the run would do: it is canceled.
@@ -402,14 +415,16 @@ void cWidgetUi::ReleaseRunEventWindows()
 
 bool cWidgetUi::ShowSummary(const cSummary& summary)
 {
-    if (IsUnseen) {
+    const bool unwatched = Unwatched && Unwatched();
+    if (IsUnseen || unwatched) {
         TMyStringList lines;
         Parameters.WriteSummary(&lines);
         QStringList text;
         for (int i = 0; i < lines.Count(); ++i)
             text << lines[i];
         Tell(ProfileCaption(RunWindowSettings().ProfileName), text.join(u'\r'));
-        return false;
+        if (IsUnseen)
+            return false;
     }
     ShowAllNow();
     const cRunWindowSettings settings = RunWindowSettings();
@@ -439,13 +454,15 @@ int cWidgetUi::ShowMessageBox(const cMessageBox& box)
 
 void cWidgetUi::ShowCountdownBox(const cCountdownBox& box)
 {
-    if (IsUnseen) {
+    // Nobody may be in front of the box (muted without a notification area): its text is told as well.
+    if (IsUnseen || (Unwatched && Unwatched())) {
         QStringList lines{box.Line1};
         if (!box.Line2.isEmpty())
             lines << box.Line2;
         lines << box.Line3;
         Tell(box.Caption, lines.join(u'\r'));
-        return;
+        if (IsUnseen)
+            return;
     }
     ShowAllNow();
     TTimedDlg dlg(Parts.MainForm);

@@ -136,4 +136,8 @@ private:
     std::function<bool()> Unwatched;
     // Gives a modal window the countdown to its unattended answer when nobody may be watching.
     void CountDown(QDialog& dialog, int answer) const;
+    // A window that nobody can answer, or that may have nobody in front of it: its text and the answer
+    // (Answer) taken without anyone go to the standard error. True when no window can be seen, so
+    // that the caller takes the answer at once.
+    bool TellUnattended(const QString& caption, const QString& text, const QString& answer) const;
 };

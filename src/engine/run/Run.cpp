@@ -12,6 +12,7 @@
 #include "model/Global.h"
 #include "model/Log.h"
 #include "model/RunModel.h"
+#include "model/RunNotes.h"
 #include "model/SoundNotes.h"
 #include "platform/DriveTable.h"
 
@@ -104,6 +105,8 @@ void RunSteps(cRunState& state, bool askSave)
 {
     Parameters.Midnight = 0;
     RunCounters.Clear();
+    // What went wrong before the log was open (a Before command that could not start) is the run's.
+    LogErrorsBeforeRun();
     ForgetLoadedConflicts();
     Interrupted = false;
 

@@ -49,6 +49,13 @@ void AnswerFailure(int i, const cPairTexts& pair, cWorkMode mode, cErrorCode cod
                    const cFailureAnswers& answers)
 {
     const cParameters& p = Parameters;
+    // The program was asked to end (a signal, the end of the session) while this file was worked on:
+    // the run is cancelled, and the file it stopped is no error of its own, nor a question for anyone.
+    // The journal has it, so the next run does it again.
+    if (code == ec::RequestAborted && QuitPending) {
+        answers.Drop(i, i);
+        return;
+    }
     Ui().SetCopyTimerBlocked(true);
     answers.Log(code);
     ++RunCounters.Errors;

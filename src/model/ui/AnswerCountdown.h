@@ -11,7 +11,9 @@ class QTimer;
 
 // A modal window that may have nobody in front of it (a muted program on a desktop without a
 // notification area, as a schedule starts it): it counts down in its caption and, when nobody answered
-// in time, closes itself with the answer an unattended run takes, so that the run goes on.
+// in time, closes itself with the answer an unattended run takes, so that the run goes on. A key or a
+// click in the window (or in a window it opened) says that someone is there: the countdown stops for
+// good and the caption is the window's own again.
 class cAnswerCountdown : public QObject
 {
     Q_OBJECT
@@ -20,11 +22,18 @@ public:
     cAnswerCountdown(QDialog* dialog, int answer, int seconds = CountdownSeconds, int intervalMs = 1000);
 
     int Count() const { return Left; }
+    // Whether it still counts (nobody has touched the window).
+    bool Counting() const;
     // One tick: counts down and closes the window at 0.
     void Tick();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void ShowCount();
+    // Someone is there: no countdown any more.
+    void Stop();
 
     QPointer<QDialog> Dialog;
     QString Caption;
