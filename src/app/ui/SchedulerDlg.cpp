@@ -28,6 +28,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include <cmath>
 
 namespace {
@@ -317,13 +319,14 @@ void TClockList::mouseReleaseEvent(QMouseEvent* event)
 
 namespace {
 
-// The clock faces as screen readers see them: a dial whose value is the selected entry's time, as
-// text and as the minute of the day.
-class cClockAccessible : public QAccessibleWidget, public QAccessibleValueInterface
+// The clock faces as screen readers see them: a spin box of the selected entry's time, which reads the
+// time as its text (screen readers read a dial's value as a bare number, the minute of the day) and
+// has the minute of the day as its value, stepped by the arrow keys.
+class cClockAccessible : public QAccessibleWidget, public QAccessibleValueInterface, public QAccessibleTextInterface
 {
 public:
     cClockAccessible(TClockList* clock, TSchedulerDlg* owner)
-        : QAccessibleWidget(clock, QAccessible::Dial), Owner(owner)
+        : QAccessibleWidget(clock, QAccessible::SpinBox), Owner(owner)
     {
     }
 
@@ -331,15 +334,21 @@ public:
     {
         if (t == QAccessible::ValueInterface)
             return static_cast<QAccessibleValueInterface*>(this);
+        if (t == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
         return QAccessibleWidget::interface_cast(t);
+    }
+
+    QString Shown() const
+    {
+        const int row = Owner->SelectedIndex();
+        return row >= 0 ? EntryTimeText(Owner->Entry(row)).trimmed() : QString();
     }
 
     QString text(QAccessible::Text t) const override
     {
-        if (t == QAccessible::Value) {
-            const int row = Owner->SelectedIndex();
-            return row >= 0 ? EntryTimeText(Owner->Entry(row)) : QString();
-        }
+        if (t == QAccessible::Value)
+            return Shown();
         return QAccessibleWidget::text(t);
     }
 
@@ -357,6 +366,32 @@ public:
     QVariant maximumValue() const override { return 24 * 60 - 1; }
     QVariant minimumValue() const override { return 0; }
     QVariant minimumStepSize() const override { return 1; }
+
+    // The read-only text: the time shown.
+    void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int startOffset, int endOffset) const override
+    {
+        const QString shown = Shown();
+        startOffset = std::clamp(startOffset, 0, int(shown.size()));
+        endOffset = endOffset < 0 ? int(shown.size()) : std::clamp(endOffset, startOffset, int(shown.size()));
+        return shown.mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return int(Shown().size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
 
 private:
     TSchedulerDlg* Owner;
@@ -564,9 +599,8 @@ void TSchedulerDlg::ListBoxClick()
 
 void TSchedulerDlg::DescribeClock()
 {
+    // Only the time is told: a screen reader reads it as the clock's new value.
     const int row = SelectedIndex();
-    ClockLst->setAccessibleDescription(row >= 0 ? EntryTimeText(Entry(row))
-                                                : QStringLiteral("No entry selected"));
     QAccessibleValueChangeEvent changed(ClockLst,
                                         row >= 0 ? QVariant(int(Entry(row) & scMinuteMask)) : QVariant());
     QAccessible::updateAccessibility(&changed);

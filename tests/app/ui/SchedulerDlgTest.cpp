@@ -1,5 +1,6 @@
 #include "app/ui/SchedulerDlg.h"
 
+#include "app/ScheduleEditing.h"
 #include "app/Scheduler.h"
 #include "model/Global.h"
 #include "model/MyStringList.h"
@@ -382,4 +383,22 @@ TEST_F(SchedulerDialog, PlusGoesToTheNewEntryAndTheClockReadsItsTime)
     clock->valueInterface()->setCurrentValue(At(7, 30));
     EXPECT_EQ(dlg.Entry(dlg.SelectedIndex()) & scMinuteMask, At(7, 30));
     EXPECT_EQ(clock->text(QAccessible::Value), EntryTimeText(At(7, 30)));
+}
+
+TEST_F(SchedulerDialog, TheClockReadsTheSelectedTimeAndItsStep)
+{
+    Store({At(9, 30)});
+    TSchedulerDlg dlg;
+    Show(dlg);
+    dlg.ListBox->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+    dlg.ClockLst->setFocus();
+    QAccessibleInterface* clock = QAccessible::queryAccessibleInterface(dlg.ClockLst);
+    ASSERT_NE(clock->textInterface(), nullptr);
+    ASSERT_NE(clock->valueInterface(), nullptr);
+    EXPECT_EQ(clock->role(), QAccessible::SpinBox);
+    EXPECT_EQ(clock->textInterface()->text(0, -1), EntryTimeText(At(9, 30)).trimmed());
+    EXPECT_EQ(clock->valueInterface()->currentValue(), QVariant(570));
+    QTest::keyClick(dlg.ClockLst, Qt::Key_Up);
+    EXPECT_EQ(clock->textInterface()->text(0, -1), EntryTimeText(At(9, 31)).trimmed());
+    EXPECT_EQ(clock->text(QAccessible::Description), QString());
 }
