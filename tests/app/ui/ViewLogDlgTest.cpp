@@ -11,6 +11,7 @@
 #include "support/TempTree.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QTest>
 #include <QComboBox>
 #include <QFile>
@@ -318,7 +319,7 @@ TEST_F(ViewLog, TabAndCtrlTabLeaveTheLogForTheNextControl)
     for (const Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ControlModifier)}) {
         dlg.Memo->setFocus();
         QTest::keyClick(dlg.Memo, Qt::Key_Tab, modifiers);
-        EXPECT_EQ(QApplication::focusWidget(), dlg.FontBtn) << int(modifiers);
+        EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(dlg.FontBtn)) << int(modifiers);
     }
     dlg.Memo->setFocus();
     QTest::keyClick(dlg.Memo, Qt::Key_Backtab, Qt::ShiftModifier | Qt::ControlModifier);

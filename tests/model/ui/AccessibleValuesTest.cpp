@@ -17,8 +17,8 @@
 
 #include <gtest/gtest.h>
 
-// What a screen reader reads of a control's value and hears of its changes, through the accessibility
-// tree as the platform's bridge reads it.
+// What a screen reader reads of a control's value, through the accessibility tree as the platform's
+// bridge reads it. (What reaches the bus, and when, is measured on a real one: bench/a11y-events.)
 namespace {
 
 QAccessibleInterface* Read(QObject* o)
@@ -26,55 +26,9 @@ QAccessibleInterface* Read(QObject* o)
     return QAccessible::queryAccessibleInterface(o);
 }
 
-// Records what reaches the platform's bridge while it lives.
-struct cHeard
-{
-    struct cEvent
-    {
-        QAccessible::Event Type;
-        QObject* Object;
-        QString Text;
-    };
-    static inline std::vector<cEvent> Events;
-
-    static void Record(QAccessibleEvent* event)
-    {
-        QString text;
-        if (event->type() == QAccessible::TextInserted)
-            text = static_cast<QAccessibleTextInsertEvent*>(event)->textInserted();
-        else if (event->type() == QAccessible::TextRemoved)
-            text = static_cast<QAccessibleTextRemoveEvent*>(event)->textRemoved();
-        Events.push_back({event->type(), event->object(), text});
-    }
-
-    cHeard()
-    {
-        Events.clear();
-        QAccessible::setActive(true);
-        // The recorder stands where the bridge does: behind the program's own handler.
-        Previous = QAccessible::installUpdateHandler(Record);
-        InstallQuietAccessibility();
-    }
-    ~cHeard()
-    {
-        QAccessible::installUpdateHandler(Previous);
-        InstallQuietAccessibility();
-        Events.clear();
-    }
-    cHeard(const cHeard&) = delete;
-    cHeard& operator=(const cHeard&) = delete;
-
-    int Count(QObject* o) const
-    {
-        return int(std::count_if(Events.begin(), Events.end(), [o](const cEvent& e) { return e.Object == o; }));
-    }
-
-    QAccessible::UpdateHandler Previous;
-};
-
 } // namespace
 
-TEST(AccessibleValues, AComboBoxReadsItsChoiceAsTextAndTellsANewOneAsInserted)
+TEST(AccessibleValues, AComboBoxReadsItsLabelAsNameAndItsChoiceAsText)
 {
     QWidget window;
     auto* layout = new QHBoxLayout(&window);
@@ -94,49 +48,13 @@ TEST(AccessibleValues, AComboBoxReadsItsChoiceAsTextAndTellsANewOneAsInserted)
     ASSERT_NE(a->textInterface(), nullptr);
     EXPECT_EQ(a->textInterface()->text(0, -1), QStringLiteral("Fixed"));
 
-    const cHeard heard;
     combo->setFocus();
     QTest::keyClick(combo, Qt::Key_Down);
     EXPECT_EQ(a->textInterface()->text(0, -1), QStringLiteral("Variable"));
-    // The new choice is inserted, and selected, before the old one goes.
-    std::vector<std::pair<QAccessible::Event, QString>> told;
-    for (const auto& e : cHeard::Events)
-        if (e.Object == combo && (e.Type == QAccessible::TextInserted || e.Type == QAccessible::TextRemoved))
-            told.emplace_back(e.Type, e.Text);
-    const std::vector<std::pair<QAccessible::Event, QString>> expected = {
-        {QAccessible::TextInserted, QStringLiteral("Variable")}, {QAccessible::TextRemoved, QStringLiteral("Fixed")}};
-    EXPECT_EQ(told, expected);
+    // Selected whole, as the box shows it: a screen reader takes the inserted new choice as its value.
     int start = -1, end = -1;
     a->textInterface()->selection(0, &start, &end);
     EXPECT_EQ(std::pair(start, end), std::pair(0, 8));
-}
-
-TEST(AccessibleValues, AWindowsControlsAreToldOfOnlyOnceItHasAppeared)
-{
-    const cHeard heard;
-    QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    auto* label = new QLabel(QStringLiteral("Before"), &window);
-    auto* field = new QLineEdit(&window);
-    layout->addWidget(label);
-    layout->addWidget(field);
-    // Built, named and filled before it is shown: nothing of it is told.
-    for (int i = 0; i < 50; ++i) {
-        label->setText(QStringLiteral("Text %1").arg(i));
-        field->setAccessibleName(QStringLiteral("Field %1").arg(i));
-    }
-    EXPECT_EQ(heard.Count(label) + heard.Count(field), 0);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    const int atShow = heard.Count(label) + heard.Count(field);
-    EXPECT_LE(atShow, 4);
-    // Once it has appeared, every change is told, also while it is hidden again.
-    label->setText(QStringLiteral("After"));
-    EXPECT_GT(heard.Count(label), 0);
-    window.hide();
-    const int before = heard.Count(field);
-    field->setAccessibleName(QStringLiteral("Field hidden"));
-    EXPECT_GT(heard.Count(field), before);
 }
 
 TEST(AccessibleValues, ButtonsThatStayDownReadAsRadioButtonsOfTheirGroupOrAsCheckBoxes)
