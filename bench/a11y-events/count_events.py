@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Counts the accessibility events a program sends over the AT-SPI bus, by type, as a screen reader
 would receive them: start it, open a window of the program, and stop it (Ctrl+C or --seconds).
 
@@ -19,7 +19,7 @@ EVENTS = ["object", "window", "focus"]
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--app", default="nerolt7", help="application name to count (default nerolt7)")
+    parser.add_argument("--app", default="Nerolt 7", help="application name to count")
     parser.add_argument("--seconds", type=float, default=0, help="stop after this many seconds")
     args = parser.parse_args()
 
