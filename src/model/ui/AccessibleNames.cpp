@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTextEdit>
 #include <QToolButton>
@@ -412,6 +413,24 @@ constexpr const char* AppearedProperty = "AccessibleAppeared";
 QAccessible::UpdateHandler NextUpdateHandler = nullptr;
 int Quiet = 0;
 
+// The control whose focus was last told. A field that takes the focus moves its caret (and selects its
+// text) before the focus is told: a screen reader takes such a caret for the focus, silently, and then
+// has nothing to say when the focus is told. The caret of a control whose focus is still to be told is
+// left out; the focus that follows says where the caret is.
+QPointer<QObject> ToldFocus;
+
+bool AheadOfItsFocus(const QAccessibleEvent* event)
+{
+    if (event->type() == QAccessible::Focus) {
+        ToldFocus = event->object();
+        return false;
+    }
+    if (event->type() != QAccessible::TextCaretMoved && event->type() != QAccessible::TextSelectionChanged)
+        return false;
+    QObject* object = event->object();
+    return object && object == QApplication::focusWidget() && object != ToldFocus;
+}
+
 bool NotYetSeen(const QObject* object)
 {
     const auto* w = qobject_cast<const QWidget*>(object);
@@ -427,6 +446,8 @@ void PassOn(QAccessibleEvent* event)
             w->setProperty(AppearedProperty, true);
     // A destruction is always passed on: the bridge drops what it knows of the object.
     if (event->type() != QAccessible::ObjectDestroyed && NotYetSeen(event->object()))
+        return;
+    if (AheadOfItsFocus(event))
         return;
     if (NextUpdateHandler) {
         NextUpdateHandler(event);

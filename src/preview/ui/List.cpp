@@ -13,6 +13,7 @@
 #include "preview/ui/Hardcopy.h"
 #include "preview/ui/ListCommandsUi.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QContextMenuEvent>
@@ -436,6 +437,14 @@ void TListDlg::SetCategoryOfSelection(std::uint16_t category)
     cHourglass hourglass(selected.size() > 50);
     Model->Rows.SetCategoryOfSelection(selected, category);
     ShowTotals();
+    // A screen reader hears the new action of the row with the focus: the row reads it first.
+    if (const QModelIndex current = List->currentIndex(); current.isValid())
+        if (QAccessibleInterface* list = QAccessible::queryAccessibleInterface(List);
+            list && list->tableInterface())
+            if (QAccessibleInterface* row = list->tableInterface()->cellAt(current.row(), 0)) {
+                QAccessibleEvent changed(row, QAccessible::NameChanged);
+                QAccessible::updateAccessibility(&changed);
+            }
 }
 
 void TListDlg::SetFolderCategory(cFolder& folder, std::uint16_t category)
