@@ -354,10 +354,14 @@ public:
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 };
 
+void WatchChoice(QComboBox* combo);
+
 QAccessibleInterface* ControlFactory(const QString& className, QObject* object)
 {
-    if (className == QLatin1String("QComboBox"))
+    if (className == QLatin1String("QComboBox")) {
+        WatchChoice(static_cast<QComboBox*>(object));
         return new cComboAccessible(static_cast<QComboBox*>(object));
+    }
     // A line between parts of a window is a separator, not an unnamed frame.
     if (className == QLatin1String("QFrame")) {
         auto* frame = static_cast<QFrame*>(object);
@@ -394,14 +398,13 @@ void TellChoiceChanged(QComboBox* combo)
     }
 }
 
-void WatchChoices(QWidget* window)
+// From when a screen reader first asks for the box (before it can take the focus), a new choice is told.
+void WatchChoice(QComboBox* combo)
 {
-    for (QComboBox* combo : window->findChildren<QComboBox*>()) {
-        if (combo->property(ShownChoiceProperty).isValid())
-            continue;
-        combo->setProperty(ShownChoiceProperty, combo->currentText());
-        QObject::connect(combo, &QComboBox::currentTextChanged, combo, [combo] { TellChoiceChanged(combo); });
-    }
+    if (combo->property(ShownChoiceProperty).isValid())
+        return;
+    combo->setProperty(ShownChoiceProperty, combo->currentText());
+    QObject::connect(combo, &QComboBox::currentTextChanged, combo, [combo] { TellChoiceChanged(combo); });
 }
 
 // What screen readers are told while windows are made. A window's controls are named, filled and laid
@@ -514,7 +517,6 @@ void NameControls(QWidget* window)
 {
     // Called as the window is shown: the names are read with the window when it appears.
     const cQuietNaming quiet;
-    WatchChoices(window);
     const QHash<QWidget*, QString> captions = CaptionsBefore(window);
     const QHash<QWidget*, QString> above = CaptionsAbove(window);
     const QList<QLabel*> labels = window->findChildren<QLabel*>();
