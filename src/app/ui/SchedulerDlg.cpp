@@ -4,6 +4,7 @@
 #include "model/Global.h"
 #include "model/HelpTopics.h"
 #include "model/MyStringList.h"
+#include "model/ui/AccessibleNames.h"
 #include "model/ui/NumberEdit.h"
 
 #include <QAccessible>
@@ -612,10 +613,15 @@ void TSchedulerDlg::SetSelectedMinute(int minute)
     if (row < 0)
         return;
     const std::uint32_t entry = (Entry(row) & ~scMinuteMask) | std::uint32_t(minute);
-    delete ListBox->takeItem(row);
-    const int place = AddEntry(entry);
-    ListBox->setCurrentRow(place, QItemSelectionModel::ClearAndSelect);
-    ListBox->scrollToItem(ListBox->item(place));
+    {
+        // The entry moves to its place behind the clock: a screen reader hears only the new time, not
+        // a list item removed, added and selected (which it would take for the focus).
+        const cUntoldChanges untold;
+        delete ListBox->takeItem(row);
+        const int place = AddEntry(entry);
+        ListBox->setCurrentRow(place, QItemSelectionModel::ClearAndSelect);
+        ListBox->scrollToItem(ListBox->item(place));
+    }
     ClockItemIndex = minute / 720;
     ListBoxClick();
     ClockLst->update();

@@ -465,15 +465,6 @@ void PassOn(QAccessibleEvent* event)
     QAccessible::installUpdateHandler(PassOn);
 }
 
-// Changes made while it lives are not passed on.
-class cQuietNaming
-{
-public:
-    cQuietNaming() { ++Quiet; }
-    ~cQuietNaming() { --Quiet; }
-    cQuietNaming(const cQuietNaming&) = delete;
-    cQuietNaming& operator=(const cQuietNaming&) = delete;
-};
 
 constexpr const char* NamePrefixProperty = "NamePrefix";
 constexpr const char* NamePrefixedProperty = "NamePrefixed";
@@ -516,7 +507,7 @@ protected:
 void NameControls(QWidget* window)
 {
     // Called as the window is shown: the names are read with the window when it appears.
-    const cQuietNaming quiet;
+    const cUntoldChanges untold;
     const QHash<QWidget*, QString> captions = CaptionsBefore(window);
     const QHash<QWidget*, QString> above = CaptionsAbove(window);
     const QList<QLabel*> labels = window->findChildren<QLabel*>();
@@ -602,6 +593,16 @@ void InstallControlNaming(QApplication& application)
     application.installEventFilter(new cControlNamer(&application));
     QAccessible::installFactory(ControlFactory);
     InstallQuietAccessibility();
+}
+
+cUntoldChanges::cUntoldChanges()
+{
+    ++Quiet;
+}
+
+cUntoldChanges::~cUntoldChanges()
+{
+    --Quiet;
 }
 
 void InstallQuietAccessibility()

@@ -31,3 +31,14 @@ void InstallControlNaming(QApplication& application);
 // names, texts and values are read with it then), not each change made while it is built and named.
 // Part of InstallControlNaming; the handler installed before it gets what is passed on.
 void InstallQuietAccessibility();
+
+// While it lives, changes to the controls of shown windows are not told to screen readers either: for
+// a rearrangement behind the control that has the focus, which shows the user nothing new.
+class cUntoldChanges
+{
+public:
+    cUntoldChanges();
+    ~cUntoldChanges();
+    cUntoldChanges(const cUntoldChanges&) = delete;
+    cUntoldChanges& operator=(const cUntoldChanges&) = delete;
+};
