@@ -145,4 +145,9 @@ void ReadAsSpinBox(QLineEdit* field, QObject* stepper, double unit)
     Q_UNUSED(installed);
     field->setProperty(UnitProperty, unit);
     field->setProperty(StepperProperty, QVariant::fromValue(stepper));
+    // A field asked for before (its text set while the window was built) has the toolkit's plain edit:
+    // that one is dropped, so that the next question gets the spin box.
+    QAccessibleInterface* known = QAccessible::queryAccessibleInterface(field);
+    if (known && !dynamic_cast<cSteppedFieldAccessible*>(known))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(known));
 }

@@ -131,6 +131,8 @@ TEST(AccessibleValues, AFieldSteppedByArrowsReadsItsNumberAndTheirRange)
     QObject stepper;
     stepper.setProperty("minimum", 1);
     stepper.setProperty("maximum", 999);
+    // Asked for before, as a field whose text is set while its window is built.
+    ASSERT_NE(Read(field), nullptr);
     ReadAsSpinBox(field, &stepper);
     QAccessibleInterface* a = Read(field);
     ASSERT_NE(a->valueInterface(), nullptr);
