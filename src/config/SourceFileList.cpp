@@ -95,11 +95,13 @@ QVariant cSourceFileModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || role != Qt::DisplayRole)
         return {};
-    // As the name is on disk: the scan's "." of a name without an extension is no type.
+    // As the name is on disk: the scan's "." of a name without an extension is no type, and a name
+    // that begins with its only dot (".profile") is a name, whole, without a type.
     const cSortItem& item = Item(index.row());
+    const bool dotName = item.Filen.isEmpty();
     if (index.column() == fcName)
-        return DisplayText(item.Filen);
-    return item.Ext == u'.' ? QString() : DisplayText(item.Ext);
+        return DisplayText(dotName ? item.Ext : item.Filen);
+    return item.Ext == u'.' || dotName ? QString() : DisplayText(item.Ext);
 }
 
 Qt::ItemFlags cSourceFileModel::flags(const QModelIndex& index) const

@@ -185,4 +185,16 @@ TEST(SourceFileList, HeaderClicksSortByTypeThenNameAscendingThenDescending)
     EXPECT_EQ(model.RowOf("C", ".Doc"), 2);
     EXPECT_EQ(model.RowOf("d", ".doc"), -1);
 }
+
+TEST(SourceFileList, ADotFileShowsItsWholeNameAndNoType)
+{
+    cSourceFileModel model;
+    model.Load(ListOf({".dotfile", ".config.json", "README"}), true, true, true);
+    QStringList shown;
+    for (int row = 0; row < model.rowCount(); ++row)
+        shown << model.data(model.index(row, fcName), Qt::DisplayRole).toString() + QLatin1Char('|') +
+                     model.data(model.index(row, fcType), Qt::DisplayRole).toString();
+    shown.sort();
+    EXPECT_EQ(shown, QStringList({".config|.json", ".dotfile|", "README|"}));
+}
 } // namespace

@@ -223,6 +223,10 @@ void TMainFrm::CreateSections()
         s.RightImg = MakeImage(this, prefix + QStringLiteral("RightImg"), ArrowPicture(false), {});
         s.DownImg = MakeImage(this, prefix + QStringLiteral("DownImg"), ArrowPicture(true), {});
         s.DownImg->hide();
+        // The arrows show whether the section is open (the heading is its control).
+        const QString heading = QLatin1String(sections[i].Heading);
+        s.RightImg->setAccessibleName(heading + QStringLiteral(": closed"));
+        s.DownImg->setAccessibleName(heading + QStringLiteral(": open"));
         auto* bevel = new QFrame(this);
         bevel->setObjectName(prefix + QStringLiteral("Bevel"));
         bevel->setFrameShape(QFrame::HLine);

@@ -1,13 +1,14 @@
 #include "app/ui/SchedulerDlg.h"
 
 #include "app/Scheduler.h"
+#include "app/ui/SchedulerClockAccessible.h"
 #include "model/Global.h"
 #include "model/HelpTopics.h"
 #include "model/MyStringList.h"
+#include "model/ui/AccessibleNames.h"
 #include "model/ui/NumberEdit.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -315,71 +316,10 @@ void TClockList::mouseReleaseEvent(QMouseEvent* event)
 
 // --- TSchedulerDlg -----------------------------------------------------------------------------------
 
-namespace {
-
-// The clock faces as screen readers see them: a dial whose value is the selected entry's time, as
-// text and as the minute of the day.
-class cClockAccessible : public QAccessibleWidget, public QAccessibleValueInterface
-{
-public:
-    cClockAccessible(TClockList* clock, TSchedulerDlg* owner)
-        : QAccessibleWidget(clock, QAccessible::Dial), Owner(owner)
-    {
-    }
-
-    void* interface_cast(QAccessible::InterfaceType t) override
-    {
-        if (t == QAccessible::ValueInterface)
-            return static_cast<QAccessibleValueInterface*>(this);
-        return QAccessibleWidget::interface_cast(t);
-    }
-
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Value) {
-            const int row = Owner->SelectedIndex();
-            return row >= 0 ? EntryTimeText(Owner->Entry(row)) : QString();
-        }
-        return QAccessibleWidget::text(t);
-    }
-
-    QVariant currentValue() const override
-    {
-        const int row = Owner->SelectedIndex();
-        return row >= 0 ? QVariant(int(Owner->Entry(row) & scMinuteMask)) : QVariant();
-    }
-    void setCurrentValue(const QVariant& value) override
-    {
-        const int minute = value.toInt();
-        if (minute >= 0 && minute < 24 * 60)
-            Owner->SetSelectedMinute(minute);
-    }
-    QVariant maximumValue() const override { return 24 * 60 - 1; }
-    QVariant minimumValue() const override { return 0; }
-    QVariant minimumStepSize() const override { return 1; }
-
-private:
-    TSchedulerDlg* Owner;
-};
-
-QAccessibleInterface* ClockFactory(const QString& className, QObject* object)
-{
-    if (className != QLatin1String("TClockList"))
-        return nullptr;
-    auto* clock = static_cast<TClockList*>(object);
-    auto* owner = qobject_cast<TSchedulerDlg*>(clock->window());
-    return owner ? new cClockAccessible(clock, owner) : nullptr;
-}
-
-} // namespace
 
 TSchedulerDlg::TSchedulerDlg(QWidget* parent) : TDialogFrame(parent, QStringLiteral("Scheduler"), htScheduler)
 {
-    static const bool clockFactory = [] {
-        QAccessible::installFactory(ClockFactory);
-        return true;
-    }();
-    Q_UNUSED(clockFactory);
+    InstallClockAccessibility();
     setObjectName(QStringLiteral("SchedulerDlg"));
     setMinimumSize(692, 600);
 
@@ -564,9 +504,8 @@ void TSchedulerDlg::ListBoxClick()
 
 void TSchedulerDlg::DescribeClock()
 {
+    // Only the time is told: a screen reader reads it as the clock's new value.
     const int row = SelectedIndex();
-    ClockLst->setAccessibleDescription(row >= 0 ? EntryTimeText(Entry(row))
-                                                : QStringLiteral("No entry selected"));
     QAccessibleValueChangeEvent changed(ClockLst,
                                         row >= 0 ? QVariant(int(Entry(row) & scMinuteMask)) : QVariant());
     QAccessible::updateAccessibility(&changed);
@@ -578,10 +517,15 @@ void TSchedulerDlg::SetSelectedMinute(int minute)
     if (row < 0)
         return;
     const std::uint32_t entry = (Entry(row) & ~scMinuteMask) | std::uint32_t(minute);
-    delete ListBox->takeItem(row);
-    const int place = AddEntry(entry);
-    ListBox->setCurrentRow(place, QItemSelectionModel::ClearAndSelect);
-    ListBox->scrollToItem(ListBox->item(place));
+    {
+        // The entry moves to its place behind the clock: a screen reader hears only the new time, not
+        // a list item removed, added and selected (which it would take for the focus).
+        const cUntoldChanges untold;
+        delete ListBox->takeItem(row);
+        const int place = AddEntry(entry);
+        ListBox->setCurrentRow(place, QItemSelectionModel::ClearAndSelect);
+        ListBox->scrollToItem(ListBox->item(place));
+    }
     ClockItemIndex = minute / 720;
     ListBoxClick();
     ClockLst->update();

@@ -24,6 +24,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHideEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -33,6 +34,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 const QString FileFilter = QStringLiteral(
@@ -72,6 +75,27 @@ QToolButton* MakeArrow(QWidget* parent, const char* name, bool up, const QString
     return button;
 }
 
+// Ctrl+Tab in the log moves the focus as Tab does, instead of typing a tab character.
+class cControlTabMovesFocus : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) ||
+            !(key->modifiers() & Qt::ControlModifier))
+            return false;
+        QKeyEvent plain(QEvent::KeyPress, key->key(), key->modifiers() & ~Qt::ControlModifier);
+        QCoreApplication::sendEvent(watched, &plain);
+        return true;
+    }
+};
+
 } // namespace
 
 TViewLogDlg::TViewLogDlg(const QString& fileName, QWidget* parent) : QDialog(parent)
@@ -85,7 +109,9 @@ TViewLogDlg::TViewLogDlg(const QString& fileName, QWidget* parent) : QDialog(par
     Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo->setTabChangesFocus(false);
+    // The log is for reading: Tab goes on to the viewer's other controls.
+    Memo->setTabChangesFocus(true);
+    Memo->installEventFilter(new cControlTabMovesFocus(Memo));
     Memo->setAccessibleName(QStringLiteral("Log text"));
 
     FontBtn = MakeButton(this, "FontBtn", QStringLiteral("Font ..."));
@@ -382,7 +408,9 @@ void TViewLogDlg::MemoChange()
 
 void TViewLogDlg::MemoTmrTimer()
 {
-    Current2Lbl->setText(QLocale().toString(Memo->textCursor().blockNumber() + 1));
+    // The caret after a final line break stands on no line of its own: it is on the last line.
+    const int line = std::min(Memo->textCursor().blockNumber() + 1, std::max(1, LineCount()));
+    Current2Lbl->setText(QLocale().toString(line));
 }
 
 void TViewLogDlg::SearchCboChange()

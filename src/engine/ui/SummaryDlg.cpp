@@ -81,6 +81,7 @@ TSummaryDlg::TSummaryDlg(const cSummary& summary, const QString& profileName, st
 
     int y = Margin;
     int group = -1;
+    QStringList spoken;
     for (int i = 0; i < RowCount; ++i) {
         const cSummaryRow& row = Rows[i];
         const QString name = QLatin1String(row.Name);
@@ -93,6 +94,13 @@ TSummaryDlg::TSummaryDlg(const cSummary& summary, const QString& profileName, st
             ValueLbls[i]->hide();
             continue;
         }
+        // A screen reader reads a number with its caption: the caption labels the number, and the
+        // window's description is the whole table (short captions such as "Errors:" are not read on
+        // their own when the window appears).
+        const QString both = QLatin1String(row.Caption) + QLatin1Char(' ') + ValueLbls[i]->text();
+        CaptionLbls[i]->setBuddy(ValueLbls[i]);
+        ValueLbls[i]->setAccessibleName(both);
+        spoken << both;
         if (group >= 0 && row.Group != group)
             y += line;
         group = row.Group;
@@ -100,6 +108,7 @@ TSummaryDlg::TSummaryDlg(const cSummary& summary, const QString& profileName, st
         ValueLbls[i]->setGeometry(ClientWidth - Margin - ValueWidth, y, ValueWidth, line);
         y += line;
     }
+    setAccessibleDescription(spoken.join(QLatin1Char('\n')));
     QLabel* errors = ValueLbls[RowCount - 1];
     if (summary.Counters.Errors > 0) {
         // Red behind the number only, with a little room on either side.

@@ -1,23 +1,30 @@
 #include "model/ui/AccessibleNames.h"
 
 #include "model/ui/DialogFrame.h"
+#include "model/ui/RadioGroupFocus.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QAccessibleWidget>
+#include <QButtonGroup>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QEvent>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTextEdit>
+#include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -181,14 +188,55 @@ bool HasBuddyLabel(const QWidget* w, const QList<QLabel*>& labels)
 }
 
 // A combo box as screen readers see it. The toolkit's own reads a combo box's current text as its name
-// on this platform; here the name is the control's accessible name or its label's, and the text is its
-// value.
-class cComboAccessible : public QAccessibleWidget
+// on this platform; here the name is the control's accessible name or its label's, and the value is
+// its current choice: as its value and, for a box that cannot be typed into, as its text (where screen
+// readers on this platform look for a combo box's value). The text reads as selected, as the box shows
+// it, so that a new choice inserted into it is read as the box's new value.
+class cComboAccessible : public QAccessibleWidget, public QAccessibleTextInterface
 {
 public:
     explicit cComboAccessible(QComboBox* combo) : QAccessibleWidget(combo, QAccessible::ComboBox) {}
 
     QComboBox* Combo() const { return static_cast<QComboBox*>(widget()); }
+
+    void* interface_cast(QAccessible::InterfaceType t) override
+    {
+        if (t == QAccessible::TextInterface && !Combo()->isEditable())
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+    // The read-only text: the current choice, selected whole.
+    QString Shown() const { return Combo()->currentText(); }
+    void selection(int selectionIndex, int* startOffset, int* endOffset) const override
+    {
+        const bool any = selectionIndex == 0 && !Shown().isEmpty();
+        *startOffset = 0;
+        *endOffset = any ? int(Shown().size()) : 0;
+    }
+    int selectionCount() const override { return Shown().isEmpty() ? 0 : 1; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int startOffset, int endOffset) const override
+    {
+        const QString shown = Shown();
+        startOffset = std::clamp(startOffset, 0, int(shown.size()));
+        endOffset = endOffset < 0 ? int(shown.size()) : std::clamp(endOffset, startOffset, int(shown.size()));
+        return shown.mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return int(Shown().size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
 
     QString text(QAccessible::Text t) const override
     {
@@ -258,12 +306,165 @@ public:
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 };
 
-QAccessibleInterface* ComboFactory(const QString& className, QObject* object)
+// A tool button that stays down (a picture on a tool bar) as screen readers see it: one of a group of
+// which only one can be down reads as a radio button, any other as a check box.
+class cToggleToolAccessible : public QAccessibleWidget
 {
-    if (className == QLatin1String("QComboBox"))
+public:
+    explicit cToggleToolAccessible(QToolButton* button) : QAccessibleWidget(button, QAccessible::CheckBox) {}
+
+    QToolButton* Button() const { return static_cast<QToolButton*>(widget()); }
+
+    QAccessible::Role role() const override
+    {
+        const QButtonGroup* group = Button()->group();
+        return (group && group->exclusive()) || Button()->autoExclusive() ? QAccessible::RadioButton
+                                                                           : QAccessible::CheckBox;
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name) {
+            if (!Button()->accessibleName().isEmpty())
+                return Button()->accessibleName();
+            if (const QString caption = Readable(Button()->text()); !caption.isEmpty())
+                return caption;
+            return HintOf(Button());
+        }
+        if (t == QAccessible::Description && Button()->accessibleDescription().isEmpty())
+            return Button()->toolTip();
+        return QAccessibleWidget::text(t);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.checkable = true;
+        s.checked = Button()->isChecked();
+        s.pressed = Button()->isDown();
+        return s;
+    }
+
+    QStringList actionNames() const override { return {toggleAction()}; }
+    void doAction(const QString& actionName) override
+    {
+        if ((actionName == toggleAction() || actionName == pressAction()) && Button()->isEnabled())
+            Button()->click();
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+};
+
+void WatchChoice(QComboBox* combo);
+
+QAccessibleInterface* ControlFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("QComboBox")) {
+        WatchChoice(static_cast<QComboBox*>(object));
         return new cComboAccessible(static_cast<QComboBox*>(object));
+    }
+    // A line between parts of a window is a separator, not an unnamed frame.
+    if (className == QLatin1String("QFrame")) {
+        auto* frame = static_cast<QFrame*>(object);
+        if (frame->frameShape() == QFrame::HLine || frame->frameShape() == QFrame::VLine)
+            return new QAccessibleWidget(frame, QAccessible::Separator);
+    }
+    if (className == QLatin1String("QToolButton")) {
+        auto* button = static_cast<QToolButton*>(object);
+        if (button->isCheckable() && !button->menu())
+            return new cToggleToolAccessible(button);
+    }
     return nullptr;
 }
+
+constexpr const char* ShownChoiceProperty = "ShownChoice";
+
+// Tells screen readers that a combo box shows another choice: the new text is inserted before the old
+// one is removed, so that what they read as inserted and selected is the box's new value (a removal
+// without a key that deletes is not read).
+void TellChoiceChanged(QComboBox* combo)
+{
+    const QString old = combo->property(ShownChoiceProperty).toString();
+    const QString now = combo->currentText();
+    combo->setProperty(ShownChoiceProperty, now);
+    if (old == now || combo->isEditable())
+        return;
+    if (!now.isEmpty()) {
+        QAccessibleTextInsertEvent inserted(combo, 0, now);
+        QAccessible::updateAccessibility(&inserted);
+    }
+    if (!old.isEmpty()) {
+        QAccessibleTextRemoveEvent removed(combo, int(now.size()), old);
+        QAccessible::updateAccessibility(&removed);
+    }
+}
+
+// From when a screen reader first asks for the box (before it can take the focus), a new choice is told.
+void WatchChoice(QComboBox* combo)
+{
+    if (combo->property(ShownChoiceProperty).isValid())
+        return;
+    combo->setProperty(ShownChoiceProperty, combo->currentText());
+    QObject::connect(combo, &QComboBox::currentTextChanged, combo, [combo] { TellChoiceChanged(combo); });
+}
+
+// What screen readers are told while windows are made. A window's controls are named, filled and laid
+// out before it is shown, and what is set then is read with the window when it appears; passing on each
+// of those changes as it is made only floods the accessibility bus (a thousand events for the options
+// dialog), so that a screen reader speaks the window seconds late. Changes to a control are passed on
+// once its window has appeared, and from then on always, also while it is hidden again.
+constexpr const char* AppearedProperty = "AccessibleAppeared";
+QAccessible::UpdateHandler NextUpdateHandler = nullptr;
+int Quiet = 0;
+
+// The control whose focus was last told. A field that takes the focus moves its caret (and selects its
+// text) before the focus is told: a screen reader takes such a caret for the focus, silently, and then
+// has nothing to say when the focus is told. The caret of a control whose focus is still to be told is
+// left out; the focus that follows says where the caret is.
+QPointer<QObject> ToldFocus;
+
+bool AheadOfItsFocus(const QAccessibleEvent* event)
+{
+    if (event->type() == QAccessible::Focus) {
+        ToldFocus = event->object();
+        return false;
+    }
+    if (event->type() != QAccessible::TextCaretMoved && event->type() != QAccessible::TextSelectionChanged)
+        return false;
+    QObject* object = event->object();
+    return object && object == QApplication::focusWidget() && object != ToldFocus;
+}
+
+bool NotYetSeen(const QObject* object)
+{
+    const auto* w = qobject_cast<const QWidget*>(object);
+    if (!w || w->isWindow())
+        return false;
+    return Quiet > 0 || !w->window()->property(AppearedProperty).toBool();
+}
+
+void PassOn(QAccessibleEvent* event)
+{
+    if (event->type() == QAccessible::ObjectShow)
+        if (auto* w = qobject_cast<QWidget*>(event->object()); w && w->isWindow())
+            w->setProperty(AppearedProperty, true);
+    // A destruction is always passed on: the bridge drops what it knows of the object.
+    if (event->type() != QAccessible::ObjectDestroyed && NotYetSeen(event->object()))
+        return;
+    if (AheadOfItsFocus(event))
+        return;
+    if (NextUpdateHandler) {
+        NextUpdateHandler(event);
+        return;
+    }
+    // The toolkit gives a table its model's change before it calls this handler; passing the event on
+    // through the toolkit again would give it twice (and this platform's bridge does nothing with it).
+    if (event->type() == QAccessible::TableModelChanged)
+        return;
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(PassOn);
+}
+
 
 constexpr const char* NamePrefixProperty = "NamePrefix";
 constexpr const char* NamePrefixedProperty = "NamePrefixed";
@@ -292,8 +493,10 @@ protected:
     {
         if (event->type() == QEvent::Show && watched->isWidgetType()) {
             auto* widget = static_cast<QWidget*>(watched);
-            if (widget->isWindow())
+            if (widget->isWindow()) {
                 NameControls(widget);
+                EnterRadioGroupsAtChecked(widget);
+            }
         }
         return QObject::eventFilter(watched, event);
     }
@@ -303,6 +506,8 @@ protected:
 
 void NameControls(QWidget* window)
 {
+    // Called as the window is shown: the names are read with the window when it appears.
+    const cUntoldChanges untold;
     const QHash<QWidget*, QString> captions = CaptionsBefore(window);
     const QHash<QWidget*, QString> above = CaptionsAbove(window);
     const QList<QLabel*> labels = window->findChildren<QLabel*>();
@@ -313,6 +518,8 @@ void NameControls(QWidget* window)
         if (const auto* button = qobject_cast<QAbstractButton*>(w)) {
             if (!HasLetter(button->text()))
                 name = HintOf(w);
+            else if (button->text() != button->text().trimmed())
+                name = Readable(button->text()); // a caption set off from its picture by blanks
         } else if (const auto* label = qobject_cast<QLabel*>(w)) {
             if (label->text().isEmpty())
                 name = HintOf(w);
@@ -384,5 +591,23 @@ void SetNamePrefix(QWidget* controlOrContainer, const QString& prefix)
 void InstallControlNaming(QApplication& application)
 {
     application.installEventFilter(new cControlNamer(&application));
-    QAccessible::installFactory(ComboFactory);
+    QAccessible::installFactory(ControlFactory);
+    InstallQuietAccessibility();
+}
+
+cUntoldChanges::cUntoldChanges()
+{
+    ++Quiet;
+}
+
+cUntoldChanges::~cUntoldChanges()
+{
+    --Quiet;
+}
+
+void InstallQuietAccessibility()
+{
+    const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(PassOn);
+    if (previous != PassOn)
+        NextUpdateHandler = previous;
 }

@@ -23,5 +23,22 @@ void SetNamePrefix(QWidget* controlOrContainer, const QString& prefix);
 void NameControls(QWidget* window);
 
 // Names the controls of every window when the window is shown, and lets a combo box be read by its
-// name (given, or its label's) rather than by the entry it shows.
+// name (given, or its label's) with the entry it shows as its value, a new entry read as it is chosen;
+// a tool button that stays down reads as a radio button of its group or as a check box.
 void InstallControlNaming(QApplication& application);
+
+// Passes on to screen readers the changes to a window's controls only once the window has appeared (its
+// names, texts and values are read with it then), not each change made while it is built and named.
+// Part of InstallControlNaming; the handler installed before it gets what is passed on.
+void InstallQuietAccessibility();
+
+// While it lives, changes to the controls of shown windows are not told to screen readers either: for
+// a rearrangement behind the control that has the focus, which shows the user nothing new.
+class cUntoldChanges
+{
+public:
+    cUntoldChanges();
+    ~cUntoldChanges();
+    cUntoldChanges(const cUntoldChanges&) = delete;
+    cUntoldChanges& operator=(const cUntoldChanges&) = delete;
+};

@@ -1,5 +1,6 @@
 #include "preview/ui/Hardcopy.h"
 
+#include "model/ui/SteppedFieldAccessible.h"
 #include "model/ui/FileDialogs.h"
 #include "engine/ui/RunWindow.h"
 #include "model/Global.h"
@@ -289,6 +290,14 @@ void THardcopyDlg::CreateControls()
     const char* fields[] = {"Copies", "Block 1", "Block 2", "Top", "Left", "Right", "Bottom", "Spacing", "Page"};
     for (std::size_t i = 0; i < Stepped.size(); ++i)
         Stepped[i].second->NameArrows(QLatin1String(fields[i]));
+    // The number fields read their number and their arrows' range; margins in inches are shown in
+    // hundredths of the arrows' steps.
+    for (QLineEdit* e : {CopiesEdt, PageEdt})
+        ReadAsSpinBox(e, e == CopiesEdt ? CopiesUpd : PageUpd);
+    for (const auto& [edit, upd] : {std::pair(TopEdt, TopUpd), std::pair(LeftEdt, LeftUpd),
+                                    std::pair(RightEdt, RightUpd), std::pair(BottomEdt, BottomUpd),
+                                    std::pair(SpacingEdt, SpacingUpd)})
+        ReadAsSpinBox(edit, upd, Parameters.MetricSystem ? 1.0 : 0.01);
 
     connect(HeaderBtn, &QPushButton::clicked, this, &THardcopyDlg::HeaderBtnClick);
     connect(DataBtn, &QPushButton::clicked, this, &THardcopyDlg::DataBtnClick);

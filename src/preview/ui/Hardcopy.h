@@ -42,6 +42,9 @@ protected:
 class cUpDown : public QWidget
 {
     Q_OBJECT
+    // The range as a screen reader's view of the field it steps reads it.
+    Q_PROPERTY(int minimum READ Min)
+    Q_PROPERTY(int maximum READ Max)
 public:
     cUpDown(QWidget* parent, const char* name, Qt::Orientation orientation, int min, int max, int step,
             int increment);

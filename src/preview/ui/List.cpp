@@ -13,6 +13,7 @@
 #include "preview/ui/Hardcopy.h"
 #include "preview/ui/ListCommandsUi.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QContextMenuEvent>
@@ -436,6 +437,17 @@ void TListDlg::SetCategoryOfSelection(std::uint16_t category)
     cHourglass hourglass(selected.size() > 50);
     Model->Rows.SetCategoryOfSelection(selected, category);
     ShowTotals();
+    // A screen reader hears the new action of the row with the focus, which the row reads first. Screen
+    // readers read neither a list row's new name nor its new description from this toolkit, so the
+    // rows are told anew and the focus comes to the current one (a screen reader reads the window's
+    // context with it, the new totals among them).
+    if (const QModelIndex current = List->currentIndex(); current.isValid() && List->hasFocus()) {
+        QAccessibleTableModelChangeEvent rows(List, QAccessibleTableModelChangeEvent::ModelReset);
+        QAccessible::updateAccessibility(&rows);
+        QAccessibleEvent focus(List, QAccessible::Focus);
+        focus.setChild(current.row());
+        QAccessible::updateAccessibility(&focus);
+    }
 }
 
 void TListDlg::SetFolderCategory(cFolder& folder, std::uint16_t category)

@@ -388,6 +388,25 @@ void TListDlg::ShowTotals()
     const std::array<QString, 4> texts = {t.ForwardDetails, t.SkipDetails, t.DeleteDetails, t.BackwardDetails};
     for (std::size_t i = 0; i < details.size(); ++i)
         details[i]->setText(FitTextToWidth(details[i], texts[i]));
+    // A screen reader reads each category's counts as one line, in full words, with its total: the
+    // details and the total read the same line (a screen reader reads it once; a total alone is a
+    // number without words).
+    const std::array<QLabel*, 4> totals = {ForwardTotalLbl, SkipTotalLbl, DeleteTotalLbl, BackwardTotalLbl};
+    const std::array<QString, 4> totalTexts = {full.ForwardTotal, full.SkipTotal, full.DeleteTotal,
+                                               full.BackwardTotal};
+    const std::array<const char*, 4> categories = {"Forward", "Skip", "Delete", "Backward"};
+    for (std::size_t i = 0; i < details.size(); ++i) {
+        QString counts = fullTexts[i];
+        if (counts.startsWith(QStringLiteral("= ")))
+            counts.remove(0, 2);
+        if (counts.endsWith(QStringLiteral(" =")))
+            counts.chop(2);
+        const QString line = QLatin1String(categories[i]) + QStringLiteral(": ") + counts +
+                             QStringLiteral(" = ") + totalTexts[i];
+        for (QLabel* l : {details[i], totals[i]})
+            if (l->accessibleName() != line)
+                l->setAccessibleName(line);
+    }
     // The strip is drawn, not made of labels: a screen reader reads what it shows from its name.
     QStringList sides;
     for (const auto& [drive, space] : {std::pair(Parameters.SrcDrive0, Parameters.SrcString),

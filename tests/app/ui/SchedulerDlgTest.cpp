@@ -1,5 +1,6 @@
 #include "app/ui/SchedulerDlg.h"
 
+#include "app/ScheduleEditing.h"
 #include "app/Scheduler.h"
 #include "model/Global.h"
 #include "model/MyStringList.h"
@@ -312,7 +313,10 @@ TEST_F(SchedulerDialog, TheKeyboardSetsTimesAndDays)
         EXPECT_EQ(dlg.Entry(dlg.SelectedIndex()), scOff | scWednesday | s.Minute) << s.Minute;
     }
     EXPECT_EQ(dlg.SelectedIndex(), 1);
-    EXPECT_EQ(dlg.ClockLst->accessibleDescription(), EntryTimeText(At(13, 0)));
+    // The clock reads the time it was set to, and nothing else changes with it.
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(dlg.ClockLst);
+    EXPECT_EQ(read->textInterface()->text(0, -1), EntryTimeText(At(13, 0)).trimmed());
+    EXPECT_EQ(read->text(QAccessible::Description), QString());
 
     // Typed times: four digits at once, fewer with Enter (which leaves the dialog open), one or two
     // digits whole hours; what is no time changes nothing.
@@ -375,11 +379,15 @@ TEST_F(SchedulerDialog, PlusGoesToTheNewEntryAndTheClockReadsItsTime)
 
     QAccessibleInterface* clock = QAccessible::queryAccessibleInterface(dlg.ClockLst);
     ASSERT_NE(clock, nullptr);
-    EXPECT_EQ(clock->role(), QAccessible::Dial);
-    EXPECT_EQ(clock->text(QAccessible::Value), EntryTimeText(dlg.Entry(row)));
+    // A spin box of times: screen readers read a dial's value as a bare number.
+    EXPECT_EQ(clock->role(), QAccessible::SpinBox);
+    EXPECT_EQ(clock->text(QAccessible::Value), EntryTimeText(dlg.Entry(row)).trimmed());
+    ASSERT_NE(clock->textInterface(), nullptr);
+    EXPECT_EQ(clock->textInterface()->text(0, -1), EntryTimeText(dlg.Entry(row)).trimmed());
     ASSERT_NE(clock->valueInterface(), nullptr);
     EXPECT_EQ(clock->valueInterface()->currentValue().toInt(), int(dlg.Entry(row) & scMinuteMask));
     clock->valueInterface()->setCurrentValue(At(7, 30));
     EXPECT_EQ(dlg.Entry(dlg.SelectedIndex()) & scMinuteMask, At(7, 30));
-    EXPECT_EQ(clock->text(QAccessible::Value), EntryTimeText(At(7, 30)));
+    EXPECT_EQ(clock->textInterface()->text(0, -1), EntryTimeText(At(7, 30)).trimmed());
 }
+

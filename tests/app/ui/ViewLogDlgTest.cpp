@@ -11,6 +11,8 @@
 #include "support/TempTree.h"
 
 #include <QApplication>
+#include <QPushButton>
+#include <QTest>
 #include <QComboBox>
 #include <QFile>
 #include <QFontDatabase>
@@ -90,7 +92,8 @@ TEST_F(ViewLog, OpensAtTheEndWithTheLineCounters)
     const int lines = dlg.Memo->document()->blockCount() - 1; // the file ends with a line break
     EXPECT_EQ(dlg.Total2Lbl->text(), QLocale().toString(lines));
     EXPECT_EQ(Caret(dlg), lines);
-    EXPECT_EQ(dlg.Current2Lbl->text(), QLocale().toString(lines + 1));
+    // The caret after the final line break is on the last line, not on one more than there are.
+    EXPECT_EQ(dlg.Current2Lbl->text(), QLocale().toString(lines));
     CaretTo(dlg, 4);
     EXPECT_EQ(dlg.Current2Lbl->text(), QStringLiteral("5"));
     EXPECT_EQ(dlg.SearchCbo->count(), 15);
@@ -306,3 +309,21 @@ TEST_F(ViewLog, FontAndLastSearchAreRemembered)
     EXPECT_EQ(Parameters.ViewLogLastSearch, QStringLiteral("kB/sec"));
 }
 } // namespace
+
+TEST_F(ViewLog, TabAndCtrlTabLeaveTheLogForTheNextControl)
+{
+    TViewLogDlg dlg(ThreeRuns());
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    const QString text = dlg.Memo->toPlainText();
+    for (const Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ControlModifier)}) {
+        dlg.Memo->setFocus();
+        QTest::keyClick(dlg.Memo, Qt::Key_Tab, modifiers);
+        EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(dlg.FontBtn)) << int(modifiers);
+    }
+    dlg.Memo->setFocus();
+    QTest::keyClick(dlg.Memo, Qt::Key_Backtab, Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_NE(QApplication::focusWidget(), dlg.Memo);
+    EXPECT_EQ(dlg.Memo->toPlainText(), text);
+}
+

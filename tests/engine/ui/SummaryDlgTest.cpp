@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QAccessible>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -98,6 +99,12 @@ TEST(TSummaryDlg, ValuesWithSeparatorsAndErrorsInRed)
     EXPECT_FALSE(dlg.SuccessChk->isHidden());
     EXPECT_EQ(dlg.SuccessChk->text(), "Count this run as a success");
     EXPECT_GT(dlg.OKBtn->y(), dlg.SuccessChk->geometry().bottom() + 16); // an empty line between
+    // A screen reader reads each number with its caption, and the whole table with the window.
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(errors);
+    EXPECT_EQ(read->text(QAccessible::Name), "Errors: 3");
+    const QString table = QAccessible::queryAccessibleInterface(&dlg)->text(QAccessible::Description);
+    EXPECT_TRUE(table.contains("File pairs examined: 1,234,567")) << table.toStdString();
+    EXPECT_TRUE(table.endsWith("Errors: 3")) << table.toStdString();
 
     dlg.show();
     dlg.LogBtn->click();

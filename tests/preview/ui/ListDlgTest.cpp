@@ -90,6 +90,14 @@ TEST_F(ListDlgTest, WindowShowsTheRunAndItsTotals)
     EXPECT_TRUE(Dlg->Lines2Btn->isChecked());
     EXPECT_EQ(Dlg->ForwardTotalLbl->text(), QStringLiteral("2"));
     EXPECT_EQ(Dlg->ForwardDetailsLbl->text().endsWith(QStringLiteral("=")), true);
+    // A screen reader reads each category's counts with their word and their total, in one line.
+    for (QLabel* l : {Dlg->ForwardDetailsLbl, Dlg->ForwardTotalLbl}) {
+        const QString line = l->accessibleName();
+        EXPECT_TRUE(line.startsWith(QStringLiteral("Forward: ")) && line.endsWith(QStringLiteral(" = 2")))
+            << line.toStdString();
+    }
+    EXPECT_TRUE(Dlg->DeleteDetailsLbl->accessibleName().startsWith(QStringLiteral("Delete: ")));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(Dlg->Lines1Btn)->role(), QAccessible::RadioButton);
     EXPECT_EQ(Dlg->TransferLbl->text(),
               QStringLiteral("0.000 MB transfer")
                   .replace(QStringLiteral("0.000"), QLocale().toString(290 / 1048576.0, 'f', 3)));
