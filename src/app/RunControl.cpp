@@ -13,6 +13,7 @@
 #include "model/Messages.h"
 #include "model/RunModel.h"
 #include "model/RunNotes.h"
+#include "model/RunStateFiles.h"
 #include "model/SoundNotes.h"
 #include "model/Times.h"
 #include "model/Ui.h"
@@ -28,6 +29,10 @@
 
 namespace {
 const QString UntitledProfile = QStringLiteral("<untitled>.nrp");
+const QString RunningAlreadyText =
+    QStringLiteral("Another run of this profile is going on (started by this program or another copy of it, "
+                   "through this name of the profile file or another).\r\rThis run is not made; the log is "
+                   "left to the run that is going on.");
 
 void ProcessMessages()
 {
@@ -148,6 +153,16 @@ int cRunControl::ExecuteProfile(std::uint8_t continueMode, std::uint8_t reason, 
     Ui().ReleaseRunEventWindows();
     ProcessMessages();
     FinishedWindowShown = false;
+    RunLogFileName.clear();
+
+    // One run of a profile file at a time, whatever name it was started by: a second one is refused
+    // before its Before commands and its log, which stay the running one's. A folder that cannot hold
+    // the lock is the run's to report in its log.
+    cRunStateLock lock;
+    if (lock.Take(p) == ec::SharingViolation) {
+        TellRunRefused(QStringLiteral("RUNNINGALREADY"), RunningAlreadyText, p.ProfileName, p.Problem3Message);
+        return rsErrors;
+    }
 
     ++p.Runs;
     ClearRunLists(p);

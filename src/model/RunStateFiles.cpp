@@ -1,15 +1,23 @@
 #include "model/RunStateFiles.h"
 
 #include "model/Global.h"
+#include "model/Messages.h"
+#include "model/Ui.h"
 #include "platform/Folders.h"
 #include "platform/GuardedPath.h"
+#include "platform/LockedFile.h"
 #include "platform/NativePath.h"
 #include "platform/ProcMounts.h"
 #include "platform/SecureFile.h"
+#include "platform/Security.h"
 #include "platform/WriteJournal.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFileInfo>
+#include <QThread>
+
+#include <cstdio>
 
 namespace {
 constexpr qint64 MaxStateFileSize = 64 * 1024 * 1024;
@@ -27,6 +35,12 @@ QString ResolvedProfilePath(const QString& profileName)
 
 // The files a profile keeps in the folder, by the end of their names.
 constexpr const char* StateFileKinds[] = {".journal", ".volumes", ".conflicts", ".lastrun"};
+// The record of the names of a profile file, and the lock of its runs.
+const QString NamesKind = QStringLiteral(".names");
+const QString LockKind = QStringLiteral(".lock");
+// Held while a run looks for its job and notes its name, so that two names of one file that start
+// together find one job.
+const QString NamesLockName = QStringLiteral("Names.lock");
 
 // Where the drive ("C:" or "\\server\share") ends in a path of the program's form.
 qsizetype DriveLength(const QString& path)
@@ -53,45 +67,41 @@ bool AnyStateFile(const QString& nativeFolder, const QString& stem)
     return false;
 }
 
-// Files an earlier version kept under the stem of the path in lower case become the profile's, each
-// renamed in one step, when it has none of its own yet. Not while a run of that stem holds its journal:
-// the run keeps them, and its journal is read as another profile's. The journal's lock is held while
-// the files move, so that no run of the old stem starts on them meanwhile.
+// Moves the files of one stem to another, each in one step, those the other has not (a name is never
+// replaced). Not while a run of the first stem holds its journal: the run keeps them, and its journal is
+// read as another profile's. The journal's lock is held while the files move, so that no run of the
+// first stem starts on them meanwhile. Nothing moves in a folder that someone else could have filled.
+void MoveStateFiles(const QString& folder, const QString& from, const QString& to)
+{
+    if (!RunStateFolderRefusal().isEmpty())
+        return;
+    cJournalFile journal;
+    const QString fromJournal = folder + from + QStringLiteral(".journal");
+    if (QFileInfo::exists(fromJournal)) {
+        bool live = false;
+        if (journal.OpenToRead(fromJournal, live) != 0 || live || journal.Open(fromJournal) != 0)
+            return;
+    }
+    for (const char* kind : StateFileKinds) {
+        const QString source = folder + from + QLatin1String(kind);
+        if (QFileInfo::exists(source))
+            RenameNoReplace(source, folder + to + QLatin1String(kind));
+    }
+}
+
+// Files an earlier version kept under the stem of the path in lower case become the profile's, when it
+// has none of its own yet.
 void TakeOverStateFiles(const QString& oldStem, const QString& stem)
 {
     const QString folder = ToNativePath(RunStateDirectory());
     if (folder.isEmpty() || AnyStateFile(folder, stem) || !AnyStateFile(folder, oldStem))
         return;
-    cJournalFile journal;
-    const QString oldJournal = folder + oldStem + QStringLiteral(".journal");
-    if (QFileInfo::exists(oldJournal)) {
-        bool live = false;
-        if (journal.OpenToRead(oldJournal, live) != 0 || live || journal.Open(oldJournal) != 0)
-            return;
-    }
-    for (const char* kind : StateFileKinds) {
-        const QString from = folder + oldStem + QLatin1String(kind);
-        if (QFileInfo::exists(from))
-            RenameNoReplace(from, folder + stem + QLatin1String(kind));
-    }
-}
-} // namespace
-
-QString RunStateDirectory()
-{
-    if (SettingsDirectory.isEmpty())
-        return QString();
-    QString d = SettingsDirectory;
-    if (!d.endsWith(QChar('\\')))
-        d += QChar('\\');
-    return d + QStringLiteral("Run state\\");
+    MoveStateFiles(folder, oldStem, stem);
 }
 
-QString RunStateStemOf(const QString& profileName)
+// The stem of a profile by its resolved path alone.
+QString PathStem(const QString& path)
 {
-    if (profileName.isEmpty())
-        return QStringLiteral("Unsaved profile");
-    const QString path = ResolvedProfilePath(profileName);
     const QString base = path.mid(path.lastIndexOf(QChar('\\')) + 1);
     // Names differ by case here: the digest is the one of the path as it is, the drive's name (the same
     // in any case) in lower case. Earlier versions took the path in lower case, which made profiles
@@ -114,6 +124,161 @@ QString RunStateStemOf(const QString& profileName)
     if (lowerNative.isEmpty() || !QFileInfo::exists(lowerNative))
         TakeOverStateFiles(oldStem, stem);
     return stem;
+}
+
+// --- Every name of one profile file --------------------------------------------------------------------
+//
+// A hard link or a bind mount gives one profile file names that no link resolves to one path. Each stem
+// whose profile ran keeps a record (".names"): the device and inode of its file at its last run, and
+// the names the file was run by. A name that has no record of its own finds the job of another name of
+// the same file there: a record with the file's inode one of whose names reaches the file now. The
+// inode is compared alone first, because device numbers can change between boots.
+
+constexpr int MaxNames = 16;
+
+struct cNamesRecord
+{
+    std::uint64_t Device = 0;
+    std::uint64_t Inode = 0;
+    QStringList Names; // resolved paths in the program's form, the most recent first
+};
+
+bool ReadNamesRecord(const QString& nativeFile, cNamesRecord& record)
+{
+    QByteArray data;
+    if (ReadRunStateFile(nativeFile, data) != 0)
+        return false;
+    const QList<QByteArray> lines = data.split('\n');
+    const QList<QByteArray> identity = lines.value(0).split(' ');
+    bool device = false;
+    bool inode = false;
+    if (identity.size() == 2) {
+        record.Device = identity[0].toULongLong(&device);
+        record.Inode = identity[1].toULongLong(&inode);
+    }
+    if (!device || !inode)
+        return false;
+    for (qsizetype i = 1; i < lines.size(); ++i)
+        if (!lines[i].isEmpty())
+            record.Names << QString::fromUtf8(lines[i]);
+    return true;
+}
+
+QByteArray FormatNamesRecord(const cNamesRecord& record)
+{
+    QByteArray data = QByteArray::number(qulonglong(record.Device)) + ' ' +
+                      QByteArray::number(qulonglong(record.Inode)) + '\n';
+    for (const QString& name : record.Names)
+        data += name.toUtf8() + '\n';
+    return data;
+}
+
+// Whether one of the record's names reaches the file with this identity now.
+bool NamesTheFile(const cNamesRecord& record, std::uint64_t device, std::uint64_t inode)
+{
+    if (record.Inode != inode)
+        return false;
+    for (const QString& name : record.Names) {
+        std::uint64_t d = 0;
+        std::uint64_t i = 0;
+        const QString native = ToNativePath(name);
+        if (!native.isEmpty() && FileIdentity(native, d, i) && d == device && i == inode)
+            return true;
+    }
+    return false;
+}
+
+// The job a profile file belongs to, by one of its names.
+struct cJob
+{
+    QString Path;     // the name, resolved
+    QString PathStem; // the stem of that path
+    QString Stem;     // the job's: PathStem, or that of another name of the same file
+    bool Known = false; // the file is there: Device and Inode hold its identity
+    std::uint64_t Device = 0;
+    std::uint64_t Inode = 0;
+    bool Recorded = false; // Record was read from the job's stem
+    cNamesRecord Record;
+};
+
+cJob FindJob(const QString& profileName)
+{
+    cJob job;
+    job.Path = ResolvedProfilePath(profileName);
+    job.Stem = job.PathStem = PathStem(job.Path);
+    const QString folder = ToNativePath(RunStateDirectory());
+    const QString native = ToNativePath(job.Path);
+    if (folder.isEmpty() || native.isEmpty() || !FileIdentity(native, job.Device, job.Inode))
+        return job;
+    job.Known = true;
+    // A name that ran before is its own job (also when the file was saved anew since, under a new inode).
+    if (ReadNamesRecord(folder + job.PathStem + NamesKind, job.Record)) {
+        job.Recorded = true;
+        return job;
+    }
+    const QDir dir(folder);
+    const QStringList records =
+        dir.entryList({QStringLiteral("*") + NamesKind}, QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString& file : records) {
+        cNamesRecord record;
+        if (ReadNamesRecord(folder + file, record) && NamesTheFile(record, job.Device, job.Inode)) {
+            job.Stem = file.chopped(NamesKind.size());
+            job.Recorded = true;
+            job.Record = record;
+            break;
+        }
+    }
+    return job;
+}
+
+// Notes the name with its job, for the names of the file that run later; a name that joins the job of
+// another name brings what an earlier version kept for it alone. 0 or why the record cannot be written.
+cErrorCode RecordJob(const cJob& job)
+{
+    if (!job.Known || job.Path.contains(u'\n'))
+        return 0;
+    const QString folder = ToNativePath(RunStateDirectory());
+    cNamesRecord record = job.Record;
+    // The record follows the file of its own name (saved anew, it has another inode).
+    if (job.Stem == job.PathStem || !job.Recorded) {
+        record.Device = job.Device;
+        record.Inode = job.Inode;
+    }
+    record.Names.removeAll(job.Path);
+    record.Names.prepend(job.Path);
+    while (record.Names.size() > MaxNames)
+        record.Names.removeLast();
+    if (job.Stem != job.PathStem)
+        MoveStateFiles(folder, job.PathStem, job.Stem);
+    if (job.Recorded && record.Device == job.Record.Device && record.Inode == job.Record.Inode &&
+        record.Names == job.Record.Names)
+        return 0;
+    return WriteRunStateFile(folder + job.Stem + NamesKind, FormatNamesRecord(record));
+}
+
+// The profile whose runs this process holds the lock of, and the stem it was taken for: the run's own
+// files are found by that stem until the lock is given back.
+QString HeldProfile;
+QString HeldStem;
+} // namespace
+
+QString RunStateDirectory()
+{
+    if (SettingsDirectory.isEmpty())
+        return QString();
+    QString d = SettingsDirectory;
+    if (!d.endsWith(QChar('\\')))
+        d += QChar('\\');
+    return d + QStringLiteral("Run state\\");
+}
+
+QString RunStateStemOf(const QString& profileName)
+{
+    if (profileName.isEmpty())
+        return QStringLiteral("Unsaved profile");
+    if (!HeldStem.isEmpty() && profileName == HeldProfile)
+        return HeldStem;
+    return FindJob(profileName).Stem;
 }
 
 QString RunStateStem(const cParameters& p)
@@ -188,4 +353,94 @@ cErrorCode WriteRunStateLastRun(const QString& profileName, FileTime time)
     if (native.isEmpty())
         return code ? code : ec::PathNotFound;
     return WriteRunStateFile(native, QByteArray::number(qulonglong(time.Ticks())) + '\n');
+}
+
+// --- Whose the folder is -------------------------------------------------------------------------------
+
+QString RunStateFolderRefusal()
+{
+    const QString dir = RunStateDirectory();
+    const QString folder = dir.isEmpty() ? QString() : ToNativePath(dir);
+    if (folder.isEmpty())
+        return QString();
+    cFolderHazard hazard;
+    if (FindFolderHazard(folder, hazard) != 0 || hazard.Folder.isEmpty())
+        return QString();
+    const QString shown = FromNativePath(hazard.Folder);
+    const QString whose = hazard.Foreign
+                              ? QStringLiteral("%1 belongs to the user \"%2\"").arg(shown, UserNameOf(hazard.Owner))
+                              : QStringLiteral("other users may write to %1").arg(shown);
+    return QStringLiteral("The folder of this profile's run state (its journal of writes in progress, its "
+                          "volumes and conflicts), %1, is not used: %2, who could put files there that "
+                          "the run would obey. Nothing is written there and the run is not made. Keep the "
+                          "settings folder in a folder of your own that nobody else may write to (set "
+                          "XDG_DATA_HOME to one; with /ini1 XDG_CONFIG_HOME), then run the profile again.")
+        .arg(dir, whose);
+}
+
+void TellRunRefused(const QString& id, const QString& text, const QString& profileName, bool showMessage)
+{
+    std::fprintf(stderr, "%s: ERROR: %s\n", qPrintable(ProfileCaption(profileName)),
+                 qPrintable(QString(text).replace(u'\r', u' ').simplified()));
+    std::fflush(stderr);
+    if (Ui().Unseen() || !showMessage)
+        return;
+    cMessageBox box;
+    box.Id = id;
+    box.Text = text;
+    box.Type = mtError;
+    box.Preset = mrOk;
+    ShowRunBox(box, profileName);
+}
+
+// --- The lock of a profile's runs ----------------------------------------------------------------------
+
+cRunStateLock::~cRunStateLock()
+{
+    Release();
+}
+
+cErrorCode cRunStateLock::Take(const cParameters& p)
+{
+    Release();
+    const QString dir = RunStateDirectory();
+    const QString folder = dir.isEmpty() ? QString() : ToNativePath(dir);
+    if (folder.isEmpty())
+        return 0;
+    if (!RunStateFolderRefusal().isEmpty())
+        return ec::NotOwnFile;
+    if (!MakePrivateFolders(folder))
+        return ec::PathNotFound;
+    // The names are looked at and noted by one run at a time; another holds this lock only for as long.
+    QFile names;
+    cErrorCode code = ec::SharingViolation;
+    for (int tries = 0; tries < 200 && code == ec::SharingViolation; ++tries) {
+        code = OpenLockedForWriting(folder + NamesLockName, names);
+        if (code == ec::SharingViolation)
+            QThread::msleep(10);
+    }
+    if (code)
+        return code;
+    const bool named = !p.IsNew && !p.ProfileName.isEmpty();
+    const cJob job = named ? FindJob(p.ProfileName) : cJob{};
+    const QString stem = named ? job.Stem : QStringLiteral("Unsaved profile");
+    if ((code = OpenLockedForWriting(folder + stem + LockKind, FFile)))
+        return code;
+    // Noted only by the run that holds the job: what another name of the file kept apart moves while
+    // no run of the job uses its files. A record that cannot be written leaves the names apart; the
+    // run's own files fail the same way and are reported by the run.
+    if (named)
+        RecordJob(job);
+    HeldProfile = p.IsNew ? QString() : p.ProfileName;
+    HeldStem = stem;
+    return 0;
+}
+
+void cRunStateLock::Release()
+{
+    if (!FFile.isOpen())
+        return;
+    FFile.close();
+    HeldProfile.clear();
+    HeldStem.clear();
 }

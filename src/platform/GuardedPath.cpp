@@ -5,6 +5,7 @@
 
 #include <QByteArrayList>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <deque>
@@ -189,6 +190,80 @@ cErrorCode OpenGuardedFolder(const QString& nativeFolder, bool create, cFd& fold
     if (const cErrorCode code = Walk(dir, NativePathBytes(nativeFolder), create, nullptr))
         return code;
     folder.Reset(dir.Release());
+    return ec::Success;
+}
+
+cErrorCode FindFolderHazard(const QString& nativeFolder, cFolderHazard& hazard)
+{
+    hazard = cFolderHazard{};
+    cFd dir(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (dir.Get() < 0)
+        return CodeOf(errno);
+    QByteArray at = "/"; // the path of dir, links resolved
+    const auto child = [&at](const QByteArray& name) { return at == "/" ? "/" + name : at + '/' + name; };
+    const auto found = [&hazard](const QByteArray& path, const struct stat& st, bool foreign) {
+        hazard.Folder = QFile::decodeName(path);
+        hazard.Owner = st.st_uid;
+        hazard.Foreign = foreign;
+        return ec::Success;
+    };
+    std::deque<QByteArray> names;
+    AppendNames(QFile::encodeName(nativeFolder), names, false);
+    struct stat here;
+    if (::fstat(dir.Get(), &here) != 0)
+        return CodeOf(errno);
+    int links = 0;
+    while (!names.empty()) {
+        const QByteArray name = names.front();
+        names.pop_front();
+        if (name == "..") {
+            dir.Reset(::openat(dir.Get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+            if (dir.Get() < 0 || ::fstat(dir.Get(), &here) != 0)
+                return CodeOf(errno);
+            at = at.left(std::max<qsizetype>(1, at.lastIndexOf('/')));
+            continue;
+        }
+        cFd next(::openat(dir.Get(), name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        if (next.Get() < 0) {
+            if (errno != ENOENT)
+                return CodeOf(errno);
+            // The rest is made by this user, in the last folder that is there.
+            break;
+        }
+        struct stat st;
+        if (::fstat(next.Get(), &st) != 0)
+            return CodeOf(errno);
+        const bool shared = OthersMayWriteFolder(here);
+        if (IsOthers(st.st_uid) && (S_ISDIR(st.st_mode) || shared))
+            return found(child(name), st, true);
+        if (shared && !(here.st_mode & S_ISVTX))
+            return found(at, here, false);
+        if (S_ISDIR(st.st_mode)) {
+            dir.Reset(next.Release());
+            here = st;
+            at = child(name);
+            continue;
+        }
+        if (!S_ISLNK(st.st_mode))
+            return ec::PathNotFound;
+        if (++links > MaxLinks)
+            return ec::CantResolveFilename;
+        char target[PATH_MAX];
+        const ssize_t n = ::readlinkat(next.Get(), "", target, sizeof target);
+        if (n <= 0 || n >= ssize_t(sizeof target))
+            return n < 0 ? CodeOf(errno) : ec::CantResolveFilename;
+        const QByteArray to(target, n);
+        AppendNames(to, names, true);
+        if (to.startsWith('/')) {
+            dir.Reset(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+            if (dir.Get() < 0 || ::fstat(dir.Get(), &here) != 0)
+                return CodeOf(errno);
+            at = "/";
+        }
+    }
+    // Where the files are kept, a sticky bit does not help: others could take their names first.
+    if (OthersMayWriteFolder(here))
+        return found(at, here, IsOthers(here.st_uid));
     return ec::Success;
 }
 

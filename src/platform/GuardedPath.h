@@ -80,5 +80,19 @@ cErrorCode OpenTrustedFile(const QString& nativePath, int flags, const cFileTrus
 cErrorCode ReadTrustedFile(const QString& nativePath, const cFileTrust& trust, QByteArray& data,
                            qint64 maxSize);
 
+// Who else could change what a folder's path leads to, and so plant or swap files kept there: the
+// first folder on the way (links followed) that belongs to another user (neither this one nor root),
+// or that others may write to where that lets them replace what comes next (a sticky folder protects
+// the names of this user and root), or the folder itself (or, when it is missing, the last folder of
+// its path that is there) when others may write to it.
+struct cFolderHazard
+{
+    QString Folder;     // native; empty when nobody else could
+    uid_t Owner = 0;    // the folder's owner
+    bool Foreign = false; // it belongs to another user; else others may write to it
+};
+// 0 with the hazard, if any, in hazard; or why the path could not be looked at.
+cErrorCode FindFolderHazard(const QString& nativeFolder, cFolderHazard& hazard);
+
 // The folder part and the last name of a native path ("/a/b" -> "/a", "b"; "/b" -> "/", "b").
 void SplitNativePath(const QString& nativePath, QString& folder, QByteArray& name);

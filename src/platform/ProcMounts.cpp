@@ -227,6 +227,16 @@ bool IsSameFile(const QString& first, const QString& second)
            stat(NativePathBytes(second).constData(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+bool FileIdentity(const QString& nativePath, std::uint64_t& device, std::uint64_t& inode)
+{
+    struct stat st;
+    if (stat(NativePathBytes(nativePath).constData(), &st) != 0)
+        return false;
+    device = std::uint64_t(st.st_dev);
+    inode = std::uint64_t(st.st_ino);
+    return true;
+}
+
 bool IsMountedAt(const QString& resolvedPath, const cMountFacts& facts)
 {
     if (facts.Mounted.contains(resolvedPath))

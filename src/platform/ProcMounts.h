@@ -47,6 +47,8 @@ QString ResolvedNativePath(const QString& nativePath);
 bool FolderDevice(const QString& nativePath, std::uint64_t& device);
 // Whether two native paths reach one file (links followed); false when either is not there.
 bool IsSameFile(const QString& first, const QString& second);
+// The device and inode of the file a native path reaches (links followed); false when it is not there.
+bool FileIdentity(const QString& nativePath, std::uint64_t& device, std::uint64_t& inode);
 // Whether a volume is mounted at a folder (a resolved path): the table says so, or the folder lies on
 // another device than its parent (the table can be a moment old). A folder that is not there holds
 // no mount.

@@ -15,6 +15,8 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -384,5 +386,109 @@ TEST(Program, PlantedSnapshotDeletesNothing)
     EXPECT_TRUE(text.contains(QStringLiteral(" not used: ") + why)) << qPrintable(text);
     // The run's own snapshot took the planted one's place.
     EXPECT_EQ(QFileInfo(snapshot).ownerId(), ::geteuid());
+}
+
+// The text of a run log (UTF-16).
+QString LogFileText(const QString& native)
+{
+    QFile file(native);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray bytes = file.readAll();
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
+}
+
+// Two starts of one profile at the same moment, muted, by one name or by two names of its file (a hard
+// link; a bind mount of its folder where it can be made): one runs and keeps its log, the other is
+// refused before it touches the log, says why on the standard error and ends with errors. The log
+// holds the one run, without a word of the refused one.
+TEST(Program, TwoStartsOfOneProfileMakeOneRunAndOneLog)
+{
+    cProgramHome home;
+    for (int i = 0; i < 20; ++i)
+        home.Tree.File(QStringLiteral("Source/f%1.txt").arg(i), "a");
+    const QString log = home.Tree.Path(QStringLiteral("Run.log"));
+    const QString profile = WriteUnattendedProfile(home, QStringLiteral("Twice.nrp"), [&](cParameters& p) {
+        p.Log.lActive = true;
+        p.Log.lFileName = FromNativePath(log);
+        p.Log.lDaily = false;
+        p.Log.lAppend = true;
+        p.Log.lViewer1 = p.Log.lViewer2 = false;
+        p.Log.lEmail1 = p.Log.lEmail2 = false;
+        // A pause before the run keeps the first one going while the second starts.
+        p.BeforeExecs.AddObject(QString(), 2);
+    });
+    const QString native = ToNativePath(profile);
+    const QString hard = home.Tree.Path(QStringLiteral("Hard.nrp"));
+    ASSERT_EQ(::link(QFile::encodeName(native).constData(), QFile::encodeName(hard).constData()), 0);
+    QStringList seconds = {native, hard};
+    const QString bound = home.Tree.Folder(QStringLiteral("Bound"));
+    if (::geteuid() == 0 &&
+        QProcess::execute(QStringLiteral("mount"),
+                          {QStringLiteral("--bind"), home.Tree.Path(QStringLiteral("Jobs")), bound}) == 0)
+        seconds << bound + QStringLiteral("/Twice.nrp");
+    struct cUnmount
+    {
+        QString At;
+        ~cUnmount() { QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), At}); }
+    } unmount{seconds.size() > 2 ? bound : QString()};
+
+    for (const QString& second : seconds) {
+        SCOPED_TRACE(second.toStdString());
+        QFile::remove(log);
+        QProcess other;
+        other.setProcessEnvironment(home.Env);
+        other.setWorkingDirectory(home.Tree.Root());
+        home.Start({QStringLiteral("/mute"), native});
+        other.start(ProgramPath(), {QStringLiteral("/mute"), second});
+        ASSERT_TRUE(other.waitForStarted(10000));
+        const int first = home.Wait();
+        ASSERT_TRUE(other.waitForFinished(60000));
+        const int results[] = {first, other.exitCode()};
+        const QString said = home.Output() + QString::fromLocal8Bit(other.readAllStandardError());
+        EXPECT_EQ(std::min(results[0], results[1]), rsSuccess) << qPrintable(said);
+        EXPECT_EQ(std::max(results[0], results[1]), rsErrors) << qPrintable(said);
+        EXPECT_TRUE(said.contains(QStringLiteral("Twice.nrp: ERROR: Another run of this profile is going on")) ||
+                    said.contains(QStringLiteral("Hard.nrp: ERROR: Another run of this profile is going on")))
+            << qPrintable(said);
+        const QString text = LogFileText(log);
+        EXPECT_EQ(text.count(QStringLiteral("--- BEGIN ---")), 1) << qPrintable(text);
+        EXPECT_EQ(text.count(QStringLiteral("--- END ")), 1) << qPrintable(text);
+        EXPECT_FALSE(text.contains(QStringLiteral("Canceled"))) << qPrintable(text);
+        EXPECT_EQ(home.Tree.Read(QStringLiteral("Destination/f19.txt")), "a");
+        QDir(home.Tree.Path(QStringLiteral("Destination"))).removeRecursively();
+    }
+
+    // One after the other, by each name: one job, whose last run each name finds.
+    for (const QString& name : seconds)
+        EXPECT_EQ(home.Run({QStringLiteral("/mute"), name}), rsSuccess) << qPrintable(home.Output());
+    const QStringList records = QDir(home.Tree.Path(QStringLiteral("data/Halmek Development/Run state")))
+                                    .entryList({QStringLiteral("*.names")}, QDir::Files);
+    EXPECT_EQ(records.size(), 1) << qPrintable(records.join(u' '));
+}
+
+// With the folder of the run state in a folder that another user made and everybody may write to, a
+// run uses nothing there: it says whose the folder is and what to do, and ends with errors. As root the
+// folder is another user's; as an ordinary user one that others may write.
+TEST(Program, AnotherUsersRunStateFolderIsNotUsed)
+{
+    cProgramHome home;
+    home.Tree.File(QStringLiteral("Source/a.txt"), "a");
+    const QString profile = WriteUnattendedProfile(home, QStringLiteral("Shared.nrp"));
+    const QString shared = home.Tree.Folder(QStringLiteral("shared"));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0777), 0);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(QFile::encodeName(shared).constData(), 65534, 65534), 0);
+    }
+    home.Env.insert(QStringLiteral("XDG_DATA_HOME"), shared);
+
+    EXPECT_EQ(home.Run({QStringLiteral("/mute"), ToNativePath(profile)}), rsErrors);
+    const QString said = home.Output();
+    EXPECT_TRUE(said.contains(root ? QStringLiteral("belongs to the user") : QStringLiteral("other users may write")))
+        << qPrintable(said);
+    EXPECT_TRUE(said.contains(QStringLiteral("XDG_DATA_HOME"))) << qPrintable(said);
+    EXPECT_FALSE(QFileInfo::exists(shared + QStringLiteral("/Halmek Development/Run state")));
+    EXPECT_FALSE(QFileInfo::exists(home.Tree.Path(QStringLiteral("Destination/a.txt"))));
 }
 } // namespace

@@ -6,6 +6,7 @@
 #include "engine/run/Run.h"
 #include "model/Global.h"
 #include "model/RunModel.h"
+#include "model/RunStateFiles.h"
 #include "model/SettingsTestSupport.h"
 #include "platform/NativePath.h"
 #include "platform/Security.h"
@@ -680,6 +681,45 @@ TEST_F(RunControl, BeforeAndAfterCommandsGetTheirArgumentsApart)
     EXPECT_EQ(c.Arguments, (QStringList{QStringLiteral("--in"), QStringLiteral("/tmp/a b; rm -rf x"),
                                         QStringLiteral("/tmp/a b; rm -rf x"), QStringLiteral("-q?x")}));
     EXPECT_TRUE(SplitCommand(QStringLiteral("notify"), expand).Arguments.isEmpty());
+}
+
+// A run of a profile that is running already, by any name of its file (here a hard link), is refused
+// before anything of it happens, its log included: the running one keeps it. The standard error says
+// why, a box too where it can be seen, and the program ends with errors. Once the other run is over,
+// the profile runs.
+TEST_F(RunControl, ARunOfAProfileThatIsRunningIsRefusedBeforeAnythingOfIt)
+{
+    SettingsDirectory = ModelPath(Ini.Tree, QStringLiteral("settings")) + u'\\';
+    const QString path = WriteProfile(QStringLiteral("A.nrp"));
+    ASSERT_EQ(::link(QFile::encodeName(Ini.Tree.Path(QStringLiteral("Jobs/A.nrp"))).constData(),
+                     QFile::encodeName(Ini.Tree.Path(QStringLiteral("Jobs/Link.nrp"))).constData()),
+              0);
+    cParameters other;
+    other.IsNew = false;
+    other.ProfileName = ModelPath(Ini.Tree, QStringLiteral("Jobs/Link.nrp"));
+    cRunStateLock running;
+    ASSERT_EQ(running.Take(other), 0);
+
+    cRunControl control(Host, Runs.Driver());
+    p.Log.lThisFileName = QStringLiteral("left from before");
+    ::testing::internal::CaptureStderr();
+    control.Go(rrManual);
+    const QString said = QString::fromStdString(::testing::internal::GetCapturedStderr());
+    EXPECT_TRUE(Runs.Ran.isEmpty());
+    EXPECT_EQ(control.LastExitCode, rsErrors);
+    EXPECT_EQ(p.Runs, 0);
+    EXPECT_TRUE(control.RunLogFileName.isEmpty());
+    EXPECT_TRUE(said.contains(QStringLiteral("A.nrp: ERROR: Another run of this profile is going on")))
+        << said.toStdString();
+    EXPECT_EQ(Ui.BoxIds(), QStringList{QStringLiteral("RUNNINGALREADY")});
+    EXPECT_FALSE(Host.Called(QStringLiteral("ShowLog")));
+
+    running.Release();
+    control.Go(rrManual);
+    EXPECT_EQ(Runs.Ran, QStringList{QStringLiteral("A.nrp")});
+    EXPECT_EQ(control.LastExitCode, rsSuccess);
+    EXPECT_EQ(RunStateStemOf(path), RunStateStemOf(other.ProfileName));
+    SettingsDirectory.clear();
 }
 
 // The block is held while its reason lasts: the run that refused the close, the question about

@@ -406,3 +406,69 @@ TEST_F(RunMountBelowRoot, ANewVolumeConfirmedOnceIsKnown)
     EXPECT_FALSE(Dest.Exists("Data/photos/new.jpg"));
     EXPECT_EQ(Ui.BoxIds().count("PERCENTAGE"), 0);
 }
+
+// A new, empty volume mounted over an ordinary folder (below a search directory or at one) is held
+// while it is there, and is not remembered as the job's: once it is unmounted and the folder's own
+// files are back, the runs go on as before and back up what was edited meanwhile.
+namespace {
+struct cNewEmptyRow
+{
+    const char* Name;
+    bool Lookup; // two-way with the snapshot, else a mirror
+    bool AtRoot; // the volume is mounted at the search directory itself
+};
+} // namespace
+
+class RunNewEmptyVolume : public RunMountTest, public ::testing::WithParamInterface<cNewEmptyRow>
+{
+};
+
+TEST_P(RunNewEmptyVolume, IsForgottenOnceUnmounted)
+{
+    const cNewEmptyRow& row = GetParam();
+    cVolume volume(Home.Path("disk"));
+    if (!volume.Ready)
+        GTEST_SKIP() << "mounting a volume needs root";
+    cParameters& p = Parameters;
+    p.SizeDifferencesCompare = false;
+    MirrorData();
+    if (row.Lookup) {
+        p.TouchSrc = true;
+        p.OrphanModeB = omLookup;
+    }
+    if (row.AtRoot) {
+        p.SearchDirectories.Clear();
+        p.SearchDirectories.Add("\\Data\\docs\\*");
+    }
+    Src.File("Data/a.txt", "a");
+    Src.File("Data/docs/d.txt", "d");
+    Src.SetTime("Data/docs/d.txt", QDateTime(QDate(2026, 3, 1), QTime(9, 0), Qt::UTC));
+    Dest.Folder("Data/docs"); // the first run writes its snapshot
+    ASSERT_EQ(Run(), rsSuccess) << LogText().toStdString();
+    ASSERT_EQ(Dest.Read("Data/docs/d.txt"), "d");
+
+    ASSERT_TRUE(volume.Mount(Src.Path("Data/docs"))) << std::strerror(errno);
+    EXPECT_EQ(Run(), rsErrors) << LogText().section("--- BEGIN", -1).toStdString();
+    EXPECT_EQ(Dest.Read("Data/docs/d.txt"), "d");
+    ASSERT_TRUE(volume.Unmount());
+
+    Src.File("Data/docs/d.txt", "edited");
+    Src.SetTime("Data/docs/d.txt", QDateTime(QDate(2026, 3, 9), QTime(9, 0), Qt::UTC));
+    for (int run = 3; run <= 4; ++run) {
+        SCOPED_TRACE(run);
+        const int result = Run();
+        const QString log = LogText().section("--- BEGIN", -1);
+        EXPECT_EQ(result, rsSuccess) << log.toStdString();
+        EXPECT_FALSE(log.contains("Nothing is mounted")) << log.toStdString();
+        EXPECT_EQ(Dest.Read("Data/docs/d.txt"), "edited");
+        EXPECT_EQ(Src.Read("Data/docs/d.txt"), "edited");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RunNewEmptyVolume,
+                         ::testing::Values(cNewEmptyRow{"MirrorBelow", false, false},
+                                           cNewEmptyRow{"LookupBelow", true, false},
+                                           cNewEmptyRow{"MirrorAtRoot", false, true}),
+                         [](const ::testing::TestParamInfo<cNewEmptyRow>& info) {
+                             return std::string(info.param.Name);
+                         });

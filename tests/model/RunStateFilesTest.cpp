@@ -1,5 +1,6 @@
 #include "model/RunStateFiles.h"
 #include "SettingsTestSupport.h"
+#include "platform/GuardedPath.h"
 #include "platform/NativePath.h"
 #include "platform/WriteJournal.h"
 #include "support/TempDrives.h"
@@ -8,7 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -176,6 +181,115 @@ TEST_F(RunStateFilesTest, FilesOfTheOldStemAreTakenOverOnce)
         EXPECT_EQ(Tree.Read(stateFile(old, ".lastrun")), "later");
         EXPECT_EQ(Tree.Read(stateFile(stem, ".lastrun")), (folder + ".lastrun").toUtf8());
     }
+}
+
+// A hard link of a profile and a bind mount of its folder are the same file under names that no link
+// resolves to one path. Whichever name runs first, the others find its job: the same files and one
+// lock. A name of the file that ran on its own before brings its files along; the file saved anew (a
+// new inode) keeps its job.
+TEST_F(RunStateFilesTest, EveryNameOfOneFileIsOneJob)
+{
+    Tree.Folder("H");
+    ASSERT_EQ(::link(QFile::encodeName(Tree.Path("A/Daily.nrp")).constData(),
+                     QFile::encodeName(Tree.Path("H/Hard.nrp")).constData()),
+              0)
+        << std::strerror(errno);
+    Tree.Folder("M");
+    const bool bound = ::mount(QFile::encodeName(Tree.Path("A")).constData(),
+                               QFile::encodeName(Tree.Path("M")).constData(), nullptr, MS_BIND, nullptr) == 0;
+    struct cUnmount
+    {
+        bool Bound;
+        QByteArray At;
+        ~cUnmount()
+        {
+            if (Bound)
+                ::umount2(At.constData(), MNT_DETACH);
+        }
+    } unmount{bound, QFile::encodeName(Tree.Path("M"))};
+    QStringList names = {"F:\\A\\Daily.nrp", "F:\\H\\Hard.nrp"};
+    if (bound)
+        names << "F:\\M\\Daily.nrp";
+    cParameters named;
+    named.IsNew = false;
+    const auto profile = [&named](const QString& name) -> const cParameters& {
+        named.ProfileName = name;
+        return named;
+    };
+
+    for (const QString& first : names) {
+        SCOPED_TRACE(first.toStdString());
+        SettingsDirectory = "F:\\settings-" + QString::number(names.indexOf(first)) + "\\";
+        // What the hard link kept apart before: taken along unless the job has its own.
+        Tree.File("settings-" + QString::number(names.indexOf(first)) + "/Run state/" +
+                      RunStateStemOf("F:\\H\\Hard.nrp") + ".conflicts",
+                  "hard link's");
+        cRunStateLock running;
+        ASSERT_EQ(running.Take(profile(first)), 0);
+        const QString stem = RunStateStemOf(first);
+        for (const QString& other : names) {
+            cRunStateLock second;
+            EXPECT_EQ(second.Take(profile(other)), ec::SharingViolation) << other.toStdString();
+        }
+        running.Release();
+        for (const QString& other : names)
+            EXPECT_EQ(RunStateStemOf(other), stem) << other.toStdString();
+        cRunStateLock byLink;
+        ASSERT_EQ(byLink.Take(profile("F:\\H\\Hard.nrp")), 0);
+        EXPECT_EQ(Tree.Read("settings-" + QString::number(names.indexOf(first)) + "/Run state/" + stem +
+                            ".conflicts"),
+                  "hard link's");
+        byLink.Release();
+        // Another profile of the same name is another job.
+        EXPECT_NE(RunStateStemOf("F:\\B\\Daily.nrp"), stem);
+        cRunStateLock other;
+        EXPECT_EQ(other.Take(profile("F:\\B\\Daily.nrp")), 0);
+    }
+
+    // Saved anew (replaced by a new file), the profile keeps the job of its own name.
+    SettingsDirectory = "F:\\settings-0\\";
+    const QString stem = RunStateStemOf("F:\\A\\Daily.nrp");
+    Tree.File("A/Daily.nrp.new", "saved");
+    ASSERT_EQ(::rename(QFile::encodeName(Tree.Path("A/Daily.nrp.new")).constData(),
+                       QFile::encodeName(Tree.Path("A/Daily.nrp")).constData()),
+              0);
+    cRunStateLock saved;
+    ASSERT_EQ(saved.Take(profile("F:\\A\\Daily.nrp")), 0);
+    EXPECT_EQ(RunStateStemOf("F:\\A\\Daily.nrp"), stem);
+}
+
+// The run-state folder of another user, or one others may write, is not used: nothing is made there
+// (no lock, no record) and the reason says whose it is and what to do.
+TEST_F(RunStateFilesTest, AFolderOthersMayWriteIsNotUsed)
+{
+    const QString shared = Tree.Folder("shared");
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0777), 0);
+    SettingsDirectory = "F:\\shared\\Halmek Development\\";
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(QFile::encodeName(shared).constData(), 65534, 65534), 0);
+    }
+    const QString why = RunStateFolderRefusal();
+    EXPECT_TRUE(why.contains(root ? "F:\\shared belongs to the user \"" : "other users may write to F:\\shared"))
+        << why.toStdString();
+    EXPECT_TRUE(why.contains("XDG_DATA_HOME")) << why.toStdString();
+    cParameters p;
+    p.IsNew = false;
+    p.ProfileName = "F:\\A\\Daily.nrp";
+    cRunStateLock lock;
+    EXPECT_EQ(lock.Take(p), ec::NotOwnFile);
+    EXPECT_FALSE(Tree.Exists("shared/Halmek Development"));
+
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    if (root) {
+        ASSERT_EQ(::chown(QFile::encodeName(shared).constData(), 0, 0), 0);
+    }
+    // A sticky folder keeps its names to their owners: a folder of one's own in it is one's own; where
+    // the folder is still to be made, others could take its name first.
+    EXPECT_NE(RunStateFolderRefusal(), QString());
+    ASSERT_EQ(::chmod(QFile::encodeName(Tree.Folder("shared/Halmek Development")).constData(), 0700), 0);
+    EXPECT_EQ(RunStateFolderRefusal(), QString());
+    EXPECT_EQ(lock.Take(p), 0);
 }
 
 } // namespace

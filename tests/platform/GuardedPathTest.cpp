@@ -269,3 +269,60 @@ TEST(GuardedPathTest, OpenFileToReadTellsWhoCouldHavePutTheFileThere)
 }
 
 } // namespace
+
+// The folder of a run's own files is trusted only where nobody else could put files there or swap a
+// folder on the way: another user's folder, a folder others may write (unless sticky, above a folder
+// of one's own), the folder itself or the last one there when others may write to it. Links on the way
+// are followed and the folder reported where it lies.
+TEST(GuardedPathTest, FolderHazardsOnTheWayToAFolder)
+{
+    struct cCase
+    {
+        const char* Name;
+        const char* Asked;  // below the tree
+        const char* Hazard; // below the tree; empty for none
+        bool Foreign;
+        bool RootOnly;
+        std::function<void(TempTree&)> Make;
+    };
+    const auto mode = [](TempTree& t, const char* folder, mode_t m) { Chmod(t.Folder(folder), m); };
+    const auto foreign = [](TempTree& t, const char* folder) {
+        ASSERT_EQ(::chown(QFile::encodeName(t.Folder(folder)).constData(), OtherUser, OtherUser), 0);
+    };
+    const std::vector<cCase> cases = {
+        {"Own", "o/a/b", "", false, false, [&](TempTree& t) { mode(t, "o/a/b", 0700); }},
+        {"OwnStillToMake", "o/missing/deeper", "", false, false, [&](TempTree& t) { t.Folder("o"); }},
+        {"SharedAbove", "s/x", "s", false, false, [&](TempTree& t) { t.Folder("s/x"); mode(t, "s", 0777); }},
+        {"StickyAboveOwn", "t/x", "", false, false, [&](TempTree& t) { t.Folder("t/x"); mode(t, "t", 01777); }},
+        {"StickyItself", "t", "t", false, false, [&](TempTree& t) { mode(t, "t", 01777); }},
+        {"MissingBelowShared", "s/missing", "s", false, false, [&](TempTree& t) { mode(t, "s", 0777); }},
+        {"ThroughALinkToShared", "l/x", "s", false, false,
+         [&](TempTree& t) {
+             t.Folder("s/x");
+             mode(t, "s", 0777);
+             t.Symlink("l", t.Path("s"));
+         }},
+        {"AnotherUsersFolder", "n/x", "n", true, true, [&](TempTree& t) { t.Folder("n/x"); foreign(t, "n"); }},
+        {"AnotherUsersFolderInSticky", "t/y/x", "t/y", true, true,
+         [&](TempTree& t) {
+             t.Folder("t/y/x");
+             mode(t, "t", 01777);
+             foreign(t, "t/y");
+         }},
+    };
+    for (const cCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (c.RootOnly && !IsRoot())
+            continue;
+        TempTree tree;
+        c.Make(tree);
+        cFolderHazard hazard;
+        ASSERT_EQ(FindFolderHazard(tree.Path(QLatin1String(c.Asked)), hazard), 0);
+        const QString expected = *c.Hazard ? QDir(tree.Path(QLatin1String(c.Hazard))).canonicalPath() : QString();
+        EXPECT_EQ(hazard.Folder, expected);
+        EXPECT_EQ(hazard.Foreign, c.Foreign);
+        if (c.Foreign) {
+            EXPECT_EQ(hazard.Owner, OtherUser);
+        }
+    }
+}

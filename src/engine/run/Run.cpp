@@ -13,6 +13,7 @@
 #include "model/Log.h"
 #include "model/RunModel.h"
 #include "model/RunNotes.h"
+#include "model/RunStateFiles.h"
 #include "model/SoundNotes.h"
 #include "platform/DriveTable.h"
 
@@ -100,6 +101,19 @@ void ClearExpandedLists()
         l->Clear();
 }
 
+// A run-state folder that another user could fill is not used: the run stops before it reads or
+// writes anything there, and says whose the folder is and what to do.
+void RefuseForeignRunState()
+{
+    const QString why = RunStateFolderRefusal();
+    if (why.isEmpty())
+        return;
+    LogRun(QStringLiteral("RUNSTATEFOREIGN"), {why});
+    TellRunRefused(QStringLiteral("RUNSTATEFOREIGN"), why, Parameters.ProfileName, Parameters.Problem3Message);
+    ++RunCounters.Errors;
+    Canceled = true;
+}
+
 // Steps 4 to 28.
 void RunSteps(cRunState& state, bool askSave)
 {
@@ -112,6 +126,7 @@ void RunSteps(cRunState& state, bool askSave)
 
     TakeRunCopies();
     LogRun(QStringLiteral("TIMEZONE"));
+    RefuseForeignRunState();
     ExpandRunSettings();
     Prepare(state);
     // What an earlier run of this profile left half written is known before anything is compared.

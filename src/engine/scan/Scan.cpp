@@ -296,7 +296,7 @@ void cScanner::ScanPair(const QString& dir, const QString& givenDestDir, bool sn
         FMissingRootSides = 0;
         FKeepingRoot = false;
     } else if (root && !snapshotMode && !Canceled) {
-        HoldEmptySide(dir, destDir, SideSrc | SideDest, mark, false);
+        NotTaken(HoldEmptySide(dir, destDir, SideSrc | SideDest, mark, false), dir, destDir);
     }
 }
 
@@ -319,30 +319,30 @@ bool cScanner::RootNotReady(const QString& dir, const QString& destDir, int side
 // A folder (a search entry's directory, or a replaced volume) with no file at all below it on one of
 // the given sides, while the other side has some: when the decisions delete files of the other side for
 // being missing on the empty one, or the snapshot lists files on the empty side, every candidate below
-// the folder is taken back, unless someone who can answer lets the deletions go ahead. True when the
-// folder is held.
-bool cScanner::HoldEmptySide(const QString& dir, const QString& destDir, int sides, const cMark& mark,
-                             bool replacedVolume)
+// the folder is taken back, unless someone who can answer lets the deletions go ahead. The empty side
+// when the folder is held, else 0.
+int cScanner::HoldEmptySide(const QString& dir, const QString& destDir, int sides, const cMark& mark,
+                            bool replacedVolume)
 {
     const int srcFiles = FFilesListed[0] - mark.Files[0];
     const int destFiles = FFilesListed[1] - mark.Files[1];
     const bool srcEmpty = (sides & SideSrc) && srcFiles == 0 && destFiles > 0;
     const bool destEmpty = (sides & SideDest) && destFiles == 0 && srcFiles > 0;
     if (!srcEmpty && !destEmpty)
-        return false;
+        return 0;
     const cDecisionSettings& d = FSettings.Decisions;
     const bool hold = FOrphanDeletions > mark.OrphanDeletions ||
                       (d.TouchSrc && d.TouchDest && d.OrphanModeB == omLookup &&
                        FServices.SnapshotListsBelow(destEmpty, destEmpty ? destDir : dir));
     if (!hold)
-        return false;
+        return 0;
     const QString emptyPath = srcEmpty ? FSettings.SrcDrive + dir : FSettings.DestDrive + destDir;
     int deletions = 0;
     for (int i = mark.Candidate; i < FOutput.Candidates.Count(); ++i)
         if (FOutput.Candidates.Items(i)->Flags & cfDelete)
             ++deletions;
     if (FHooks.EmptySideGoesAhead(emptyPath, deletions))
-        return false;
+        return 0;
     const int count = FOutput.Candidates.Count() - mark.Candidate;
     while (FOutput.Candidates.Count() > mark.Candidate)
         FOutput.Candidates.Delete(FOutput.Candidates.Count() - 1);
@@ -353,14 +353,22 @@ bool cScanner::HoldEmptySide(const QString& dir, const QString& destDir, int sid
     else
         FHooks.SideEmpty(emptyPath, count);
     ++RunCounters.Errors;
-    return true;
+    return srcEmpty ? SideSrc : SideDest;
 }
 
 // A new, reformatted or swapped volume that holds nothing is a side that went away, as an empty search
 // entry's directory is. Held, it is still compared with the volume seen before at the next run.
 void cScanner::HoldReplacedVolume(const QString& dir, const QString& destDir, int sides, const cMark& mark)
 {
-    if (!HoldEmptySide(dir, destDir, sides, mark, true))
+    NotTaken(HoldEmptySide(dir, destDir, sides, mark, true), dir, destDir);
+}
+
+// A volume held for holding nothing is not the job's: the next run compares with the volume the run
+// before knew there, or, where none was, takes the folder as it finds it (the folder's own files back
+// once the new volume is unmounted).
+void cScanner::NotTaken(int sides, const QString& dir, const QString& destDir)
+{
+    if (!FVolumes)
         return;
     for (int s = 0; s < 2; ++s)
         if (sides & (s == 0 ? SideSrc : SideDest))

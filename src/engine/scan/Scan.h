@@ -267,9 +267,10 @@ private:
     bool Listed(cErrorCode code, bool root, const QString& path, int side);
     bool KeepsMissingRoot(const QString& dir, const QString& destDir) const;
     bool RootNotReady(const QString& dir, const QString& destDir, int sides, cTickets& tickets);
-    bool HoldEmptySide(const QString& dir, const QString& destDir, int sides, const cMark& mark,
-                       bool replacedVolume);
+    int HoldEmptySide(const QString& dir, const QString& destDir, int sides, const cMark& mark,
+                      bool replacedVolume);
     void HoldReplacedVolume(const QString& dir, const QString& destDir, int sides, const cMark& mark);
+    void NotTaken(int sides, const QString& dir, const QString& destDir);
     void HoldBelow(int linkSides, int awaySides, const QString& dir, const QString& destDir, int count,
                    int firstRow);
     void TakeEntry(const QString& drive, const QString& dir, cDirEntry& entry, cSide& side, bool excluded,

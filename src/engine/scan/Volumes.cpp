@@ -109,8 +109,12 @@ void cVolumeWatch::NotTaken(const QString& resolvedPath)
 cVolumeMap cVolumeWatch::ToRemember() const
 {
     cVolumeMap kept = FSeen;
-    for (const QString& path : FNotTaken)
-        kept.insert(path, FRemembered.value(path));
+    for (const QString& path : FNotTaken) {
+        if (FRemembered.contains(path))
+            kept.insert(path, FRemembered.value(path));
+        else
+            kept.remove(path);
+    }
     for (auto it = FRemembered.cbegin(); it != FRemembered.cend(); ++it)
         if (!kept.contains(it.key()) && IsFolder(it.key()))
             kept.insert(it.key(), it.value());

@@ -53,8 +53,10 @@ public:
     // A folder walked below a search directory, with its device and its parent's. A folder with a
     // device of its own is remembered as a mount point, with the volume found there.
     cFolderVolume Look(const QString& resolvedPath, std::uint64_t device, std::uint64_t parentDevice);
-    // A replaced volume that the run did not take (its folder was held): the next run compares with
-    // what this one was told, so that it holds the folder again.
+    // A volume that the run did not take (its folder was held for holding nothing): the next run
+    // compares with the volume the last run knew there, so that it holds the folder again while the
+    // new one is mounted. A volume held where none was is not remembered: once it is unmounted, the
+    // folder's own files are back and the run goes on as before.
     void NotTaken(const QString& resolvedPath);
 
     // What the next run is told: the mount points seen now, and those remembered that are still
