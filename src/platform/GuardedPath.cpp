@@ -202,13 +202,13 @@ cErrorCode FindFolderHazard(const QString& nativeFolder, cFolderHazard& hazard)
     QByteArray at = "/"; // the path of dir, links resolved
     const auto child = [&at](const QByteArray& name) { return at == "/" ? "/" + name : at + '/' + name; };
     const auto found = [&hazard](const QByteArray& path, const struct stat& st, bool foreign) {
-        hazard.Folder = QFile::decodeName(path);
+        hazard.Folder = NativePathFromBytes(path);
         hazard.Owner = st.st_uid;
         hazard.Foreign = foreign;
         return ec::Success;
     };
     std::deque<QByteArray> names;
-    AppendNames(QFile::encodeName(nativeFolder), names, false);
+    AppendNames(NativePathBytes(nativeFolder), names, false);
     struct stat here;
     if (::fstat(dir.Get(), &here) != 0)
         return CodeOf(errno);
