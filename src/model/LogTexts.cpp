@@ -153,6 +153,7 @@ const cLogEntry LogEntries[] = {
     {"TEMPDELETED", false, Directory, "Temporary file deleted:", nullptr, false, T1, {}},
     {"SWAPPEDBACK", false, Directory, "Changed file put back in place of a copy that was cut off:", nullptr, false, T1, {}},
     {"INCOMPLETEFOUND", false, Text, "%s was left half written by a copy that was cut short; it is copied again", nullptr, false, T1, {Pa(1)}},
+    {"INCOMPLETELEFT", false, Text, "%s was left half written by a copy that was cut short; it stays as it is, and nothing is copied from it", nullptr, false, T1, {Pa(1)}},
     {"INCOMPLETENOTCOPIED", false, Text, "ERROR: %s not copied: a copy that was cut short left it half written", nullptr, false, T1, {Pa(1)}},
     {"JOURNALFAILED", false, Text, "ERROR: The journal of writes in progress %s cannot be kept, so nothing is written: %s", nullptr, false, T1, {Pa(1), Code}},
     {"JOURNALNOTREAD", false, Text, "ERROR: The journal of writes in progress %s cannot be read; nothing is removed for it: %s", nullptr, false, T1, {Pa(1), Code}},

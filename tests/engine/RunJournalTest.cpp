@@ -262,6 +262,53 @@ TEST_F(RunJournal, ATargetCutShortAtATenthIsCopiedAgain)
     }
 }
 
+// A target left half written whose source is gone since: nothing is copied over it, so the log never
+// says it is copied again; it says what the run does instead (a mirror deletes it; a backup keeps it,
+// and a two-way run does not copy it back).
+TEST_F(RunJournal, AHalfWrittenOrphanIsNotSaidToBeCopiedAgain)
+{
+    struct cCase
+    {
+        const char* Name;
+        bool TwoWay;
+        cOrphanMode DestOrphans;
+        bool Kept;
+        const char* Said;
+    };
+    const cCase cases[] = {
+        {"mirror", false, omDelete, false, nullptr},
+        {"backup", false, omSkip, true, "it stays as it is, and nothing is copied from it"},
+        {"two-way", true, omSkip, true, "it stays as it is, and nothing is copied from it"},
+    };
+    for (const cCase& k : cases) {
+        SCOPED_TRACE(k.Name);
+        cParameters& p = Parameters;
+        p.SafeCopy = false;
+        p.TouchSrc = k.TwoWay;
+        p.OrphanModeD2 = k.DestOrphans;
+        p.OrphanModeB = omForwardBackward;
+        Src.File("kept.txt", "a source that is not empty is no volume away");
+        Dest.FileOfSize("gone.txt", 100);
+        Dest.SetTime("gone.txt", Day(9));
+        cJournalEntry e;
+        e.Target = Dest.Path("gone.txt");
+        e.Size = 1000;
+        e.Time = FileTimeFromQDateTime(Day(5));
+        PlantJournal(FormatJournal({e}));
+
+        Run();
+        const QString log = LogText().mid(LogText().lastIndexOf("--- BEGIN"));
+        EXPECT_FALSE(log.contains("copied again")) << log.toStdString();
+        EXPECT_EQ(QFile::exists(Dest.Path("gone.txt")), k.Kept) << log.toStdString();
+        EXPECT_FALSE(QFile::exists(Src.Path("gone.txt")));
+        if (k.Said) {
+            EXPECT_TRUE(log.contains(k.Said)) << log.toStdString();
+        }
+        QFile::remove(Dest.Path("gone.txt"));
+        QFile::remove(JournalPath());
+    }
+}
+
 // A copy cut off in place on a volume that is not mounted at the next run: its target is not there to be
 // judged, and forgetting it would let the half-written file come back with the volume as a newer file
 // than its whole source. It stays listed while the folder is away (an empty mount point), and is copied

@@ -124,6 +124,9 @@ struct cRunJournal
     QString LastFolder;                      // the folder last resolved for another journal, and as what
     QString LastResolved;
     QString KeptAside; // this profile's journal kept aside by this run: held already, not read again
+    // Targets left half written below the sides this run may change, in this run's spelling: told once
+    // the run's decisions say what becomes of them.
+    QStringList ToTell;
 
     void Reset()
     {
@@ -144,6 +147,7 @@ struct cRunJournal
         LastFolder.clear();
         LastResolved.clear();
         KeptAside.clear();
+        ToTell.clear();
     }
 };
 
@@ -245,7 +249,7 @@ void Settle(const std::vector<cJournalEntry>& entries, bool sameBoot)
             continue;
         if (Journal.Incomplete.Contains(e.Target))
             continue;
-        LogRun(QStringLiteral("INCOMPLETEFOUND"), {Shown(e.Target)});
+        Journal.ToTell += e.Target;
         Journal.Incomplete.Add(e.Target);
         Journal.Records.push_back({-1, e});
     }
@@ -405,7 +409,7 @@ void ConsultOther(const QString& nativeJournal)
             continue;
         // Below a side this run does not change, it is never copied from, and that is all.
         if (Written(target))
-            LogRun(QStringLiteral("INCOMPLETEFOUND"), {Shown(target)});
+            Journal.ToTell += target;
         Journal.Incomplete.Add(target);
         Journal.Foreign[nativeJournal].insert(target);
         Journal.ForeignSpelling.insert(target, e.Target);
@@ -803,4 +807,36 @@ void ClearConflictsOfHeldCopies()
             }
         }
     }
+}
+
+void TellIncompleteTargets()
+{
+    if (Journal.ToTell.isEmpty())
+        return;
+    // What the run does to each side left half written: copied over, or deleted or refused as a copy's
+    // origin (those lines say so themselves).
+    QSet<QString> copiedOver;
+    QSet<QString> toldElsewhere;
+    for (int i = 0; Candidates && i < Candidates->Count(); ++i) {
+        const cCandidate& c = *Candidates->Items(i);
+        for (const bool dest : {true, false}) {
+            if (!(c.Flags & (dest ? cfDestIncomplete : cfSrcIncomplete)))
+                continue;
+            cErrorCode code = 0;
+            const QString native = NativeFilePath(dest ? DestinationPath(c) : SourcePath(c), code);
+            if (code != 0)
+                continue;
+            if ((c.Flags & cfContents) && (c.Flags & (dest ? cfForward : cfBackward)))
+                copiedOver.insert(native);
+            else if (c.Flags & (cfDelete | cfForward | cfBackward))
+                toldElsewhere.insert(native);
+        }
+    }
+    for (const QString& target : std::as_const(Journal.ToTell)) {
+        if (copiedOver.contains(target))
+            LogRun(QStringLiteral("INCOMPLETEFOUND"), {Shown(target)});
+        else if (!toldElsewhere.contains(target))
+            LogRun(QStringLiteral("INCOMPLETELEFT"), {Shown(target)});
+    }
+    Journal.ToTell.clear();
 }

@@ -37,6 +37,11 @@ bool AnyCopyHeld();
 // difference go.
 void ClearConflictsOfHeldCopies();
 
+// Logs what becomes of each target left half written below the sides this run may change, once the
+// run's actions are settled: copied again, or left as it is (a deletion, or a copy refused because it
+// would copy from it, says so itself).
+void TellIncompleteTargets();
+
 // Targets that the last run (of this or another profile) left incomplete, and its temporary files that are
 // still there (the scan leaves those out).
 const cJournalIndex& IncompleteTargets();
