@@ -17,6 +17,7 @@ using V = cLogValue;
 constexpr std::array<A, 8> NoArgs{};
 constexpr std::array<A, 8> T1{A::Text};
 constexpr std::array<A, 8> T2{A::Text, A::Text};
+constexpr std::array<A, 8> T3{A::Text, A::Text, A::Text};
 constexpr std::array<A, 8> I1{A::Int32};
 constexpr std::array<A, 8> I2{A::Int32, A::Int32};
 constexpr std::array<A, 8> FileT4{A::Text, A::Text, A::Text, A::Text};
@@ -152,11 +153,12 @@ const cLogEntry LogEntries[] = {
     {"TEMPDELETED", false, Directory, "Temporary file deleted:", nullptr, false, T1, {}},
     {"SWAPPEDBACK", false, Directory, "Changed file put back in place of a copy that was cut off:", nullptr, false, T1, {}},
     {"INCOMPLETEFOUND", false, Text, "%s was left half written by a copy that was cut short; it is copied again", nullptr, false, T1, {Pa(1)}},
+    {"INCOMPLETELEFT", false, Text, "%s was left half written by a copy that was cut short; it stays as it is, and nothing is copied from it", nullptr, false, T1, {Pa(1)}},
     {"INCOMPLETENOTCOPIED", false, Text, "ERROR: %s not copied: a copy that was cut short left it half written", nullptr, false, T1, {Pa(1)}},
     {"RUNSTATEFOREIGN", false, Text, "ERROR: %s", nullptr, false, T1, {Tx(1)}},
     {"JOURNALFAILED", false, Text, "ERROR: The journal of writes in progress %s cannot be kept, so nothing is written: %s", nullptr, false, T1, {Pa(1), Code}},
     {"JOURNALNOTREAD", false, Text, "ERROR: The journal of writes in progress %s cannot be read; nothing is removed for it: %s", nullptr, false, T1, {Pa(1), Code}},
-    {"JOURNALHOLDS", false, Text, "ERROR: The journal of writes in progress %s cannot be read whole: no file it may name is copied from, and none is removed for it. Once the files below %s are checked, delete the journal", nullptr, false, T2, {Pa(1), Pa(2)}},
+    {"JOURNALHOLDS", false, Text, "ERROR: The journal of writes in progress %s cannot be read whole: a copy it no longer names may have been cut short below %s, so nothing there is copied from or removed for it. %s Check the files below those folders (a half-written file is usually shorter than its other side and newer), then delete that journal", nullptr, false, T3, {Pa(1), Pa(2), Tx(3)}},
     {"COPYHELDBYRUN", false, Text, "ERROR: %s not copied: a run of another profile is writing it (%s)", nullptr, false, T2, {Pa(1), Pa(2)}},
     {"COPYHELDBYJOURNAL", false, Text, "ERROR: %s not copied: the journal of writes in progress %s, which cannot be read whole, may name it", nullptr, false, T2, {Pa(1), Pa(2)}},
     {"CASETWIN", false, Text, "ERROR: \"%s\" is ignored; its name differs from \"%s\" only in case", nullptr, false, T2, {Pa(1), Pa(2)}},

@@ -22,6 +22,10 @@ namespace {
 
 const QByteArray Header1 = QByteArrayLiteral("Nerolt7 journal 1");
 const QByteArray Header2 = QByteArrayLiteral("Nerolt7 journal 2 ");
+const QByteArray Header3 = QByteArrayLiteral("Nerolt7 journal 3 ");
+// The header line of the last form takes this many bytes, whatever number it names: it is rewritten in
+// place, and the contents lie after it.
+constexpr qsizetype HeaderRoom = 128;
 constexpr char Hex[] = "0123456789abcdef";
 
 // The first form's check value: CRC-16 (ISO 3309) in hex.
@@ -166,7 +170,7 @@ const QByteArray& BootId()
             ::close(fd);
         }
         // Unknown: the marks of no journal are relied on.
-        return text.isEmpty() || text.contains(' ') ? QByteArray("unknown") : text;
+        return text.isEmpty() || text.size() > 64 || text.contains(' ') ? QByteArray("unknown") : text;
     }();
     return id;
 }
@@ -185,13 +189,31 @@ FileTime BootTime()
 
 } // namespace
 
-QByteArray FormatJournal(const std::vector<cJournalEntry>& entries, const QStringList& roots)
+namespace {
+
+// The header line of the last form, naming the content in force.
+QByteArray FormatHeader(std::uint64_t number)
+{
+    QByteArray out;
+    out.reserve(HeaderRoom);
+    out += Header3;
+    out += BootId();
+    out += ' ';
+    AppendNumber(out, number);
+    const qsizetype size = out.size();
+    out += ' ';
+    AppendCheck(out, out.constData(), size);
+    out.append(HeaderRoom - 1 - out.size(), ' ');
+    out += '\n';
+    return out;
+}
+
+// One content: its roots, its entries, its end and its marks.
+QByteArray FormatContent(std::uint64_t number, const std::vector<cJournalEntry>& entries,
+                         const QStringList& roots)
 {
     QByteArray out;
     out.reserve(64 + qsizetype(entries.size()) * 160);
-    out += Header2;
-    out += BootId();
-    out += '\n';
     // Each line is made in place at the end of the output, then its check value after it.
     const auto line = [&out](qsizetype start) {
         const qsizetype size = out.size() - start;
@@ -200,7 +222,8 @@ QByteArray FormatJournal(const std::vector<cJournalEntry>& entries, const QStrin
         out += '\n';
     };
     qsizetype start = out.size();
-    out += 'R';
+    out += "R ";
+    AppendNumber(out, number);
     for (const QString& root : roots) {
         out += ' ';
         AppendPath(out, root);
@@ -231,6 +254,8 @@ QByteArray FormatJournal(const std::vector<cJournalEntry>& entries, const QStrin
     }
     start = out.size();
     out += "end ";
+    AppendNumber(out, number);
+    out += ' ';
     AppendNumber(out, entries.size());
     line(start);
     out += "B ";
@@ -240,36 +265,186 @@ QByteArray FormatJournal(const std::vector<cJournalEntry>& entries, const QStrin
     return out;
 }
 
-bool ParseJournal(const QByteArray& data, cJournalContent& content)
+QStringList ParseRoots(const QByteArrayList& fields, qsizetype first)
 {
-    content = {};
-    const QByteArrayList lines = data.split('\n');
-    if (lines.isEmpty())
-        return false;
-    int version = 0;
-    if (lines.first() == Header1) {
-        version = 1;
-    } else if (lines.first().startsWith(Header2)) {
-        version = 2;
-        content.SameBoot = lines.first().mid(Header2.size()) == BootId() && BootId() != "unknown";
-    } else {
-        return false;
+    QStringList roots;
+    for (qsizetype k = first; k < fields.size(); ++k) {
+        const QString root = DecodePath(fields[k]);
+        if (root.startsWith(u'/'))
+            roots += root;
     }
+    return roots;
+}
+
+// One content as read: the lines from its roots to its marks.
+struct cBlock
+{
+    std::uint64_t Number = 0;
+    bool RootsRead = false;
+    QStringList Roots;
+    std::vector<cJournalEntry> Entries;
+    std::vector<std::size_t> Places; // each entry's place among the entry lines
+    std::size_t Lines = 0;           // entry lines, read whole or not
+    bool Damaged = false;
+    bool Ended = false;
+    bool Marked = false; // its marks line was read whole: the content was written to its last byte
+    qsizetype From = 0;
+    qsizetype To = 0;
+
+    bool Whole() const { return Ended && Marked && !Damaged; }
+};
+
+// The line from At (without its line end); Next is where the line after it begins.
+QByteArray LineAt(const QByteArray& data, qsizetype at, qsizetype& next)
+{
+    qsizetype end = data.indexOf('\n', at);
+    next = end < 0 ? data.size() : end + 1;
+    if (end < 0)
+        end = data.size();
+    return data.mid(at, end - at);
+}
+
+// The marks after a block's end line: one an entry line, as the run left them; without them (cut off,
+// or not of the right length) every write may have begun.
+void ReadMarks(const QByteArray& marks, cBlock& block)
+{
+    if (marks.size() != 2 + qsizetype(block.Lines) || !marks.startsWith("B "))
+        return;
+    block.Marked = true;
+    for (std::size_t k = 0; k < block.Entries.size(); ++k)
+        block.Entries[k].Begun = marks[qsizetype(2 + block.Places[k])] != '.';
+}
+
+// Every content of a file of the last form, from the first byte after its header. Bytes of contents
+// written over (lines that do not read whole, or read whole outside a content) are passed over.
+std::vector<cBlock> ReadBlocks(const QByteArray& data, qsizetype from)
+{
+    std::vector<cBlock> blocks;
+    bool open = false;
+    QByteArray body;
+    for (qsizetype at = from, next = 0; at < data.size(); at = next) {
+        const QByteArray line = LineAt(data, at, next);
+        const bool checked = Checked(line, 2, body);
+        if (checked && body.startsWith("R ")) {
+            const QByteArrayList f = body.split(' ');
+            std::int64_t number = 0;
+            if (ParseNumber(f[1], number) && number > 0) {
+                if (open)
+                    blocks.back().To = at;
+                blocks.emplace_back();
+                cBlock& b = blocks.back();
+                b.Number = std::uint64_t(number);
+                b.RootsRead = true;
+                b.Roots = ParseRoots(f, 2);
+                b.From = at;
+                open = true;
+                continue;
+            }
+        }
+        if (!open)
+            continue;
+        cBlock& b = blocks.back();
+        if (checked && body.startsWith("end ")) {
+            const QByteArrayList f = body.split(' ');
+            std::int64_t number = 0;
+            std::int64_t count = -1;
+            b.Ended = f.size() == 3 && ParseNumber(f[1], number) && std::uint64_t(number) == b.Number &&
+                      ParseNumber(f[2], count) && count == std::int64_t(b.Lines);
+            b.Damaged = b.Damaged || !b.Ended;
+            if (b.Ended && next < data.size()) {
+                qsizetype after = 0;
+                const QByteArray marks = LineAt(data, next, after);
+                if (marks.startsWith("B ")) {
+                    // Without its line end, the content was cut off before its last byte.
+                    if (data.at(after - 1) == '\n')
+                        ReadMarks(marks, b);
+                    next = after;
+                }
+            }
+            b.To = next;
+            open = false;
+            continue;
+        }
+        cJournalEntry e;
+        if (checked && body.startsWith("W ") && ParseEntry(body, e)) {
+            b.Entries.push_back(std::move(e));
+            b.Places.push_back(b.Lines);
+        } else {
+            b.Damaged = true; // cut short or damaged: what it named is not known
+        }
+        ++b.Lines;
+    }
+    if (open)
+        blocks.back().To = data.size();
+    return blocks;
+}
+
+// The last form: the content in force is the newest that reads whole, unless the header names a newer
+// one. Newer ones that do not read whole are batches cut off while they were written: dropped.
+void ParseLastForm(const QByteArray& data, cJournalContent& content)
+{
+    qsizetype next = 0;
+    const QByteArray header = LineAt(data, 0, next).trimmed();
+    QByteArray body;
+    std::int64_t named = -1;
+    if (Checked(header, 2, body)) {
+        const QByteArrayList f = body.split(' ');
+        std::int64_t number = -1;
+        if (f.size() == 5 && ParseNumber(f[4], number) && number >= 0) {
+            named = number;
+            content.SameBoot = f[3] == BootId() && BootId() != "unknown";
+        }
+    }
+    const std::vector<cBlock> blocks = ReadBlocks(data, std::max(next, HeaderRoom));
+    const cBlock* inForce = nullptr;
+    if (named >= 0) {
+        for (const cBlock& b : blocks)
+            if (b.Whole() && b.Number >= std::uint64_t(named) && (!inForce || b.Number > inForce->Number))
+                inForce = &b;
+    }
+    if (inForce) {
+        content.Whole = true;
+        content.Roots = inForce->Roots;
+        content.Entries = inForce->Entries;
+        content.Number = inForce->Number;
+        content.From = inForce->From;
+        content.To = inForce->To;
+        return;
+    }
+    // Nothing in force yet: what came after the header was cut off as it was written.
+    if (named == 0) {
+        content.Whole = true;
+        return;
+    }
+    // Damaged from outside: what the content the header names still reads is all that is known (the
+    // newest content, when the header itself does not read).
+    const cBlock* readable = nullptr;
+    for (const cBlock& b : blocks)
+        if (named > 0 ? b.Number == std::uint64_t(named) : (!readable || b.Number > readable->Number))
+            readable = &b;
+    if (readable)
+        content.Entries = readable->Entries;
+    // The roots are the profile's folders: those of the newest content that names them.
+    for (auto b = blocks.rbegin(); b != blocks.rend(); ++b) {
+        if (b->RootsRead && (!readable || b->Number <= readable->Number)) {
+            content.Roots = b->Roots;
+            break;
+        }
+    }
+}
+
+// The earlier forms: one content after the header line.
+void ParseEarlierForm(const QByteArrayList& lines, int version, cJournalContent& content)
+{
     bool damaged = false;
     bool ended = false;
     qsizetype i = 1;
     QByteArray body;
     if (version == 2 && i < lines.size()) {
-        if (Checked(lines[i], 2, body) && body.startsWith('R')) {
-            const QByteArrayList f = body.split(' ');
-            for (qsizetype k = 1; k < f.size(); ++k) {
-                const QString root = DecodePath(f[k]);
-                if (root.startsWith(u'/'))
-                    content.Roots += root;
-            }
-        } else {
+        if (Checked(lines[i], 2, body) && body.startsWith('R'))
+            content.Roots = ParseRoots(body.split(' '), 1);
+        else
             damaged = true;
-        }
         ++i;
     }
     for (; i < lines.size(); ++i) {
@@ -298,6 +473,35 @@ bool ParseJournal(const QByteArray& data, cJournalContent& content)
                 content.Entries[k].Begun = marks[qsizetype(2 + k)] != '.';
         }
     }
+}
+
+} // namespace
+
+QByteArray FormatJournal(const std::vector<cJournalEntry>& entries, const QStringList& roots)
+{
+    return FormatHeader(1) + FormatContent(1, entries, roots);
+}
+
+bool ParseJournal(const QByteArray& data, cJournalContent& content)
+{
+    content = {};
+    if (data.startsWith(Header3)) {
+        content.Version = 3;
+        ParseLastForm(data, content);
+        return true;
+    }
+    const QByteArrayList lines = data.split('\n');
+    if (lines.isEmpty())
+        return false;
+    if (lines.first() == Header1) {
+        content.Version = 1;
+    } else if (lines.first().startsWith(Header2)) {
+        content.Version = 2;
+        content.SameBoot = lines.first().mid(Header2.size()) == BootId() && BootId() != "unknown";
+    } else {
+        return false;
+    }
+    ParseEarlierForm(lines, content.Version, content);
     return true;
 }
 
@@ -456,6 +660,7 @@ cErrorCode cJournalFile::Open(const QString& nativePath)
     FFd = fd.Release();
     FPath = nativePath;
     FLength = st.st_size;
+    FLayout = FLength == 0 ? cLayout::Anew : cLayout::Unknown;
     return ec::Success;
 }
 
@@ -481,21 +686,21 @@ cErrorCode cJournalFile::OpenToRead(const QString& nativePath, bool& inUse)
 
 cErrorCode cJournalFile::MarkBegun(std::size_t k, std::size_t entries)
 {
-    if (FFd < 0 || FLength < std::int64_t(entries) + 1 || k >= entries)
+    if (FFd < 0 || FLayout != cLayout::InForce || FTo - FFrom < std::int64_t(entries) + 1 || k >= entries)
         return ec::InvalidHandle;
-    const off_t at = off_t(FLength - 1 - std::int64_t(entries) + std::int64_t(k));
+    const off_t first = off_t(FTo - 1 - std::int64_t(entries));
+    const off_t at = first + off_t(k);
     // The marks of one content lie side by side at its end: mapped once, each is a store to the page
     // the file's own writes go through, as lasting as a write of its byte (a kill keeps it), without
     // a call per file. Elsewhere (see Open), and where the file cannot be mapped, the byte is written.
     if (!FMarks && FMapMarks) {
         const off_t page = off_t(::sysconf(_SC_PAGESIZE));
-        const off_t first = off_t(FLength - 1 - std::int64_t(entries));
         const off_t from = first - first % page;
-        void* map = ::mmap(nullptr, size_t(FLength - from), PROT_READ | PROT_WRITE, MAP_SHARED, FFd, from);
+        void* map = ::mmap(nullptr, size_t(FTo - from), PROT_READ | PROT_WRITE, MAP_SHARED, FFd, from);
         if (map != MAP_FAILED) {
             FMarks = static_cast<char*>(map);
             FMarksFrom = from;
-            FMarksLength = size_t(FLength - from);
+            FMarksLength = size_t(FTo - from);
         }
     }
     if (FMarks && at >= FMarksFrom && at < FMarksFrom + std::int64_t(FMarksLength)) {
@@ -529,26 +734,101 @@ cErrorCode cJournalFile::ReadAll(QByteArray& data)
     }
     if (::lseek(FFd, 0, SEEK_SET) != 0)
         return ErrnoToErrorCode(errno);
-    return ReadWholeDescriptor(FFd, data, 256 * 1024 * 1024);
+    const cErrorCode code = ReadWholeDescriptor(FFd, data, 256 * 1024 * 1024);
+    if (code == 0)
+        Locate(data);
+    return code;
 }
 
-cErrorCode cJournalFile::Replace(const QByteArray& data, bool flush)
+// Where the next content goes, from what the file holds.
+void cJournalFile::Locate(const QByteArray& data)
 {
-    if (FFd < 0)
-        return ec::InvalidHandle;
-    // The marks of the old content go with it (and the file may become shorter than their pages).
-    UnmapMarks();
-    // Written over the old content from its start: until the end line is written, the old one after it
-    // still stands; what remains of a longer old content after the new end line is ignored.
-    for (qsizetype at = 0; at < data.size();) {
-        const ssize_t n = ::pwrite(FFd, data.constData() + at, size_t(data.size() - at), at);
+    FLength = data.size();
+    cJournalContent content;
+    const bool journal = ParseJournal(data, content);
+    FLayout = cLayout::Anew;
+    if (!journal || !content.Whole)
+        return; // nothing in it is kept here: the caller kept it elsewhere
+    if (content.Version == 3 && content.To > content.From) {
+        FLayout = cLayout::InForce;
+        FNumber = content.Number;
+        FFrom = content.From;
+        FTo = content.To;
+    } else if (content.Version < 3) {
+        FLayout = cLayout::After;
+    }
+}
+
+cErrorCode cJournalFile::WriteAt(const QByteArray& data, std::int64_t at)
+{
+    for (qsizetype done = 0; done < data.size();) {
+        const ssize_t n = ::pwrite(FFd, data.constData() + done, size_t(data.size() - done), off_t(at + done));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
             return ErrnoToErrorCode(errno);
         }
-        at += n;
+        done += n;
     }
+    return ec::Success;
+}
+
+cErrorCode cJournalFile::Replace(const std::vector<cJournalEntry>& entries, const QStringList& roots, bool flush)
+{
+    if (FFd < 0)
+        return ec::InvalidHandle;
+    if (FLayout == cLayout::Unknown) {
+        QByteArray data;
+        if (const cErrorCode code = ReadAll(data))
+            return code;
+    }
+    // The marks of the old content go with it.
+    UnmapMarks();
+    const std::uint64_t number = (FLayout == cLayout::InForce ? FNumber : 0) + 1;
+    const QByteArray content = FormatContent(number, entries, roots);
+    const std::int64_t size = content.size();
+    std::int64_t at = HeaderRoom;
+    std::int64_t length = FLength;
+    if (FLayout == cLayout::Anew) {
+        // A header that names no content yet, then the content: cut off anywhere, nothing is in force.
+        if (const cErrorCode code = WriteAt(FormatHeader(0) + content, 0))
+            return code;
+        length = at + size;
+    } else {
+        // Before the content in force where there is room, else after it (or after the earlier form's
+        // content): never over it.
+        if (FLayout == cLayout::InForce && HeaderRoom + size > FFrom)
+            at = FTo;
+        else if (FLayout == cLayout::After)
+            at = std::max<std::int64_t>(FLength, HeaderRoom);
+        if (const cErrorCode code = WriteAt(content, at))
+            return code;
+        // What lies after a content written after the one in force is of older ones.
+        length = at == HeaderRoom ? std::max(FLength, at + size) : at + size;
+    }
+    if (length != FLength && ::ftruncate(FFd, off_t(length)) != 0)
+        return ErrnoToErrorCode(errno);
+    FLength = length;
+    if (flush && ::fdatasync(FFd) != 0)
+        return ErrnoToErrorCode(errno);
+    // Only now is it the content in force.
+    if (const cErrorCode code = WriteAt(FormatHeader(number), 0))
+        return code;
+    FLayout = cLayout::InForce;
+    FNumber = number;
+    FFrom = at;
+    FTo = at + size;
+    return ec::Success;
+}
+
+cErrorCode cJournalFile::ReplaceBytes(const QByteArray& data, bool flush)
+{
+    if (FFd < 0)
+        return ec::InvalidHandle;
+    UnmapMarks();
+    FLayout = cLayout::Unknown;
+    if (const cErrorCode code = WriteAt(data, 0))
+        return code;
     if (FLength != data.size() && ::ftruncate(FFd, data.size()) != 0)
         return ErrnoToErrorCode(errno);
     FLength = data.size();
@@ -572,6 +852,10 @@ void cJournalFile::Close()
         ::close(FFd);
     FFd = -1;
     FLength = -1;
+    FLayout = cLayout::Unknown;
+    FNumber = 0;
+    FFrom = 0;
+    FTo = 0;
 }
 
 // --- The index -------------------------------------------------------------------------------------

@@ -19,11 +19,19 @@
 // The file is text, one line per write, so that a journal cut short by a kill or a power loss still
 // gives every line that was written whole: each line ends with a check value of its own.
 //
-//   Nerolt7 journal 2 <boot id>
-//   R <root> <root> ... <check>
+//   Nerolt7 journal 3 <boot id> <number of the content in force> <check>    (spaces up to 128 bytes)
+//   R <number> <root> <root> ... <check>
 //   W <size> <time> <old size> <old time> <target> <temporary> <check>
-//   end <number of entries> <check>
+//   end <number> <number of entries> <check>
 //   B <one mark per entry: "+" its write began, "." not yet>
+//
+// Each batch writes a new content (R to B) with the next number, and never over the content in force:
+// before it when there is room there, else after it. Only once the new one is written (and flushed, for
+// a batch) does the header name it. So a kill or a power cut while a batch is written leaves the content
+// in force whole, and the torn one after it, none of whose copies began, is dropped. A content newer
+// than the one the header names that reads whole is in force too (the header's own write was lost). The
+// content the header names that does not read whole, or is not there, was damaged from outside: its
+// lines read whole are what it still names.
 //
 // The roots are the folders the run writes under: a journal that cannot be read whole may have named
 // any file below them. Sizes are bytes, -1 for a size not known ahead (a compressed target); times are
@@ -34,8 +42,9 @@
 // without a flush: a kill keeps the mark (it is in the system's cache), and after a restart of the
 // machine the marks are not relied on (the boot id says so).
 //
-// The first form ("Nerolt7 journal 1", a CRC-16 per line, no roots, no marks) is still read: every
-// entry of it counts as begun.
+// The earlier forms are still read: "Nerolt7 journal 2 <boot id>" (one content, its R and end lines
+// without a number, no header line of its own) and "Nerolt7 journal 1" (a CRC-16 per line, no roots,
+// no marks: every entry counts as begun). A run that finds one writes its first content after it.
 
 struct cJournalEntry
 {
@@ -58,6 +67,7 @@ struct cJournalContent
 {
     // Every line was read whole, up to the end line: what it names is all it may have named.
     bool Whole = false;
+    int Version = 0;
     // Written since the machine last started: its marks are as the run left them.
     bool SameBoot = false;
     // The native folders its run writes under; empty when not known (a first-form journal, or one
@@ -65,8 +75,13 @@ struct cJournalContent
     QStringList Roots;
     // The entries of the lines read whole.
     std::vector<cJournalEntry> Entries;
+    // The content in force, by its number and bytes (the last form, read whole); none: To is 0.
+    std::uint64_t Number = 0;
+    qsizetype From = 0;
+    qsizetype To = 0;
 };
 
+// A journal with one content, as a run leaves it after its first batch.
 QByteArray FormatJournal(const std::vector<cJournalEntry>& entries, const QStringList& roots = {});
 // False when the data is not a journal at all (no header): nothing in it may be acted on.
 bool ParseJournal(const QByteArray& data, cJournalContent& content);
@@ -121,23 +136,42 @@ public:
     // holds it now (its records are live).
     cErrorCode OpenToRead(const QString& nativePath, bool& inUse);
     bool IsOpen() const { return FFd >= 0; }
-    // The file's content as the last run left it.
+    // The file's bytes as the last run left them.
     cErrorCode ReadAll(QByteArray& data);
-    // Replaces the content; Flush writes it to the medium before returning.
-    cErrorCode Replace(const QByteArray& data, bool flush);
-    // Marks entry k of the content (FormatJournal's, with that many entries) as begun: one byte, in the
-    // file at once (a kill of the process keeps it), not flushed.
+    // Writes a new content in force, never over the one in force until it is written whole (see above);
+    // Flush writes it to the medium before the header names it. A file that holds no journal that reads
+    // whole (the caller has kept it elsewhere) starts again.
+    cErrorCode Replace(const std::vector<cJournalEntry>& entries, const QStringList& roots, bool flush);
+    // Writes these bytes as the whole file (a copy of another journal).
+    cErrorCode ReplaceBytes(const QByteArray& data, bool flush);
+    // Marks entry k of the content in force (with that many entries) as begun: one byte, in the file at
+    // once (a kill of the process keeps it), not flushed.
     cErrorCode MarkBegun(std::size_t k, std::size_t entries);
     // Removes the file (nothing left in progress) and closes it.
     void Remove();
     void Close();
 
 private:
+    // Where the next content goes.
+    enum class cLayout : std::uint8_t
+    {
+        Unknown, // not read yet
+        Anew,    // nothing in it to keep: written from the start
+        InForce, // a content of the last form is in force at FFrom..FTo
+        After,   // an earlier form that reads whole: the first content goes after it
+    };
+
     void UnmapMarks();
+    void Locate(const QByteArray& data);
+    cErrorCode WriteAt(const QByteArray& data, std::int64_t at);
 
     int FFd = -1;
     QString FPath;
     std::int64_t FLength = -1; // what the file holds now, -1 when not known
+    cLayout FLayout = cLayout::Unknown;
+    std::uint64_t FNumber = 0;
+    std::int64_t FFrom = 0;
+    std::int64_t FTo = 0;
     // The end of the content that holds its marks, mapped at the first mark; gone with the content.
     char* FMarks = nullptr;
     std::int64_t FMarksFrom = 0;

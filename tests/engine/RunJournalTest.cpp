@@ -1,9 +1,11 @@
 #include "engine/RunTestFixture.h"
 #include "engine/streams/CompressedSize.h"
 #include "engine/transfer/TransferCore.h"
+#include "model/DisplayNames.h"
 #include "model/RunStateFiles.h"
 #include "platform/NativePath.h"
 #include "platform/WriteJournal.h"
+#include "support/JournalBytes.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -182,10 +184,8 @@ TEST_P(RunJournalKill, AKilledCopyIsCopiedAgainWholeAndNeverBack)
         // unopened target is still known as untouched by its size on disk.
         QFile journal(JournalPath());
         ASSERT_TRUE(journal.open(QIODevice::ReadWrite));
-        QByteArray data = journal.readAll();
-        const qsizetype boot = data.indexOf(' ', qsizetype(qstrlen("Nerolt7 journal 2")));
-        ASSERT_GT(boot, 0);
-        data.replace(boot + 1, data.indexOf('\n') - boot - 1, "another-start");
+        const QByteArray data = JournalOfAnotherBoot(journal.readAll());
+        ASSERT_TRUE(data.contains("another-start"));
         journal.seek(0);
         journal.write(data);
         journal.resize(data.size());
@@ -259,6 +259,53 @@ TEST_F(RunJournal, ATargetCutShortAtATenthIsCopiedAgain)
         EXPECT_FALSE(QFile::exists(JournalPath()));
         QFile::remove(Src.Path(name));
         QFile::remove(Dest.Path(name));
+    }
+}
+
+// A target left half written whose source is gone since: nothing is copied over it, so the log never
+// says it is copied again; it says what the run does instead (a mirror deletes it; a backup keeps it,
+// and a two-way run does not copy it back).
+TEST_F(RunJournal, AHalfWrittenOrphanIsNotSaidToBeCopiedAgain)
+{
+    struct cCase
+    {
+        const char* Name;
+        bool TwoWay;
+        cOrphanMode DestOrphans;
+        bool Kept;
+        const char* Said;
+    };
+    const cCase cases[] = {
+        {"mirror", false, omDelete, false, nullptr},
+        {"backup", false, omSkip, true, "it stays as it is, and nothing is copied from it"},
+        {"two-way", true, omSkip, true, "it stays as it is, and nothing is copied from it"},
+    };
+    for (const cCase& k : cases) {
+        SCOPED_TRACE(k.Name);
+        cParameters& p = Parameters;
+        p.SafeCopy = false;
+        p.TouchSrc = k.TwoWay;
+        p.OrphanModeD2 = k.DestOrphans;
+        p.OrphanModeB = omForwardBackward;
+        Src.File("kept.txt", "a source that is not empty is no volume away");
+        Dest.FileOfSize("gone.txt", 100);
+        Dest.SetTime("gone.txt", Day(9));
+        cJournalEntry e;
+        e.Target = Dest.Path("gone.txt");
+        e.Size = 1000;
+        e.Time = FileTimeFromQDateTime(Day(5));
+        PlantJournal(FormatJournal({e}));
+
+        Run();
+        const QString log = LogText().mid(LogText().lastIndexOf("--- BEGIN"));
+        EXPECT_FALSE(log.contains("copied again")) << log.toStdString();
+        EXPECT_EQ(QFile::exists(Dest.Path("gone.txt")), k.Kept) << log.toStdString();
+        EXPECT_FALSE(QFile::exists(Src.Path("gone.txt")));
+        if (k.Said) {
+            EXPECT_TRUE(log.contains(k.Said)) << log.toStdString();
+        }
+        QFile::remove(Dest.Path("gone.txt"));
+        QFile::remove(JournalPath());
     }
 }
 
@@ -517,7 +564,7 @@ TEST_F(RunJournal, AFragmentLeftByAnotherProfileNeverWins)
         const QString other = QFileInfo(JournalPath()).path() + QStringLiteral("/other-0123.journal");
         cJournalFile running;
         ASSERT_EQ(running.Open(other), 0u);
-        ASSERT_EQ(running.Replace(FormatJournal({e}, {Home.Path("elsewhere"), Dest.Root()}), false), 0u);
+        ASSERT_EQ(running.Replace({e}, {Home.Path("elsewhere"), Dest.Root()}, false), 0u);
         if (!live)
             running.Close();
 
@@ -554,4 +601,145 @@ TEST_F(RunJournal, NothingIsWrittenWithoutAJournal)
     EXPECT_TRUE(LogText().contains("cannot be kept, so nothing is written")) << LogText().toStdString();
     EXPECT_FALSE(Dest.Exists("a.txt"));
     EXPECT_EQ(Home.Read("elsewhere"), "someone's");
+}
+
+// A kill while the journal wrote its next batch left that batch torn after the one before: the torn
+// batch is dropped (none of its copies began), what the batch before marked as begun is copied again,
+// and the run goes on by itself: no error, nothing held, nothing on the standard error.
+TEST_F(RunJournal, ABatchCutOffAsItWasWrittenIsDroppedAndTheRunGoesOn)
+{
+    Parameters.SafeCopy = false;
+    Src.File("begun.txt", "the whole file, day 5");
+    Src.SetTime("begun.txt", Day(5));
+    Dest.File("begun.txt", "the wh");
+    Dest.SetTime("begun.txt", Day(9)); // the time of the kill
+    cJournalEntry begun;
+    begun.Target = Dest.Path("begun.txt");
+    begun.Size = 21;
+    begun.Time = FileTimeFromQDateTime(Day(5));
+    begun.Begun = true;
+    std::vector<cJournalEntry> next{begun};
+    for (int k = 0; k < 3000; ++k) {
+        cJournalEntry e = begun;
+        e.Target = Dest.Path(QStringLiteral("never%1.txt").arg(k));
+        e.Begun = false;
+        next.push_back(e);
+    }
+    QDir().mkpath(QFileInfo(JournalPath()).path());
+    QByteArray first;
+    QByteArray second;
+    {
+        cJournalFile file;
+        ASSERT_EQ(file.Open(JournalPath()), 0u);
+        ASSERT_EQ(file.Replace({begun}, {Dest.Root()}, true), 0u);
+        ASSERT_EQ(file.ReadAll(first), 0u);
+        ASSERT_EQ(file.Replace(next, {Dest.Root()}, true), 0u);
+        ASSERT_EQ(file.ReadAll(second), 0u);
+    }
+    cJournalContent written;
+    ASSERT_TRUE(ParseJournal(second, written));
+    ASSERT_EQ(written.From, first.size()) << "the second batch went after the first";
+    // Killed half-way through the second batch's write, before its header was written.
+    PlantJournal(first.left(128) + second.mid(128, (written.From + written.To) / 2 - 128));
+
+    ::testing::internal::CaptureStderr();
+    const int rc = Run();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(rc, rsSuccess) << LogText().toStdString();
+    EXPECT_EQ(err, "");
+    EXPECT_FALSE(LogText().contains("cannot be read whole")) << LogText().toStdString();
+    EXPECT_TRUE(LogText().contains("begun.txt was left half written by a copy that was cut short; it is copied again"));
+    EXPECT_EQ(Dest.Read("begun.txt"), "the whole file, day 5");
+    EXPECT_EQ(QDir(QFileInfo(JournalPath()).path()).entryList({"*.journal"}, QDir::Files), QStringList());
+    EXPECT_EQ(Run(), rsSuccess);
+    EXPECT_EQ(RunCounters.FilesForward, 0);
+}
+
+// A one-way run's journal names only the side it writes: a damaged journal of another profile that
+// backs up the same source elsewhere holds nothing of this run.
+TEST_F(RunJournal, AOneWayJournalNamesOnlyTheSideItWrites)
+{
+    Src.File("a.txt", "a");
+    QStringList roots;
+    Ui.At("ShowCopyProgress", [&] {
+        QFile f(JournalPath());
+        cJournalContent read;
+        if (f.open(QIODevice::ReadOnly) && ParseJournal(f.readAll(), read))
+            roots = read.Roots;
+    });
+    ASSERT_EQ(Run(), rsSuccess) << LogText().toStdString();
+    EXPECT_EQ(roots, QStringList({QDir::cleanPath(Dest.Root())}));
+
+    cJournalEntry e;
+    e.Target = Home.Path("elsewhere/b.txt");
+    e.Size = 1;
+    e.Time = FileTimeFromQDateTime(Day(5));
+    const QByteArray other = FormatJournal({e, e}, {Home.Path("elsewhere")});
+    const QString planted = QFileInfo(JournalPath()).path() + QStringLiteral("/other-0123.journal");
+    {
+        QFile f(planted);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(other.left(other.lastIndexOf("W ") + 10));
+    }
+    Src.File("b.txt", "b");
+    EXPECT_EQ(Run(), rsSuccess) << LogText().toStdString();
+    EXPECT_EQ(Dest.Read("b.txt"), "b");
+    EXPECT_FALSE(LogText().contains("cannot be read whole"));
+}
+
+// A journal damaged from outside (cut short): the target it still names as begun, a 0-byte fragment
+// newer than its source, is the program's own and is copied again, as after a kill; what it can no
+// longer name below its folders is held (not copied from, not offered as a conflict to decide). The
+// log and the standard error say which journal, which folders and which files, each once.
+TEST_F(RunJournal, ADamagedJournalCopiesAgainWhatItNamesAndHoldsOnlyTheRest)
+{
+    cParameters& p = Parameters;
+    p.SafeCopy = false;
+    p.TouchSrc = true;
+    p.SizeDifferencesCompare = true;
+    p.SizeDifferencesFactor = 3;
+    p.SizeDifferencesWarn = true;
+    Src.File("named.txt", "the whole file, day 5");
+    Src.File("other.txt", "the source's other file");
+    Dest.File("named.txt", "");
+    Dest.File("other.txt", "the oth");
+    for (const char* name : {"named.txt", "other.txt"}) {
+        Src.SetTime(name, Day(5));
+        Dest.SetTime(name, Day(9));
+    }
+    std::vector<cJournalEntry> entries(2);
+    for (int k = 0; k < 2; ++k) {
+        entries[k].Target = Dest.Path(k == 0 ? "named.txt" : "other.txt");
+        entries[k].Size = k == 0 ? 21 : 23;
+        entries[k].Time = FileTimeFromQDateTime(Day(5));
+        entries[k].Begun = true;
+    }
+    const QByteArray whole = FormatJournal(entries, {Src.Root(), Dest.Root()});
+    PlantJournal(whole.left(whole.indexOf("other.txt")));
+
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        ::testing::internal::CaptureStderr();
+        const int rc = Run();
+        const QString err = QString::fromStdString(::testing::internal::GetCapturedStderr());
+        const QString log = LogText().mid(LogText().lastIndexOf("--- BEGIN")); // this run's
+        EXPECT_EQ(rc, rsErrors) << log.toStdString();
+        EXPECT_EQ(Dest.Read("named.txt"), "the whole file, day 5");
+        EXPECT_EQ(Src.Read("other.txt"), "the source's other file");
+        EXPECT_EQ(Dest.Read("other.txt"), "the oth");
+        EXPECT_TRUE(Ui.CheckDialogs.empty()) << "nothing held is a question";
+        EXPECT_FALSE(log.contains("named.txt not copied")) << log.toStdString();
+        EXPECT_TRUE(log.contains("other.txt not copied: the journal of writes in progress"));
+        const QStringList holds = log.split(u'\n').filter("ERROR: The journal of writes in progress");
+        ASSERT_EQ(holds.size(), 1) << log.toStdString();
+        EXPECT_EQ(holds[0].count("cannot be read whole"), 1) << holds[0].toStdString();
+        EXPECT_EQ(holds[0].count("damaged"), 1) << "the name it was kept under";
+        EXPECT_TRUE(holds[0].contains(DisplayName(FromNativePath(Dest.Root())))) << holds[0].toStdString();
+        EXPECT_TRUE(holds[0].contains("(1 in all)") && holds[0].contains("named.txt"));
+        EXPECT_TRUE(err.contains("cannot be read whole") && err.contains("named.txt")) << err.toStdString();
+        if (run == 1) {
+            EXPECT_TRUE(log.contains("named.txt was left half written by a copy that was cut short; it is copied again"));
+            EXPECT_EQ(RunCounters.FilesForward, 1);
+        }
+    }
 }

@@ -1,4 +1,5 @@
 #include "platform/WriteJournal.h"
+#include "support/JournalBytes.h"
 #include "support/TempTree.h"
 
 #include <QFile>
@@ -47,10 +48,25 @@ int DescriptorsOf(const struct stat& file)
     return n;
 }
 
-// Written by hand: the roots, two writes (one in place to a new file, one through a temporary file over
-// an existing compressed target, whose size is not known ahead), each line with its FNV-1a check value
-// in hex, then the marks (neither begun).
+// Written by hand: the header (this start of the machine, content 1 in force; its check value made for
+// the boot id), padded to 128 bytes; content 1: the roots, two writes (one in place to a new file, one
+// through a temporary file over an existing compressed target, whose size is not known ahead), each
+// line with its FNV-1a check value in hex, then the marks (neither begun).
 QByteArray Golden()
+{
+    const QByteArray header = "Nerolt7 journal 3 boot 1 00000000";
+    return JournalOfAnotherBoot(header + QByteArray(127 - header.size(), ' ') +
+                                    "\n"
+                                    "R 1 /d /s a9093d29\n"
+                                    "W 11 133500000000000000 - - /d/new.txt - 2de12ce7\n"
+                                    "W -1 133500000000000000 5 133400000000000000 /d/a%20b.txt /d/Cpy0123ABCD.tmp ba54224b\n"
+                                    "end 1 2 d80f6eef\n"
+                                    "B ..\n",
+                                BootId());
+}
+
+// The second form, as the previous version wrote it (one content, no header of its own).
+QByteArray GoldenSecondForm()
 {
     return "Nerolt7 journal 2 " + BootId() +
            "\n"
@@ -58,7 +74,7 @@ QByteArray Golden()
            "W 11 133500000000000000 - - /d/new.txt - 2de12ce7\n"
            "W -1 133500000000000000 5 133400000000000000 /d/a%20b.txt /d/Cpy0123ABCD.tmp ba54224b\n"
            "end 2 cd85aae4\n"
-           "B ..\n";
+           "B .+\n";
 }
 
 // The first form, as the previous version wrote it (a CRC-16 per line, no roots, no marks).
@@ -113,6 +129,22 @@ TEST(WriteJournal, LinesAsWrittenByHand)
     ASSERT_EQ(read.Entries.size(), 2u);
     ExpectSame(read.Entries[0], GoldenEntries()[0]);
     ExpectSame(read.Entries[1], GoldenEntries()[1]);
+    EXPECT_EQ(read.From, 128);
+    EXPECT_EQ(read.To, Golden().size());
+}
+
+// A journal the previous version left (a user upgrading after a kill) is read as it was, marks and all.
+TEST(WriteJournal, TheSecondFormIsReadAsBefore)
+{
+    cJournalContent read;
+    ASSERT_TRUE(ParseJournal(GoldenSecondForm(), read));
+    EXPECT_TRUE(read.Whole);
+    EXPECT_EQ(read.Roots, QStringList({"/d", "/s"}));
+    ASSERT_EQ(read.Entries.size(), 2u);
+    ExpectSame(read.Entries[0], GoldenEntries()[0]);
+    cJournalEntry begun = GoldenEntries()[1];
+    begun.Begun = true;
+    ExpectSame(read.Entries[1], begun);
 }
 
 // A journal left by the previous version (a user upgrading after a kill) is read whole; every write it
@@ -136,14 +168,14 @@ TEST(WriteJournal, TheFirstFormIsReadAsBegun)
 }
 
 // A kill or a power loss can cut the file anywhere: every line written whole is read, no other; it is
-// whole only with its end line; a file without its header is no journal (nothing in it is acted on).
+// whole only with its last byte (the end of its marks); a file without its header is no journal
+// (nothing in it is acted on).
 TEST(WriteJournal, AJournalCutShortGivesTheLinesWrittenWhole)
 {
     const QByteArray golden = Golden();
-    const qsizetype header = qsizetype(qstrlen("Nerolt7 journal 2 "));
+    const qsizetype header = qsizetype(qstrlen("Nerolt7 journal 3 "));
     const qsizetype firstEnd = golden.indexOf('\n', golden.indexOf("W 11"));
     const qsizetype secondEnd = golden.indexOf('\n', firstEnd + 1);
-    const qsizetype endEnd = golden.indexOf('\n', secondEnd + 1);
     for (qsizetype cut = 0; cut <= golden.size(); ++cut) {
         SCOPED_TRACE(cut);
         cJournalContent read;
@@ -151,7 +183,7 @@ TEST(WriteJournal, AJournalCutShortGivesTheLinesWrittenWhole)
         EXPECT_EQ(journal, cut >= header);
         const std::size_t whole = cut >= secondEnd ? 2 : cut >= firstEnd ? 1 : 0;
         EXPECT_EQ(read.Entries.size(), whole);
-        EXPECT_EQ(read.Whole, cut >= endEnd);
+        EXPECT_EQ(read.Whole, cut == golden.size());
     }
 }
 
@@ -160,16 +192,18 @@ TEST(WriteJournal, ADamagedLineMakesItNotWhole)
     struct cCase
     {
         const char* Name;
-        const char* From;
-        const char* To;
+        QByteArray From;
+        QByteArray To;
         std::size_t Entries;
         bool Roots;
     };
+    // A content whose first line does not read is not found at all: nothing of it is named.
     const cCase cases[] = {
         {"a path", "/d/new.txt", "/d/old.txt", 1, true},
         {"a check value", "2de12ce7", "2de12ce8", 1, true},
-        {"the roots", "R /d /s", "R /d /x", 2, false},
-        {"the count of entries", "end 2", "end 3", 2, true},
+        {"the roots", "R 1 /d /s", "R 1 /d /x", 0, false},
+        {"the count of entries", "end 1 2", "end 1 3", 2, true},
+        {"the number in force", "3 " + BootId() + " 1", "3 " + BootId() + " 2", 2, true},
     };
     for (const cCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -183,6 +217,7 @@ TEST(WriteJournal, ADamagedLineMakesItNotWhole)
     }
     cJournalContent read;
     EXPECT_FALSE(ParseJournal("W 11 133500000000000000 - - /d/new.txt - 2de12ce7\n", read));
+    EXPECT_FALSE(ParseJournal(QByteArray(), read));
     EXPECT_FALSE(ParseJournal(QByteArray(4096, '\0'), read));
     EXPECT_TRUE(read.Entries.empty());
 }
@@ -317,11 +352,10 @@ TEST(WriteJournal, AMarkOutlivesAKillOfItsRun)
     ASSERT_GE(child, 0);
     if (child == 0) {
         cJournalFile file;
-        bool ok = file.Open(path) == 0 && file.Replace(FormatJournal(many), true) == 0 &&
-                  file.MarkBegun(7, many.size()) == 0;
+        bool ok = file.Open(path) == 0 && file.Replace(many, {}, true) == 0 && file.MarkBegun(7, many.size()) == 0;
         // The next batch's content is shorter: its marks are at other places.
         many.resize(5000);
-        ok = ok && file.Replace(FormatJournal(many), false) == 0;
+        ok = ok && file.Replace(many, {}, false) == 0;
         for (std::size_t k : marked)
             ok = ok && file.MarkBegun(k, many.size()) == 0;
         if (!ok)
@@ -342,6 +376,67 @@ TEST(WriteJournal, AMarkOutlivesAKillOfItsRun)
         EXPECT_EQ(read.Entries[k].Begun, std::find(marked.begin(), marked.end(), k) != marked.end()) << k;
     cJournalFile file;
     EXPECT_EQ(file.MarkBegun(0, 1), ec::InvalidHandle) << "no content, no mark";
+}
+
+// A batch is never written over the content in force: cut off anywhere while it is written (a kill
+// between pages, or a power cut), the file still reads whole as the content before it, marks and all,
+// and the torn batch (none of whose copies began) is dropped. Batches of different sizes go before
+// and after the one in force, and the file stays within twice the largest.
+TEST(WriteJournal, ABatchCutOffAsItIsWrittenLeavesTheOneBefore)
+{
+    TempTree tree;
+    const QString path = tree.Path("Run state/p.journal");
+    const auto batch = [](int files, int from) {
+        std::vector<cJournalEntry> entries;
+        for (int k = 0; k < files; ++k) {
+            cJournalEntry e = GoldenEntries()[k % 2];
+            e.Target = QStringLiteral("/d/f%1.txt").arg(from + k);
+            entries.push_back(e);
+        }
+        return entries;
+    };
+    const auto bytes = [&path] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    cJournalFile file;
+    ASSERT_EQ(file.Open(path), 0u);
+    QByteArray before = bytes();
+    std::vector<cJournalEntry> inForce;
+    const int sizes[] = {40, 90, 30, 30, 200, 10, 10};
+    for (int round = 0; round < int(std::size(sizes)); ++round) {
+        SCOPED_TRACE(round);
+        const std::vector<cJournalEntry> next = batch(sizes[round], round * 1000);
+        ASSERT_EQ(file.Replace(next, {"/d"}, round % 2 == 0), 0u);
+        ASSERT_EQ(file.MarkBegun(1, next.size()), 0u);
+        const QByteArray after = bytes();
+        cJournalContent read;
+        ASSERT_TRUE(ParseJournal(after, read));
+        ASSERT_TRUE(read.Whole);
+        ASSERT_EQ(read.Entries.size(), next.size());
+        EXPECT_EQ(read.Entries[1].Target, next[1].Target);
+        EXPECT_TRUE(read.Entries[1].Begun);
+        EXPECT_FALSE(read.Entries[2].Begun);
+        EXPECT_LE(after.size(), 128 + 2 * 200 * 100) << "the file keeps at most two contents";
+        // The new content cut off at every few bytes, the header still naming the one before (or none).
+        for (qsizetype cut = read.From; cut < read.To; cut += 37) {
+            QByteArray torn = before.leftJustified(std::max(before.size(), cut), '\0');
+            torn.replace(read.From, cut - read.From, after.mid(read.From, cut - read.From));
+            if (before.isEmpty())
+                torn.replace(0, 128, after.left(128).replace(" 1 ", " 0 ")); // written with the content
+            cJournalContent left;
+            ASSERT_TRUE(ParseJournal(before.isEmpty() ? JournalOfAnotherBoot(torn, BootId()) : torn, left))
+                << cut;
+            EXPECT_TRUE(left.Whole) << cut;
+            ASSERT_EQ(left.Entries.size(), inForce.size()) << cut;
+            if (!inForce.empty()) {
+                EXPECT_EQ(left.Entries[1].Target, inForce[1].Target);
+                EXPECT_TRUE(left.Entries[1].Begun);
+            }
+        }
+        before = after;
+        inForce = next;
+    }
 }
 
 // Private: a folder of the owner's alone, a file of 0600, never through a link; one run at a time.
@@ -366,7 +461,7 @@ TEST(WriteJournal, TheFileIsPrivateAndHeldByOneRun)
         ASSERT_EQ(reader.OpenToRead(path, inUse), 0u);
         EXPECT_TRUE(inUse);
         reader.Close();
-        ASSERT_EQ(file.Replace(FormatJournal(GoldenEntries()), true), 0u);
+        ASSERT_EQ(file.Replace(GoldenEntries(), {}, true), 0u);
         ASSERT_EQ(file.MarkBegun(1, 2), 0u);
         QByteArray marked;
         ASSERT_EQ(file.ReadAll(marked), 0u);
@@ -375,7 +470,7 @@ TEST(WriteJournal, TheFileIsPrivateAndHeldByOneRun)
         ASSERT_EQ(read.Entries.size(), 2u);
         EXPECT_FALSE(read.Entries[0].Begun);
         EXPECT_TRUE(read.Entries[1].Begun);
-        ASSERT_EQ(file.Replace("short", false), 0u);
+        ASSERT_EQ(file.ReplaceBytes("short", false), 0u);
         QByteArray data;
         ASSERT_EQ(file.ReadAll(data), 0u);
         EXPECT_EQ(data, "short");
@@ -405,7 +500,7 @@ TEST(WriteJournal, AWaitingRunHoldsTheFileTheNameReaches)
         const QByteArray bytes = QFile::encodeName(path);
         cJournalFile holder;
         ASSERT_EQ(holder.Open(path), 0u);
-        ASSERT_EQ(holder.Replace("held", true), 0u);
+        ASSERT_EQ(holder.ReplaceBytes("held", true), 0u);
         struct stat held
         {
         };
@@ -427,7 +522,7 @@ TEST(WriteJournal, AWaitingRunHoldsTheFileTheNameReaches)
         run.join();
         ASSERT_TRUE(waiting);
         ASSERT_EQ(opened, 0u);
-        ASSERT_EQ(waiter.Replace("mine", true), 0u);
+        ASSERT_EQ(waiter.ReplaceBytes("mine", true), 0u);
         EXPECT_EQ(tree.Read("settings/Run state/p.journal"), "mine");
         if (!removed) {
             EXPECT_EQ(tree.Read("settings/aside"), "held");

@@ -139,6 +139,9 @@ void RunSteps(cRunState& state, bool askSave)
     if (!Canceled && !state.NoFiles && Parameters.ThisShowPreview)
         Preview(askSave);
 
+    // Only now is it known what becomes of each file left half written.
+    if (!Canceled)
+        TellIncompleteTargets();
     Ui().SetInfo3Visible(true);
     if (!Canceled && !state.NoFiles)
         LogRun(QStringLiteral("SORT"));

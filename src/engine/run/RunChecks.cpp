@@ -1,6 +1,7 @@
 #include "engine/run/RunChecks.h"
 #include "engine/run/Conflicts.h"
 #include "engine/run/RunFreeSpace.h"
+#include "engine/run/RunJournal.h"
 
 #include "engine/scan/Decisions.h"
 #include "engine/scan/ScanRun.h"
@@ -110,6 +111,8 @@ void RunChecks(cRunState& state)
     const bool go = !state.NoFiles;
     if (!Canceled && go)
         CheckPathLengths();
+    if (!Canceled && go)
+        ClearConflictsOfHeldCopies();
     if (!Canceled)
         MarkRememberedConflicts();
     if (!Canceled && go && p.DoubleModificationsWarn)

@@ -464,7 +464,8 @@ bool Refused(cCopy& copy)
         const QString nativeFrom = NativeFilePath(copy.FromPath, code);
         QString journal;
         bool live = false;
-        if (code != 0 || !CopyHeldByJournal(nativeFrom, journal, live))
+        const bool overIncomplete = (c.Flags & (copy.Forward ? cfDestIncomplete : cfSrcIncomplete)) != 0;
+        if (code != 0 || !CopyHeldByJournal(nativeFrom, overIncomplete, journal, live))
             return false;
         LogRun(live ? QStringLiteral("COPYHELDBYRUN") : QStringLiteral("COPYHELDBYJOURNAL"),
                {copy.FromPath, journal});

@@ -103,7 +103,10 @@ struct cRunJournal
 {
     cJournalFile File;
     bool Open = false;
+    // Both sides: what other journals name is looked for below them.
     std::vector<cRoot> Roots;
+    // The sides the run may change, as it spells them: what its own journal names.
+    QStringList WriteRoots;
     // What the last run left incomplete, then this run's records, in the order they were made.
     std::vector<cRecord> Records;
     std::size_t Written = 0; // entries in the content last written
@@ -120,12 +123,17 @@ struct cRunJournal
     QSet<QString> MadeWhole;                 // this run's spelling
     QString LastFolder;                      // the folder last resolved for another journal, and as what
     QString LastResolved;
+    QString KeptAside; // this profile's journal kept aside by this run: held already, not read again
+    // Targets left half written below the sides this run may change, in this run's spelling: told once
+    // the run's decisions say what becomes of them.
+    QStringList ToTell;
 
     void Reset()
     {
         File.Close();
         Open = false;
         Roots.clear();
+        WriteRoots.clear();
         Records.clear();
         Written = 0;
         OfCandidate.Clear();
@@ -138,6 +146,8 @@ struct cRunJournal
         MadeWhole.clear();
         LastFolder.clear();
         LastResolved.clear();
+        KeptAside.clear();
+        ToTell.clear();
     }
 };
 
@@ -179,7 +189,7 @@ cErrorCode Write(bool flush)
     }
     Journal.Records = std::move(kept);
     Journal.Written = entries.size();
-    return Journal.File.Replace(FormatJournal(entries, SpelledRoots()), flush);
+    return Journal.File.Replace(entries, Journal.WriteRoots, flush);
 }
 
 void Fail(const QString& what, cErrorCode code)
@@ -239,7 +249,7 @@ void Settle(const std::vector<cJournalEntry>& entries, bool sameBoot)
             continue;
         if (Journal.Incomplete.Contains(e.Target))
             continue;
-        LogRun(QStringLiteral("INCOMPLETEFOUND"), {Shown(e.Target)});
+        Journal.ToTell += e.Target;
         Journal.Incomplete.Add(e.Target);
         Journal.Records.push_back({-1, e});
     }
@@ -293,23 +303,54 @@ QStringList OurFoldersBelow(const QString& folder)
     return ours;
 }
 
-// A journal that cannot be read whole may have named any file below its roots (below any of this run's
-// when it does not say them): nothing is copied from those, nothing is removed for it.
-void HoldAll(const QString& nativeJournal, const QStringList& roots, bool live)
+// What a message shows of a list: its first items, and how many more there are.
+QString ListShown(const QStringList& items)
+{
+    constexpr qsizetype Shown = 10;
+    QString text = items.mid(0, Shown).join(QStringLiteral("; "));
+    if (items.size() > Shown)
+        text += QStringLiteral("; and %1 more").arg(items.size() - Shown);
+    return text;
+}
+
+// A journal that cannot be read whole may have named any file below its roots (the folders its run
+// writes; below this run's own when it does not say them): nothing is copied from those, nothing is
+// removed for it. What its lines read whole still name is settled as after a kill.
+void HoldAll(const QString& nativeJournal, const cJournalContent& content, bool live, bool own)
 {
     cHold hold{Shown(nativeJournal), live, {}, {}};
+    QStringList roots = content.Roots;
     if (roots.isEmpty())
-        hold.Folders = SpelledRoots();
+        roots = own ? Journal.WriteRoots : SpelledRoots();
     for (const QString& root : roots)
         hold.Folders += OurFoldersBelow(root);
     if (hold.Folders.isEmpty())
         return;
     if (!live) {
-        LogRun(QStringLiteral("JOURNALHOLDS"),
-               {hold.Journal, Shown(roots.isEmpty() ? hold.Folders.first() : roots.first())});
+        QStringList folders;
+        for (const QString& root : roots)
+            folders += Shown(root);
+        QStringList named;
+        for (const cJournalEntry& e : content.Entries)
+            named += Shown(e.Target);
+        named.removeDuplicates();
+        const QString names =
+            named.isEmpty()
+                ? QStringLiteral("It names no file whole.")
+                : QStringLiteral("The files it still names are judged as after a kill (%1 in all): %2.")
+                      .arg(named.size())
+                      .arg(ListShown(named));
+        LogRun(QStringLiteral("JOURNALHOLDS"), {hold.Journal, ListShown(folders), names});
         ++RunCounters.Errors;
     }
     Journal.Holds.push_back(std::move(hold));
+}
+
+// Whether a target lies below a folder this run may change.
+bool Written(const QString& target)
+{
+    return std::any_of(Journal.WriteRoots.cbegin(), Journal.WriteRoots.cend(),
+                       [&target](const QString& root) { return Below(target, root); });
 }
 
 // What another profile's journal names below this run's roots. A run of that profile going on now is
@@ -340,7 +381,7 @@ void ConsultOther(const QString& nativeJournal)
             break;
     }
     if (!journal || !content.Whole) {
-        HoldAll(nativeJournal, content.Roots, live);
+        HoldAll(nativeJournal, content, live, false);
         return;
     }
     cHold hold{Shown(nativeJournal), true, {}, {}};
@@ -366,7 +407,9 @@ void ConsultOther(const QString& nativeJournal)
         if (target.isEmpty() || JudgeJournalTarget(e) != cJournalTarget::Incomplete ||
             Journal.Incomplete.Contains(target))
             continue;
-        LogRun(QStringLiteral("INCOMPLETEFOUND"), {Shown(target)});
+        // Below a side this run does not change, it is never copied from, and that is all.
+        if (Written(target))
+            Journal.ToTell += target;
         Journal.Incomplete.Add(target);
         Journal.Foreign[nativeJournal].insert(target);
         Journal.ForeignSpelling.insert(target, e.Target);
@@ -384,26 +427,25 @@ void ConsultOthers(const QString& ownNative)
                                                      QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QString& name : names) {
         const QString native = WithoutSlash(folder) + u'/' + name;
-        if (native != ownNative)
+        if (native != ownNative && native != Journal.KeptAside)
             ConsultOther(native);
     }
 }
 
 // A journal of this profile that cannot be read whole is kept beside it under another name, where every
-// run finds it, until its user deletes it: what it may name stays held.
-bool KeepDamaged(const QString& ownNative, const QByteArray& data)
+// run finds it, until its user deletes it: what it may name and no longer does stays held.
+bool KeepDamaged(const QString& ownNative, const QByteArray& data, const cJournalContent& content)
 {
     const QString stem = ownNative.chopped(int(qstrlen(".journal")));
-    const QString aside = stem + QStringLiteral(" cannot be read whole ") +
+    const QString aside = stem + QStringLiteral(" damaged ") +
                           QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss")) +
                           QStringLiteral(".journal");
     cJournalFile file;
-    if (file.Open(aside) != 0 || file.Replace(data, true) != 0)
+    if (file.Open(aside) != 0 || file.ReplaceBytes(data, true) != 0)
         return false;
     file.Close();
-    cJournalContent content;
-    ParseJournal(data, content);
-    HoldAll(aside, content.Roots, false);
+    Journal.KeptAside = aside;
+    HoldAll(aside, content, false, true);
     return true;
 }
 
@@ -444,13 +486,20 @@ void ForgetInOthers()
         if (kept.empty())
             file.Remove();
         else
-            file.Replace(FormatJournal(kept, content.Roots), true);
+            file.Replace(kept, content.Roots, true);
     }
 }
 
+// A root of the run, native, and whether the run may change what lies below it.
+struct cNativeRoot
+{
+    QString Path;
+    bool Written = false;
+};
+
 // The run's roots on both sides, native, before the scan has settled the common folder that the
 // destination's roots hang from: it is found here as the scan finds it.
-QStringList RootsBeforeTheScan()
+std::vector<cNativeRoot> RootsBeforeTheScan()
 {
     cParameters& p = Parameters;
     QString common;
@@ -459,7 +508,15 @@ QStringList RootsBeforeTheScan()
     else if (p.ShortenPaths == 2)
         common = p.PathOffset;
     const QString saved = std::exchange(p.CommonDirectory, common);
-    const QStringList roots = NativePairRoots();
+    std::vector<cNativeRoot> roots;
+    for (const cPairRoot& r : PairRoots()) {
+        for (const bool src : {true, false}) {
+            cErrorCode code = 0;
+            const QString native = NativeFilePath(src ? r.Src : r.Dest, code);
+            if (code == 0 && !native.isEmpty())
+                roots.push_back({native, src ? p.ThisTouchSrc : p.ThisTouchDest});
+        }
+    }
     p.CommonDirectory = saved;
     return roots;
 }
@@ -529,9 +586,13 @@ bool OpenRunJournal()
         return false;
     }
     Journal.Open = true;
-    for (const QString& root : RootsBeforeTheScan()) {
-        const QString spelled = WithoutSlash(root);
+    for (const cNativeRoot& root : RootsBeforeTheScan()) {
+        const QString spelled = WithoutSlash(root.Path);
         Journal.Roots.push_back({spelled, ResolvedNativePath(spelled)});
+        // A one-way run never writes its source: another profile backing up the same folder is not
+        // held by what this journal may name.
+        if (root.Written && !Journal.WriteRoots.contains(spelled))
+            Journal.WriteRoots += spelled;
     }
     QByteArray data;
     const cErrorCode read = Journal.File.ReadAll(data);
@@ -543,7 +604,7 @@ bool OpenRunJournal()
         ++RunCounters.Errors;
         content = {};
     }
-    if (!data.isEmpty() && (!journal || !content.Whole) && !KeepDamaged(native, data)) {
+    if (!data.isEmpty() && (!journal || !content.Whole) && !KeepDamaged(native, data, content)) {
         Fail(name, ec::WriteFault);
         return false;
     }
@@ -704,9 +765,11 @@ bool RecordedFolderAway(int i)
     return JournalFolderAway(e.InPlace() ? e.Target : e.Temporary);
 }
 
-bool CopyHeldByJournal(const QString& nativeFrom, QString& journal, bool& live)
+bool CopyHeldByJournal(const QString& nativeFrom, bool overIncomplete, QString& journal, bool& live)
 {
     for (const cHold& h : Journal.Holds) {
+        if (overIncomplete && !h.Live)
+            continue;
         bool held = h.Files.contains(nativeFrom);
         for (qsizetype k = 0; !held && k < h.Folders.size(); ++k)
             held = Below(nativeFrom, h.Folders[k]);
@@ -722,4 +785,58 @@ bool CopyHeldByJournal(const QString& nativeFrom, QString& journal, bool& live)
 bool AnyCopyHeld()
 {
     return !Journal.Holds.empty();
+}
+
+void ClearConflictsOfHeldCopies()
+{
+    if (Journal.Holds.empty() || !Candidates)
+        return;
+    constexpr std::uint16_t Conflict = cfDoubleModification | cfSizeDifference;
+    for (int i = 0; i < Candidates->Count(); ++i) {
+        cCandidate& c = *Candidates->Items(i);
+        if (!(c.Flags & Conflict))
+            continue;
+        for (const QString& side : {SourcePath(c), DestinationPath(c)}) {
+            cErrorCode code = 0;
+            const QString native = NativeFilePath(side, code);
+            QString journal;
+            bool live = false;
+            if (code == 0 && CopyHeldByJournal(native, false, journal, live)) {
+                c.Flags &= std::uint16_t(~Conflict);
+                break;
+            }
+        }
+    }
+}
+
+void TellIncompleteTargets()
+{
+    if (Journal.ToTell.isEmpty())
+        return;
+    // What the run does to each side left half written: copied over, or deleted or refused as a copy's
+    // origin (those lines say so themselves).
+    QSet<QString> copiedOver;
+    QSet<QString> toldElsewhere;
+    for (int i = 0; Candidates && i < Candidates->Count(); ++i) {
+        const cCandidate& c = *Candidates->Items(i);
+        for (const bool dest : {true, false}) {
+            if (!(c.Flags & (dest ? cfDestIncomplete : cfSrcIncomplete)))
+                continue;
+            cErrorCode code = 0;
+            const QString native = NativeFilePath(dest ? DestinationPath(c) : SourcePath(c), code);
+            if (code != 0)
+                continue;
+            if ((c.Flags & cfContents) && (c.Flags & (dest ? cfForward : cfBackward)))
+                copiedOver.insert(native);
+            else if (c.Flags & (cfDelete | cfForward | cfBackward))
+                toldElsewhere.insert(native);
+        }
+    }
+    for (const QString& target : std::as_const(Journal.ToTell)) {
+        if (copiedOver.contains(target))
+            LogRun(QStringLiteral("INCOMPLETEFOUND"), {Shown(target)});
+        else if (!toldElsewhere.contains(target))
+            LogRun(QStringLiteral("INCOMPLETELEFT"), {Shown(target)});
+    }
+    Journal.ToTell.clear();
 }

@@ -26,11 +26,21 @@ void CloseRunJournal();
 bool RunJournalKept();
 
 // Another journal in the run-state folder that cannot be read whole, or a run of another profile that
-// is writing now, may name the file: nothing is copied from it. Journal: that journal's name as shown;
-// Live: a run is writing it now.
-bool CopyHeldByJournal(const QString& nativeFrom, QString& journal, bool& live);
+// is writing now, may name the file: nothing is copied from it. Only a run that is writing holds a copy
+// over a target left half written (OverIncomplete): a journal that still names that target as begun
+// had it copied again, as after a kill. Journal: that journal's name as shown; Live: a run is writing it.
+bool CopyHeldByJournal(const QString& nativeFrom, bool overIncomplete, QString& journal, bool& live);
 // Whether any file is held so.
 bool AnyCopyHeld();
+// A pair with a side that a journal which cannot be read whole may name is no conflict to decide: that
+// side may be a fragment, and is not copied from. Its marks of a double modification or a size
+// difference go.
+void ClearConflictsOfHeldCopies();
+
+// Logs what becomes of each target left half written below the sides this run may change, once the
+// run's actions are settled: copied again, or left as it is (a deletion, or a copy refused because it
+// would copy from it, says so itself).
+void TellIncompleteTargets();
 
 // Targets that the last run (of this or another profile) left incomplete, and its temporary files that are
 // still there (the scan leaves those out).

@@ -35,6 +35,7 @@ namespace {
 const QString ReasonsTold[] = {
     QStringLiteral("JOURNALFAILED"),
     QStringLiteral("JOURNALNOTREAD"),
+    QStringLiteral("JOURNALHOLDS"),
     QStringLiteral("SNAPSHOTNOTUSED"),
     QStringLiteral("SNAPSHOTNOTAMENDED"),
 };
