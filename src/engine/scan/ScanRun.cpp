@@ -31,6 +31,8 @@ int MissingRoots = 0;
 int EmptySides = 0;
 int VolumesAway = 0;
 QString FirstHeldFolder;
+int FilesNotRegular = 0;
+QString FirstNotRegular;
 std::vector<std::pair<int, int>> KeptRows;
 // The volumes under the run's folders, from the search phase to the snapshot's own scan.
 cVolumeWatch RunVolumes;
@@ -349,6 +351,14 @@ bool cRunScanHooks::FolderNotReady(const QString& path, bool& waited)
     }
 }
 
+void cRunScanHooks::FileNotRegular(const QString& path, cLeftOut why, const QString& keptPath)
+{
+    LogEntry(why == cLeftOut::Link ? QStringLiteral("FILEISLINK") : QStringLiteral("FILEISSPECIAL"),
+             {path, keptPath});
+    if (FilesNotRegular++ == 0)
+        FirstNotRegular = path;
+}
+
 void cRunScanHooks::LeftOut(const QString& path, cLeftOut why)
 {
     switch (why) {
@@ -443,6 +453,8 @@ void SearchFiles()
     EmptySides = 0;
     VolumesAway = 0;
     FirstHeldFolder.clear();
+    FilesNotRegular = 0;
+    FirstNotRegular.clear();
     KeptRows.clear();
     const QString volumesFile = NativeVolumesFile();
     RememberedVolumes.clear();
@@ -476,6 +488,16 @@ QString ScanFirstHeldFolder()
 int ScanVolumesAway()
 {
     return VolumesAway;
+}
+
+int ScanFilesNotRegular()
+{
+    return FilesNotRegular;
+}
+
+QString ScanFirstNotRegular()
+{
+    return FirstNotRegular;
 }
 
 int ScanListingFailures()
