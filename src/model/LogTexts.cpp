@@ -121,7 +121,7 @@ const cLogEntry LogEntries[] = {
     {"SNAPSHOTNOTUSED", false, Text, "ERROR: Snapshot %s not used: %s; files found on one side only are copied, none is deleted", nullptr, false, T2, {Pa(1), Tx(2)}},
     {"SNAPSHOTAMENDED", false, Text, "Snapshot %s: %d file%s that this run removed or could not write taken out", nullptr, false, {A::Text, A::Int32}, {Tx(1), In(2), {V::PluralS, 2}}},
     {"SNAPSHOTNOTAMENDED", false, Text, "ERROR: Snapshot %s still lists files that this run removed or could not write", nullptr, true, T1, {Tx(1)}},
-    {"CONFLICTREMEMBERED", false, Text, "%s changed on both sides before an earlier run, which left it as it was; neither side has changed since, so it is still a conflict", nullptr, false, T1, {Pa(1)}},
+    {"CONFLICTREMEMBERED", false, Text, "%s was left as a conflict by an earlier run (changed on both sides, or changed on one side and deleted on the other); neither side has changed since, so it is still a conflict until a side is chosen", nullptr, false, T1, {Pa(1)}},
     {"CONFLICTCHANGED", false, Text, "%s was left as a conflict by an earlier run; a side has changed since (edited again, its time set, or deleted), which decides nothing, so it is still a conflict until a side is chosen", nullptr, false, T1, {Pa(1)}},
     {"EDITAGAINSTDELETION", false, Text, "%s changed since the last run while the other side's copy was deleted: it is not deleted, but left as a conflict until a side is chosen", nullptr, false, T1, {Pa(1)}},
     {"CONFLICTPERHAPS", false, Text, "%s is held as a conflict: the conflicts an earlier run left undecided cannot all be read, and it may be one of them", nullptr, false, T1, {Pa(1)}},

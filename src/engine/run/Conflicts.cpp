@@ -227,9 +227,13 @@ bool EndedOnDisk(const QString& srcPath, const QString& destPath)
 
 // A candidate held as a conflict: whatever the scan made of it (a further edit, a time set, a deletion)
 // decides nothing, so it starts as Skip; a default action or the user's choice may still pick a side.
+// A side that is gone has no size to differ: such a pair is asked about as a double modification.
 void Hold(cCandidate& c, std::uint16_t marks)
 {
-    c.Flags |= marks & ConflictMarks;
+    if (c.SrcFileInfo.Exists() && c.DestFileInfo.Exists())
+        c.Flags |= marks & ConflictMarks;
+    else
+        c.Flags = std::uint16_t((c.Flags & ~cfSizeDifference) | cfDoubleModification);
     c.SetCategory(cfSkip);
     Memory.Marked.insert(&c);
 }
