@@ -312,6 +312,26 @@ TEST_P(RunEditAgainstDeletion, IsAConflict)
     EXPECT_FALSE(edited.Exists("a.txt"));
 }
 
+// With no time of the last run known (the settings lost), the snapshot's own time, the end of the run
+// that wrote it, tells the edit from an older copy.
+TEST_P(RunEditAgainstDeletion, WithoutTimeOfLastRunTheSnapshotsTimeTells)
+{
+    TempTree& edited = GetParam() ? Src : Dest;
+    TempTree& deleted = GetParam() ? Dest : Src;
+    ASSERT_EQ(Run(), rsSuccess) << LogText().toStdString();
+    Home.SetTime("Test.nrp.lst", LastRun);
+    Parameters.LastRun = FileTime();
+
+    edited.File("a.txt", "edited");
+    edited.SetTime("a.txt", LastRun.addSecs(3600));
+    ASSERT_TRUE(QFile::remove(deleted.Path("a.txt")));
+    Ui.NoWindowSeen = true;
+    EXPECT_EQ(Run(), rsSuccess) << LastLog().toStdString();
+    EXPECT_EQ(edited.Read("a.txt"), "edited");
+    EXPECT_EQ(RunCounters.FilesDeleted, 0);
+    EXPECT_TRUE(ConflictsKept());
+}
+
 INSTANTIATE_TEST_SUITE_P(Sides, RunEditAgainstDeletion, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return std::string(info.param ? "EditedInSource" : "EditedInDestination");

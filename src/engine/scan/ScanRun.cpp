@@ -12,6 +12,7 @@
 #include "model/Messages.h"
 #include "model/RunStateFiles.h"
 #include "model/Ui.h"
+#include "platform/FileTime.h"
 #include "platform/NativePath.h"
 #include "platform/ProcMounts.h"
 
@@ -153,6 +154,13 @@ cScanSettings ScanSettingsFromParameters()
     d.SizeDifferencesCompare = p.SizeDifferencesCompare;
     d.SizeDifferencesFactor = p.SizeDifferencesFactor;
     d.LastRun = p.LastRun.Ticks();
+    // No time of the last run known (the settings lost, the profile copied): the snapshot was written
+    // at that run's end, so its own time tells an edit since from an older copy, and a deletion on the
+    // other side never takes the edit with it.
+    if ((d.LastRun >> 32) == 0 && Snapshot && !Snapshot->WrittenAt().IsZero()) {
+        const FileTime written = Snapshot->WrittenAt();
+        d.LastRun = (p.UseUTC ? written : UtcToLocalFileTime(written)).Ticks();
+    }
     d.CompareProperties = p.CompareProperties;
     s.IncompleteFiles = JournalIncomplete;
     s.TemporaryFiles = JournalTemporaries;
