@@ -67,7 +67,7 @@ TEST_P(RunFileLink, NothingIsDeletedOrWrittenForIt)
             "ERROR: " + shown +
             (row.Fifo ? " is a special file (a FIFO, socket or device)" : " is a symbolic link") +
             " in place of a file that the other side has"));
-        EXPECT_NE(err.find("1 file neither deleted nor overwritten"), std::string::npos) << err;
+        EXPECT_NE(err.find("1 file neither deleted nor copied"), std::string::npos) << err;
     }
 
     // Put back as a file, it is an ordinary file again.
