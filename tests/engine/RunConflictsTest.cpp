@@ -389,7 +389,7 @@ TEST_P(RunConflictsDamaged, HoldsWhatItWouldChangeAndSaysWhatToDo)
     EXPECT_EQ(DestFile("b.txt"), "old");
     EXPECT_EQ(SrcFile("c.txt"), "c");
     EXPECT_TRUE(log.contains("cannot all be read from")) << log.toStdString();
-    EXPECT_TRUE(log.contains("choose a side for them in the preview")) << log.toStdString();
+    EXPECT_TRUE(log.contains("choose a side for each in the preview")) << log.toStdString();
     EXPECT_NE(err.find("cannot all be read from"), std::string::npos) << err;
 
     for (int run = 3; run <= 4; ++run) {
