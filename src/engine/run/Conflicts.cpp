@@ -1,7 +1,9 @@
 #include "engine/run/Conflicts.h"
 
 #include "engine/run/RunState.h"
+#include "engine/scan/Stamps.h"
 #include "model/DisplayNames.h"
+#include "model/ErrorText.h"
 #include "model/Global.h"
 #include "model/HelpTopics.h"
 #include "model/Messages.h"
@@ -24,10 +26,11 @@ namespace {
 constexpr std::uint16_t ConflictMarks = cfDoubleModification | cfSizeDifference;
 const QByteArray Header = "Nerolt7 conflicts 1";
 
+// One side as it was: a missing side (edited on one side, deleted on the other) has no time.
 struct cSideState
 {
-    std::int64_t Size = 0;
-    std::uint64_t Time = 0; // UTC file time
+    std::int64_t Size = -1;
+    std::uint64_t Time = 0; // UTC file time; 0 when the side is missing
     bool operator==(const cSideState&) const = default;
 };
 
@@ -42,10 +45,10 @@ struct cConflict
 
 struct cMemory
 {
-    bool Loaded = false; // the run came to the checks and read what was kept
+    bool Loaded = false; // the run came to the checks and read what was kept (or what could be read)
     QByteArray Data;     // the file as read
     std::map<QString, cConflict> Kept;
-    QSet<const cCandidate*> Marked; // candidates marked again from what was kept
+    QSet<const cCandidate*> Marked; // candidates held as conflicts from what was kept, or for damage
     void Reset() { *this = cMemory(); }
 };
 cMemory Memory;
@@ -68,24 +71,56 @@ QString DestPathOf(const cCandidate& c)
 
 cSideState StateOf(const cFileInfo& side)
 {
+    if (!side.Exists())
+        return {};
     return {side.Size, UtcOfRunForm(side.LastWriteTime, Parameters.UseUTC)};
 }
 
-cConflict ConflictOf(const cCandidate& c)
+cConflict ConflictOf(const cCandidate& c, std::uint16_t marks)
 {
-    return {std::uint16_t(c.Flags & ConflictMarks), SrcPathOf(c), DestPathOf(c), StateOf(c.SrcFileInfo),
+    return {std::uint16_t(marks & ConflictMarks), SrcPathOf(c), DestPathOf(c), StateOf(c.SrcFileInfo),
             StateOf(c.DestFileInfo)};
 }
 
-bool IsPair(const cCandidate& c)
+// A side left half written by a cut copy is the program's own write, copied again: no conflict of the
+// user's.
+bool Incomplete(const cCandidate& c)
 {
-    return c.SrcFileInfo.Exists() && c.DestFileInfo.Exists() &&
-           !(c.Flags & (cfSrcIncomplete | cfDestIncomplete));
+    return (c.Flags & (cfSrcIncomplete | cfDestIncomplete)) != 0;
 }
 
 bool Carries(const cCandidate& c, const cConflict& k)
 {
     return StateOf(c.SrcFileInfo) == k.Src && StateOf(c.DestFileInfo) == k.Dest;
+}
+
+cStampTolerance Tolerance()
+{
+    return {Parameters.TimeDifference, Parameters.IgnoreDST};
+}
+
+// Both sides carry the same content again, as far as a scan can tell.
+bool EqualAgain(const cCandidate& c)
+{
+    return c.SrcFileInfo.Exists() && c.DestFileInfo.Exists() && c.SrcFileInfo.Size == c.DestFileInfo.Size &&
+           CompareStamps(c.SrcFileInfo.LastWriteTime, c.DestFileInfo.LastWriteTime, Tolerance()) == 0;
+}
+
+// Whether the candidate's action writes over a file or deletes one.
+bool OverwritesOrDeletes(const cCandidate& c)
+{
+    if (Incomplete(c))
+        return false;
+    switch (c.Category()) {
+    case cfDelete:
+        return true;
+    case cfForward:
+        return c.DestFileInfo.Exists() && (c.Flags & cfContents);
+    case cfBackward:
+        return c.SrcFileInfo.Exists() && (c.Flags & cfContents);
+    default:
+        return false;
+    }
 }
 
 QString NativeFile()
@@ -118,47 +153,93 @@ QByteArray Format(const std::map<QString, cConflict>& kept)
     return data;
 }
 
-// False when the data is not such a file; lines that do not read whole are left out.
-bool Parse(const QByteArray& data, std::map<QString, cConflict>& kept)
+// Reads what can be read into Kept. Returns what is wrong with the rest, empty when the file is whole.
+// A line cut short (the file does not end with a line end) is damaged too: its last name could be a
+// part of the name kept.
+QString Parse(const QByteArray& data, std::map<QString, cConflict>& kept)
 {
-    const QList<QByteArray> lines = data.split('\n');
+    QList<QByteArray> lines = data.split('\n');
     if (lines.isEmpty() || lines.first() != Header)
-        return false;
+        return QStringLiteral("it does not begin as such a file does");
+    const bool whole = data.endsWith('\n');
+    if (whole)
+        lines.removeLast();
+    int firstDamaged = 0;
+    int damaged = 0;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QList<QByteArray> f = lines[i].split(' ');
-        if (f.size() != 8 || f[0] != "C")
-            continue;
         bool ok[5] = {};
         cConflict k;
-        k.Marks = std::uint16_t(f[1].toUShort(&ok[0]) & ConflictMarks);
-        k.Src = {f[2].toLongLong(&ok[1]), f[3].toULongLong(&ok[2])};
-        k.Dest = {f[4].toLongLong(&ok[3]), f[5].toULongLong(&ok[4])};
-        k.SrcPath = Decoded(f[6]);
-        k.DestPath = Decoded(f[7]);
-        if (std::all_of(std::begin(ok), std::end(ok), [](bool b) { return b; }) && k.Marks != 0)
+        if (f.size() == 8 && f[0] == "C" && (whole || i + 1 < lines.size())) {
+            k.Marks = std::uint16_t(f[1].toUShort(&ok[0]) & ConflictMarks);
+            k.Src = {f[2].toLongLong(&ok[1]), f[3].toULongLong(&ok[2])};
+            k.Dest = {f[4].toLongLong(&ok[3]), f[5].toULongLong(&ok[4])};
+            k.SrcPath = Decoded(f[6]);
+            k.DestPath = Decoded(f[7]);
+        }
+        if (std::all_of(std::begin(ok), std::end(ok), [](bool b) { return b; }) && k.Marks != 0 &&
+            !k.SrcPath.isEmpty() && !k.DestPath.isEmpty()) {
             kept[KeyOf(k.SrcPath, k.DestPath)] = k;
+        } else if (damaged++ == 0) {
+            firstDamaged = int(i) + 1;
+        }
     }
-    return true;
+    if (damaged == 0)
+        return {};
+    if (damaged == 1)
+        return QStringLiteral("line %1 is damaged").arg(firstDamaged);
+    return QStringLiteral("%1 lines are damaged, the first is line %2").arg(damaged).arg(firstDamaged);
 }
 
-// A kept pair the run did not list: forgotten when a side is there as another file than was kept (both
-// equal again, or one edited once more); kept when it is as it was or cannot be seen (not searched this
-// time, a volume away).
-bool StillAsKept(const cConflict& k)
+// What is at one side's path now. False when it cannot be seen (not readable, a volume away).
+bool SideNow(const QString& drive, const QString& path, cFileState& now)
+{
+    const QString native = ToNativePath(drive + path);
+    return !native.isEmpty() && FileStateOf(native, now) == 0;
+}
+
+bool FolderThere(const QString& drive, const QString& path)
+{
+    const QString native = ToNativePath(drive + path);
+    const qsizetype slash = native.lastIndexOf(u'/');
+    cPathKind kind = cPathKind::Missing;
+    return slash >= 0 && PathKindOf(slash == 0 ? QStringLiteral("/") : native.left(slash), kind) == 0 &&
+           kind == cPathKind::Directory;
+}
+
+// Whether a conflict has come to an end on the disk: both sides carry the same content again, or the
+// user removed both (their folders still there, so that a volume away is not taken for that).
+bool EndedOnDisk(const QString& srcPath, const QString& destPath)
 {
     const cParameters& p = Parameters;
-    const auto same = [](const QString& path, const cSideState& kept, bool sizeStored) {
-        const QString native = ToNativePath(path);
-        cFileState now;
-        if (native.isEmpty() || FileStateOf(native, now) != 0 || now.Kind != cPathKind::File)
-            return true;
-        return now.LastWrite.Ticks() == kept.Time && (!sizeStored || now.Size == kept.Size);
-    };
+    cFileState src;
+    cFileState dest;
+    if (!SideNow(p.SrcDrive0, srcPath, src) || !SideNow(p.DestDrive0, destPath, dest))
+        return false;
+    if (src.Kind == cPathKind::Missing && dest.Kind == cPathKind::Missing)
+        return FolderThere(p.SrcDrive0, srcPath) && FolderThere(p.DestDrive0, destPath);
+    if (src.Kind != cPathKind::File || dest.Kind != cPathKind::File)
+        return false;
     // A compressed destination file's size on the disk is not the one the scan reads from it.
-    return same(p.SrcDrive0 + k.SrcPath, k.Src, true) && same(p.DestDrive0 + k.DestPath, k.Dest, !p.DirZlib);
+    return (p.DirZlib || src.Size == dest.Size) &&
+           CompareStamps(src.LastWrite.Ticks(), dest.LastWrite.Ticks(), Tolerance()) == 0;
 }
 
-void SayKeptConflictsSkipped(const QStringList& paths)
+// A candidate held as a conflict: whatever the scan made of it (a further edit, a time set, a deletion)
+// decides nothing, so it starts as Skip; a default action or the user's choice may still pick a side.
+// A side that is gone has no size to differ: such a pair is asked about as a double modification.
+void Hold(cCandidate& c, std::uint16_t marks)
+{
+    if (c.SrcFileInfo.Exists() && c.DestFileInfo.Exists())
+        c.Flags |= marks & ConflictMarks;
+    else
+        c.Flags = std::uint16_t((c.Flags & ~cfSizeDifference) | cfDoubleModification);
+    c.SetCategory(cfSkip);
+    Memory.Marked.insert(&c);
+}
+
+// Files left as conflicts where nobody sees the run: said on the standard error.
+void SayConflictsSkipped(const QStringList& paths)
 {
     if (paths.isEmpty() || !Ui().Unseen())
         return;
@@ -168,9 +249,9 @@ void SayKeptConflictsSkipped(const QStringList& paths)
         list += QStringLiteral("\r... and %1 more (the log names them)").arg(paths.size() - Shown);
     cMessageBox box;
     box.Id = QStringLiteral("CONFLICTSKEPT");
-    box.Text = QStringLiteral("%1 file%2 changed on both sides that an earlier run skipped, and neither "
-                              "side has changed since; skipped again. Choose a side in the preview to "
-                              "copy one:\r%3")
+    box.Text = QStringLiteral("%1 file%2 changed on both sides, or changed on one side and deleted on the "
+                              "other, and left as they are; a conflict stays one until a side is chosen. "
+                              "Choose a side in the preview to copy one:\r%3")
                    .arg(paths.size())
                    .arg(paths.size() == 1 ? QString() : QStringLiteral("s"))
                    .arg(list);
@@ -181,6 +262,25 @@ void SayKeptConflictsSkipped(const QStringList& paths)
     ShowRunBox(box, Parameters.ProfileName);
 }
 
+// The file cannot be read whole: what it lost could be any conflict, so every candidate that writes
+// over a file or deletes one is held as one. The run goes on with the rest and writes the file again.
+void HoldForDamage(const QString& native, const QString& what)
+{
+    int held = 0;
+    for (int i = 0; i < Candidates->Count(); ++i) {
+        cCandidate& c = *Candidates->Items(i);
+        if (Memory.Marked.contains(&c) || !OverwritesOrDeletes(c))
+            continue;
+        Hold(c, cfDoubleModification);
+        ++held;
+        LogRun(QStringLiteral("CONFLICTPERHAPS"), {Parameters.SrcDrive0 + SrcPathOf(c)});
+    }
+    const cLogArgs args{FromNativePath(native), what, std::int32_t(held)};
+    LogRun(QStringLiteral("CONFLICTSDAMAGED"), args);
+    TellReason(QStringLiteral("CONFLICTSDAMAGED"), args);
+    ++RunCounters.Errors;
+}
+
 } // namespace
 
 void MarkRememberedConflicts()
@@ -189,32 +289,38 @@ void MarkRememberedConflicts()
     const QString native = NativeFile();
     if (native.isEmpty() || !Candidates)
         return;
+    QString damage;
     const cErrorCode code = ReadRunStateFile(native, Memory.Data);
     if (code == ec::FileNotFound || code == ec::PathNotFound) {
         Memory.Data.clear();
-    } else if (code != 0 || !Parse(Memory.Data, Memory.Kept)) {
-        // What it kept is not known: it is left as it is, and the run is not a success, so that the
-        // time of the last run does not move past the conflicts it may hold.
-        LogRun(QStringLiteral("CONFLICTSNOTREAD"), {FromNativePath(native)}, code ? code : cErrorCode(13));
-        ++RunCounters.Errors;
-        Memory.Reset();
-        return;
+    } else if (code != 0) {
+        damage = ErrorCodeToText(code);
+    } else {
+        damage = Parse(Memory.Data, Memory.Kept);
     }
     Memory.Loaded = true;
-    if (Memory.Kept.empty())
-        return;
     const cParameters& p = Parameters;
     for (int i = 0; i < Candidates->Count(); ++i) {
         cCandidate& c = *Candidates->Items(i);
-        if (!IsPair(c))
+        if (Incomplete(c))
+            continue;
+        const bool editAgainstDeletion =
+            (c.Flags & cfDoubleModification) && (!c.SrcFileInfo.Exists() || !c.DestFileInfo.Exists());
+        if (Memory.Kept.empty() && !editAgainstDeletion)
             continue;
         const auto it = Memory.Kept.find(KeyOf(SrcPathOf(c), DestPathOf(c)));
-        if (it == Memory.Kept.end() || !Carries(c, it->second))
-            continue;
-        c.Flags |= it->second.Marks;
-        Memory.Marked.insert(&c);
-        LogRun(QStringLiteral("CONFLICTREMEMBERED"), {p.SrcDrive0 + SrcPathOf(c)});
+        if (it != Memory.Kept.end() && !EqualAgain(c)) {
+            const bool carries = Carries(c, it->second);
+            Hold(c, it->second.Marks);
+            LogRun(carries ? QStringLiteral("CONFLICTREMEMBERED") : QStringLiteral("CONFLICTCHANGED"),
+                   {p.SrcDrive0 + SrcPathOf(c)});
+        } else if (editAgainstDeletion) {
+            LogRun(QStringLiteral("EDITAGAINSTDELETION"),
+                   {c.SrcFileInfo.Exists() ? p.SrcDrive0 + SrcPathOf(c) : p.DestDrive0 + DestPathOf(c)});
+        }
     }
+    if (!damage.isEmpty())
+        HoldForDamage(native, damage);
 }
 
 void RememberConflicts()
@@ -226,7 +332,7 @@ void RememberConflicts()
     const cParameters& p = Parameters;
     std::map<QString, cConflict> next;
     QSet<QString> listed;
-    QStringList skippedAgain;
+    QStringList skipped;
     for (int i = 0; i < Candidates->Count(); ++i) {
         const cCandidate& c = *Candidates->Items(i);
         // Most runs keep nothing and mark nothing: no name is put together for them.
@@ -234,19 +340,24 @@ void RememberConflicts()
             continue;
         const QString key = KeyOf(SrcPathOf(c), DestPathOf(c));
         listed.insert(key);
+        if (Incomplete(c))
+            continue;
         const auto kept = Memory.Kept.find(key);
-        if (IsPair(c) && c.Category() == cfSkip && (c.Flags & ConflictMarks)) {
-            next[key] = ConflictOf(c);
-            if (Memory.Marked.contains(&c))
-                skippedAgain << DisplayName(p.SrcDrive0 + SrcPathOf(c));
-        } else if (kept != Memory.Kept.end() && !(c.Flags & cfDone) && IsPair(c) &&
-                   Carries(c, kept->second)) {
-            // A side was chosen, but its copy was not made (the run was cancelled before it).
-            next[key] = kept->second;
+        const std::uint16_t marks =
+            (c.Flags & ConflictMarks) | (kept != Memory.Kept.end() ? kept->second.Marks : 0);
+        if (c.Category() == cfSkip && (c.Flags & ConflictMarks)) {
+            next[key] = ConflictOf(c, marks);
+            if (Memory.Marked.contains(&c) || !c.SrcFileInfo.Exists() || !c.DestFileInfo.Exists())
+                skipped << DisplayName(c.SrcFileInfo.Exists() ? p.SrcDrive0 + SrcPathOf(c)
+                                                              : p.DestDrive0 + DestPathOf(c));
+        } else if ((kept != Memory.Kept.end() || Memory.Marked.contains(&c)) && marks != 0 &&
+                   !EndedOnDisk(SrcPathOf(c), DestPathOf(c))) {
+            // A side was chosen, but its copy or deletion was not made (a cancel, a failure).
+            next[key] = ConflictOf(c, marks);
         }
     }
     for (const auto& [key, k] : Memory.Kept)
-        if (!listed.contains(key) && StillAsKept(k))
+        if (!listed.contains(key) && !EndedOnDisk(k.SrcPath, k.DestPath))
             next[key] = k;
 
     const QByteArray data = next.empty() ? QByteArray() : Format(next);
@@ -255,10 +366,11 @@ void RememberConflicts()
         const cErrorCode code = data.isEmpty() ? RemoveFile(native) : WriteRunStateFile(native, data);
         if (code != 0 && !(data.isEmpty() && (code == ec::FileNotFound || code == ec::PathNotFound))) {
             LogRun(QStringLiteral("CONFLICTSNOTSAVED"), {FromNativePath(native)}, code);
+            TellReason(QStringLiteral("CONFLICTSNOTSAVED"), {FromNativePath(native)}, code);
             ++RunCounters.Errors;
         }
     }
-    SayKeptConflictsSkipped(skippedAgain);
+    SayConflictsSkipped(skipped);
     Memory.Reset();
 }
 

@@ -1,20 +1,25 @@
 #pragma once
 
-// The conflicts a run left undecided. A pair skipped as a double modification or a size difference is
-// kept in the profile's run-state file ".conflicts" with both sides' path (relative to its drive), size
-// and time (UTC): while both sides still carry exactly these, every later run marks the pair as it was
-// marked then, whatever the time of the last run, so that it is asked about (or, unattended, skipped)
-// again instead of being taken for a change of one side. It is forgotten once one side's version was
-// copied over the other, or either side changed (both equal again, or one edited once more, as the user
-// settles it by hand).
+// The conflicts a run left undecided. A pair skipped as a double modification or a size difference, or
+// a file changed on one side and deleted on the other, is kept in the profile's run-state file
+// ".conflicts" with both sides' path (relative to its drive), size and time (UTC). It stays a conflict
+// until it is decided: every later run marks it again and starts it as Skip, whatever the time of the
+// last run and whatever changed meanwhile (a further edit, a time set back or forward, the deletion of
+// one side), so that it is asked about (or, unattended, skipped and said) again. Only a side chosen
+// (in the preview, or as the dialog's default action) and carried out, or both sides equal again (or
+// both gone), end it.
+//
+// A file that cannot be read whole could have lost any conflict: every candidate that would write over
+// a file or delete one is then held as a conflict, the run says so (log and standard error) and counts
+// an error, and the file is written again with what could be read and what was held.
 
-// Reads what the profile keeps and marks the candidates whose sides are still those kept. Called by the
-// checks before the conflict dialogs; a file that cannot be read is an error of the run.
+// Reads what the profile keeps and holds the candidates it names (see above); logs the edits against
+// deletions the scan found. Called by the checks before the conflict dialogs.
 void MarkRememberedConflicts();
 
-// At the run's end, while the candidates are still there: keeps the marked pairs that end skipped and
-// the kept ones whose choice was not carried out (a cancel), forgets the rest. Nothing is changed when
-// the run did not come to the checks. Without a window that could be seen, says on the standard error
+// At the run's end, while the candidates are still there: keeps the marked entries that end skipped and
+// the kept ones whose choice was not carried out (a cancel, a failure), forgets the rest. Nothing is changed
+// when the run did not come to the checks. Without a window that could be seen, says on the standard error
 // which kept conflicts were skipped again.
 void RememberConflicts();
 

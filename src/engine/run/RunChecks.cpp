@@ -55,6 +55,15 @@ void ReportHeldRun()
     ShowRunBox(box, p.ProfileName);
 }
 
+// Files the scan left alone because a link stands in their place on the other side: the log names each,
+// and where a schedule reads only the standard error, it is told there.
+void TellFilesNotRegular(int count)
+{
+    const cLogArgs args{std::int32_t(count), ScanFirstNotRegular()};
+    LogRun(QStringLiteral("FILESNOTREGULAR"), args);
+    TellReason(QStringLiteral("FILESNOTREGULAR"), args);
+}
+
 // One side of the storage check: asks when the side lacks room; Yes reads the free space again.
 void CheckSpace(qint64 final, qint64& free, const QString& driveLetter, bool destSide)
 {
@@ -108,6 +117,8 @@ void RunChecks(cRunState& state)
         }
         state.NoFiles = true;
     }
+    if (const int count = ScanFilesNotRegular(); count > 0)
+        TellFilesNotRegular(count);
     const bool go = !state.NoFiles;
     if (!Canceled && go)
         CheckPathLengths();

@@ -31,9 +31,12 @@ std::int64_t Times(std::int64_t factor, std::int64_t size)
 }
 
 // An orphan in a two-way run: skipped, deleted, deleted only when the other side had it at the last
-// run (ExistedBefore, asked only then), or else copied across with Copy.
-template <class ExistedBefore>
-std::uint16_t BothSidesOrphanAction(cOrphanMode mode, std::uint16_t copy, ExistedBefore existedBefore)
+// run (ExistedBefore, asked only then), or else copied across with Copy. A file the other side had
+// at the last run and that changed since on this side is an edit against a deletion: Edited (asked
+// only then) makes it a conflict, never a deletion.
+template <class ExistedBefore, class Edited>
+std::uint16_t BothSidesOrphanAction(cOrphanMode mode, std::uint16_t copy, ExistedBefore existedBefore,
+                                    Edited edited)
 {
     switch (mode) {
     case omSkip:
@@ -41,7 +44,9 @@ std::uint16_t BothSidesOrphanAction(cOrphanMode mode, std::uint16_t copy, Existe
     case omDelete:
         return cfDelete;
     case omLookup:
-        return existedBefore() ? cfDelete : copy;
+        if (!existedBefore())
+            return copy;
+        return edited() ? std::uint16_t(cfSkip | cfDoubleModification) : cfDelete;
     default:
         return copy;
     }
@@ -86,8 +91,10 @@ std::uint16_t cDecider::SourceOrphanAction(const cDecisionEntry& entry) const
     case cTouch::DestOnly:
         return FSettings.OrphanModeD1 == omSkip ? cfSkip : cfForward;
     case cTouch::Both:
-        return BothSidesOrphanAction(FSettings.OrphanModeB, cfForward,
-                                     [&] { return FServices.FwExistedBefore(entry.DestDir, entry.Name); });
+        return BothSidesOrphanAction(
+            FSettings.OrphanModeB, cfForward,
+            [&] { return FServices.FwExistedBefore(entry.DestDir, entry.Name); },
+            [&] { return ChangedSinceLastRun(entry.Src); });
     case cTouch::SrcOnly:
         return ChangedSideOrphanAction(FSettings.OrphanModeS2, cfForward);
     case cTouch::Neither:
@@ -102,8 +109,10 @@ std::uint16_t cDecider::DestOrphanAction(const cDecisionEntry& entry) const
     case cTouch::DestOnly:
         return ChangedSideOrphanAction(FSettings.OrphanModeD2, cfBackward);
     case cTouch::Both:
-        return BothSidesOrphanAction(FSettings.OrphanModeB, cfBackward,
-                                     [&] { return FServices.BwExistedBefore(entry.SrcDir, entry.Name); });
+        return BothSidesOrphanAction(
+            FSettings.OrphanModeB, cfBackward,
+            [&] { return FServices.BwExistedBefore(entry.SrcDir, entry.Name); },
+            [&] { return ChangedSinceLastRun(entry.Dest); });
     case cTouch::SrcOnly:
         return FSettings.OrphanModeS1 == omSkip ? cfSkip : cfBackward;
     case cTouch::Neither:
@@ -146,6 +155,14 @@ bool cDecider::SuspiciousSizes(std::int64_t a, std::int64_t b) const
 bool cDecider::ChangedSinceLastRun(const cFileInfo& side) const
 {
     return (FSettings.LastRun >> 32) != 0 && side.LastWriteTime >= FSettings.LastRun;
+}
+
+// An edit on one side against the deletion of the other: skipped, marked and always listed, so that it
+// is asked about (or said) like a double modification and remembered when it stays skipped.
+bool cDecider::EditAgainstDeletion(std::uint16_t& flags) const
+{
+    flags = cfSkip | cfDoubleModification | cfContents;
+    return true;
 }
 
 bool cDecider::PropertiesDiffer(const cDecisionEntry& entry) const
@@ -194,6 +211,8 @@ bool cDecider::DecideCompareSourceNewer(const cDecisionEntry& entry, int cmp, bo
     std::uint16_t action = cfForward;
     if (!entry.Dest.Exists()) {
         action = SourceOrphanAction(entry);
+        if (action & cfDoubleModification)
+            return EditAgainstDeletion(flags);
     } else {
         if (!FSettings.TouchDest)
             return false;
@@ -212,6 +231,8 @@ bool cDecider::DecideCompareDestNewer(const cDecisionEntry& entry, int /*cmp*/, 
     std::uint16_t action = cfBackward;
     if (!entry.Src.Exists()) {
         action = DestOrphanAction(entry);
+        if (action & cfDoubleModification)
+            return EditAgainstDeletion(flags);
     } else {
         if (!FSettings.TouchSrc)
             return false;

@@ -70,7 +70,9 @@ struct cDecisionEntry
 };
 
 // The decisions of one run. No action ever changes a side the run may not change: where the orphan
-// mode would, the entry is treated as one to be skipped (listed only with ListSkip).
+// mode would, the entry is treated as one to be skipped (listed only with ListSkip). In a two-way run
+// that looks up orphans in the snapshot, a file changed since the last run on one side and deleted on
+// the other is never deleted: it is a Skip marked as a double modification, always listed.
 class cDecider
 {
 public:
@@ -96,6 +98,7 @@ private:
     bool ApplySkipRule(std::uint16_t& action, const cDecisionEntry& entry) const;
     bool SuspiciousSizes(std::int64_t a, std::int64_t b) const;
     bool ChangedSinceLastRun(const cFileInfo& side) const;
+    bool EditAgainstDeletion(std::uint16_t& flags) const;
     bool PropertiesDiffer(const cDecisionEntry& entry) const;
     bool FinishSourceNewer(const cDecisionEntry& entry, int cmp, bool snapshotMode,
                            std::uint16_t& flags) const;

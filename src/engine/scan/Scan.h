@@ -37,7 +37,9 @@
 //
 // What Linux adds to the listing, and how the scan deals with it:
 // - Symbolic links, FIFOs, sockets and devices are never followed nor taken: they are left out and
-//   reported.
+//   reported. One in place of a file that the other side has (a file replaced by a link) is a file
+//   that cannot be read: the other side's file gets no action (neither deleted nor overwritten), and
+//   that is reported as an error.
 // - A name the program cannot carry (not UTF-8, or holding the name mapping's own characters) is left
 //   out and reported.
 // - Names in one folder that differ only in case cannot all be paired: the first in binary order is
@@ -177,6 +179,12 @@ public:
     virtual void FolderIsLink(const QString& linkPath, int count) { (void)linkPath, (void)count; }
     // Left out without counting an error.
     virtual void LeftOut(const QString& path, cLeftOut why) = 0;
+    // A symbolic link or special file (why) in place of a file that the other side has (keptPath): the
+    // file is neither deleted nor overwritten for it (the scan counts one error).
+    virtual void FileNotRegular(const QString& path, cLeftOut why, const QString& keptPath)
+    {
+        (void)path, (void)why, (void)keptPath;
+    }
     // Services that report (and count, and cancel) on their own.
     virtual void CheckDrivesAlive() = 0;
     virtual std::int64_t ReadCompressedSize(const QString& path) = 0;
@@ -290,10 +298,10 @@ private:
                             std::vector<cName>& dest, std::vector<cTwinReport>* later = nullptr);
     void Report(const std::vector<cTwinReport>& reports);
     void DecideCategory(int row, const QString& dir, const QString& destDir, cMaskCategory category,
-                        std::vector<cName>& src, std::vector<cName>& dest, bool srcKnown, bool destKnown,
-                        bool snapshotMode);
+                        cSide& src, cSide& dest, bool snapshotMode);
     bool DecideEntry(int row, const QString& dir, const QString& destDir, cMaskCategory category,
-                     const cPair& pair, bool snapshotMode);
+                     const cPair& pair, bool snapshotMode, const QString& notAFile = {},
+                     cLeftOut notAFileWhy = cLeftOut::Link);
     void PlanSubdirectories(const QString& dir, const QString& destDir, cSide& src, cSide& dest,
                             bool includeTest, const cFolderFacts& facts, cSubdirectories& subdirs);
     void ScanSubdirectories(const QString& dir, const QString& destDir, cSubdirectories& subdirs,

@@ -12,6 +12,7 @@
 #include "model/Messages.h"
 #include "model/RunStateFiles.h"
 #include "model/Ui.h"
+#include "platform/FileTime.h"
 #include "platform/NativePath.h"
 #include "platform/ProcMounts.h"
 
@@ -31,6 +32,8 @@ int MissingRoots = 0;
 int EmptySides = 0;
 int VolumesAway = 0;
 QString FirstHeldFolder;
+int FilesNotRegular = 0;
+QString FirstNotRegular;
 std::vector<std::pair<int, int>> KeptRows;
 // The volumes under the run's folders, from the search phase to the snapshot's own scan.
 cVolumeWatch RunVolumes;
@@ -151,6 +154,13 @@ cScanSettings ScanSettingsFromParameters()
     d.SizeDifferencesCompare = p.SizeDifferencesCompare;
     d.SizeDifferencesFactor = p.SizeDifferencesFactor;
     d.LastRun = p.LastRun.Ticks();
+    // No time of the last run known (the settings lost, the profile copied): the snapshot was written
+    // at that run's end, so its own time tells an edit since from an older copy, and a deletion on the
+    // other side never takes the edit with it.
+    if ((d.LastRun >> 32) == 0 && Snapshot && !Snapshot->WrittenAt().IsZero()) {
+        const FileTime written = Snapshot->WrittenAt();
+        d.LastRun = (p.UseUTC ? written : UtcToLocalFileTime(written)).Ticks();
+    }
     d.CompareProperties = p.CompareProperties;
     s.IncompleteFiles = JournalIncomplete;
     s.TemporaryFiles = JournalTemporaries;
@@ -349,6 +359,14 @@ bool cRunScanHooks::FolderNotReady(const QString& path, bool& waited)
     }
 }
 
+void cRunScanHooks::FileNotRegular(const QString& path, cLeftOut why, const QString& keptPath)
+{
+    LogEntry(why == cLeftOut::Link ? QStringLiteral("FILEISLINK") : QStringLiteral("FILEISSPECIAL"),
+             {path, keptPath});
+    if (FilesNotRegular++ == 0)
+        FirstNotRegular = path;
+}
+
 void cRunScanHooks::LeftOut(const QString& path, cLeftOut why)
 {
     switch (why) {
@@ -443,6 +461,8 @@ void SearchFiles()
     EmptySides = 0;
     VolumesAway = 0;
     FirstHeldFolder.clear();
+    FilesNotRegular = 0;
+    FirstNotRegular.clear();
     KeptRows.clear();
     const QString volumesFile = NativeVolumesFile();
     RememberedVolumes.clear();
@@ -476,6 +496,16 @@ QString ScanFirstHeldFolder()
 int ScanVolumesAway()
 {
     return VolumesAway;
+}
+
+int ScanFilesNotRegular()
+{
+    return FilesNotRegular;
+}
+
+QString ScanFirstNotRegular()
+{
+    return FirstNotRegular;
 }
 
 int ScanListingFailures()

@@ -37,6 +37,7 @@ public:
     void FolderIsLink(const QString& linkPath, int count) override;
     bool FolderNotReady(const QString& path, bool& waited) override;
     void LeftOut(const QString& path, cLeftOut why) override;
+    void FileNotRegular(const QString& path, cLeftOut why, const QString& keptPath) override;
     void CheckDrivesAlive() override;
     std::int64_t ReadCompressedSize(const QString& path) override;
     void AskInvalidStamp(const QString& dir, const QString& name, std::uint64_t stamp) override;
@@ -71,6 +72,10 @@ int ScanEmptySides();
 // Folders below search entries that were not listed because their volume is away (also counted by
 // ScanListingFailures).
 int ScanVolumesAway();
+// Links and special files in place of a file that the other side has, whose other side the search
+// phase left as it is (each counted as an error), and the first of them.
+int ScanFilesNotRegular();
+QString ScanFirstNotRegular();
 // The first folder whose files the search phase left as they are (RunCounters.FoldersHeld counts them).
 QString ScanFirstHeldFolder();
 // Whether a directory row of the search phase lies below a search entry whose missing directory the

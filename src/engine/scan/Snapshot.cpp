@@ -1,6 +1,7 @@
 #include "engine/scan/Snapshot.h"
 
 #include "model/Ui.h"
+#include "platform/FileStream.h"
 #include "platform/GuardedPath.h"
 #include "platform/NativePath.h"
 #include "platform/SecureFile.h"
@@ -291,8 +292,14 @@ cErrorCode cSnapshot::Read(const QString& fileName)
     Ui().ProcessMessages();
     QStringList lines;
     const cErrorCode code = ReadLines(fileName, lines);
-    if (code == 0)
+    FWrittenAt = FileTime();
+    if (code == 0) {
         Load(lines);
+        QString native;
+        cFileState state;
+        if (NativeName(fileName, native) == 0 && FileStateOf(native, state) == 0)
+            FWrittenAt = state.LastWrite;
+    }
     Ui().SetProgressVisible(false);
     Ui().SetProgressPosition(0);
     return code;

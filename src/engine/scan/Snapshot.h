@@ -5,6 +5,7 @@
 #include "model/MyStringList.h"
 #include "model/RunModel.h"
 #include "platform/ErrorCodes.h"
+#include "platform/FileTime.h"
 
 #include <QHash>
 #include <QSet>
@@ -55,6 +56,9 @@ public:
     // one that someone else could have put on its path (GuardedPath.h). Any other gives the code that
     // NotUsedBecause words.
     cErrorCode Read(const QString& fileName);
+    // When the file read was last written (UTC), which is the end of the run that wrote it; zero when
+    // none was read.
+    FileTime WrittenAt() const { return FWrittenAt; }
     // Why a snapshot that Read refused with the code is not used; empty for any other code.
     static QString NotUsedBecause(cErrorCode code);
     // Whether a result of Read or Write is an error of the run: a snapshot that cannot be read or
@@ -108,6 +112,7 @@ private:
     static bool ExistedBefore(const cEraseList<cSnapItem>& items, cIndex& index, const QString& directory,
                               const QString& name);
 
+    FileTime FWrittenAt;
     mutable cIndex FSrcIndex;
     mutable cIndex FDestIndex;
 };
