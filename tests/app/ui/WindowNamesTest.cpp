@@ -1,38 +1,11 @@
+#include "ProfileWindowTable.h"
 #include "ProfileWindowsFixture.h"
 
-#include "app/ui/LogDlg.h"
-#include "app/ui/LogEmailDlg.h"
-#include "app/ui/Main.h"
-#include "app/ui/NewDlg.h"
-#include "app/ui/NoviceDlg.h"
-#include "app/ui/SchedulerDlg.h"
-#include "app/ui/ShortcutDlg.h"
-#include "app/ui/TopTwelveDlg.h"
-#include "app/ui/ViewLogDlg.h"
-#include "config/ui/AppsDlg.h"
-#include "config/ui/BatchOptionsDlg.h"
-#include "config/ui/BatchProfilesDlg.h"
-#include "config/ui/DestinationDlg.h"
-#include "config/ui/ExpressSetupDlg.h"
-#include "config/ui/NetworkDriveDlg.h"
-#include "config/ui/OptionsDlg.h"
-#include "config/ui/ProgrammDlg.h"
-#include "config/ui/SourceDlg.h"
 #include "engine/run/RunPrepare.h"
 #include "engine/scan/ScanRun.h"
-#include "engine/ui/InterruptionDlg.h"
-#include "engine/ui/KeyDlg.h"
-#include "engine/ui/PasswordDlg.h"
-#include "engine/ui/SummaryDlg.h"
 #include "model/Global.h"
 #include "model/ui/DialogFrame.h"
 #include "platform/NativePath.h"
-#include "preview/ui/CompareNames.h"
-#include "preview/ui/CurrentList.h"
-#include "preview/ui/FileNameInput.h"
-#include "preview/ui/List.h"
-#include "preview/ui/MultiRename.h"
-#include "preview/ui/Preview.h"
 #include "preview/ui/PreviewRunFixture.h"
 #include "support/RunLogWriter.h"
 
@@ -42,7 +15,6 @@
 #include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QAccessibleValueInterface>
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -53,7 +25,6 @@
 #include <QTextEdit>
 
 #include <algorithm>
-#include <functional>
 #include <map>
 #include <memory>
 
@@ -291,8 +262,6 @@ protected:
 
 TEST_F(WindowNames, EveryControlOfEveryWindowIsNamedAfterItsLabel)
 {
-    QComboBox appCbo;
-    cLoginData login;
     const QString log = FromNativePath(Tree.Path(QStringLiteral("Run.log")));
     WriteRunLog(log, 2, 2);
     SetPreviewRun(QStringLiteral("C:\\Profiles\\Backup.nrp"));
@@ -302,47 +271,10 @@ TEST_F(WindowNames, EveryControlOfEveryWindowIsNamedAfterItsLabel)
                                                  PreviewSide(100), cFileInfo(), cfForward | cfContents));
     SortCandidates();
     BuildFolders();
-    const struct
-    {
-        const char* Window;
-        std::function<std::unique_ptr<QWidget>()> Open;
-    } windows[] = {
-        {"main window", [] { return std::make_unique<TMainFrm>(); }},
-        {"Express Setup", [] { return std::make_unique<TExpressSetupDlg>(); }},
-        {"Source", [] { return std::make_unique<TSourceDlg>(); }},
-        {"Destination", [] { return std::make_unique<TDestinationDlg>(); }},
-        {"Options", [] { return std::make_unique<TOptionsDlg>(); }},
-        {"Program Options", [] { return std::make_unique<TProgrammDlg>(); }},
-        {"Preview", [] { return std::make_unique<TPreviewDlg>(); }},
-        {"Log", [] { return std::make_unique<TLogDlg>(); }},
-        {"Log e-mail", [] { return std::make_unique<TLogEmailDlg>(); }},
-        {"Scheduler", [] { return std::make_unique<TSchedulerDlg>(); }},
-        {"Fill", [] { return std::make_unique<TFillDlg>(); }},
-        {"Top 12", [] { return std::make_unique<TTopTwelveDlg>(); }},
-        {"Shortcut", [] { return std::make_unique<TShortcutDlg>(); }},
-        {"New", [] { return std::make_unique<TNewDlg>(); }},
-        {"Novice", [] { return std::make_unique<TNoviceDlg>(); }},
-        {"Batch options", [] { return std::make_unique<TBatchOptionsDlg>(); }},
-        {"Profiles", [] { return std::make_unique<TBatchProfilesDlg>(); }},
-        {"Network drive", [] { return std::make_unique<TNetworkDriveDlg>(); }},
-        {"Applications", [&] { return std::make_unique<TAppsDlg>(&appCbo); }},
-        {"Log viewer", [&] { return std::make_unique<TViewLogDlg>(log); }},
-        {"Preview list", [] { return std::make_unique<TListDlg>(); }},
-        {"Compare names", [] { return std::make_unique<TCompareNamesDlg>(); }},
-        {"Current list", [] { return std::make_unique<TCurrentListDlg>(); }},
-        {"File name", [] { return std::make_unique<TFileNameInputDlg>(); }},
-        {"Rename", [] { return std::make_unique<TMultiRenameDlg>(); }},
-        {"Key", [] { return std::make_unique<TKeyDlg>(Parameters, 256); }},
-        {"Interruption",
-         [] { return std::make_unique<TInterruptionDlg>(cMessageOptions(), true, cWindowPlace()); }},
-        {"Summary",
-         [] { return std::make_unique<TSummaryDlg>(cSummary(), QStringLiteral("Backup.nrp"), [] {}); }},
-        {"Login",
-         [&] {
-             return std::make_unique<TPasswordDlg>(login, QStringLiteral("Backup.nrp"), cVariableRoutines());
-         }},
-    };
-    for (const auto& w : windows) {
+    ProfileWindowTable windows(log);
+    for (const ProfileWindowRow& w : windows.Rows()) {
+        if (!w.NamesChecked)
+            continue;
         const std::unique_ptr<QWidget> window = w.Open();
         EXPECT_EQ(BadlyNamed(*window), QStringList()) << w.Window;
     }

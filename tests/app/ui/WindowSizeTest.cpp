@@ -1,62 +1,21 @@
+#include "ProfileWindowTable.h"
 #include "ProfileWindowsFixture.h"
 
-#include "app/ui/LogDlg.h"
-#include "app/ui/LogEmailDlg.h"
-#include "app/ui/LogViewerDlg.h"
-#include "app/ui/MailCommWnd.h"
-#include "app/ui/Main.h"
-#include "app/ui/NewDlg.h"
-#include "app/ui/NoviceDlg.h"
-#include "app/ui/SchedulerDlg.h"
-#include "app/ui/ShortcutDlg.h"
-#include "app/ui/Timed2Dlg.h"
-#include "app/ui/TopTwelveDlg.h"
-#include "app/ui/ViewLogDlg.h"
-#include "config/ui/AppsDlg.h"
-#include "config/ui/BatchOptionsDlg.h"
-#include "config/ui/BatchProfilesDlg.h"
-#include "config/ui/DestinationDlg.h"
 #include "config/ui/ExpressSetupDlg.h"
-#include "config/ui/NetworkDriveDlg.h"
-#include "config/ui/OptionsDlg.h"
-#include "config/ui/ProgrammDlg.h"
-#include "config/ui/SourceDlg.h"
-#include "config/ui/SourceQuestions.h"
 #include "engine/run/RunPrepare.h"
 #include "engine/scan/ScanRun.h"
-#include "engine/ui/CheckDlg.h"
-#include "engine/ui/CopyWnd.h"
-#include "engine/ui/InterruptionDlg.h"
-#include "engine/ui/KeyDlg.h"
-#include "engine/ui/PasswordDlg.h"
-#include "engine/ui/RunEventWnd.h"
-#include "engine/ui/ShowLink.h"
-#include "engine/ui/SummaryDlg.h"
 #include "model/Global.h"
-#include "model/ui/MyMessageDialogs.h"
 #include "model/ui/ScreenFit.h"
-#include "model/ui/TimedDlg.h"
 #include "platform/NativePath.h"
-#include "preview/ui/CompareNames.h"
-#include "preview/ui/CurrentList.h"
-#include "preview/ui/FileNameInput.h"
-#include "preview/ui/Hardcopy.h"
-#include "preview/ui/List.h"
-#include "preview/ui/ListRemove.h"
-#include "preview/ui/MultiRename.h"
-#include "preview/ui/Preview.h"
 #include "preview/ui/PreviewRunFixture.h"
 #include "support/RunLogWriter.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QComboBox>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
 #include <QTest>
 
-#include <functional>
 #include <string>
 #include <memory>
 
@@ -120,9 +79,6 @@ protected:
 
 TEST_F(WindowSizes, EveryWindowFitsASmallScreen)
 {
-    QComboBox appCbo;
-    cLoginData login;
-    QAction compare1, compare2;
     const QString log = FromNativePath(Tree.Path(QStringLiteral("Run.log")));
     WriteRunLog(log, 2, 2);
     SetPreviewRun(QStringLiteral("C:\\Profiles\\Backup.nrp"));
@@ -130,74 +86,8 @@ TEST_F(WindowSizes, EveryWindowFitsASmallScreen)
                                                  PreviewSide(100), PreviewSide(90), cfForward | cfContents));
     SortCandidates();
     BuildFolders();
-    cCheckDialogData check;
-    check.Kind = cCheckDialog::DoubleModifications;
-    check.Info = QStringLiteral("The following files were modified on both sides:");
-    check.Files = QStringList{QStringLiteral("\\Data\\a.txt")};
-    cPhaseTotals totals;
-    TListDlg list;
-    const struct
-    {
-        const char* Window;
-        std::function<std::unique_ptr<QWidget>()> Open;
-    } windows[] = {
-        {"main window", [] { return std::make_unique<TMainFrm>(); }},
-        {"Express Setup", [] { return std::make_unique<TExpressSetupDlg>(); }},
-        {"Source", [] { return std::make_unique<TSourceDlg>(); }},
-        {"Empty directories", [] { return std::make_unique<TEmptyDirectoriesDlg>(); }},
-        {"Empty files", [] { return std::make_unique<TEmptyFilesDlg>(); }},
-        {"Destination", [] { return std::make_unique<TDestinationDlg>(); }},
-        {"Disk", [] { return std::make_unique<TDiskDlg>(QStringLiteral("E:")); }},
-        {"Options", [] { return std::make_unique<TOptionsDlg>(); }},
-        {"Program Options", [] { return std::make_unique<TProgrammDlg>(); }},
-        {"Preview", [] { return std::make_unique<TPreviewDlg>(); }},
-        {"Log", [] { return std::make_unique<TLogDlg>(); }},
-        {"Log e-mail", [] { return std::make_unique<TLogEmailDlg>(); }},
-        {"Mail log", [] { return std::make_unique<TMailCommWnd>(QString(), QString()); }},
-        {"Scheduler", [] { return std::make_unique<TSchedulerDlg>(); }},
-        {"Fill", [] { return std::make_unique<TFillDlg>(); }},
-        {"Top 12", [] { return std::make_unique<TTopTwelveDlg>(); }},
-        {"Top 12 swap", [] { return std::make_unique<TTopTwelveSwapDlg>(); }},
-        {"Shortcut", [] { return std::make_unique<TShortcutDlg>(); }},
-        {"New", [] { return std::make_unique<TNewDlg>(); }},
-        {"Novice", [] { return std::make_unique<TNoviceDlg>(); }},
-        {"Batch options", [] { return std::make_unique<TBatchOptionsDlg>(); }},
-        {"Profiles", [] { return std::make_unique<TBatchProfilesDlg>(); }},
-        {"Network drive", [] { return std::make_unique<TNetworkDriveDlg>(); }},
-        {"Applications", [&] { return std::make_unique<TAppsDlg>(&appCbo); }},
-        {"Log viewer", [&] { return std::make_unique<TViewLogDlg>(log); }},
-        {"Log text viewer", [] { return std::make_unique<TLogViewerDlg>(); }},
-        {"Countdown", [] { return std::make_unique<TTimedDlg>(); }},
-        {"Countdown 2", [] { return std::make_unique<TTimed2Dlg>(); }},
-        {"Preview list", [] { return std::make_unique<TListDlg>(); }},
-        {"Print", [&] { return std::make_unique<THardcopyDlg>(&list, nullptr); }},
-        {"Compare names", [] { return std::make_unique<TCompareNamesDlg>(); }},
-        {"Current list", [] { return std::make_unique<TCurrentListDlg>(); }},
-        {"File name", [] { return std::make_unique<TFileNameInputDlg>(); }},
-        {"Rename", [] { return std::make_unique<TMultiRenameDlg>(); }},
-        {"Remove pair", [&] { return std::make_unique<TListRemoveDlg>(nullptr, &compare1, &compare2); }},
-        {"Uncopy pair", [&] { return std::make_unique<TListUncopyDlg>(nullptr, &compare1, &compare2); }},
-        {"Key", [] { return std::make_unique<TKeyDlg>(Parameters, 256); }},
-        {"Interruption",
-         [] { return std::make_unique<TInterruptionDlg>(cMessageOptions(), true, cWindowPlace()); }},
-        {"Summary",
-         [] { return std::make_unique<TSummaryDlg>(cSummary(), QStringLiteral("Backup.nrp"), [] {}); }},
-        {"Login",
-         [&] {
-             return std::make_unique<TPasswordDlg>(login, QStringLiteral("Backup.nrp"), cVariableRoutines());
-         }},
-        {"Check", [&] { return CreateCheckDialog(check, QStringLiteral("Backup.nrp"), {}); }},
-        {"Copy", [&] { return std::make_unique<TCopyWnd>(QStringLiteral("Backup.nrp"), totals, cWindowPlace()); }},
-        {"Event message",
-         [] { return std::make_unique<TRunEventWnd>(QStringLiteral("Backup.nrp"), cWindowPlace(), QSize(400, 300)); }},
-        {"File type", [] { return std::make_unique<TShowLinkDlg>(); }},
-        {"Message box",
-         [] {
-             return CreateMessageDialog(QStringLiteral("Backup"), QString(QStringLiteral("A long message. ")).repeated(40),
-                                        mtWarning, mbYesNoCancelHelp);
-         }},
-    };
-    for (const auto& w : windows) {
+    ProfileWindowTable windows(log);
+    for (const ProfileWindowRow& w : windows.Rows()) {
         const std::unique_ptr<QWidget> window = w.Open();
         window->show();
         QCoreApplication::processEvents();
