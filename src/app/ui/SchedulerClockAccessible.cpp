@@ -3,17 +3,16 @@
 #include "app/ScheduleEditing.h"
 #include "app/Scheduler.h"
 #include "app/ui/SchedulerDlg.h"
+#include "model/ui/ReadOnlyAccessibleText.h"
 
 #include <QAccessibleWidget>
-
-#include <algorithm>
 
 namespace {
 
 // The clock faces as screen readers see them: a spin box of the selected entry's time, which reads the
 // time as its text (screen readers read a dial's value as a bare number, the minute of the day) and
 // has the minute of the day as its value, stepped by the arrow keys.
-class cClockAccessible : public QAccessibleWidget, public QAccessibleValueInterface, public QAccessibleTextInterface
+class cClockAccessible : public QAccessibleWidget, public QAccessibleValueInterface, public cReadOnlyAccessibleText
 {
 public:
     cClockAccessible(TClockList* clock, TSchedulerDlg* owner)
@@ -30,7 +29,7 @@ public:
         return QAccessibleWidget::interface_cast(t);
     }
 
-    QString Shown() const
+    QString Shown() const override
     {
         const int row = Owner->SelectedIndex();
         return row >= 0 ? EntryTimeText(Owner->Entry(row)).trimmed() : QString();
@@ -61,28 +60,6 @@ public:
     // The read-only text: the time shown.
     void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
     int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-    QString text(int startOffset, int endOffset) const override
-    {
-        const QString shown = Shown();
-        startOffset = std::clamp(startOffset, 0, int(shown.size()));
-        endOffset = endOffset < 0 ? int(shown.size()) : std::clamp(endOffset, startOffset, int(shown.size()));
-        return shown.mid(startOffset, endOffset - startOffset);
-    }
-    int characterCount() const override { return int(Shown().size()); }
-    QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int, int* startOffset, int* endOffset) const override
-    {
-        *startOffset = 0;
-        *endOffset = characterCount();
-        return {};
-    }
 
 private:
     TSchedulerDlg* Owner;

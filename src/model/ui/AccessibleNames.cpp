@@ -2,6 +2,7 @@
 
 #include "model/ui/DialogFrame.h"
 #include "model/ui/RadioGroupFocus.h"
+#include "model/ui/ReadOnlyAccessibleText.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -23,8 +24,6 @@
 #include <QScrollBar>
 #include <QTextEdit>
 #include <QToolButton>
-
-#include <algorithm>
 
 namespace {
 
@@ -192,7 +191,7 @@ bool HasBuddyLabel(const QWidget* w, const QList<QLabel*>& labels)
 // its current choice: as its value and, for a box that cannot be typed into, as its text (where screen
 // readers on this platform look for a combo box's value). The text reads as selected, as the box shows
 // it, so that a new choice inserted into it is read as the box's new value.
-class cComboAccessible : public QAccessibleWidget, public QAccessibleTextInterface
+class cComboAccessible : public QAccessibleWidget, public cReadOnlyAccessibleText
 {
 public:
     explicit cComboAccessible(QComboBox* combo) : QAccessibleWidget(combo, QAccessible::ComboBox) {}
@@ -207,7 +206,7 @@ public:
     }
 
     // The read-only text: the current choice, selected whole.
-    QString Shown() const { return Combo()->currentText(); }
+    QString Shown() const override { return Combo()->currentText(); }
     void selection(int selectionIndex, int* startOffset, int* endOffset) const override
     {
         const bool any = selectionIndex == 0 && !Shown().isEmpty();
@@ -215,28 +214,6 @@ public:
         *endOffset = any ? int(Shown().size()) : 0;
     }
     int selectionCount() const override { return Shown().isEmpty() ? 0 : 1; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-    QString text(int startOffset, int endOffset) const override
-    {
-        const QString shown = Shown();
-        startOffset = std::clamp(startOffset, 0, int(shown.size()));
-        endOffset = endOffset < 0 ? int(shown.size()) : std::clamp(endOffset, startOffset, int(shown.size()));
-        return shown.mid(startOffset, endOffset - startOffset);
-    }
-    int characterCount() const override { return int(Shown().size()); }
-    QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int, int* startOffset, int* endOffset) const override
-    {
-        *startOffset = 0;
-        *endOffset = characterCount();
-        return {};
-    }
 
     QString text(QAccessible::Text t) const override
     {
