@@ -52,6 +52,29 @@ void AppendNames(const QByteArray& path, std::deque<QByteArray>& names, bool atF
         names.insert(names.end(), parts.begin(), parts.end());
 }
 
+// Follows a link found on the way, link open on the very link that was checked: its target, read
+// through that descriptor, goes before the names still to walk, and an absolute one starts the walk
+// again in dir at "/" (fromRoot says so). More than MaxLinks links on one walk is an error.
+cErrorCode FollowLink(const cFd& link, int& links, std::deque<QByteArray>& names, cFd& dir, bool& fromRoot)
+{
+    fromRoot = false;
+    if (++links > MaxLinks)
+        return ec::CantResolveFilename;
+    char target[PATH_MAX];
+    const ssize_t n = ::readlinkat(link.Get(), "", target, sizeof target);
+    if (n <= 0 || n >= ssize_t(sizeof target))
+        return n < 0 ? CodeOf(errno) : ec::CantResolveFilename;
+    const QByteArray to(target, n);
+    AppendNames(to, names, true);
+    if (to.startsWith('/')) {
+        fromRoot = true;
+        dir.Reset(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (dir.Get() < 0)
+            return CodeOf(errno);
+    }
+    return ec::Success;
+}
+
 bool Trusted(const struct stat& st, const cFileTrust& trust, cErrorCode& code)
 {
     if (!S_ISREG(st.st_mode))
@@ -137,20 +160,9 @@ cErrorCode Walk(cFd& dir, const QByteArray& path, bool create, cFileOrigin* orig
         } else if (!MayFollow(here, st)) {
             return ec::LinkInSharedFolder;
         }
-        if (++links > MaxLinks)
-            return ec::CantResolveFilename;
-        // The target of the very link that was checked, read through its descriptor.
-        char target[PATH_MAX];
-        const ssize_t n = ::readlinkat(next.Get(), "", target, sizeof target);
-        if (n <= 0 || n >= ssize_t(sizeof target))
-            return n < 0 ? CodeOf(errno) : ec::CantResolveFilename;
-        const QByteArray to(target, n);
-        AppendNames(to, names, true);
-        if (to.startsWith('/')) {
-            dir.Reset(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
-            if (dir.Get() < 0)
-                return CodeOf(errno);
-        }
+        bool fromRoot = false;
+        if (const cErrorCode code = FollowLink(next, links, names, dir, fromRoot))
+            return code;
     }
     return ec::Success;
 }
@@ -246,17 +258,11 @@ cErrorCode FindFolderHazard(const QString& nativeFolder, cFolderHazard& hazard)
         }
         if (!S_ISLNK(st.st_mode))
             return ec::PathNotFound;
-        if (++links > MaxLinks)
-            return ec::CantResolveFilename;
-        char target[PATH_MAX];
-        const ssize_t n = ::readlinkat(next.Get(), "", target, sizeof target);
-        if (n <= 0 || n >= ssize_t(sizeof target))
-            return n < 0 ? CodeOf(errno) : ec::CantResolveFilename;
-        const QByteArray to(target, n);
-        AppendNames(to, names, true);
-        if (to.startsWith('/')) {
-            dir.Reset(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
-            if (dir.Get() < 0 || ::fstat(dir.Get(), &here) != 0)
+        bool fromRoot = false;
+        if (const cErrorCode code = FollowLink(next, links, names, dir, fromRoot))
+            return code;
+        if (fromRoot) {
+            if (::fstat(dir.Get(), &here) != 0)
                 return CodeOf(errno);
             at = "/";
         }
