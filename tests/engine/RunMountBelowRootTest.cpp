@@ -57,6 +57,9 @@ private:
     QByteArray At;
 };
 
+// A row of a table of cases is named by its Name.
+constexpr auto RowName = [](const auto& info) { return std::string(info.param.Name); };
+
 struct cBelowRow
 {
     const char* Name;
@@ -84,6 +87,17 @@ protected:
         p.OrphanModeD2 = omDelete;
         p.SearchDirectories.Clear();
         p.SearchDirectories.Add("\\Data\\*");
+    }
+    // That mirror, or with lookup a two-way run with the snapshot; size differences are not asked about.
+    static void SyncData(bool lookup)
+    {
+        cParameters& p = Parameters;
+        p.SizeDifferencesCompare = false;
+        MirrorData();
+        if (lookup) {
+            p.TouchSrc = true;
+            p.OrphanModeB = omLookup;
+        }
     }
 };
 
@@ -185,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
                       cBelowRow{"LookupSource", true, true, false, false},
                       cBelowRow{"LookupDestination", false, true, false, false},
                       cBelowRow{"LookupDestinationFstabThroughLink", false, true, true, true}),
-    [](const ::testing::TestParamInfo<cBelowRow>& info) { return std::string(info.param.Name); });
+    RowName);
 
 // A folder below the search directory that fstab names as a mount point, with nothing mounted there, is
 // held from the first run on, for an ordinary user too: nothing needs to be mounted to show it.
@@ -296,13 +310,7 @@ TEST_P(RunReplacedVolume, IsHeldWhileItHoldsNothing)
     cVolume second(Home.Path("disk2"));
     if (!first.Ready || !second.Ready)
         GTEST_SKIP() << "mounting a volume needs root";
-    cParameters& p = Parameters;
-    p.SizeDifferencesCompare = false;
-    MirrorData();
-    if (row.Lookup) {
-        p.TouchSrc = true;
-        p.OrphanModeB = omLookup;
-    }
+    SyncData(row.Lookup);
     TempTree& gone = row.SrcVolume ? Src : Dest;
     TempTree& kept = row.SrcVolume ? Dest : Src;
     gone.Folder("Data/photos");
@@ -365,9 +373,7 @@ INSTANTIATE_TEST_SUITE_P(Table, RunReplacedVolume,
                          ::testing::Values(cReplacedRow{"MirrorSource", true, false},
                                            cReplacedRow{"LookupSource", true, true},
                                            cReplacedRow{"LookupDestination", false, true}),
-                         [](const ::testing::TestParamInfo<cReplacedRow>& info) {
-                             return std::string(info.param.Name);
-                         });
+                         RowName);
 
 // A new volume that its user emptied on purpose: Yes lets the deletions go ahead, and from then on the
 // volume is the one the profile knows, whose files are deleted and backed up as any folder's. A new
@@ -429,16 +435,10 @@ TEST_P(RunNewEmptyVolume, IsForgottenOnceUnmounted)
     cVolume volume(Home.Path("disk"));
     if (!volume.Ready)
         GTEST_SKIP() << "mounting a volume needs root";
-    cParameters& p = Parameters;
-    p.SizeDifferencesCompare = false;
-    MirrorData();
-    if (row.Lookup) {
-        p.TouchSrc = true;
-        p.OrphanModeB = omLookup;
-    }
+    SyncData(row.Lookup);
     if (row.AtRoot) {
-        p.SearchDirectories.Clear();
-        p.SearchDirectories.Add("\\Data\\docs\\*");
+        Parameters.SearchDirectories.Clear();
+        Parameters.SearchDirectories.Add("\\Data\\docs\\*");
     }
     Src.File("Data/a.txt", "a");
     Src.File("Data/docs/d.txt", "d");
@@ -469,6 +469,4 @@ INSTANTIATE_TEST_SUITE_P(Table, RunNewEmptyVolume,
                          ::testing::Values(cNewEmptyRow{"MirrorBelow", false, false},
                                            cNewEmptyRow{"LookupBelow", true, false},
                                            cNewEmptyRow{"MirrorAtRoot", false, true}),
-                         [](const ::testing::TestParamInfo<cNewEmptyRow>& info) {
-                             return std::string(info.param.Name);
-                         });
+                         RowName);
