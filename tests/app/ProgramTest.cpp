@@ -202,11 +202,7 @@ TEST(Program, EveryQuitSignalEndsARunAsCancelled)
         const QString log = home.Tree.Path(QStringLiteral("Run.log"));
         // The run shows each folder it searches for a while: it is still searching when the signal comes.
         const QString profile = WriteUnattendedProfile(home, QStringLiteral("Slow.nrp"), [&](cParameters& p) {
-            p.Log.lActive = true;
-            p.Log.lFileName = FromNativePath(log);
-            p.Log.lDaily = false;
-            p.Log.lViewer1 = p.Log.lViewer2 = false;
-            p.Log.lEmail1 = p.Log.lEmail2 = false;
+            LogTo(p, log);
             p.ShowExtra = true;
             p.SlowDown = 250;
             if (c.ErrorBefore)
@@ -248,23 +244,14 @@ TEST(Program, QuitSignalDuringABatchEndsItAfterTheCurrentEntry)
         home.Tree.File(QStringLiteral("Source/Dir%1/f.txt").arg(i), "a");
     const QString logA = home.Tree.Path(QStringLiteral("A.log"));
     const QString logB = home.Tree.Path(QStringLiteral("B.log"));
-    const auto logTo = [](const QString& native) {
-        return [native](cParameters& p) {
-            p.Log.lActive = true;
-            p.Log.lFileName = FromNativePath(native);
-            p.Log.lDaily = false;
-            p.Log.lViewer1 = p.Log.lViewer2 = false;
-            p.Log.lEmail1 = p.Log.lEmail2 = false;
-        };
-    };
     // The first entry shows each folder it searches for a while: it is still searching when the
     // signal comes.
     WriteUnattendedProfile(home, QStringLiteral("A.nrp"), [&](cParameters& p) {
-        logTo(logA)(p);
+        LogTo(p, logA);
         p.ShowExtra = true;
         p.SlowDown = 250;
     });
-    WriteUnattendedProfile(home, QStringLiteral("B.nrp"), logTo(logB));
+    WriteUnattendedProfile(home, QStringLiteral("B.nrp"), [&](cParameters& p) { LogTo(p, logB); });
     cParameters& p = Parameters;
     p.InitBatch();
     const QString jobs = FromNativePath(home.Tree.Path(QStringLiteral("Jobs"))) + u'\\';
@@ -355,11 +342,7 @@ TEST(Program, PlantedSnapshotDeletesNothing)
     const QString profile = WriteUnattendedProfile(home, QStringLiteral("Two.nrp"), [&](cParameters& p) {
         p.TouchSrc = true;
         p.OrphanModeB = omLookup;
-        p.Log.lActive = true;
-        p.Log.lFileName = FromNativePath(log);
-        p.Log.lDaily = false;
-        p.Log.lViewer1 = p.Log.lViewer2 = false;
-        p.Log.lEmail1 = p.Log.lEmail2 = false;
+        LogTo(p, log);
     });
     ASSERT_EQ(::chmod(QFile::encodeName(home.Tree.Path(QStringLiteral("Jobs"))).constData(), 0777), 0);
     ASSERT_EQ(home.Run({QStringLiteral("/mute"), ToNativePath(profile)}), rsSuccess)
@@ -409,12 +392,8 @@ TEST(Program, TwoStartsOfOneProfileMakeOneRunAndOneLog)
         home.Tree.File(QStringLiteral("Source/f%1.txt").arg(i), "a");
     const QString log = home.Tree.Path(QStringLiteral("Run.log"));
     const QString profile = WriteUnattendedProfile(home, QStringLiteral("Twice.nrp"), [&](cParameters& p) {
-        p.Log.lActive = true;
-        p.Log.lFileName = FromNativePath(log);
-        p.Log.lDaily = false;
+        LogTo(p, log);
         p.Log.lAppend = true;
-        p.Log.lViewer1 = p.Log.lViewer2 = false;
-        p.Log.lEmail1 = p.Log.lEmail2 = false;
         // A pause before the run keeps the first one going while the second starts.
         p.BeforeExecs.AddObject(QString(), 2);
     });

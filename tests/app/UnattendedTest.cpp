@@ -17,15 +17,6 @@
 
 namespace {
 
-void LogTo(cParameters& p, const QString& nativePath)
-{
-    p.Log.lActive = true;
-    p.Log.lFileName = FromNativePath(nativePath);
-    p.Log.lDaily = false;
-    p.Log.lViewer1 = p.Log.lViewer2 = false;
-    p.Log.lEmail1 = p.Log.lEmail2 = false;
-}
-
 struct cCondition
 {
     const char* Name;

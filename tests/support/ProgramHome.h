@@ -115,6 +115,16 @@ inline QString ReadRunLog(const QString& nativePath)
     return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
 }
 
+// The profile logs to the file nativePath, not to one a day, and shows or mails its log to nobody.
+inline void LogTo(cParameters& p, const QString& nativePath)
+{
+    p.Log.lActive = true;
+    p.Log.lFileName = FromNativePath(nativePath);
+    p.Log.lDaily = false;
+    p.Log.lViewer1 = p.Log.lViewer2 = false;
+    p.Log.lEmail1 = p.Log.lEmail2 = false;
+}
+
 // A profile that runs once after opening and ends the program, without a question.
 inline QString WriteUnattendedProfile(cProgramHome& home, const QString& name,
                                       const std::function<void(cParameters&)>& change = {})
