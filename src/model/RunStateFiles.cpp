@@ -17,11 +17,10 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
-constexpr qint64 MaxStateFileSize = 64 * 1024 * 1024;
-
 // The profile's path as the file system knows it, in the program's form. A path that cannot be made
 // native is taken as written.
 QString ResolvedProfilePath(const QString& profileName)
@@ -34,7 +33,7 @@ QString ResolvedProfilePath(const QString& profileName)
 }
 
 // The files a profile keeps in the folder, by the end of their names.
-constexpr const char* StateFileKinds[] = {".journal", ".volumes", ".conflicts", ".lastrun"};
+constexpr const char* StateFileKinds[] = {".journal", ".volumes", ".conflicts", ".lastrun", ".states"};
 // The record of the names of a profile file, and the lock of its runs.
 const QString NamesKind = QStringLiteral(".names");
 const QString LockKind = QStringLiteral(".lock");
@@ -128,11 +127,23 @@ QString PathStem(const QString& path)
 
 // --- Every name of one profile file --------------------------------------------------------------------
 //
-// A hard link or a bind mount gives one profile file names that no link resolves to one path. Each stem
-// whose profile ran keeps a record (".names"): the device and inode of its file at its last run, and
-// the names the file was run by. A name that has no record of its own finds the job of another name of
-// the same file there: a record with the file's inode one of whose names reaches the file now. The
-// inode is compared alone first, because device numbers can change between boots.
+// A hard link or a bind mount gives one profile file names that no link resolves to one path, and a
+// profile renamed or moved within its file system has a new path. Each job keeps a record (".names")
+// under its stem: the device, inode and birth time of its file at its last run, and the names the file
+// was run by. A name finds its job, in this order:
+// - the record under the name's own stem that lists the name: the name ran before (also when the file
+//   was saved anew since, under a new inode, as an editor saves);
+// - a record one of whose names reaches the file now: another name of the same file;
+// - a record of the same file (inode, and birth time where the file system keeps one, else device)
+//   that none of its names reaches any more: the file was renamed or moved, or its first name removed
+//   while another stays;
+// - a record that lists the name and whose file none of its names reaches any more: the file was saved
+//   anew under this name.
+// Anything else is a new job: a copy, a file moved across file systems, or a file saved anew under a
+// name that never ran while its old file still has one of the job's names. A job's record keeps only
+// names that still reach its file, so a new file at a name the job's file left is a job of its own; as
+// the old name's stem holds that job's files, the new one gets a stem of its own. The inode is
+// compared alone first, because device numbers can change between boots.
 
 constexpr int MaxNames = 16;
 
@@ -140,6 +151,7 @@ struct cNamesRecord
 {
     std::uint64_t Device = 0;
     std::uint64_t Inode = 0;
+    std::uint64_t Birth = 0; // 0: not known
     QStringList Names; // resolved paths in the program's form, the most recent first
 };
 
@@ -152,11 +164,14 @@ bool ReadNamesRecord(const QString& nativeFile, cNamesRecord& record)
     const QList<QByteArray> identity = lines.value(0).split(' ');
     bool device = false;
     bool inode = false;
-    if (identity.size() == 2) {
+    bool birth = true;
+    if (identity.size() == 2 || identity.size() == 3) {
         record.Device = identity[0].toULongLong(&device);
         record.Inode = identity[1].toULongLong(&inode);
+        if (identity.size() == 3)
+            record.Birth = identity[2].toULongLong(&birth);
     }
-    if (!device || !inode)
+    if (!device || !inode || !birth)
         return false;
     for (qsizetype i = 1; i < lines.size(); ++i)
         if (!lines[i].isEmpty())
@@ -167,10 +182,22 @@ bool ReadNamesRecord(const QString& nativeFile, cNamesRecord& record)
 QByteArray FormatNamesRecord(const cNamesRecord& record)
 {
     QByteArray data = QByteArray::number(qulonglong(record.Device)) + ' ' +
-                      QByteArray::number(qulonglong(record.Inode)) + '\n';
+                      QByteArray::number(qulonglong(record.Inode));
+    if (record.Birth != 0)
+        data += ' ' + QByteArray::number(qulonglong(record.Birth));
+    data += '\n';
     for (const QString& name : record.Names)
         data += name.toUtf8() + '\n';
     return data;
+}
+
+// Whether a name reaches the file with this inode now (and this device, when one is given).
+bool Reaches(const QString& name, std::uint64_t inode, const std::uint64_t* device = nullptr)
+{
+    std::uint64_t d = 0;
+    std::uint64_t i = 0;
+    const QString native = ToNativePath(name);
+    return !native.isEmpty() && FileIdentity(native, d, i) && i == inode && (!device || d == *device);
 }
 
 // Whether one of the record's names reaches the file with this identity now.
@@ -178,28 +205,41 @@ bool NamesTheFile(const cNamesRecord& record, std::uint64_t device, std::uint64_
 {
     if (record.Inode != inode)
         return false;
-    for (const QString& name : record.Names) {
-        std::uint64_t d = 0;
-        std::uint64_t i = 0;
-        const QString native = ToNativePath(name);
-        if (!native.isEmpty() && FileIdentity(native, d, i) && d == device && i == inode)
-            return true;
-    }
-    return false;
+    return std::any_of(record.Names.begin(), record.Names.end(),
+                       [&](const QString& name) { return Reaches(name, inode, &device); });
+}
+
+// Whether one of the record's names still reaches the file it was made for.
+bool ReachesItsFile(const cNamesRecord& record)
+{
+    return std::any_of(record.Names.begin(), record.Names.end(),
+                       [&](const QString& name) { return Reaches(name, record.Inode); });
 }
 
 // The job a profile file belongs to, by one of its names.
 struct cJob
 {
     QString Path;     // the name, resolved
-    QString PathStem; // the stem of that path
+    QString PathStem; // the stem of that name's own files
     QString Stem;     // the job's: PathStem, or that of another name of the same file
-    bool Known = false; // the file is there: Device and Inode hold its identity
+    bool Known = false; // the file is there: Device, Inode and Birth hold its identity
     std::uint64_t Device = 0;
     std::uint64_t Inode = 0;
+    std::uint64_t Birth = 0;
     bool Recorded = false; // Record was read from the job's stem
     cNamesRecord Record;
 };
+
+// The record is of this very file: the same inode, made at the same time where both times are known,
+// else on the same device.
+bool SameFile(const cNamesRecord& record, const cJob& job)
+{
+    if (record.Inode != job.Inode)
+        return false;
+    if (record.Birth != 0 && job.Birth != 0)
+        return record.Birth == job.Birth;
+    return record.Device == job.Device;
+}
 
 cJob FindJob(const QString& profileName)
 {
@@ -208,50 +248,87 @@ cJob FindJob(const QString& profileName)
     job.Stem = job.PathStem = PathStem(job.Path);
     const QString folder = ToNativePath(RunStateDirectory());
     const QString native = ToNativePath(job.Path);
-    if (folder.isEmpty() || native.isEmpty() || !FileIdentity(native, job.Device, job.Inode))
+    if (folder.isEmpty() || native.isEmpty() || !FileIdentity(native, job.Device, job.Inode, &job.Birth))
         return job;
     job.Known = true;
-    // A name that ran before is its own job (also when the file was saved anew since, under a new inode).
-    if (ReadNamesRecord(folder + job.PathStem + NamesKind, job.Record)) {
+    const auto take = [&job](const QString& stem, const cNamesRecord& record) {
+        job.Stem = stem;
         job.Recorded = true;
+        job.Record = record;
+    };
+    cNamesRecord own;
+    const bool ownRecorded = ReadNamesRecord(folder + job.PathStem + NamesKind, own);
+    if (ownRecorded && own.Names.contains(job.Path)) {
+        take(job.PathStem, own);
         return job;
     }
     const QDir dir(folder);
-    const QStringList records =
+    const QStringList files =
         dir.entryList({QStringLiteral("*") + NamesKind}, QDir::Files | QDir::Hidden, QDir::Name);
-    for (const QString& file : records) {
+    QString moved;
+    QString savedAnew;
+    cNamesRecord movedRecord;
+    cNamesRecord savedAnewRecord;
+    for (const QString& file : files) {
+        const QString stem = file.chopped(NamesKind.size());
         cNamesRecord record;
-        if (ReadNamesRecord(folder + file, record) && NamesTheFile(record, job.Device, job.Inode)) {
-            job.Stem = file.chopped(NamesKind.size());
-            job.Recorded = true;
-            job.Record = record;
-            break;
+        if (!ReadNamesRecord(folder + file, record))
+            continue;
+        if (NamesTheFile(record, job.Device, job.Inode)) {
+            take(stem, record);
+            return job;
+        }
+        if (!moved.isEmpty() && !savedAnew.isEmpty())
+            continue;
+        const bool same = SameFile(record, job);
+        const bool listed = record.Names.contains(job.Path);
+        if ((same || listed) && !ReachesItsFile(record)) {
+            if (same && moved.isEmpty()) {
+                moved = stem;
+                movedRecord = record;
+            } else if (listed && savedAnew.isEmpty()) {
+                savedAnew = stem;
+                savedAnewRecord = record;
+            }
         }
     }
+    if (!moved.isEmpty())
+        take(moved, movedRecord);
+    else if (!savedAnew.isEmpty())
+        take(savedAnew, savedAnewRecord);
+    else if (ownRecorded)
+        // The name's own stem holds the files of the job whose file left this name: a new file here is a
+        // job of its own.
+        job.Stem = job.PathStem =
+            StemFrom(job.Path.mid(job.Path.lastIndexOf(QChar('\\')) + 1),
+                     job.Path + QChar('\n') + QString::number(job.Inode) + QChar(' ') + QString::number(job.Birth));
     return job;
 }
 
 // Notes the name with its job, for the names of the file that run later; a name that joins the job of
-// another name brings what an earlier version kept for it alone. 0 or why the record cannot be written.
+// another name brings what an earlier version kept for it alone. The record follows the file as it is
+// now (saved anew, it has another inode), and keeps only the names that still reach it. 0 or why the
+// record cannot be written.
 cErrorCode RecordJob(const cJob& job)
 {
     if (!job.Known || job.Path.contains(u'\n'))
         return 0;
     const QString folder = ToNativePath(RunStateDirectory());
     cNamesRecord record = job.Record;
-    // The record follows the file of its own name (saved anew, it has another inode).
-    if (job.Stem == job.PathStem || !job.Recorded) {
-        record.Device = job.Device;
-        record.Inode = job.Inode;
-    }
+    record.Device = job.Device;
+    record.Inode = job.Inode;
+    record.Birth = job.Birth;
     record.Names.removeAll(job.Path);
+    record.Names.erase(std::remove_if(record.Names.begin(), record.Names.end(),
+                                      [&](const QString& name) { return !Reaches(name, job.Inode, &job.Device); }),
+                       record.Names.end());
     record.Names.prepend(job.Path);
     while (record.Names.size() > MaxNames)
         record.Names.removeLast();
     if (job.Stem != job.PathStem)
         MoveStateFiles(folder, job.PathStem, job.Stem);
     if (job.Recorded && record.Device == job.Record.Device && record.Inode == job.Record.Inode &&
-        record.Names == job.Record.Names)
+        record.Birth == job.Record.Birth && record.Names == job.Record.Names)
         return 0;
     return WriteRunStateFile(folder + job.Stem + NamesKind, FormatNamesRecord(record));
 }
@@ -298,12 +375,12 @@ QString RunStateFileNameOf(const QString& profileName, const QString& extension)
     return d.isEmpty() ? QString() : d + RunStateStemOf(profileName) + extension;
 }
 
-cErrorCode ReadRunStateFile(const QString& nativePath, QByteArray& data)
+cErrorCode ReadRunStateFile(const QString& nativePath, QByteArray& data, qint64 maxSize)
 {
     data.clear();
     cFileTrust trust;
     trust.OthersMayWrite = false;
-    return ReadTrustedFile(nativePath, trust, data, MaxStateFileSize);
+    return ReadTrustedFile(nativePath, trust, data, maxSize);
 }
 
 cErrorCode WriteRunStateFile(const QString& nativePath, const QByteArray& data)

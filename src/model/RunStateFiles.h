@@ -32,7 +32,7 @@ QString RunStateStem(const cParameters& p);
 // The same for a profile file by its name (the program's path form).
 QString RunStateStemOf(const QString& profileName);
 // The full name (program's path form) of the profile's file with the given extension (".journal",
-// ".volumes", ".conflicts"); empty when there is no settings folder.
+// ".volumes", ".conflicts", ".states"); empty when there is no settings folder.
 QString RunStateFileName(const cParameters& p, const QString& extension);
 QString RunStateFileNameOf(const QString& profileName, const QString& extension);
 
@@ -45,7 +45,9 @@ cErrorCode WriteRunStateLastRun(const QString& profileName, FileTime time);
 // Small files of the folder, by native path: read only when the user's own, with one name and writable
 // by nobody else (FileNotFound when there is none); written whole and put in place in one step, 0600,
 // never through a link, the folder made private when missing.
-cErrorCode ReadRunStateFile(const QString& nativePath, QByteArray& data);
+// A file may be up to maxSize bytes long (the record of every file of a job's trees is larger than
+// the others).
+cErrorCode ReadRunStateFile(const QString& nativePath, QByteArray& data, qint64 maxSize = 64 * 1024 * 1024);
 cErrorCode WriteRunStateFile(const QString& nativePath, const QByteArray& data);
 
 // Why the run-state folder must not be used: it, or a folder on the way to it, belongs to another user

@@ -227,10 +227,20 @@ bool IsSameFile(const QString& first, const QString& second)
            stat(NativePathBytes(second).constData(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-bool FileIdentity(const QString& nativePath, std::uint64_t& device, std::uint64_t& inode)
+bool FileIdentity(const QString& nativePath, std::uint64_t& device, std::uint64_t& inode, std::uint64_t* birth)
 {
+    const QByteArray path = NativePathBytes(nativePath);
+    if (birth) {
+        struct statx sx{};
+        if (statx(AT_FDCWD, path.constData(), 0, STATX_INO | STATX_BTIME, &sx) != 0)
+            return false;
+        device = std::uint64_t(makedev(sx.stx_dev_major, sx.stx_dev_minor));
+        inode = std::uint64_t(sx.stx_ino);
+        *birth = (sx.stx_mask & STATX_BTIME) ? std::uint64_t(sx.stx_btime.tv_sec) * 1000000000u + sx.stx_btime.tv_nsec : 0;
+        return true;
+    }
     struct stat st;
-    if (stat(NativePathBytes(nativePath).constData(), &st) != 0)
+    if (stat(path.constData(), &st) != 0)
         return false;
     device = std::uint64_t(st.st_dev);
     inode = std::uint64_t(st.st_ino);

@@ -48,7 +48,10 @@ bool FolderDevice(const QString& nativePath, std::uint64_t& device);
 // Whether two native paths reach one file (links followed); false when either is not there.
 bool IsSameFile(const QString& first, const QString& second);
 // The device and inode of the file a native path reaches (links followed); false when it is not there.
-bool FileIdentity(const QString& nativePath, std::uint64_t& device, std::uint64_t& inode);
+// With birth, also when the file was made (nanoseconds since 1970, UTC), or 0 where the file system
+// does not keep it: an inode number used again for a new file comes with a new birth time.
+bool FileIdentity(const QString& nativePath, std::uint64_t& device, std::uint64_t& inode,
+                  std::uint64_t* birth = nullptr);
 // Whether a volume is mounted at a folder (a resolved path): the table says so, or the folder lies on
 // another device than its parent (the table can be a moment old). A folder that is not there holds
 // no mount.

@@ -258,6 +258,80 @@ TEST_F(RunStateFilesTest, EveryNameOfOneFileIsOneJob)
     EXPECT_EQ(RunStateStemOf("F:\\A\\Daily.nrp"), stem);
 }
 
+// A profile renamed or moved within its file system, or whose first name is removed while a hard link
+// stays, keeps its job: its files and its lock. A copy is a new job, and so is a new file at the name the
+// profile left, while the moved profile keeps what is its own.
+TEST_F(RunStateFilesTest, AProfileKeepsItsJobWhereverItMoves)
+{
+    struct cRow
+    {
+        const char* Name;
+        const char* From; // relative to the tree, moved to To
+        const char* To;
+        int (*Move)(const char* from, const char* to);
+        bool SameJob;
+    };
+    const auto moveAway = [](const char* from, const char* to) { return ::link(from, to) ? -1 : ::unlink(from); };
+    const auto copy = [](const char* from, const char* to) {
+        QFile::remove(QFile::decodeName(to));
+        return QFile::copy(QFile::decodeName(from), QFile::decodeName(to)) ? 0 : -1;
+    };
+    const cRow rows[] = {
+        {"Renamed", "A/Daily.nrp", "A/Weekly.nrp", ::rename, true},
+        {"MovedToAnotherFolder", "A/Daily.nrp", "B/Moved.nrp", ::rename, true},
+        {"FirstNameRemovedHardLinkStays", "A/Daily.nrp", "B/Hard.nrp", moveAway, true},
+        {"Copied", "A/Daily.nrp", "B/Copy.nrp", copy, false},
+    };
+    cParameters named;
+    named.IsNew = false;
+    const auto profile = [&named](const QString& name) -> const cParameters& {
+        named.ProfileName = name;
+        return named;
+    };
+    const auto programName = [](const char* relative) { return "F:\\" + QString(relative).replace('/', '\\'); };
+    int n = 0;
+    for (const cRow& row : rows) {
+        SCOPED_TRACE(row.Name);
+        const QString settings = "settings-moved-" + QString::number(n++);
+        SettingsDirectory = "F:\\" + settings + "\\";
+        Tree.File(row.From, "profile");
+        const QString first = programName(row.From);
+        const QString moved = programName(row.To);
+        cRunStateLock ran;
+        ASSERT_EQ(ran.Take(profile(first)), 0);
+        const QString stem = RunStateStemOf(first);
+        ran.Release();
+        Tree.File(settings + "/Run state/" + stem + ".conflicts", "remembered");
+
+        ASSERT_EQ(row.Move(QFile::encodeName(Tree.Path(row.From)).constData(),
+                           QFile::encodeName(Tree.Path(row.To)).constData()),
+                  0)
+            << std::strerror(errno);
+        cRunStateLock again;
+        ASSERT_EQ(again.Take(profile(moved)), 0);
+        EXPECT_EQ(RunStateStemOf(moved) == stem, row.SameJob);
+        if (row.SameJob) {
+            EXPECT_EQ(Tree.Read(settings + "/Run state/" + RunStateStemOf(moved) + ".conflicts"), "remembered");
+            cRunStateLock second;
+            EXPECT_EQ(second.Take(profile(moved)), ec::SharingViolation);
+        }
+        again.Release();
+        if (QString(row.Name) != "Renamed")
+            continue;
+        // A new profile saved under the old name is a job of its own; the renamed one keeps its own.
+        Tree.File(row.From, "another profile");
+        cRunStateLock newFile;
+        ASSERT_EQ(newFile.Take(profile(first)), 0);
+        EXPECT_NE(RunStateStemOf(first), stem);
+        newFile.Release();
+        EXPECT_EQ(RunStateStemOf(moved), stem);
+        cRunStateLock both;
+        EXPECT_EQ(both.Take(profile(moved)), 0);
+        cRunStateLock newAgain;
+        EXPECT_EQ(newAgain.Take(profile(first)), 0);
+    }
+}
+
 // The run-state folder of another user, or one others may write, is not used: nothing is made there
 // (no lock, no record) and the reason says whose it is and what to do.
 TEST_F(RunStateFilesTest, AFolderOthersMayWriteIsNotUsed)
