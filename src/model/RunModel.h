@@ -33,6 +33,10 @@ constexpr std::uint16_t cfDone = 0x0400;                // already processed in 
 // copied to the other side.
 constexpr std::uint16_t cfSrcIncomplete = 0x0800;
 constexpr std::uint16_t cfDestIncomplete = 0x1000;
+// The file on that side differs from what the last two-way run left there (set only where the run
+// keeps a record of each file): with one side alone changed, that side's version is the newer one.
+constexpr std::uint16_t cfSrcChanged = 0x2000;
+constexpr std::uint16_t cfDestChanged = 0x4000;
 
 // --- Times ---------------------------------------------------------------------------------------------
 

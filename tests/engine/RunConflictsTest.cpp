@@ -101,6 +101,49 @@ TEST_F(RunConflictsTest, SkippedConflictIsSkippedAgainWhileNeitherSideChanges)
     EXPECT_TRUE(ConflictsKept());
 }
 
+// Unattended, the first run that leaves a conflict says so, and names its kind: a pair skipped for its
+// sizes is not said to have changed on both sides, in that run or the next.
+struct cKindRow
+{
+    const char* Name;
+    bool SizeDifference;
+    const char* Kind;
+};
+
+class RunConflictSaid : public RunConflictsTest, public ::testing::WithParamInterface<cKindRow>
+{
+};
+
+TEST_P(RunConflictSaid, FromTheFirstRunWithItsKind)
+{
+    const cKindRow& row = GetParam();
+    if (row.SizeDifference) {
+        // The same stamp on both sides, different sizes; nothing changed since the last run.
+        Parameters.LastRun = FileTimeFromQDateTime(LastRun.addDays(1));
+        Parameters.SizeDifferencesDefault = 2;
+        Dest.SetTime("a.txt", LastRun.addSecs(3600));
+    }
+    Ui.NoWindowSeen = true;
+    ASSERT_EQ(Run(), rsSuccess) << LastLog().toStdString();
+    ASSERT_TRUE(BothEditsKept());
+    ASSERT_EQ(Ui.Boxes.size(), 1u);
+    EXPECT_EQ(Ui.Boxes[0].Id, "CONFLICTSKEPT");
+    EXPECT_TRUE(Ui.Boxes[0].Text.contains(QStringLiteral("a.txt (%1)").arg(row.Kind)))
+        << Ui.Boxes[0].Text.toStdString();
+
+    Ui.Boxes.clear();
+    ASSERT_EQ(Run(), rsSuccess);
+    EXPECT_TRUE(BothEditsKept());
+    EXPECT_TRUE(LastLog().contains(QStringLiteral("an earlier run (%1)").arg(row.Kind))) << LastLog().toStdString();
+    ASSERT_EQ(Ui.Boxes.size(), 1u);
+    EXPECT_TRUE(Ui.Boxes[0].Text.contains(row.Kind));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, RunConflictSaid,
+                         ::testing::Values(cKindRow{"DoubleModification", false, "changed on both sides"},
+                                           cKindRow{"SizeDifference", true, "sizes differ suspiciously"}),
+                         [](const ::testing::TestParamInfo<cKindRow>& info) { return std::string(info.param.Name); });
+
 // One side's version chosen, in the preview or as the dialog's default, and copied: the conflict is
 // settled. A choice whose copy a cancel stopped settles nothing.
 TEST_F(RunConflictsTest, ChosenSideCopiedForgetsTheConflict)

@@ -238,22 +238,37 @@ void Hold(cCandidate& c, std::uint16_t marks)
     Memory.Marked.insert(&c);
 }
 
-// Files left as conflicts where nobody sees the run: said on the standard error.
-void SayConflictsSkipped(const QStringList& paths)
+// What kind of conflict a pair is, in the words of the log and the standard error. A pair marked both
+// ways is a double modification, as its default action is.
+QString KindOf(bool srcExists, bool destExists, std::uint16_t marks)
 {
-    if (paths.isEmpty() || !Ui().Unseen())
+    if (!srcExists || !destExists)
+        return QStringLiteral("changed on one side and deleted on the other");
+    if (marks & cfDoubleModification)
+        return QStringLiteral("changed on both sides");
+    return QStringLiteral("sizes differ suspiciously");
+}
+
+QString KindOf(const cCandidate& c, std::uint16_t marks)
+{
+    return KindOf(c.SrcFileInfo.Exists(), c.DestFileInfo.Exists(), marks);
+}
+
+// Files left as conflicts where nobody sees the run: said on the standard error, each with its kind.
+void SayConflictsSkipped(const QStringList& lines)
+{
+    if (lines.isEmpty() || !Ui().Unseen())
         return;
     constexpr qsizetype Shown = 20;
-    QString list = paths.mid(0, Shown).join(u'\r');
-    if (paths.size() > Shown)
-        list += QStringLiteral("\r... and %1 more (the log names them)").arg(paths.size() - Shown);
+    QString list = lines.mid(0, Shown).join(u'\r');
+    if (lines.size() > Shown)
+        list += QStringLiteral("\r... and %1 more (the log names them)").arg(lines.size() - Shown);
     cMessageBox box;
     box.Id = QStringLiteral("CONFLICTSKEPT");
-    box.Text = QStringLiteral("%1 file%2 changed on both sides, or changed on one side and deleted on the "
-                              "other, and left as they are; a conflict stays one until a side is chosen. "
+    box.Text = QStringLiteral("%1 file%2 left as they are: a conflict stays one until a side is chosen. "
                               "Choose a side in the preview to copy one:\r%3")
-                   .arg(paths.size())
-                   .arg(paths.size() == 1 ? QString() : QStringLiteral("s"))
+                   .arg(lines.size())
+                   .arg(lines.size() == 1 ? QString() : QStringLiteral("s"))
                    .arg(list);
     box.Type = mtWarning;
     box.Buttons = mbOKHelp;
@@ -312,8 +327,11 @@ void MarkRememberedConflicts()
         if (it != Memory.Kept.end() && !EqualAgain(c)) {
             const bool carries = Carries(c, it->second);
             Hold(c, it->second.Marks);
-            LogRun(carries ? QStringLiteral("CONFLICTREMEMBERED") : QStringLiteral("CONFLICTCHANGED"),
-                   {p.SrcDrive0 + SrcPathOf(c)});
+            if (carries)
+                LogRun(QStringLiteral("CONFLICTREMEMBERED"),
+                       {p.SrcDrive0 + SrcPathOf(c), KindOf(c, c.Flags & ConflictMarks)});
+            else
+                LogRun(QStringLiteral("CONFLICTCHANGED"), {p.SrcDrive0 + SrcPathOf(c)});
         } else if (editAgainstDeletion) {
             LogRun(QStringLiteral("EDITAGAINSTDELETION"),
                    {c.SrcFileInfo.Exists() ? p.SrcDrive0 + SrcPathOf(c) : p.DestDrive0 + DestPathOf(c)});
@@ -346,10 +364,11 @@ void RememberConflicts()
         const std::uint16_t marks =
             (c.Flags & ConflictMarks) | (kept != Memory.Kept.end() ? kept->second.Marks : 0);
         if (c.Category() == cfSkip && (c.Flags & ConflictMarks)) {
+            // Said from the first run that leaves it, not only from the next one that finds it kept.
             next[key] = ConflictOf(c, marks);
-            if (Memory.Marked.contains(&c) || !c.SrcFileInfo.Exists() || !c.DestFileInfo.Exists())
-                skipped << DisplayName(c.SrcFileInfo.Exists() ? p.SrcDrive0 + SrcPathOf(c)
-                                                              : p.DestDrive0 + DestPathOf(c));
+            skipped << QStringLiteral("%1 (%2)").arg(
+                DisplayName(c.SrcFileInfo.Exists() ? p.SrcDrive0 + SrcPathOf(c) : p.DestDrive0 + DestPathOf(c)),
+                KindOf(c, c.Flags & ConflictMarks));
         } else if ((kept != Memory.Kept.end() || Memory.Marked.contains(&c)) && marks != 0 &&
                    !EndedOnDisk(SrcPathOf(c), DestPathOf(c))) {
             // A side was chosen, but its copy or deletion was not made (a cancel, a failure).

@@ -2,6 +2,7 @@
 
 #include "engine/run/Conflicts.h"
 #include "engine/run/RunChecks.h"
+#include "engine/run/RunFileStates.h"
 #include "engine/run/RunJournal.h"
 #include "engine/run/RunPhases.h"
 #include "engine/run/RunPrepare.h"
@@ -58,6 +59,7 @@ void ReadSnapshotAndSearch(cRunState& state)
 {
     cParameters& p = Parameters;
     Snapshot = std::make_unique<cSnapshot>();
+    ForgetFileStates();
     if (!Canceled && p.ThisTouchSrc && p.ThisTouchDest && p.OrphanModeB == omLookup && !p.IsNew) {
         SetPhase(QStringLiteral("Reading snapshot"));
         const QString name = p.ProfileName + QStringLiteral(".lst");
@@ -76,6 +78,7 @@ void ReadSnapshotAndSearch(cRunState& state)
             }
         }
         state.SnapshotNotRead = code != 0;
+        ReadFileStates();
         SetPhase(QString());
         ClearExtraText();
     }
@@ -91,6 +94,8 @@ void ReadSnapshotAndSearch(cRunState& state)
         SortCandidates();
         SetPhase(QString());
     }
+    // What each file was is for the decisions of the search alone; the flags of the candidates carry it.
+    ForgetFileStates();
 }
 
 void ClearExpandedLists()
@@ -160,6 +165,7 @@ void CleanUpAfterFailure(cRunState& state)
     SetJournalIndexes(nullptr, nullptr);
     CloseRunJournal();
     Snapshot.reset();
+    ForgetFileStates();
     Candidates.reset();
     Folders.reset();
     Parameters.SrcDirectories.Clear();

@@ -264,6 +264,13 @@ std::uint16_t DefaultActionFor(const cCandidate& c, int defaultAction)
     std::uint16_t action = 0;
     switch (defaultAction) {
     case 0: {
+        // The newer version is the one saved since the last run, where one side alone was; only when
+        // that is not known do the times tell (a time can be old or in the future).
+        const std::uint16_t changed = c.Flags & (cfSrcChanged | cfDestChanged);
+        if (changed == cfSrcChanged || changed == cfDestChanged) {
+            action = changed == cfSrcChanged ? cfForward : cfBackward;
+            break;
+        }
         const cStampTolerance tolerance{p.TimeDifference, p.IgnoreDST};
         action = CompareStamps(c.SrcFileInfo.LastWriteTime, c.DestFileInfo.LastWriteTime, tolerance) < 0
                      ? cfBackward

@@ -1,3 +1,4 @@
+#include "engine/run/RunFileStates.h"
 #include "engine/run/RunPhases.h"
 #include "engine/scan/ScanRun.h"
 #include "engine/scan/Snapshot.h"
@@ -104,6 +105,8 @@ void ClosingSteps(cRunState& state)
                 ++RunCounters.Errors;
             }
             written = code == 0;
+            if (written)
+                WriteFileStates();
             SetPhase(QString());
             p.SrcDirectories.Clear();
             p.DestDirectories.Clear();

@@ -71,6 +71,9 @@ bool cDecider::Decide(cMaskCategory category, const cDecisionEntry& entry, int c
 {
     switch (category) {
     case cMaskCategory::Compare:
+        if (entry.Src.Exists() && entry.Dest.Exists() && FSettings.TouchSrc && FSettings.TouchDest &&
+            (cmp != 0 || entry.Src.Size != entry.Dest.Size))
+            return DecideComparePair(entry, cmp, snapshotMode, flags);
         return cmp >= 0 ? DecideCompareSourceNewer(entry, cmp, snapshotMode, flags)
                         : DecideCompareDestNewer(entry, cmp, flags);
     case cMaskCategory::Enforce:
@@ -94,7 +97,7 @@ std::uint16_t cDecider::SourceOrphanAction(const cDecisionEntry& entry) const
         return BothSidesOrphanAction(
             FSettings.OrphanModeB, cfForward,
             [&] { return FServices.FwExistedBefore(entry.DestDir, entry.Name); },
-            [&] { return ChangedSinceLastRun(entry.Src); });
+            [&] { return ChangedSinceLastRun(entry, false); });
     case cTouch::SrcOnly:
         return ChangedSideOrphanAction(FSettings.OrphanModeS2, cfForward);
     case cTouch::Neither:
@@ -112,7 +115,7 @@ std::uint16_t cDecider::DestOrphanAction(const cDecisionEntry& entry) const
         return BothSidesOrphanAction(
             FSettings.OrphanModeB, cfBackward,
             [&] { return FServices.BwExistedBefore(entry.SrcDir, entry.Name); },
-            [&] { return ChangedSinceLastRun(entry.Dest); });
+            [&] { return ChangedSinceLastRun(entry, true); });
     case cTouch::SrcOnly:
         return FSettings.OrphanModeS1 == omSkip ? cfSkip : cfBackward;
     case cTouch::Neither:
@@ -152,8 +155,26 @@ bool cDecider::SuspiciousSizes(std::int64_t a, std::int64_t b) const
     return a > Times(factor, b) || b > Times(factor, a);
 }
 
-bool cDecider::ChangedSinceLastRun(const cFileInfo& side) const
+cFileStates::cChange cDecider::RecordedChange(const cDecisionEntry& entry, bool destSide) const
 {
+    return destSide ? FServices.ChangeSinceLastRun(true, entry.DestDir, entry.DestNameOrName(), entry.Dest)
+                    : FServices.ChangeSinceLastRun(false, entry.SrcDir, entry.Name, entry.Src);
+}
+
+bool cDecider::ChangedSinceLastRun(const cDecisionEntry& entry, bool destSide) const
+{
+    // A side that is not there is no edit: what it lost is the business of the snapshot.
+    const cFileInfo& side = destSide ? entry.Dest : entry.Src;
+    if (!side.Exists())
+        return false;
+    switch (RecordedChange(entry, destSide)) {
+    case cFileStates::cChange::Changed:
+        return true;
+    case cFileStates::cChange::Unchanged:
+        return false;
+    case cFileStates::cChange::Unknown:
+        break;
+    }
     return (FSettings.LastRun >> 32) != 0 && side.LastWriteTime >= FSettings.LastRun;
 }
 
@@ -184,22 +205,41 @@ bool cDecider::FinishSourceNewer(const cDecisionEntry& entry, int cmp, bool snap
     } else if (entry.Src.Size != entry.Dest.Size) {
         flags |= cfSizeDifference;
     }
-    if (ChangedSinceLastRun(entry.Dest))
-        flags |= cfDoubleModification;
     if (FSettings.CompareProperties && entry.Dest.Exists() && PropertiesDiffer(entry))
         flags |= cfDifferentProperties;
-    if (cmp != 0) {
-        flags |= cfContents;
-        return true;
-    }
     const bool differs = (flags & (cfSizeDifference | cfDifferentProperties)) != 0;
-    if (!differs && !snapshotMode) {
+    if (cmp == 0 && !differs && !snapshotMode) {
         flags = 0;
         return false; // identical files
     }
-    if ((flags & cfSizeDifference) || snapshotMode)
+    if (ChangedSinceLastRun(entry, true))
+        flags |= cfDoubleModification;
+    if (cmp != 0 || (flags & cfSizeDifference) || snapshotMode)
         flags |= cfContents;
     return true;
+}
+
+// A two-way pair that differs: where the record of the last run tells that one side alone changed,
+// that side's version goes across whatever the times say; else the times decide as usual.
+bool cDecider::DecideComparePair(const cDecisionEntry& entry, int cmp, bool snapshotMode,
+                                 std::uint16_t& flags) const
+{
+    const cFileStates::cChange src = RecordedChange(entry, false);
+    const cFileStates::cChange dest = RecordedChange(entry, true);
+    bool sourceNewer = cmp >= 0;
+    std::uint16_t changed = 0;
+    if (src != cFileStates::cChange::Unknown && dest != cFileStates::cChange::Unknown) {
+        const bool srcChanged = src == cFileStates::cChange::Changed;
+        const bool destChanged = dest == cFileStates::cChange::Changed;
+        if (srcChanged != destChanged)
+            sourceNewer = srcChanged;
+        changed = std::uint16_t((srcChanged ? cfSrcChanged : 0) | (destChanged ? cfDestChanged : 0));
+    }
+    const bool listed = sourceNewer ? DecideCompareSourceNewer(entry, cmp, snapshotMode, flags)
+                                    : DecideCompareDestNewer(entry, cmp, flags);
+    if (listed)
+        flags |= changed;
+    return listed;
 }
 
 // --- The routines --------------------------------------------------------------------------------------
@@ -225,7 +265,7 @@ bool cDecider::DecideCompareSourceNewer(const cDecisionEntry& entry, int cmp, bo
     return FinishSourceNewer(entry, cmp, snapshotMode, flags);
 }
 
-bool cDecider::DecideCompareDestNewer(const cDecisionEntry& entry, int /*cmp*/, std::uint16_t& flags) const
+bool cDecider::DecideCompareDestNewer(const cDecisionEntry& entry, int cmp, std::uint16_t& flags) const
 {
     flags = 0;
     std::uint16_t action = cfBackward;
@@ -242,10 +282,14 @@ bool cDecider::DecideCompareDestNewer(const cDecisionEntry& entry, int /*cmp*/, 
     if (!ApplySkipRule(action, entry))
         return false;
     flags = action | cfContents;
-    if (FSettings.SizeDifferencesCompare && entry.Src.Exists() &&
-        SuspiciousSizes(entry.Src.Size, entry.Dest.Size))
+    // Equal times with different sizes come here only when the destination alone changed since the last
+    // run: the sizes are suspicious all the same.
+    if (cmp == 0 && entry.Src.Exists() && entry.Src.Size != entry.Dest.Size)
         flags |= cfSizeDifference;
-    if (ChangedSinceLastRun(entry.Src))
+    else if (FSettings.SizeDifferencesCompare && entry.Src.Exists() &&
+             SuspiciousSizes(entry.Src.Size, entry.Dest.Size))
+        flags |= cfSizeDifference;
+    if (ChangedSinceLastRun(entry, false))
         flags |= cfDoubleModification;
     if (FSettings.CompareProperties && entry.Src.Exists() && PropertiesDiffer(entry))
         flags |= cfDifferentProperties;
@@ -289,7 +333,7 @@ bool cDecider::DecideDeleteSourceNewer(const cDecisionEntry& entry, int cmp, std
     } else if (entry.Src.Size != entry.Dest.Size) {
         flags |= cfSizeDifference;
     }
-    if (ChangedSinceLastRun(entry.Dest))
+    if (ChangedSinceLastRun(entry, true))
         flags |= cfDoubleModification;
     return true;
 }
@@ -304,7 +348,7 @@ bool cDecider::DecideDeleteDestNewer(const cDecisionEntry& entry, std::uint16_t&
     if (FSettings.SizeDifferencesCompare && entry.Src.Exists() &&
         SuspiciousSizes(entry.Src.Size, entry.Dest.Size))
         flags |= cfSizeDifference;
-    if (ChangedSinceLastRun(entry.Src))
+    if (ChangedSinceLastRun(entry, false))
         flags |= cfDoubleModification;
     return true;
 }

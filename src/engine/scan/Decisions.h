@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/scan/FileStates.h"
 #include "engine/scan/Stamps.h"
 #include "model/Enums.h"
 #include "model/RunModel.h"
@@ -54,6 +55,13 @@ public:
     // read is reported (logged, counted as an error) by the service, and the answer is then false.
     virtual bool SecurityDiffers(const QString& srcDir, const QString& destDir, const QString& srcName,
                                  const QString& destName) = 0;
+    // Whether one side's file (its directory row and name, as the scan has them) differs from what the
+    // last two-way run left there; Unknown where the run keeps no record of each file.
+    virtual cFileStates::cChange ChangeSinceLastRun(bool /*destSide*/, const QString& /*dir*/,
+                                                    const QString& /*name*/, const cFileInfo& /*side*/)
+    {
+        return cFileStates::cChange::Unknown;
+    }
 };
 
 // One entry to decide on: its directory rows, its name (with the scan's dot) and its two sides.
@@ -73,6 +81,12 @@ struct cDecisionEntry
 // mode would, the entry is treated as one to be skipped (listed only with ListSkip). In a two-way run
 // that looks up orphans in the snapshot, a file changed since the last run on one side and deleted on
 // the other is never deleted: it is a Skip marked as a double modification, always listed.
+//
+// "Changed since the last run" is what the services tell from the record of what the last run left
+// of each file, where the run keeps one; else a last-write time at or after the time of the last run.
+// With the record, a pair that differs and of which one side alone changed goes from that side to the
+// other, whatever the two times say (an edit that carries an old time, a file dated in the future); a
+// pair changed on both sides is a double modification; the changed sides are noted in the flags.
 class cDecider
 {
 public:
@@ -97,7 +111,9 @@ private:
     bool Allowed(std::uint16_t action, const cDecisionEntry& entry) const;
     bool ApplySkipRule(std::uint16_t& action, const cDecisionEntry& entry) const;
     bool SuspiciousSizes(std::int64_t a, std::int64_t b) const;
-    bool ChangedSinceLastRun(const cFileInfo& side) const;
+    bool ChangedSinceLastRun(const cDecisionEntry& entry, bool destSide) const;
+    cFileStates::cChange RecordedChange(const cDecisionEntry& entry, bool destSide) const;
+    bool DecideComparePair(const cDecisionEntry& entry, int cmp, bool snapshotMode, std::uint16_t& flags) const;
     bool EditAgainstDeletion(std::uint16_t& flags) const;
     bool PropertiesDiffer(const cDecisionEntry& entry) const;
     bool FinishSourceNewer(const cDecisionEntry& entry, int cmp, bool snapshotMode,

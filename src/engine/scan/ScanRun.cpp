@@ -444,6 +444,14 @@ bool cRunDecisionServices::SecurityDiffers(const QString& srcDir, const QString&
     return false;
 }
 
+cFileStates::cChange cRunDecisionServices::ChangeSinceLastRun(bool destSide, const QString& dir,
+                                                              const QString& name, const cFileInfo& side)
+{
+    if (!FileStates)
+        return cFileStates::cChange::Unknown;
+    return FileStates->Judge(destSide, dir, name, side.Size, UtcOfRunForm(side.LastWriteTime, Parameters.UseUTC));
+}
+
 // --- The phase -----------------------------------------------------------------------------------------
 
 void SearchFiles()

@@ -52,6 +52,8 @@ public:
     bool SnapshotListsBelow(bool destSide, const QString& dir) override;
     bool SecurityDiffers(const QString& srcDir, const QString& destDir, const QString& srcName,
                          const QString& destName) override;
+    cFileStates::cChange ChangeSinceLastRun(bool destSide, const QString& dir, const QString& name,
+                                            const cFileInfo& side) override;
 };
 
 // The search phase: fills Parameters' SrcDirectories, DestDirectories, TransferDirs and CommonDirectory,

@@ -1,0 +1,188 @@
+#include "engine/scan/FileStates.h"
+
+#include "model/List.h"
+#include "model/MyStringList.h"
+#include "model/RunModel.h"
+
+#include <QList>
+#include <QUrl>
+
+#include <algorithm>
+#include <cstring>
+
+std::unique_ptr<cFileStates> FileStates;
+
+namespace {
+
+const QByteArray Header = "Nerolt7 file states 1";
+constexpr std::uint64_t FnvOffset = 0xcbf29ce484222325ULL;
+constexpr std::uint64_t FnvPrime = 0x100000001b3ULL;
+constexpr qsizetype EntryBytes = 24;
+
+// FNV-1a over the case-folded characters, continued from State.
+std::uint64_t Feed(std::uint64_t state, QStringView text)
+{
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        char32_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < n && text[i + 1].isLowSurrogate())
+            c = QChar::surrogateToUcs4(char16_t(c), text[++i].unicode());
+        c = QChar::toCaseFolded(c);
+        for (int shift = 0; shift < 32; shift += 8) {
+            state ^= (c >> shift) & 0xFF;
+            state *= FnvPrime;
+        }
+    }
+    return state;
+}
+
+// Spreads the bits of the sum over the whole word, so that digests of similar names differ throughout.
+std::uint64_t Finish(std::uint64_t x)
+{
+    x ^= x >> 30;
+    x *= 0xbf58476d1ce4e5b9ULL;
+    x ^= x >> 27;
+    x *= 0x94d049bb133111ebULL;
+    x ^= x >> 31;
+    return x;
+}
+
+void Put(QByteArray& out, std::uint64_t value)
+{
+    char bytes[8];
+    for (int i = 0; i < 8; ++i)
+        bytes[i] = char((value >> (8 * i)) & 0xFF);
+    out.append(bytes, 8);
+}
+
+std::uint64_t Get(const char* p)
+{
+    std::uint64_t value = 0;
+    for (int i = 7; i >= 0; --i)
+        value = (value << 8) | std::uint8_t(p[i]);
+    return value;
+}
+
+bool ByKey(const cFileStates::cEntry& a, const cFileStates::cEntry& b)
+{
+    return a.Key < b.Key;
+}
+
+} // namespace
+
+std::uint64_t cFileStates::KeyOf(QStringView directory, QStringView name)
+{
+    return Finish(Feed(Feed(FnvOffset, directory), name));
+}
+
+cFileStates::cChange cFileStates::Judge(bool destSide, const QString& directory, const QString& name,
+                                        std::int64_t size, std::uint64_t utcTime) const
+{
+    if (!FHeld)
+        return cChange::Unknown;
+    const int side = destSide ? 1 : 0;
+    if (FLastDirectory[side].isNull() || FLastDirectory[side] != directory) {
+        FLastDirectory[side] = directory;
+        FLastDirectoryState[side] = Feed(FnvOffset, directory);
+    }
+    const std::uint64_t key = Finish(Feed(FLastDirectoryState[side], name));
+    const std::vector<cEntry>& entries = FSides[side];
+    const auto found = std::lower_bound(entries.begin(), entries.end(), cEntry{key, 0, 0}, ByKey);
+    if (found == entries.end() || found->Key != key)
+        return cChange::Changed; // the last run did not see it
+    return found->Size == size && found->Time == utcTime ? cChange::Unchanged : cChange::Changed;
+}
+
+void cFileStates::Clear()
+{
+    FHeld = false;
+    for (int side = 0; side < 2; ++side) {
+        FSides[side] = std::vector<cEntry>();
+        FLastDirectory[side].clear();
+    }
+}
+
+cFileStates::cParsed cFileStates::Parse(const QByteArray& data, const QString& srcDrive,
+                                        const QString& destDrive)
+{
+    Clear();
+    qsizetype at = 0;
+    QList<QByteArray> lines;
+    for (int i = 0; i < 3; ++i) {
+        const qsizetype end = data.indexOf('\n', at);
+        if (end < 0)
+            return cParsed::Damaged;
+        lines << data.mid(at, end - at);
+        at = end + 1;
+    }
+    if (lines[0] != Header)
+        return cParsed::Damaged;
+    const QList<QByteArray> drives = lines[1].split(' ');
+    const QList<QByteArray> counts = lines[2].split(' ');
+    if (drives.size() != 2 || counts.size() != 2)
+        return cParsed::Damaged;
+    // Another pair of drives is another pair of trees: what was seen there tells nothing of these.
+    if (QUrl::fromPercentEncoding(drives[0]).compare(srcDrive, Qt::CaseInsensitive) != 0 ||
+        QUrl::fromPercentEncoding(drives[1]).compare(destDrive, Qt::CaseInsensitive) != 0)
+        return cParsed::OtherDrives;
+    bool ok[2] = {};
+    const qint64 n[2] = {counts[0].toLongLong(&ok[0]), counts[1].toLongLong(&ok[1])};
+    const qint64 room = (data.size() - at) / EntryBytes;
+    if (!ok[0] || !ok[1] || n[0] < 0 || n[1] < 0 || n[0] > room || n[1] > room ||
+        data.size() - at != (n[0] + n[1]) * EntryBytes)
+        return cParsed::Damaged;
+    const char* p = data.constData() + at;
+    for (int side = 0; side < 2; ++side) {
+        std::vector<cEntry>& entries = FSides[side];
+        entries.resize(std::size_t(n[side]));
+        for (cEntry& e : entries) {
+            e.Key = Get(p);
+            e.Size = std::int64_t(Get(p + 8));
+            e.Time = Get(p + 16);
+            p += EntryBytes;
+        }
+        if (!std::is_sorted(entries.begin(), entries.end(), ByKey))
+            std::sort(entries.begin(), entries.end(), ByKey);
+    }
+    FHeld = true;
+    return cParsed::Held;
+}
+
+QByteArray cFileStates::Format(const cEraseList<cCandidate>& candidates, const TMyStringList& srcDirectories,
+                               const TMyStringList& destDirectories, const QString& srcDrive,
+                               const QString& destDrive, bool useUtc)
+{
+    std::vector<cEntry> sides[2];
+    const int rows = std::min(srcDirectories.Count(), destDirectories.Count());
+    // Candidates come row by row: each row's digest is worked out once.
+    int lastRow = -1;
+    std::uint64_t rowState[2] = {};
+    for (const auto& c : candidates) {
+        if (c->Index < 0 || c->Index >= rows)
+            continue;
+        if (c->Index != lastRow) {
+            lastRow = c->Index;
+            rowState[0] = Feed(FnvOffset, srcDirectories.Strings(lastRow));
+            rowState[1] = Feed(FnvOffset, destDirectories.Strings(lastRow));
+        }
+        if (c->SrcFileInfo.Exists())
+            sides[0].push_back({Finish(Feed(rowState[0], c->SrcFileName())), c->SrcFileInfo.Size,
+                                UtcOfRunForm(c->SrcFileInfo.LastWriteTime, useUtc)});
+        if (c->DestFileInfo.Exists())
+            sides[1].push_back({Finish(Feed(rowState[1], c->DestFileName())), c->DestFileInfo.Size,
+                                UtcOfRunForm(c->DestFileInfo.LastWriteTime, useUtc)});
+    }
+    QByteArray out = Header + '\n' + QUrl::toPercentEncoding(srcDrive) + ' ' + QUrl::toPercentEncoding(destDrive) +
+                     '\n' + QByteArray::number(qulonglong(sides[0].size())) + ' ' +
+                     QByteArray::number(qulonglong(sides[1].size())) + '\n';
+    out.reserve(out.size() + qsizetype(sides[0].size() + sides[1].size()) * EntryBytes);
+    for (std::vector<cEntry>& entries : sides) {
+        std::sort(entries.begin(), entries.end(), ByKey);
+        for (const cEntry& e : entries) {
+            Put(out, e.Key);
+            Put(out, std::uint64_t(e.Size));
+            Put(out, e.Time);
+        }
+    }
+    return out;
+}
