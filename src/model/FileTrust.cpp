@@ -42,17 +42,20 @@ QString Question(const QString& nativePath, const cDistrust& why)
     const QString file = FromNativePath(nativePath);
     QString text;
     if (why.Code == ec::NotOwnFile)
-        text = QStringLiteral("The file\r\r  %1\r\rbelongs to the user \"%2\", who could have put it where it "
-                              "is.")
-                   .arg(file, why.Owner);
+        text =
+            QStringLiteral("The file\r\r  %1\r\rbelongs to the user \"%2\", who could have put it where it "
+                           "is.")
+                .arg(file, why.Owner);
     else if (why.Code == ec::OthersMayWriteFolder)
         text = QStringLiteral("Other users may write to the folder\r\r  %1\r\ron the path of the file\r\r  "
                               "%2\r\rso the file may be one they put there.")
                    .arg(why.Folder, file);
     else
-        text = QStringLiteral("Other users may write to the file\r\r  %1\r\rso it may say what they put in it.")
-                   .arg(file);
-    return text + QStringLiteral(" The commands and folders it names would be used as yours.\r\rOpen it anyway?");
+        text =
+            QStringLiteral("Other users may write to the file\r\r  %1\r\rso it may say what they put in it.")
+                .arg(file);
+    return text +
+           QStringLiteral(" The commands and folders it names would be used as yours.\r\rOpen it anyway?");
 }
 
 bool UserAccepts(const QString& nativePath, const cDistrust& why)

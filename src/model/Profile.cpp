@@ -477,10 +477,7 @@ private:
     }
 
     // A count line: entries that are not there are not read (and never repeated).
-    int Count()
-    {
-        return std::max(0, LenientInteger(NextNumber()));
-    }
+    int Count() { return std::max(0, LenientInteger(NextNumber())); }
 
     void ReadLine(const cLine& line)
     {

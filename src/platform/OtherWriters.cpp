@@ -23,7 +23,8 @@ bool UidOf(const char* name, uid_t& uid)
     passwd entry{};
     passwd* found = nullptr;
     std::vector<char> buffer(16384);
-    while (::getpwnam_r(name, &entry, buffer.data(), buffer.size(), &found) == ERANGE && buffer.size() < (1u << 24))
+    while (::getpwnam_r(name, &entry, buffer.data(), buffer.size(), &found) == ERANGE &&
+           buffer.size() < (1u << 24))
         buffer.resize(buffer.size() * 2);
     if (!found)
         return false;

@@ -154,14 +154,17 @@ TEST(Unattended, StartWithNothingToRunEndsWithOrWithoutMute)
     const Case cases[] = {
         {"no file", [](cProgramHome&) { return QString(); }, 0, "No file was given"},
         {"no profile",
-         [](cProgramHome& home) { return home.Tree.File(QStringLiteral("Jobs/Broken.nrp"), "this is no profile\n"); },
+         [](cProgramHome& home) {
+             return home.Tree.File(QStringLiteral("Jobs/Broken.nrp"), "this is no profile\n");
+         },
          3, "could not be read"},
-        {"a missing file", [](cProgramHome& home) { return home.Tree.Path(QStringLiteral("Jobs/Gone.nrp")); }, 3,
-         "could not be read"},
-        {"a folder", [](cProgramHome& home) { return home.Tree.Folder(QStringLiteral("Jobs/Folder.nrp")); }, 3,
-         "could not be read"},
-        {"a FIFO nobody writes", [](cProgramHome& home) { return home.Tree.Fifo(QStringLiteral("Jobs/Fifo.nrp")); },
+        {"a missing file", [](cProgramHome& home) { return home.Tree.Path(QStringLiteral("Jobs/Gone.nrp")); },
          3, "could not be read"},
+        {"a folder", [](cProgramHome& home) { return home.Tree.Folder(QStringLiteral("Jobs/Folder.nrp")); },
+         3, "could not be read"},
+        {"a FIFO nobody writes",
+         [](cProgramHome& home) { return home.Tree.Fifo(QStringLiteral("Jobs/Fifo.nrp")); }, 3,
+         "could not be read"},
         // Cut short inside its settings: damaged, not an older version that runs nothing.
         {"a profile cut short",
          [](cProgramHome& home) {

@@ -691,12 +691,14 @@ TEST_F(ProfileFormatTest, AProfileOthersMayChangeIsReadOnlyWhenTheUserSaysSo)
             EXPECT_EQ(read, c.Read);
             ASSERT_EQ(ui.BoxIds().count("FOREIGNFILE"), c.Asked ? 1 : 0);
             if (c.Asked) {
-                EXPECT_TRUE(ui.Boxes[0].Text.contains(QStringLiteral("Other users may write"))) << ui.Boxes[0].Text.toStdString();
+                EXPECT_TRUE(ui.Boxes[0].Text.contains(QStringLiteral("Other users may write")))
+                    << ui.Boxes[0].Text.toStdString();
                 EXPECT_EQ(ui.Boxes[0].Preset, mrNo);
             }
             if (!c.Read) {
                 ASSERT_EQ(ui.Countdowns.size(), 1u);
-                EXPECT_TRUE(ui.Countdowns[0].Line3.contains(QLatin1String(f.Why))) << ui.Countdowns[0].Line3.toStdString();
+                EXPECT_TRUE(ui.Countdowns[0].Line3.contains(QLatin1String(f.Why)))
+                    << ui.Countdowns[0].Line3.toStdString();
             }
         }
     }
@@ -958,7 +960,9 @@ TEST_F(ProfileFormatTest, DamagedFilesAreNotReadFilesOfEarlierReleasesAre)
         change(l);
         return Utf16LeLines(l);
     };
-    const auto upTo = [&lines](const char* marker) { return Utf16LeLines(lines.mid(0, lines.indexOf(marker))); };
+    const auto upTo = [&lines](const char* marker) {
+        return Utf16LeLines(lines.mid(0, lines.indexOf(marker)));
+    };
     const auto inserted = [&whole](qsizetype at, const QByteArray& bytes) {
         QByteArray b = whole;
         return b.insert(at, bytes);
@@ -985,14 +989,15 @@ TEST_F(ProfileFormatTest, DamagedFilesAreNotReadFilesOfEarlierReleasesAre)
         {"100 null bytes in the middle, a byte off", inserted(middle + 1, QByteArray(100, '\0')), "damaged"},
         {"60 random bytes in the middle", inserted(middle, random), "damaged"},
         {"60 random bytes in the middle, a byte off", inserted(middle + 1, random), "damaged"},
-        {"a line inserted in the fixed part", changed([&](QStringList& l) { l.insert(destDirectory, "\\New\\"); }),
-         "damaged"},
+        {"a line inserted in the fixed part",
+         changed([&](QStringList& l) { l.insert(destDirectory, "\\New\\"); }), "damaged"},
         {"a line deleted in the fixed part", changed([&](QStringList& l) { l.removeAt(destDirectory); }),
          "damaged"},
         {"a line deleted in a block",
          changed([](QStringList& l) { l.removeAt(l.indexOf("Nerolt 6.6 Extra Data") + 1); }),
          "holds no number where the format has one"},
-        {"a line added after the last block", changed([](QStringList& l) { l << "1"; }), "follows the last block"},
+        {"a line added after the last block", changed([](QStringList& l) { l << "1"; }),
+         "follows the last block"},
         {"a block left out", changed([](QStringList& l) { l.remove(l.indexOf("Nerolt 6.5 Extra Data"), 3); }),
          "is not the marker of the block due there"},
         {"a marker in other letters",
@@ -1000,7 +1005,8 @@ TEST_F(ProfileFormatTest, DamagedFilesAreNotReadFilesOfEarlierReleasesAre)
          "is not the marker of the block due there"},
         {"a word where a number is due", changed([&](QStringList& l) { l[destDirectory + 3] = "fixed"; }),
          "holds no number where the format has one"},
-        {"a count that is no number", changed([](QStringList& l) { l[l.indexOf("Compare files:") + 1] = "one"; }),
+        {"a count that is no number",
+         changed([](QStringList& l) { l[l.indexOf("Compare files:") + 1] = "one"; }),
          "holds no number where the format has one"},
         {"half a surrogate pair",
          changed([&](QStringList& l) { l[destDirectory] = QStringLiteral("\\") + QChar(0xD83D) + "\\"; }),
@@ -1010,9 +1016,10 @@ TEST_F(ProfileFormatTest, DamagedFilesAreNotReadFilesOfEarlierReleasesAre)
          "holds no number where the format has one"},
         {"ends after the fixed part", upTo("Nerolt 6.1 Extra Data"), nullptr, true},
         {"ends after a block", upTo("Nerolt 6.5 Extra Data"), nullptr, true},
-        {"ends at a line's end inside the newest block", Utf16LeLines(lines.mid(0, lines.size() - 2)), nullptr},
-        {"a batch file of an older version", Utf16LeLines(batch.mid(0, batch.indexOf("Nerolt 6.2 Extra Data"))),
-         nullptr, true},
+        {"ends at a line's end inside the newest block", Utf16LeLines(lines.mid(0, lines.size() - 2)),
+         nullptr},
+        {"a batch file of an older version",
+         Utf16LeLines(batch.mid(0, batch.indexOf("Nerolt 6.2 Extra Data"))), nullptr, true},
     };
     for (const cRow& row : rows) {
         SCOPED_TRACE(row.Name);

@@ -328,7 +328,8 @@ TEST(GuardedPathTest, OpenFileToReadTellsWhetherOthersCouldHaveChangedTheFile)
         ASSERT_EQ(OpenFileToRead(tree.Path(QLatin1String(row.Opened)), fd, origin), ec::Success);
         EXPECT_FALSE(origin.Foreign());
         EXPECT_EQ(origin.OthersMayWriteFile, row.FileOpen);
-        const QString expected = *row.Folder ? QDir(tree.Path(QLatin1String(row.Folder))).canonicalPath() : QString();
+        const QString expected =
+            *row.Folder ? QDir(tree.Path(QLatin1String(row.Folder))).canonicalPath() : QString();
         EXPECT_EQ(origin.OpenFolder, expected);
         EXPECT_EQ(origin.Exposed(), row.FileOpen || *row.Folder);
     }
@@ -358,8 +359,16 @@ TEST(GuardedPathTest, FolderHazardsOnTheWayToAFolder)
     const std::vector<cCase> cases = {
         {"Own", "o/a/b", "", false, false, [&](TempTree& t) { mode(t, "o/a/b", 0700); }},
         {"OwnStillToMake", "o/missing/deeper", "", false, false, [&](TempTree& t) { t.Folder("o"); }},
-        {"SharedAbove", "s/x", "s", false, false, [&](TempTree& t) { t.Folder("s/x"); mode(t, "s", 0777); }},
-        {"StickyAboveOwn", "t/x", "", false, false, [&](TempTree& t) { t.Folder("t/x"); mode(t, "t", 01777); }},
+        {"SharedAbove", "s/x", "s", false, false,
+         [&](TempTree& t) {
+             t.Folder("s/x");
+             mode(t, "s", 0777);
+         }},
+        {"StickyAboveOwn", "t/x", "", false, false,
+         [&](TempTree& t) {
+             t.Folder("t/x");
+             mode(t, "t", 01777);
+         }},
         {"StickyItself", "t", "t", false, false, [&](TempTree& t) { mode(t, "t", 01777); }},
         {"MissingBelowShared", "s/missing", "s", false, false, [&](TempTree& t) { mode(t, "s", 0777); }},
         {"ThroughALinkToShared", "l/x", "s", false, false,
@@ -368,7 +377,11 @@ TEST(GuardedPathTest, FolderHazardsOnTheWayToAFolder)
              mode(t, "s", 0777);
              t.Symlink("l", t.Path("s"));
          }},
-        {"AnotherUsersFolder", "n/x", "n", true, true, [&](TempTree& t) { t.Folder("n/x"); foreign(t, "n"); }},
+        {"AnotherUsersFolder", "n/x", "n", true, true,
+         [&](TempTree& t) {
+             t.Folder("n/x");
+             foreign(t, "n");
+         }},
         // The umask 002 with a group of the user's own (root's here): nobody else may write.
         {"GroupWritableOfTheUsersOwnGroup", "g/x", "", false, true,
          [&](TempTree& t) {

@@ -28,7 +28,8 @@ struct cDatabase
 cDatabase ReadDatabase()
 {
     cDatabase db;
-    for (const auto& [file, rows] : {std::pair{"/etc/passwd", &db.Users}, std::pair{"/etc/group", &db.Groups}}) {
+    for (const auto& [file, rows] :
+         {std::pair{"/etc/passwd", &db.Users}, std::pair{"/etc/group", &db.Groups}}) {
         QFile f(QString::fromLatin1(file));
         if (!f.open(QIODevice::ReadOnly))
             continue;
