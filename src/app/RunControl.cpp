@@ -85,16 +85,15 @@ bool ReadBatchEntry(cParameters& p, const QString& entry, const cBatchParameters
     return false;
 }
 
-// An entry passed over because another user could have put it where it is: the log of the batch's last
-// run (or the one the settings name, before any) says whose it is, for whoever reads the log of a
+// An entry passed over because another user could have put it where it is or changed it: the log of the
+// batch's last run (or the one the settings name, before any) says why, for whoever reads the log of a
 // schedule that nobody watched.
 void LogForeignEntry(const cParameters& p, const QString& entry, const QString& lastLog)
 {
-    const QString owner = ForeignOwnerOf(ToNativePath(entry));
+    const cDistrust why = DistrustOf(ToNativePath(entry));
     const QString logFile = !lastLog.isEmpty() ? lastLog : p.Log.lActive ? ThisLogFileName(true) : QString();
-    if (!owner.isEmpty())
-        AppendErrorLine(logFile,
-                        QStringLiteral("The batch entry %1 was not run: %2").arg(entry, ForeignFileText(owner)));
+    if (why)
+        AppendErrorLine(logFile, QStringLiteral("The batch entry %1 was not run: %2").arg(entry, why.Text()));
 }
 
 // The worse of two run results for the exit code: errors over cancelled over success.

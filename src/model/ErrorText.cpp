@@ -51,6 +51,7 @@ constexpr cCodeText AppendedTexts[] = {
     {ec::NotOwnFile, " - The file belongs to another user."},
     {ec::FileHasOtherNames, " - The file has more than one name (a hard link)."},
     {ec::OthersMayWriteFile, " - Other users may write to the file."},
+    {ec::OthersMayWriteFolder, " - Other users may write to a folder on the file's path."},
     {ec::LinkInSharedFolder,
      " - A symbolic link on the path lies in a folder that other users may write to."},
     {ec::NotRegularFile, " - Not a regular file: a folder, a pipe, a socket or a device has this name."},

@@ -259,11 +259,8 @@ void ChooseSettingsDirectory()
             why = QStringLiteral("does not hold text");
         else if (code == ec::StoppedOnSymlink)
             why = QStringLiteral("is a symbolic link");
-        else if (code == ec::NotOwnFile)
-            why = QStringLiteral(
-                      "belongs to the user \"%1\", who could have put it where it is: it is not read, "
-                      "and every setting has its default")
-                      .arg(ForeignOwnerOf(IniNativePath));
+        else if (const cDistrust distrust = DistrustOf(IniNativePath); distrust && distrust.Code == code)
+            why = QStringLiteral("is not read, and every setting has its default: %1").arg(distrust.Clause());
         else if (code == ec::NotRegularFile)
             why =
                 QStringLiteral("is not a regular file (a folder, a pipe, a socket or a device has its name)");

@@ -150,9 +150,9 @@ bool StartHoldsText(const QByteArray& start)
 cErrorCode ReadSettingsBytes(const QString& path, QByteArray& bytes)
 {
     bytes.clear();
-    QString owner;
+    cDistrust why;
     cFd fd(-1);
-    if (const cErrorCode code = OpenInstructionFile(path, fd, cForeignFiles::Refuse, owner))
+    if (const cErrorCode code = OpenInstructionFile(path, fd, cForeignFiles::Refuse, why))
         return code;
     QByteArray start(SniffSize, Qt::Uninitialized);
     ssize_t n;

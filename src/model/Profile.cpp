@@ -264,17 +264,35 @@ struct cRefusedValue
 const QString RefusedValueText =
     QStringLiteral("A setting contains a line break or a null character, which a file cannot hold.");
 
-// A file that ends inside its settings (cut short by a full disk, a copy or a transfer that broke off):
-// what it would run is not what was saved, so it is not read at all. An older version's file ends
-// after its fixed part or after one of its blocks, never inside one; only the newest block may end
-// early, at the end of a line between two of its fields, because earlier releases of the same format
-// wrote fewer of its fields.
+// A file that no release of its format wrote: cut short (by a full disk, a copy or a transfer that
+// broke off), holding what a power cut leaves (null characters), a line inserted or deleted, bytes
+// changed. What it would run is not what was saved, and every setting after the fault would be read
+// from the wrong line, so it is not read at all. Each release wrote the fixed part and then every block
+// up to its own, in order, each whole; only the newest block may end early, at the end of a line
+// between two of its fields, because earlier releases of the same format wrote fewer of its fields.
+// So a file is damaged when it ends inside its fixed part or inside an older block, when a line where
+// a block's marker is due is anything else, when a line where a number is due holds none, when lines
+// follow its last block, and when its text is not whole (null characters, UTF-16 cut or broken).
 struct cDamagedFile
 {
+    QString Why; // what is wrong, as a clause: "it ends before all of its settings"
 };
 
-const QString DamagedFileText =
-    QStringLiteral("The file is damaged: it ends before all of its settings.");
+QString DamagedFileText(const cDamagedFile& damage)
+{
+    return QStringLiteral("The file is damaged: %1. It is not read.").arg(damage.Why);
+}
+
+cDamagedFile EndsEarly()
+{
+    return {QStringLiteral("it ends before all of its settings")};
+}
+
+// Line numbers count from 1, the first line being the file's marker.
+cDamagedFile AtLine(const char* what, int index)
+{
+    return {QStringLiteral("line %1 %2").arg(index + 1).arg(QLatin1String(what))};
+}
 
 // ---------------------------------------------------------------------------------------------------
 // Writer
@@ -383,6 +401,14 @@ private:
 // ---------------------------------------------------------------------------------------------------
 // Reader
 
+// Whether a line holds a number, as the writer writes one (blanks around it are forgiven).
+bool HoldsNumber(const QString& text)
+{
+    bool ok = false;
+    text.trimmed().toLongLong(&ok, 10);
+    return ok;
+}
+
 // A schedule entry is a 32-bit pattern; it may have been written signed or unsigned.
 std::optional<qint32> ScheduleValue(const QString& text)
 {
@@ -407,23 +433,27 @@ public:
             if (line->Kind == cLineKind::Block)
                 lastBlock = line;
         QStringList found;
-        bool skipping = false;
         for (const cLine* line = begin; line != end; ++line) {
             // The newest block of a file from an earlier release: its missing fields keep their defaults.
-            if (line > lastBlock && lastBlock != end && !skipping && EndsAtLineEnd &&
-                P.HelperIndex >= P.Helper.Count())
+            if (line > lastBlock && lastBlock != end && EndsAtLineEnd && P.HelperIndex >= P.Helper.Count())
                 break;
             if (line->Kind == cLineKind::Block) {
-                // One line is taken to look for the marker, whether or not it is the marker.
+                // A file of an older version ends where the next block would begin: the blocks it lacks
+                // keep their defaults.
+                if (P.HelperIndex >= P.Helper.Count())
+                    break;
+                const int at = P.HelperIndex;
                 QString marker;
-                skipping = !P.ReadNextString(marker) || marker != QString::fromUtf16(line->Text);
-                if (!skipping)
-                    found.append(marker);
+                P.ReadNextString(marker);
+                if (marker != QString::fromUtf16(line->Text))
+                    throw AtLine("is not the marker of the block due there", at);
+                found.append(marker);
                 continue;
             }
-            if (!skipping)
-                ReadLine(*line);
+            ReadLine(*line);
         }
+        if (P.HelperIndex < P.Helper.Count())
+            throw AtLine("follows the last block", P.HelperIndex);
         return found;
     }
 
@@ -433,16 +463,21 @@ private:
     {
         QString s;
         if (!P.ReadNextString(s))
-            throw cDamagedFile{};
+            throw EndsEarly();
+        return s;
+    }
+
+    // The next line, where the format has a number.
+    QString NextNumber()
+    {
+        const QString s = *Next();
+        if (!HoldsNumber(s))
+            throw AtLine("holds no number where the format has one", P.HelperIndex - 1);
         return s;
     }
 
     // A count line: entries that are not there are not read (and never repeated).
-    int Count()
-    {
-        const auto line = Next();
-        return line ? std::max(0, LenientInteger(*line)) : 0;
-    }
+    int Count() { return std::max(0, LenientInteger(NextNumber())); }
 
     void ReadLine(const cLine& line)
     {
@@ -486,14 +521,11 @@ private:
 
     void ReadValue(const cLine& line, const cFieldPtr& field)
     {
-        const auto text = Next();
-        if (!text)
-            return;
         if (auto s = std::get_if<QString*>(&field)) {
-            **s = *text;
+            **s = *Next();
             return;
         }
-        qint32 v = LenientInteger(*text);
+        qint32 v = LenientInteger(NextNumber());
         if (auto b = std::get_if<bool*>(&field)) {
             **b = v != 0;
         } else if (auto i = std::get_if<qint32*>(&field)) {
@@ -535,10 +567,10 @@ private:
     void ReadSchedule(TMyStringList& list)
     {
         for (int n = Count(); n > 0; --n) {
-            const auto s = Next();
-            if (!s)
-                break;
-            list.AddObject(QString(), ScheduleValue(*s).value_or(0));
+            const auto v = ScheduleValue(*Next());
+            if (!v)
+                throw AtLine("holds no number where the format has one", P.HelperIndex - 1);
+            list.AddObject(QString(), *v);
         }
     }
 
@@ -549,10 +581,7 @@ private:
             const auto drive = Next();
             const auto directory = Next();
             const auto profile = Next();
-            const auto mode = Next();
-            if (!mode)
-                break; // an entry cut short is no entry
-            qint32 condition = LenientInteger(*mode);
+            qint32 condition = LenientInteger(NextNumber());
             if (condition < cmAlways || condition > cmFailure)
                 condition = cmAlways;
             b.bDrives.Add(*drive);
@@ -642,6 +671,34 @@ void ShowFileFormatsNotice(const QString& text)
 const QString ProfileMarker = QStringLiteral("Nerolt 6 Profile");
 const QString BatchMarker = QStringLiteral("Nerolt 6 Batch File");
 
+namespace {
+// Puts the lines of a file's bytes into the line buffer and reads the first. ecInvalidFileFormat when
+// that line marks neither kind of file; damage when the text is not what any release wrote: not whole
+// (UTF-16 cut or broken) or holding null characters. atLineEnd: the text ends with a whole line.
+cErrorCode LoadLines(cParameters& p, const QByteArray& bytes, QString& first, bool& atLineEnd,
+                     std::optional<cDamagedFile>& damage)
+{
+    damage.reset();
+    cTextEncoding encoding;
+    const QString text = DecodeText(bytes, &encoding);
+    p.Helper.SetText(text);
+    p.HelperIndex = 0;
+    atLineEnd = EndsAtLineEnd(bytes, text, encoding);
+    if (!p.ReadNextString(first) || (first != ProfileMarker && first != BatchMarker))
+        return ecInvalidFileFormat;
+    if (!IsWholeText(bytes, text, encoding)) {
+        damage = cDamagedFile{QStringLiteral("its text is cut or broken (characters that are no text)")};
+        return ec::Success;
+    }
+    for (int i = 1; i < p.Helper.Count(); ++i)
+        if (p.Helper[i].contains(QChar(0))) {
+            damage = AtLine("holds null characters", i);
+            return ec::Success;
+        }
+    return ec::Success;
+}
+} // namespace
+
 QString FileFormatsNoticeText()
 {
     return FileFormatsText();
@@ -653,21 +710,18 @@ bool ReadKeepingOpenFile(cParameters& p, const QString& fileName)
     cErrorCode code = ec::Success;
     const QString native = ToNativePath(fileName, &code);
     QByteArray bytes;
-    QString owner;
+    cDistrust distrust;
     if (!native.isEmpty())
-        code = ReadInstructionFile(native, bytes, cForeignFiles::Ask, owner);
+        code = ReadInstructionFile(native, bytes, cForeignFiles::Ask, distrust);
     QString why;
     if (code == ec::Success) {
-        // The settings are read into a scratch object: a file that ends inside them is damaged too.
+        // The settings are read into a scratch object: a damaged file is refused here too.
         cParameters scratch;
-        cTextEncoding encoding;
-        const QString text = DecodeText(bytes, &encoding);
-        scratch.Helper.SetText(text);
-        const bool atLineEnd = EndsAtLineEnd(bytes, text, encoding);
         QString first;
-        if (!scratch.ReadNextString(first) || (first != ProfileMarker && first != BatchMarker)) {
-            code = ecInvalidFileFormat;
-        } else {
+        bool atLineEnd = false;
+        std::optional<cDamagedFile> damage;
+        code = LoadLines(scratch, bytes, first, atLineEnd, damage);
+        if (code == ec::Success && !damage) {
             try {
                 if (first == ProfileMarker) {
                     scratch.InitProfile();
@@ -676,13 +730,15 @@ bool ReadKeepingOpenFile(cParameters& p, const QString& fileName)
                     scratch.InitBatch();
                     scratch.ReadBatchBody(atLineEnd);
                 }
-            } catch (const cDamagedFile&) {
-                why = DamagedFileText;
+            } catch (const cDamagedFile& found) {
+                damage = found;
             }
         }
+        if (damage)
+            why = DamagedFileText(*damage);
     }
     if (code != ec::Success)
-        why = owner.isEmpty() ? ErrorCodeToText(code) : ForeignFileText(owner);
+        why = distrust ? distrust.Text() : ErrorCodeToText(code);
     if (!why.isEmpty()) {
         ShowFileError(QStringLiteral("Error reading"), fileName, why, false);
         return false;
@@ -780,21 +836,16 @@ bool cParameters::Read(const QString& fileName)
     cErrorCode code = ec::Success;
     const QString native = ToNativePath(fileName, &code);
     QByteArray bytes;
-    QString owner;
+    cDistrust distrust;
     // A batch runs unattended: an entry that another user could have put there is passed over.
     if (!native.isEmpty())
         code = ReadInstructionFile(native, bytes, BatchRunning ? cForeignFiles::Refuse : cForeignFiles::Ask,
-                                   owner);
+                                   distrust);
     QString first;
     bool atLineEnd = false;
-    if (code == ec::Success) {
-        cTextEncoding encoding;
-        const QString text = DecodeText(bytes, &encoding);
-        Helper.SetText(text);
-        atLineEnd = EndsAtLineEnd(bytes, text, encoding);
-        if (!ReadNextString(first) || (first != ProfileMarker && first != BatchMarker))
-            code = ecInvalidFileFormat;
-    }
+    std::optional<cDamagedFile> damage;
+    if (code == ec::Success)
+        code = LoadLines(*this, bytes, first, atLineEnd, damage);
     const auto fail = [&](const QString& why) {
         Helper.Clear();
         FileType = ftUnknown;
@@ -810,7 +861,9 @@ bool cParameters::Read(const QString& fileName)
         return false;
     };
     if (code != ec::Success)
-        return fail(owner.isEmpty() ? ErrorCodeToText(code) : ForeignFileText(owner));
+        return fail(distrust ? distrust.Text() : ErrorCodeToText(code));
+    if (damage)
+        return fail(DamagedFileText(*damage));
 
     bool current = false;
     try {
@@ -821,8 +874,8 @@ bool cParameters::Read(const QString& fileName)
             InitBatch();
             current = ReadBatchBody(atLineEnd);
         }
-    } catch (const cDamagedFile&) {
-        return fail(DamagedFileText);
+    } catch (const cDamagedFile& found) {
+        return fail(DamagedFileText(found));
     }
     if (first == ProfileMarker) {
         FileType = ftProfile;

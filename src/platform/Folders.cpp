@@ -2,6 +2,7 @@
 
 #include "platform/FaultInjection.h"
 #include "platform/NativeName.h"
+#include "platform/OtherWriters.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -131,13 +132,19 @@ bool MakePrivateFolders(const QString& path)
 }
 
 namespace {
-// lstat of the path itself: a trailing slash would make it look through a link.
-bool LookAt(const QString& path, struct stat& st)
+// The path without a trailing slash, which would make a call look through a link.
+QByteArray CleanNative(const QString& path)
 {
     QString clean = path;
     while (clean.size() > 1 && clean.endsWith(u'/'))
         clean.chop(1);
-    return ::lstat(QFile::encodeName(clean).constData(), &st) == 0;
+    return QFile::encodeName(clean);
+}
+
+// lstat of the path itself.
+bool LookAt(const QString& path, struct stat& st)
+{
+    return ::lstat(CleanNative(path).constData(), &st) == 0;
 }
 } // namespace
 
@@ -146,7 +153,7 @@ bool IsOwnPrivateFolder(const QString& path)
     struct stat st;
     if (!LookAt(path, st))
         return false;
-    return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+    return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && !OthersMayWriteAt(CleanNative(path), st);
 }
 
 bool IsOwnClosedFolder(const QString& path)

@@ -41,7 +41,7 @@ bool MakeFolders(const QString& path);
 // Creates a folder and its missing parents, the last one private (mode 0700) when it is new; true
 // when it exists afterwards.
 bool MakePrivateFolders(const QString& path);
-// True when the path is a folder (not a link) of this user that nobody else may write.
+// True when the path is a folder (not a link) of this user that nobody else may write (OtherWriters.h).
 bool IsOwnPrivateFolder(const QString& path);
 // True when the path is a folder (not a link) of this user with mode 0700: nobody else may even look in.
 bool IsOwnClosedFolder(const QString& path);

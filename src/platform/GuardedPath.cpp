@@ -1,6 +1,7 @@
 #include "platform/GuardedPath.h"
 
 #include "platform/NativeName.h"
+#include "platform/OtherWriters.h"
 #include "platform/SecureFile.h"
 
 #include <QByteArrayList>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <deque>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -24,16 +26,16 @@ cErrorCode CodeOf(int err)
     return code ? code : ec::GenFailure;
 }
 
-// Nobody but this user (or root) may add, remove or rename names in the folder.
-bool OthersMayWriteFolder(const struct stat& folder)
+// Someone but this user (or root) may add, remove or rename names in the folder (fd: its handle).
+bool OthersMayWriteFolder(const struct stat& folder, int fd)
 {
     const uid_t me = ::geteuid();
-    return (folder.st_uid != me && folder.st_uid != 0) || (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+    return (folder.st_uid != me && folder.st_uid != 0) || OthersMayWrite(folder, fd);
 }
 
-bool MayFollow(const struct stat& folder, const struct stat& link)
+bool MayFollow(const struct stat& folder, int fd, const struct stat& link)
 {
-    if (!OthersMayWriteFolder(folder))
+    if (!OthersMayWriteFolder(folder, fd))
         return true;
     const bool sticky = (folder.st_mode & S_ISVTX) != 0;
     return sticky && (link.st_uid == ::geteuid() || link.st_uid == 0);
@@ -75,7 +77,8 @@ cErrorCode FollowLink(const cFd& link, int& links, std::deque<QByteArray>& names
     return ec::Success;
 }
 
-bool Trusted(const struct stat& st, const cFileTrust& trust, cErrorCode& code)
+// fd: the file's handle, -1 where there is none.
+bool Trusted(const struct stat& st, int fd, const cFileTrust& trust, cErrorCode& code)
 {
     if (!S_ISREG(st.st_mode))
         code = ec::NotRegularFile;
@@ -83,7 +86,7 @@ bool Trusted(const struct stat& st, const cFileTrust& trust, cErrorCode& code)
         code = ec::NotOwnFile;
     else if (st.st_nlink != 1)
         code = ec::FileHasOtherNames;
-    else if (!trust.OthersMayWrite && (st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+    else if (!trust.OthersMayWrite && OthersMayWrite(st, fd))
         code = ec::OthersMayWriteFile;
     else
         code = ec::Success;
@@ -109,6 +112,33 @@ namespace {
 bool IsOthers(uid_t owner)
 {
     return owner != ::geteuid() && owner != 0;
+}
+
+// The path of the folder an open handle stands for, as the system resolves it.
+QString PathOfHandle(int fd)
+{
+    char proc[48];
+    std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
+    char target[PATH_MAX];
+    const ssize_t n = ::readlink(proc, target, sizeof target);
+    return n > 0 && n < ssize_t(sizeof target) ? NativePathFromBytes(QByteArray(target, n)) : QString();
+}
+
+// Notes a folder on the way to a file in origin; true when others may write to it. They may then
+// replace any name in it, unless its sticky bit keeps them from the names of this user and root (and
+// what stands at such a name is judged by its own owner); the folder's owner is never kept out.
+bool NoteFolder(cFileOrigin& origin, int fd, const struct stat& folder)
+{
+    if (!OthersMayWriteFolder(folder, fd))
+        return false;
+    origin.SharedWay = true;
+    const bool guarded = (folder.st_mode & S_ISVTX) != 0 && !IsOthers(folder.st_uid);
+    if (!guarded && origin.OpenFolder.isEmpty()) {
+        origin.OpenFolder = PathOfHandle(fd);
+        if (origin.OpenFolder.isEmpty())
+            origin.OpenFolder = QStringLiteral("?");
+    }
+    return true;
 }
 
 // Walks a path from the folder given (from "/" for an absolute path), one name at a time, and leaves
@@ -144,8 +174,7 @@ cErrorCode Walk(cFd& dir, const QByteArray& path, bool create, cFileOrigin* orig
         struct stat here;
         if ((origin || S_ISLNK(st.st_mode)) && ::fstat(dir.Get(), &here) != 0)
             return CodeOf(errno);
-        if (origin && OthersMayWriteFolder(here))
-            origin->SharedWay = true;
+        const bool shared = origin && NoteFolder(*origin, dir.Get(), here);
         if (S_ISDIR(st.st_mode)) {
             dir.Reset(next.Release());
             continue;
@@ -153,11 +182,11 @@ cErrorCode Walk(cFd& dir, const QByteArray& path, bool create, cFileOrigin* orig
         if (!S_ISLNK(st.st_mode))
             return ec::PathNotFound;
         if (origin) {
-            if (OthersMayWriteFolder(here) && IsOthers(st.st_uid) && !origin->ForeignLink) {
+            if (shared && IsOthers(st.st_uid) && !origin->ForeignLink) {
                 origin->ForeignLink = true;
                 origin->LinkOwner = st.st_uid;
             }
-        } else if (!MayFollow(here, st)) {
+        } else if (!MayFollow(here, dir.Get(), st)) {
             return ec::LinkInSharedFolder;
         }
         bool fromRoot = false;
@@ -179,7 +208,7 @@ cErrorCode OpenFailure(int folder, const QByteArray& name, int err, const cFileT
         return ec::NotRegularFile;
     // Refused by the permissions: say when it is because the file is someone else's.
     cErrorCode why = ec::Success;
-    if (trust && (err == EACCES || err == EPERM) && !Trusted(st, *trust, why) && why == ec::NotOwnFile)
+    if (trust && (err == EACCES || err == EPERM) && !Trusted(st, -1, *trust, why) && why == ec::NotOwnFile)
         return why;
     return CodeOf(err);
 }
@@ -245,7 +274,7 @@ cErrorCode FindFolderHazard(const QString& nativeFolder, cFolderHazard& hazard)
         struct stat st;
         if (::fstat(next.Get(), &st) != 0)
             return CodeOf(errno);
-        const bool shared = OthersMayWriteFolder(here);
+        const bool shared = OthersMayWriteFolder(here, dir.Get());
         if (IsOthers(st.st_uid) && (S_ISDIR(st.st_mode) || shared))
             return found(child(name), st, true);
         if (shared && !(here.st_mode & S_ISVTX))
@@ -268,7 +297,7 @@ cErrorCode FindFolderHazard(const QString& nativeFolder, cFolderHazard& hazard)
         }
     }
     // Where the files are kept, a sticky bit does not help: others could take their names first.
-    if (OthersMayWriteFolder(here))
+    if (OthersMayWriteFolder(here, dir.Get()))
         return found(at, here, IsOthers(here.st_uid));
     return ec::Success;
 }
@@ -297,15 +326,14 @@ cErrorCode OpenFileToRead(const QString& nativePath, cFd& file, cFileOrigin& ori
         struct stat here;
         if (::fstat(dir.Get(), &here) != 0)
             return CodeOf(errno);
-        if (OthersMayWriteFolder(here))
-            origin.SharedWay = true;
+        const bool shared = NoteFolder(origin, dir.Get(), here);
         cFd fd(::openat(dir.Get(), name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         if (fd.Get() < 0 && errno == ELOOP) {
             // A link at the name: followed from the folder it lies in, noted like those on the way.
             struct stat st;
             if (::fstatat(dir.Get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
                 return CodeOf(errno);
-            if (OthersMayWriteFolder(here) && IsOthers(st.st_uid) && !origin.ForeignLink) {
+            if (shared && IsOthers(st.st_uid) && !origin.ForeignLink) {
                 origin.ForeignLink = true;
                 origin.LinkOwner = st.st_uid;
             }
@@ -324,6 +352,7 @@ cErrorCode OpenFileToRead(const QString& nativePath, cFd& file, cFileOrigin& ori
         if (!S_ISREG(st.st_mode))
             return ec::NotRegularFile;
         origin.Owner = st.st_uid;
+        origin.OthersMayWriteFile = OthersMayWrite(st, fd.Get());
         ::fcntl(fd.Get(), F_SETFL, ::fcntl(fd.Get(), F_GETFL) & ~O_NONBLOCK);
         file.Reset(fd.Release());
         return ec::Success;
@@ -351,7 +380,7 @@ cErrorCode OpenTrustedFileAt(int folder, const QByteArray& name, int flags, cons
     if (::fstat(fd.Get(), &st) != 0)
         return CodeOf(errno);
     cErrorCode why = ec::Success;
-    if (!Trusted(st, trust, why))
+    if (!Trusted(st, fd.Get(), trust, why))
         return why;
     ::fcntl(fd.Get(), F_SETFL, ::fcntl(fd.Get(), F_GETFL) & ~O_NONBLOCK);
     file.Reset(fd.Release());

@@ -11,8 +11,8 @@
 // Files of a run that other users can reach (the run log, a profile's snapshot in a shared folder) are
 // opened so that nobody else can swap them: the path is walked from "/" one name at a time, and a
 // symbolic link on the way is followed only where nobody else could have put it:
-// - in a folder that nobody else may write (it belongs to this user or root and has no group or other
-//   write bit), or
+// - in a folder that nobody else may write (it belongs to this user or root, and nobody else may write
+//   to it by its mode: OtherWriters.h), or
 // - in a sticky folder (like /tmp), when the link belongs to this user or root: there nobody else may
 //   remove or rename it, the rule the kernel's protected_symlinks applies.
 // Anywhere else a link is refused with LinkInSharedFolder. The file itself is opened without following
@@ -31,13 +31,15 @@ constexpr cErrorCode LinkInSharedFolder = 12123;
 // A folder, a pipe, a socket or a device stands where a file is expected (the system says "access
 // denied" or "device not ready" there, which sends the user looking elsewhere).
 constexpr cErrorCode NotRegularFile = 12124;
+// A folder on the file's path may be written by other users, who could have put the file there.
+constexpr cErrorCode OthersMayWriteFolder = 12125;
 } // namespace ec
 
 // What an opened file must be besides a regular file of one name that belongs to this user.
 struct cFileTrust
 {
     bool RootMayOwn = false;    // a file of root is taken too
-    bool OthersMayWrite = true; // false: a file with the group or other write bit is refused
+    bool OthersMayWrite = true; // false: a file that others may write to (OtherWriters.h) is refused
 };
 
 // Who could have put a file where it is, as OpenFileToRead found it.
@@ -47,11 +49,18 @@ struct cFileOrigin
     bool SharedWay = false;   // a folder on the way, or the file's own, may be written by others
     bool ForeignLink = false; // a link of another user (not root) on the way, in such a folder
     uid_t LinkOwner = 0;      // the first such link's owner
+    bool OthersMayWriteFile = false; // others may write to the file itself (OtherWriters.h)
+    // The first folder on the way (native) in which others may replace what comes next: one they may
+    // write to that no sticky bit guards; empty when there is none.
+    QString OpenFolder;
     // Another user (neither this one nor root) could have put the file there: it belongs to them and
     // lies in, or is reached through, a folder that others may write, or their link leads to it.
     bool Foreign() const;
     // The user who could have put it there: the link's owner, else the file's.
     uid_t ForeignOwner() const;
+    // Others could have changed what the file says, or put another file of this user's at its name:
+    // they may write to it, or to a folder on the way where nothing guards its names.
+    bool Exposed() const { return OthersMayWriteFile || !OpenFolder.isEmpty(); }
 };
 
 // Opens a file to read it (a regular file, else NotRegularFile), following links wherever they are,

@@ -3,6 +3,7 @@
 #include "platform/FileDescriptor.h"
 #include "platform/GuardedPath.h"
 #include "platform/NativeName.h"
+#include "platform/OtherWriters.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -228,9 +229,10 @@ cErrorCode CreateNewFile(const QString& path, const QByteArray& data)
 bool IsOwnPrivateFile(const QString& path)
 {
     struct stat st;
-    if (::lstat(NativePathBytes(path).constData(), &st) != 0)
+    const QByteArray native = NativePathBytes(path);
+    if (::lstat(native.constData(), &st) != 0)
         return false;
-    return S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+    return S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && !OthersMayWriteAt(native, st);
 }
 
 void SetSaveFaultHook(cSaveFaultHook hook)

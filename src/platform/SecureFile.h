@@ -70,7 +70,7 @@ cErrorCode SaveFileAtomically(const QString& path, const QByteArray& data);
 cErrorCode CreateNewFile(const QString& path, const QByteArray& data);
 
 // True when the path is a regular file (not a link) that belongs to this user and that nobody else
-// may write: only such a file is trusted enough to be taken over as our settings.
+// may write (OtherWriters.h): only such a file is trusted enough to be taken over as our settings.
 bool IsOwnPrivateFile(const QString& path);
 
 // Tests make saving fail: the hook is asked before a file is committed and a non-zero code stops the

@@ -92,6 +92,33 @@ QString DecodeText(const QByteArray& bytes, cTextEncoding* found)
     return text;
 }
 
+bool IsWholeText(const QByteArray& bytes, const QString& text, cTextEncoding encoding)
+{
+    switch (encoding) {
+    case cTextEncoding::Utf16Le:
+    case cTextEncoding::Utf16Be: {
+        if (bytes.size() % 2 != 0)
+            return false;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+                ++i;
+            else if (text[i].isSurrogate())
+                return false;
+        }
+        return true;
+    }
+    case cTextEncoding::Utf8Bom: {
+        QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        [[maybe_unused]] const QString decoded = decoder.decode(QByteArrayView(bytes).sliced(3));
+        return !decoder.hasError();
+    }
+    case cTextEncoding::Utf8:
+    case cTextEncoding::Windows1252:
+        break;
+    }
+    return true;
+}
+
 QByteArray EncodeText(const QString& text, cTextEncoding encoding)
 {
     switch (encoding) {

@@ -17,6 +17,11 @@ enum class cTextEncoding
 // one the text is UTF-8 when it decodes as such, else Windows-1252. The mark is not part of the text.
 QString DecodeText(const QByteArray& bytes, cTextEncoding* found = nullptr);
 
+// Whether bytes that DecodeText found in an encoding (and decoded to text) are whole text: UTF-16 of
+// whole characters (an even number of bytes, every surrogate in a pair), UTF-8 without a sequence that
+// is none. Bytes without a mark always are: what is not UTF-8 is Windows-1252.
+bool IsWholeText(const QByteArray& bytes, const QString& text, cTextEncoding encoding);
+
 // Encodes a text in the given encoding, with the byte order mark where the encoding has one.
 // Windows-1252 is never written: the text is written as UTF-16LE with a mark so that nothing is lost.
 QByteArray EncodeText(const QString& text, cTextEncoding encoding);

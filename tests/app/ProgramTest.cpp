@@ -330,10 +330,11 @@ TEST(Demo, ScriptBacksUpTheExampleTree)
     }
     EXPECT_TRUE(QFileInfo(log).size() > 0);
 }
-// A two-way profile kept in a folder that others may write, with a snapshot another user planted
-// beside it that says the source's file was deleted in the destination: the file is not deleted but
-// copied again, the run ends with errors and its log says why. As root the planted file is another
-// user's; as an ordinary user it is one that others may write.
+// A two-way profile kept in a folder that others may write (sticky, so that the profile stays the
+// user's own), with a snapshot another user planted beside it that says the source's file was deleted
+// in the destination: the file is not deleted but copied again, the run ends with errors and its log
+// says why. As root the planted file is another user's; as an ordinary user it is one that others may
+// write.
 TEST(Program, PlantedSnapshotDeletesNothing)
 {
     cProgramHome home;
@@ -344,7 +345,7 @@ TEST(Program, PlantedSnapshotDeletesNothing)
         p.OrphanModeB = omLookup;
         LogTo(p, log);
     });
-    ASSERT_EQ(::chmod(QFile::encodeName(home.Tree.Path(QStringLiteral("Jobs"))).constData(), 0777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(home.Tree.Path(QStringLiteral("Jobs"))).constData(), 01777), 0);
     ASSERT_EQ(home.Run({QStringLiteral("/mute"), ToNativePath(profile)}), rsSuccess)
         << qPrintable(home.Output());
     const QString snapshot = ToNativePath(profile) + QStringLiteral(".lst");

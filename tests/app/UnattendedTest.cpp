@@ -12,6 +12,7 @@
 #include <QFileInfo>
 
 #include <functional>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -153,14 +154,17 @@ TEST(Unattended, StartWithNothingToRunEndsWithOrWithoutMute)
     const Case cases[] = {
         {"no file", [](cProgramHome&) { return QString(); }, 0, "No file was given"},
         {"no profile",
-         [](cProgramHome& home) { return home.Tree.File(QStringLiteral("Jobs/Broken.nrp"), "this is no profile\n"); },
+         [](cProgramHome& home) {
+             return home.Tree.File(QStringLiteral("Jobs/Broken.nrp"), "this is no profile\n");
+         },
          3, "could not be read"},
-        {"a missing file", [](cProgramHome& home) { return home.Tree.Path(QStringLiteral("Jobs/Gone.nrp")); }, 3,
-         "could not be read"},
-        {"a folder", [](cProgramHome& home) { return home.Tree.Folder(QStringLiteral("Jobs/Folder.nrp")); }, 3,
-         "could not be read"},
-        {"a FIFO nobody writes", [](cProgramHome& home) { return home.Tree.Fifo(QStringLiteral("Jobs/Fifo.nrp")); },
+        {"a missing file", [](cProgramHome& home) { return home.Tree.Path(QStringLiteral("Jobs/Gone.nrp")); },
          3, "could not be read"},
+        {"a folder", [](cProgramHome& home) { return home.Tree.Folder(QStringLiteral("Jobs/Folder.nrp")); },
+         3, "could not be read"},
+        {"a FIFO nobody writes",
+         [](cProgramHome& home) { return home.Tree.Fifo(QStringLiteral("Jobs/Fifo.nrp")); }, 3,
+         "could not be read"},
         // Cut short inside its settings: damaged, not an older version that runs nothing.
         {"a profile cut short",
          [](cProgramHome& home) {
@@ -170,6 +174,27 @@ TEST(Unattended, StartWithNothingToRunEndsWithOrWithoutMute)
              return native;
          },
          3, "damaged"},
+        // What a power cut leaves: never read as an older version that runs nothing, nor with its
+        // settings shifted.
+        {"a profile with null bytes in its middle",
+         [](cProgramHome& home) {
+             const QString native = ToNativePath(WriteUnattendedProfile(home, QStringLiteral("Nul.nrp")));
+             QFile file(native);
+             EXPECT_TRUE(file.open(QIODevice::ReadWrite));
+             QByteArray bytes = file.readAll();
+             bytes.insert(bytes.size() / 2 & ~1, QByteArray(100, '\0'));
+             EXPECT_TRUE(file.seek(0) && file.write(bytes) == bytes.size());
+             return native;
+         },
+         3, "damaged"},
+        // The user's own, yet others could have written its commands.
+        {"a profile others may write",
+         [](cProgramHome& home) {
+             const QString native = ToNativePath(WriteUnattendedProfile(home, QStringLiteral("Open.nrp")));
+             EXPECT_EQ(::chmod(QFile::encodeName(native).constData(), 0666), 0);
+             return native;
+         },
+         3, "Other users may write to the file"},
         {"a batch file without entries",
          [](cProgramHome& home) {
              cParameters& p = Parameters;

@@ -378,22 +378,6 @@ TEST_F(ProfileFormatTest, FileOfAnOlderVersionTakesDefaultsAndIsReportedOnce)
     EXPECT_TRUE(p.TrayIcon2);
 }
 
-TEST_F(ProfileFormatTest, MissingBlockConsumesTheNextMarker)
-{
-    QStringList lines = DefaultProfileLines();
-    const int at = lines.indexOf("Nerolt 6.5 Extra Data");
-    lines.remove(at, 3);                                      // no 6.5 block
-    lines[lines.indexOf("Nerolt 6.6 Extra Data") + 1] = "55"; // lAbridge, skipped with its block
-    lines[lines.indexOf("Nerolt 6.7 Extra Data") + 2] = "T.txt";
-    Files.File("Gap.nrp", Utf16LeLines(lines));
-
-    cParameters p;
-    ASSERT_TRUE(p.Read(Path("Gap.nrp")));
-    EXPECT_EQ(p.Log.lAbridge, 100);
-    EXPECT_EQ(p.DirAesTestFileName, "T.txt");
-    EXPECT_TRUE(Recorder.Boxes.empty());
-}
-
 TEST_F(ProfileFormatTest, TruncatedAndOversizedCountsNeverRepeatALine)
 {
     struct Case
@@ -507,21 +491,6 @@ TEST_F(ProfileFormatTest, HostileFilesNeverStopTheReader)
     Files.Folder("Folder.nrp");
     cParameters p;
     EXPECT_FALSE(p.Read(Path("Folder.nrp")));
-}
-
-TEST_F(ProfileFormatTest, MarkerInOtherLetterCaseIsNoMarker)
-{
-    QStringList lines = DefaultProfileLines();
-    const int at = lines.indexOf("Nerolt 6.6 Extra Data");
-    lines[at] = "Nerolt 6.6 extra data";
-    lines[at + 1] = "55";
-    Files.File("Case.nrp", Utf16LeLines(lines));
-    cParameters p;
-    ASSERT_TRUE(p.Read(Path("Case.nrp")));
-    EXPECT_EQ(p.Log.lAbridge, 100);
-    // Each later check takes one line that is not its marker: every block after it is lost as well.
-    EXPECT_EQ(Recorder.Boxes.size(), 1u);
-    EXPECT_EQ(p.Log.lPort, 465);
 }
 
 TEST_F(ProfileFormatTest, CommandListsDropEmptyLinesAndReadDelays)
@@ -663,6 +632,74 @@ TEST_F(ProfileFormatTest, AnotherUsersProfileInASharedFolderIsReadOnlyWhenTheUse
             ASSERT_EQ(ui.Countdowns.size(), 1u);
             EXPECT_TRUE(ui.Countdowns[0].Line3.contains(QStringLiteral("(%1)").arg(owner)))
                 << ui.Countdowns[0].Line3.toStdString();
+        }
+    }
+}
+
+// The user's own profile that others may write to, or in a folder where others may replace it, is
+// another user's file all the same: read by hand only after a Yes, never where nobody can answer nor in
+// a batch, and the reason says what others may write. A sticky folder guards the user's own names.
+TEST_F(ProfileFormatTest, AProfileOthersMayChangeIsReadOnlyWhenTheUserSaysSo)
+{
+    auto written = NewProfile();
+    Files.Folder("shared");
+    ASSERT_EQ(::chmod(QFile::encodeName(Files.Path("shared")).constData(), 0777), 0);
+    Files.Folder("sticky");
+    ASSERT_EQ(::chmod(QFile::encodeName(Files.Path("sticky")).constData(), 01777), 0);
+    for (const char* name : {"Open.nrp", "shared/Mine.nrp", "sticky/Mine.nrp"})
+        ASSERT_TRUE(written->Write(Path(name)));
+    ASSERT_EQ(::chmod(QFile::encodeName(Files.Path("Open.nrp")).constData(), 0646), 0);
+    const struct
+    {
+        const char* File;
+        const char* Why; // nullptr: the user's own, read without a question
+    } files[] = {
+        {"Open.nrp", "Other users may write to the file: they could have changed what it says"},
+        {"shared/Mine.nrp", "Other users may write to a folder on the file's path"},
+        {"sticky/Mine.nrp", nullptr},
+    };
+    const struct
+    {
+        const char* Name;
+        bool Muted;
+        bool Batch;
+        int Answer;
+        bool Asked;
+        bool Read;
+    } cases[] = {
+        {"ByHandNo", false, false, mrNo, true, false},
+        {"Muted", true, false, mrYes, false, false},
+        {"BatchEntry", false, true, mrYes, false, false},
+        {"ByHandYes", false, false, mrYes, true, true},
+    };
+    for (const auto& f : files) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(f.File) + ", " + c.Name);
+            ScriptedUi ui;
+            SetUi(&ui);
+            ui.Muted = c.Muted;
+            ui.Answer("FOREIGNFILE", c.Answer);
+            cParameters p;
+            p.BatchRunning = c.Batch;
+            const bool read = p.Read(Path(QLatin1String(f.File)));
+            SetUi(&Recorder);
+            if (!f.Why) {
+                EXPECT_TRUE(read);
+                EXPECT_TRUE(ui.Boxes.empty());
+                continue;
+            }
+            EXPECT_EQ(read, c.Read);
+            ASSERT_EQ(ui.BoxIds().count("FOREIGNFILE"), c.Asked ? 1 : 0);
+            if (c.Asked) {
+                EXPECT_TRUE(ui.Boxes[0].Text.contains(QStringLiteral("Other users may write")))
+                    << ui.Boxes[0].Text.toStdString();
+                EXPECT_EQ(ui.Boxes[0].Preset, mrNo);
+            }
+            if (!c.Read) {
+                ASSERT_EQ(ui.Countdowns.size(), 1u);
+                EXPECT_TRUE(ui.Countdowns[0].Line3.contains(QLatin1String(f.Why)))
+                    << ui.Countdowns[0].Line3.toStdString();
+            }
         }
     }
 }
@@ -906,5 +943,107 @@ TEST_F(ProfileFormatTest, RunBeforeTheFirstSaveIsRememberedUnderTheNewName)
     ASSERT_TRUE(p->Write(Path("Copy.nrp")));
     ReadLastSuccessfulRun(Path("Copy.nrp"), t);
     EXPECT_TRUE(t.IsZero());
+}
+} // namespace
+
+namespace {
+// A file that no release of its format wrote is damaged: it is not read, never taken for a file of an
+// older version with its later settings read from the wrong lines, and the reason names the fault.
+// Files that earlier releases wrote still read: ending after the fixed part, after a block, or at a
+// line's end inside the newest block.
+TEST_F(ProfileFormatTest, DamagedFilesAreNotReadFilesOfEarlierReleasesAre)
+{
+    const QStringList lines = DefaultProfileLines();
+    const QByteArray whole = Utf16LeLines(lines);
+    const auto changed = [&lines](const std::function<void(QStringList&)>& change) {
+        QStringList l = lines;
+        change(l);
+        return Utf16LeLines(l);
+    };
+    const auto upTo = [&lines](const char* marker) {
+        return Utf16LeLines(lines.mid(0, lines.indexOf(marker)));
+    };
+    const auto inserted = [&whole](qsizetype at, const QByteArray& bytes) {
+        QByteArray b = whole;
+        return b.insert(at, bytes);
+    };
+    QByteArray random;
+    quint32 seed = 2026;
+    for (int i = 0; i < 60; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        random.append(char(seed >> 24));
+    }
+    const qsizetype middle = whole.size() / 2 & ~qsizetype(1);
+    const int destDirectory = int(lines.indexOf("Exclude files:")) + 12 - 8;
+    QStringList batch = BatchLines({"D:", "\\P\\", "Daily.nrp", "1"}, 1);
+
+    struct cRow
+    {
+        const char* Name;
+        QByteArray Bytes;
+        const char* Why; // what the reason says; nullptr: the file reads
+        bool Older = false;
+    };
+    const cRow rows[] = {
+        {"100 null bytes in the middle", inserted(middle, QByteArray(100, '\0')), "null characters"},
+        {"100 null bytes in the middle, a byte off", inserted(middle + 1, QByteArray(100, '\0')), "damaged"},
+        {"60 random bytes in the middle", inserted(middle, random), "damaged"},
+        {"60 random bytes in the middle, a byte off", inserted(middle + 1, random), "damaged"},
+        {"a line inserted in the fixed part",
+         changed([&](QStringList& l) { l.insert(destDirectory, "\\New\\"); }), "damaged"},
+        {"a line deleted in the fixed part", changed([&](QStringList& l) { l.removeAt(destDirectory); }),
+         "damaged"},
+        {"a line deleted in a block",
+         changed([](QStringList& l) { l.removeAt(l.indexOf("Nerolt 6.6 Extra Data") + 1); }),
+         "holds no number where the format has one"},
+        {"a line added after the last block", changed([](QStringList& l) { l << "1"; }),
+         "follows the last block"},
+        {"a block left out", changed([](QStringList& l) { l.remove(l.indexOf("Nerolt 6.5 Extra Data"), 3); }),
+         "is not the marker of the block due there"},
+        {"a marker in other letters",
+         changed([](QStringList& l) { l[l.indexOf("Nerolt 6.6 Extra Data")] = "Nerolt 6.6 extra data"; }),
+         "is not the marker of the block due there"},
+        {"a word where a number is due", changed([&](QStringList& l) { l[destDirectory + 3] = "fixed"; }),
+         "holds no number where the format has one"},
+        {"a count that is no number",
+         changed([](QStringList& l) { l[l.indexOf("Compare files:") + 1] = "one"; }),
+         "holds no number where the format has one"},
+        {"half a surrogate pair",
+         changed([&](QStringList& l) { l[destDirectory] = QStringLiteral("\\") + QChar(0xD83D) + "\\"; }),
+         "cut or broken"},
+        {"a batch file with a line inserted among its entries",
+         Utf16LeLines(QStringList(batch).replaceInStrings("Daily.nrp", "Daily.nrp\r\nWeekly.nrp")),
+         "holds no number where the format has one"},
+        {"ends after the fixed part", upTo("Nerolt 6.1 Extra Data"), nullptr, true},
+        {"ends after a block", upTo("Nerolt 6.5 Extra Data"), nullptr, true},
+        {"ends at a line's end inside the newest block", Utf16LeLines(lines.mid(0, lines.size() - 2)),
+         nullptr},
+        {"a batch file of an older version",
+         Utf16LeLines(batch.mid(0, batch.indexOf("Nerolt 6.2 Extra Data"))), nullptr, true},
+    };
+    for (const cRow& row : rows) {
+        SCOPED_TRACE(row.Name);
+        Files.File("File.nrp", row.Bytes);
+        Recorder.Countdowns.clear();
+        Recorder.Boxes.clear();
+        cParameters p;
+        ASSERT_EQ(p.Read(Path("File.nrp")), row.Why == nullptr);
+        if (row.Why) {
+            EXPECT_EQ(p.FileType, ftUnknown);
+            EXPECT_TRUE(Recorder.Boxes.empty()) << "not reported as an older version";
+            ASSERT_EQ(Recorder.Countdowns.size(), 1u);
+            const QString why = Recorder.Countdowns[0].Line3;
+            EXPECT_TRUE(why.startsWith(QLatin1String("The file is damaged: "))) << why.toStdString();
+            EXPECT_TRUE(why.contains(QLatin1String(row.Why))) << why.toStdString();
+            // A file opened from a list is refused alike, the open file kept.
+            Recorder.Countdowns.clear();
+            EXPECT_FALSE(ReadKeepingOpenFile(p, Path("File.nrp")));
+            EXPECT_EQ(Recorder.Countdowns.size(), 1u);
+            continue;
+        }
+        EXPECT_EQ(p.OldFileFormat, row.Older);
+        EXPECT_EQ(Recorder.Boxes.size(), row.Older ? 1u : 0u);
+        EXPECT_TRUE(Recorder.Countdowns.empty());
+    }
 }
 } // namespace

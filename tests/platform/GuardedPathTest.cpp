@@ -1,5 +1,6 @@
 #include "platform/GuardedPath.h"
 #include "platform/LockedFile.h"
+#include "platform/OtherWriters.h"
 #include "platform/SecureFile.h"
 
 #include "support/TempTree.h"
@@ -135,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                       cPlantedRow{"LinkFurtherUpThePath",
                                   [](TempTree& tree) {
                                       tree.Folder("shared");
-                                      Chmod(tree.Path("shared"), 0770);
+                                      Chmod(tree.Path("shared"), 0777);
                                       tree.Folder("elsewhere/inner");
                                       tree.Symlink("shared/logs", tree.Path("elsewhere"));
                                       return tree.Path("shared/logs/inner/new.txt");
@@ -268,6 +269,72 @@ TEST(GuardedPathTest, OpenFileToReadTellsWhoCouldHavePutTheFileThere)
     }
 }
 
+// Whether others could have changed a file the program would obey, or put another file of the user's
+// at its name: the file itself, and the first folder on the way that lets them replace what follows.
+TEST(GuardedPathTest, OpenFileToReadTellsWhetherOthersCouldHaveChangedTheFile)
+{
+    struct cRow
+    {
+        const char* Name;
+        const char* Opened;
+        bool FileOpen;
+        const char* Folder; // below the tree; empty for none
+        bool RootOnly;
+        std::function<void(TempTree&)> Make;
+    };
+    const auto file = [](TempTree& t, const char* name, mode_t m) { Chmod(t.File(name, "x"), m); };
+    const auto folder = [](TempTree& t, const char* name, mode_t m) { Chmod(t.Folder(name), m); };
+    const cRow rows[] = {
+        {"Private", "p.nrp", false, "", false, [&](TempTree& t) { file(t, "p.nrp", 0600); }},
+        {"FileOthersMayWrite", "p.nrp", true, "", false, [&](TempTree& t) { file(t, "p.nrp", 0646); }},
+        {"InAFolderOthersMayWrite", "s/p.nrp", false, "s", false,
+         [&](TempTree& t) {
+             folder(t, "s", 0777);
+             file(t, "s/p.nrp", 0600);
+         }},
+        {"InAStickyFolder", "t/p.nrp", false, "", false,
+         [&](TempTree& t) {
+             folder(t, "t", 01777);
+             file(t, "t/p.nrp", 0600);
+         }},
+        {"BelowAFolderOthersMayWrite", "s/own/p.nrp", false, "s", false,
+         [&](TempTree& t) {
+             t.Folder("s/own");
+             folder(t, "s", 0777);
+             file(t, "s/own/p.nrp", 0600);
+         }},
+        {"ThroughALinkOfTheUsers", "l.nrp", false, "s", false,
+         [&](TempTree& t) {
+             folder(t, "s", 0777);
+             file(t, "s/p.nrp", 0600);
+             t.Symlink("l.nrp", t.Path("s/p.nrp"));
+         }},
+        // Its owner may remove what others put in a sticky folder.
+        {"InAnotherUsersStickyFolder", "t/p.nrp", false, "t", true,
+         [&](TempTree& t) {
+             folder(t, "t", 01777);
+             file(t, "t/p.nrp", 0600);
+             ASSERT_EQ(::chown(QFile::encodeName(t.Path("t")).constData(), OtherUser, OtherUser), 0);
+         }},
+    };
+    for (const cRow& row : rows) {
+        SCOPED_TRACE(row.Name);
+        if (row.RootOnly && !IsRoot())
+            continue;
+        TempTree tree;
+        row.Make(tree);
+        cFd fd(-1);
+        cFileOrigin origin;
+        ASSERT_EQ(OpenFileToRead(tree.Path(QLatin1String(row.Opened)), fd, origin), ec::Success);
+        EXPECT_FALSE(origin.Foreign());
+        EXPECT_EQ(origin.OthersMayWriteFile, row.FileOpen);
+        const QString expected =
+            *row.Folder ? QDir(tree.Path(QLatin1String(row.Folder))).canonicalPath() : QString();
+        EXPECT_EQ(origin.OpenFolder, expected);
+        EXPECT_EQ(origin.Exposed(), row.FileOpen || *row.Folder);
+    }
+}
+
 } // namespace
 
 // The folder of a run's own files is trusted only where nobody else could put files there or swap a
@@ -292,8 +359,16 @@ TEST(GuardedPathTest, FolderHazardsOnTheWayToAFolder)
     const std::vector<cCase> cases = {
         {"Own", "o/a/b", "", false, false, [&](TempTree& t) { mode(t, "o/a/b", 0700); }},
         {"OwnStillToMake", "o/missing/deeper", "", false, false, [&](TempTree& t) { t.Folder("o"); }},
-        {"SharedAbove", "s/x", "s", false, false, [&](TempTree& t) { t.Folder("s/x"); mode(t, "s", 0777); }},
-        {"StickyAboveOwn", "t/x", "", false, false, [&](TempTree& t) { t.Folder("t/x"); mode(t, "t", 01777); }},
+        {"SharedAbove", "s/x", "s", false, false,
+         [&](TempTree& t) {
+             t.Folder("s/x");
+             mode(t, "s", 0777);
+         }},
+        {"StickyAboveOwn", "t/x", "", false, false,
+         [&](TempTree& t) {
+             t.Folder("t/x");
+             mode(t, "t", 01777);
+         }},
         {"StickyItself", "t", "t", false, false, [&](TempTree& t) { mode(t, "t", 01777); }},
         {"MissingBelowShared", "s/missing", "s", false, false, [&](TempTree& t) { mode(t, "s", 0777); }},
         {"ThroughALinkToShared", "l/x", "s", false, false,
@@ -302,7 +377,27 @@ TEST(GuardedPathTest, FolderHazardsOnTheWayToAFolder)
              mode(t, "s", 0777);
              t.Symlink("l", t.Path("s"));
          }},
-        {"AnotherUsersFolder", "n/x", "n", true, true, [&](TempTree& t) { t.Folder("n/x"); foreign(t, "n"); }},
+        {"AnotherUsersFolder", "n/x", "n", true, true,
+         [&](TempTree& t) {
+             t.Folder("n/x");
+             foreign(t, "n");
+         }},
+        // The umask 002 with a group of the user's own (root's here): nobody else may write.
+        {"GroupWritableOfTheUsersOwnGroup", "g/x", "", false, true,
+         [&](TempTree& t) {
+             t.Folder("g/x");
+             mode(t, "g/x", 0775);
+             mode(t, "g", 0775);
+             ASSERT_FALSE(GroupHasOtherUsers(0)) << "root's group is used by others here";
+             ASSERT_EQ(::chown(QFile::encodeName(t.Path("g")).constData(), 0, 0), 0);
+             ASSERT_EQ(::chown(QFile::encodeName(t.Path("g/x")).constData(), 0, 0), 0);
+         }},
+        {"GroupWritableOfAnUnknownGroup", "g/x", "g", false, true,
+         [&](TempTree& t) {
+             t.Folder("g/x");
+             mode(t, "g", 0775);
+             ASSERT_EQ(::chown(QFile::encodeName(t.Path("g")).constData(), 0, 4000012345u), 0);
+         }},
         {"AnotherUsersFolderInSticky", "t/y/x", "t/y", true, true,
          [&](TempTree& t) {
              t.Folder("t/y/x");

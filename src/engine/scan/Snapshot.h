@@ -52,8 +52,8 @@ public:
     // none), or ecSnapshotUntitled. Counts that are not numbers read as 0; a file that ends early is
     // taken as far as it goes. Shows its progress and stops at a cancel.
     // Only a file that nobody else can have written is read: a regular file of one name that belongs
-    // to the user or root, without group or other write bits, reached without a link at its name or
-    // one that someone else could have put on its path (GuardedPath.h). Any other gives the code that
+    // to the user or root, that nobody else may write to (OtherWriters.h), reached without a link at its name
+    // or one that someone else could have put on its path (GuardedPath.h). Any other gives the code that
     // NotUsedBecause words.
     cErrorCode Read(const QString& fileName);
     // When the file read was last written (UTC), which is the end of the run that wrote it; zero when
