@@ -19,6 +19,7 @@
 #include "model/Ui.h"
 #include "model/Variables.h"
 #include "platform/Clock.h"
+#include "platform/FileRunLock.h"
 #include "platform/NativePath.h"
 
 #include <QFile>
@@ -102,14 +103,19 @@ int Worse(int a, int b)
     return std::max(a, b);
 }
 
+QString BatchStoppedText(const QString& batchName, const QStringList& notRun)
+{
+    return QStringLiteral("The batch file %1 was stopped because the program was asked to end; not run: %2")
+        .arg(batchName, notRun.join(QStringLiteral(", ")));
+}
+
 // A batch that the end of the session (or a signal) stopped before its last entry: the standard error
 // and the log of its last run say so and name the entries that did not run, so that a schedule knows
-// the work is not done.
+// the work is not done. The run that was stopped has said it in its block already (logFile empty);
+// otherwise it follows that run's block, as its After commands' errors do.
 void ReportBatchStopped(const QString& batchName, const QStringList& notRun, const QString& logFile)
 {
-    const QString text = QStringLiteral("The batch file %1 was stopped because the program was asked to "
-                                        "end; not run: %2")
-                             .arg(batchName, notRun.join(QStringLiteral(", ")));
+    const QString text = BatchStoppedText(batchName, notRun);
     std::fprintf(stderr, "%s: %s\n", qPrintable(ProgramTitle), qPrintable(text));
     std::fflush(stderr);
     AppendErrorLine(logFile, text);
@@ -156,9 +162,13 @@ int cRunControl::ExecuteProfile(std::uint8_t continueMode, std::uint8_t reason, 
 
     // One run of a profile file at a time, whatever name it was started by: a second one is refused
     // before its Before commands and its log, which stay the running one's. A folder that cannot hold
-    // the lock is the run's to report in its log.
+    // the lock is the run's to report in its log. The file itself is locked too: a start that keeps its
+    // settings elsewhere (another settings folder or home) finds no job's lock of this run.
+    cFileRunLock fileLock;
+    const bool named = !p.IsNew && !p.ProfileName.isEmpty() && p.ProfileName != UntitledProfile;
     cRunStateLock lock;
-    if (lock.Take(p) == ec::SharingViolation) {
+    if ((named && fileLock.Take(ToNativePath(p.ProfileName)) == ec::SharingViolation) ||
+        lock.Take(p) == ec::SharingViolation) {
         TellRunRefused(QStringLiteral("RUNNINGALREADY"), RunningAlreadyText, p.ProfileName, p.Problem3Message);
         return rsErrors;
     }
@@ -263,6 +273,8 @@ void cRunControl::RunBatch(std::uint8_t reason, bool askSave)
     // works on a copy and puts it back.
     const cBatchParameters batch = p.Batch;
     const QString batchName = p.BatchName;
+    // The entry's run wrote the batch's end into its own block.
+    bool stopLogged = false;
 
     for (int i = 0; i < batch.bProfiles.Count(); ++i) {
         // A request to end the program ends the batch too, without asking; the program then ends as
@@ -271,7 +283,7 @@ void cRunControl::RunBatch(std::uint8_t reason, bool askSave)
             worst = Worse(worst, rsCanceled);
             allSucceeded = false;
             ReportBatchStopped(batchName, batch.bProfiles.ToStringList().mid(i),
-                               RunLogFileName);
+                               stopLogged ? QString() : RunLogFileName);
             break;
         }
         if (Canceled) {
@@ -293,7 +305,10 @@ void cRunControl::RunBatch(std::uint8_t reason, bool askSave)
         Window.SetFileNameLabel(BatchEntryLabel(label, batch.bProfiles[i]));
         ApplyBatchOverrides(p);
 
+        const QStringList after = batch.bProfiles.ToStringList().mid(i + 1);
+        SetBatchStoppedNote(after.isEmpty() ? QString() : BatchStoppedText(batchName, after));
         const int result = ExecuteProfile(mode, reason, askSave);
+        stopLogged = !after.isEmpty() && TakeBatchStoppedNote().isEmpty();
         ProcessMessages();
         allSucceeded = allSucceeded && result == rsSuccess;
         worst = Worse(worst, result);

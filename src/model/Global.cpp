@@ -134,11 +134,15 @@ QString NativeOf(const QString& programPath)
 }
 
 // A file named without a folder: in the folder the user started the program from when it is there,
-// else in the program's folder. (The name may carry bytes that are not UTF-8: asked through the model.)
+// else in the program's folder when it is there; a file in neither is the one from the current folder,
+// where the user looked. (The name may carry bytes that are not UTF-8: asked through the model.)
 QString FileBesideUserOrProgram(const QString& name)
 {
     const QString here = QDir::current().absoluteFilePath(name);
-    return FileExistsAt(FromNativePath(here)) ? here : ProgramFolder() + name;
+    if (FileExistsAt(FromNativePath(here)))
+        return here;
+    const QString program = ProgramFolder() + name;
+    return FileExistsAt(FromNativePath(program)) ? program : here;
 }
 
 QStringList SettingsWarnings;
@@ -183,17 +187,22 @@ bool HasSwitch(const QString& switchText)
 cCommandLineFile CommandLineFile()
 {
     cCommandLineFile file;
+    // The arguments that name files, with the names they were taken for.
+    QStringList arguments;
+    QStringList names;
     for (const QString& argument : ProgramArguments()) {
         const QString s = ExpandSettingsText(argument);
-        if (s.isEmpty() || OwnSwitches.contains(AsciiLowerCase(s)))
+        if (OwnSwitches.contains(AsciiLowerCase(s)))
             continue;
-        // Only one file can be open: a second one would be passed over without a word.
-        if (!file.Name.isEmpty() || !file.Fault.isEmpty()) {
-            if (file.Fault.isEmpty())
-                file.Fault = QStringLiteral("The command line names a second file, \"%1\": only one profile or "
-                                            "batch file can be opened.")
-                                 .arg(DisplayText(argument));
-            file.Name.clear();
+        // An empty argument is a file name that went missing (a variable of a schedule left empty):
+        // running the last file or none in its place would report a success for work never done.
+        if (s.isEmpty()) {
+            file.Fault = argument.isEmpty()
+                             ? QStringLiteral("The command line holds an empty argument where a profile or batch "
+                                              "file was to be named.")
+                             : QStringLiteral("The command line argument \"%1\" is empty once its variables are "
+                                              "expanded.")
+                                   .arg(DisplayText(argument));
             return file;
         }
         QString native;
@@ -208,16 +217,38 @@ cCommandLineFile CommandLineFile()
             native = FileBesideUserOrProgram(s);
             name = FromNativePath(native);
         }
-        if (qMax(native.size(), name.size()) > MaxPathLength)
+        if (qMax(native.size(), name.size()) > MaxPathLength) {
             file.Fault = QStringLiteral("The file named on the command line has a path of more than %1 "
                                         "characters, which the system cannot open: \"%2\".")
                              .arg(MaxPathLength)
                              .arg(DisplayText(argument));
-        else if (!IsValidPathAndFileName(name))
+            return file;
+        }
+        if (!IsValidPathAndFileName(name)) {
             file.Fault = QStringLiteral("The command line names no valid file: \"%1\".").arg(DisplayText(argument));
-        else
-            file.Name = name;
+            return file;
+        }
+        arguments << argument;
+        names << name;
     }
+    if (names.size() == 1) {
+        // A file that is not there is named by the path tried, when it is opened.
+        file.Name = names.first();
+        return file;
+    }
+    // Only one file can be open: a second one would be passed over without a word. Of two arguments,
+    // one that names nothing is the mistake (a switch mistyped as "/foo"), not the file beside it.
+    for (int i = 0; i < names.size(); ++i)
+        if (!FileExistsAt(names[i])) {
+            file.Fault = QStringLiteral("The command line argument \"%1\" is neither a switch of the program "
+                                        "nor an existing file.")
+                             .arg(DisplayText(arguments[i]));
+            return file;
+        }
+    if (names.size() > 1)
+        file.Fault = QStringLiteral("The command line names a second file, \"%1\": only one profile or "
+                                    "batch file can be opened.")
+                         .arg(DisplayText(arguments[1]));
     return file;
 }
 

@@ -10,7 +10,18 @@
 
 namespace {
 QStringList Noted;
+QString BatchStopped;
 } // namespace
+
+void SetBatchStoppedNote(const QString& text)
+{
+    BatchStopped = text;
+}
+
+QString TakeBatchStoppedNote()
+{
+    return std::exchange(BatchStopped, {});
+}
 
 void ForgetErrorsBeforeRun()
 {

@@ -11,3 +11,9 @@ void ForgetErrorsBeforeRun();
 void NoteErrorBeforeRun(const QString& text);
 // The run's log is open and its counters start: each noted error is written and counted, once.
 void LogErrorsBeforeRun();
+
+// The line a batch entry's run adds to its log when the program is asked to end during it (the entries
+// that will not run), so that it stands inside the run's block. The batch sets it before each entry
+// (empty: none); the run takes it when it writes it, so that what is left tells the batch it was not.
+void SetBatchStoppedNote(const QString& text);
+QString TakeBatchStoppedNote();

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <iterator>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -11,6 +12,10 @@ namespace {
 int SignalPipe[2] = {-1, -1};
 // SIGHUP comes when the terminal or the ssh session that started the program closes.
 constexpr int HandledSignals[] = {SIGTERM, SIGINT, SIGHUP};
+constexpr int HandledCount = int(std::size(HandledSignals));
+// What each handler replaced, to be put back; Installed: the handler is in place.
+struct sigaction Replaced[HandledCount] = {};
+bool Installed[HandledCount] = {};
 
 // Only async-signal-safe calls here: one write of the signal number into the pipe.
 extern "C" void OnQuitSignal(int number)
@@ -21,13 +26,25 @@ extern "C" void OnQuitSignal(int number)
     errno = saved;
 }
 
-void RestoreDefaults()
+void RestoreReplaced()
 {
-    for (const int number : HandledSignals)
-        std::signal(number, SIG_DFL);
-    std::signal(SIGPIPE, SIG_DFL);
+    for (int i = 0; i < HandledCount; ++i)
+        if (Installed[i]) {
+            ::sigaction(HandledSignals[i], &Replaced[i], nullptr);
+            Installed[i] = false;
+        }
 }
 } // namespace
+
+void IgnoreBrokenPipes()
+{
+    // Standard output and error may be a pipe whose reader has gone (a logger that ended, a closed ssh
+    // session): a write there fails instead of ending the program, whatever it was doing.
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGPIPE, &ignore, nullptr);
+}
 
 cQuitSignals::cQuitSignals(QObject* parent) : QObject(parent)
 {
@@ -37,14 +54,22 @@ cQuitSignals::cQuitSignals(QObject* parent) : QObject(parent)
     action.sa_handler = OnQuitSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (const int number : HandledSignals)
-        if (::sigaction(number, &action, nullptr) != 0) {
-            RestoreDefaults();
+    for (int i = 0; i < HandledCount; ++i) {
+        struct sigaction before = {};
+        if (::sigaction(HandledSignals[i], nullptr, &before) != 0) {
+            RestoreReplaced();
             return;
         }
-    // After a hang-up the standard error may be a pipe that nobody reads any more: writing there must
-    // fail, not end the program before its run has ended.
-    std::signal(SIGPIPE, SIG_IGN);
+        // Ignored by whoever started the program (nohup, a background job of a script): the signal is
+        // not meant for it, and the run goes on when it comes.
+        if (before.sa_handler == SIG_IGN)
+            continue;
+        if (::sigaction(HandledSignals[i], &action, &Replaced[i]) != 0) {
+            RestoreReplaced();
+            return;
+        }
+        Installed[i] = true;
+    }
     Notifier = std::make_unique<QSocketNotifier>(SignalPipe[0], QSocketNotifier::Read);
     connect(Notifier.get(), &QSocketNotifier::activated, this, &cQuitSignals::ReadSignal);
     Active = true;
@@ -52,7 +77,7 @@ cQuitSignals::cQuitSignals(QObject* parent) : QObject(parent)
 
 cQuitSignals::~cQuitSignals()
 {
-    RestoreDefaults();
+    RestoreReplaced();
     Notifier.reset();
     for (int& fd : SignalPipe) {
         if (fd >= 0)

@@ -22,6 +22,7 @@
 #include <csignal>
 #include <cstdio>
 #include <functional>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -108,10 +109,24 @@ TEST(Program, CommandLineOpensItsFileOrNamesWhatIsWrong)
          },
          rsSuccess, nullptr},
         {"a second file",
-         [](cProgramHome&, const QString& profile) {
+         [](cProgramHome& home, const QString& profile) {
+             home.Tree.File(QStringLiteral("Other.nrp"), "x");
              return QStringList{profile, QStringLiteral("/mute"), QStringLiteral("Other.nrp")};
          },
          3, "names a second file, \"Other.nrp\""},
+        // A variable of a schedule's command line left empty: never a start without a file that ends well.
+        {"an empty argument",
+         [](cProgramHome&, const QString&) { return QStringList{QStringLiteral("/mute"), QString()}; }, 3,
+         "The command line holds an empty argument"},
+        {"a mistyped switch before the file",
+         [](cProgramHome&, const QString& profile) { return QStringList{QStringLiteral("/foo"), profile}; }, 3,
+         "\"/foo\" is neither a switch of the program nor an existing file"},
+        // Named by the path tried from the current folder, not the program's folder.
+        {"a missing file",
+         [](cProgramHome&, const QString&) {
+             return QStringList{QStringLiteral("/mute"), QStringLiteral("Nosuch.nrp")};
+         },
+         3, "{root}\\Nosuch.nrp"},
         {"a path too long",
          [](cProgramHome& home, const QString&) {
              QString deep = home.Tree.Root();
@@ -129,7 +144,9 @@ TEST(Program, CommandLineOpensItsFileOrNamesWhatIsWrong)
         EXPECT_EQ(home.Run(c.Arguments(home, profile)), c.ExitCode);
         const QString told = home.Output();
         if (c.Told) {
-            EXPECT_TRUE(told.contains(QLatin1String(c.Told))) << qPrintable(told.left(500));
+            const QString expected = QLatin1String(c.Told).toString().replace(QStringLiteral("{root}"),
+                                                                              FromNativePath(home.Tree.Root()));
+            EXPECT_TRUE(told.contains(expected)) << qPrintable(told.left(500));
         } else {
             EXPECT_EQ(told, QString());
         }
@@ -276,10 +293,131 @@ TEST(Program, QuitSignalDuringABatchEndsItAfterTheCurrentEntry)
 
     EXPECT_EQ(home.Wait(30000), rsCanceled) << qPrintable(home.Output());
     EXPECT_FALSE(QFileInfo::exists(logB)) << "the second entry ran";
+    // The entries that did not run are named inside the stopped run's block, before its end.
+    const QString text = ReadRunLog(logA);
+    const qsizetype notRun = text.indexOf(QStringLiteral("not run: B.nrp"));
+    EXPECT_GE(notRun, 0) << qPrintable(text);
+    EXPECT_LT(notRun, text.lastIndexOf(QStringLiteral("--- END "))) << qPrintable(text);
+    EXPECT_EQ(text.count(QStringLiteral("not run: B.nrp")), 1) << qPrintable(text);
     EXPECT_TRUE(QDir(home.Tree.Path(QStringLiteral("Destination"))).isEmpty());
     cIniFile ini(home.Ini());
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("Use"), QStringLiteral("Runs"), 0), 1);
     EXPECT_TRUE(home.TempFolders().isEmpty());
+}
+
+// A signal that whoever started the program ignores (nohup, a script's background job) is not meant
+// for it: the run goes on to its end and the program ends with the run's result.
+TEST(Program, ASignalIgnoredAtStartDoesNotStopTheRun)
+{
+    struct Case
+    {
+        const char* Name;
+        QStringList Wrapper;
+        int Signal;
+    };
+    const Case cases[] = {
+        {"nohup, then a hang-up", {QStringLiteral("nohup")}, SIGHUP},
+        {"SIGTERM ignored", {QStringLiteral("env"), QStringLiteral("--ignore-signal=TERM")}, SIGTERM},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        cProgramHome home;
+        for (int i = 0; i < 20; ++i)
+            home.Tree.File(QStringLiteral("Source/Dir%1/f.txt").arg(i), "a");
+        const QString log = home.Tree.Path(QStringLiteral("Run.log"));
+        const QString profile = WriteUnattendedProfile(home, QStringLiteral("Slow.nrp"), [&](cParameters& p) {
+            LogTo(p, log);
+            p.ShowExtra = true;
+            p.SlowDown = 100;
+        });
+        home.Wrapper = c.Wrapper;
+        home.Start({QStringLiteral("/mute"), ToNativePath(profile)});
+        QElapsedTimer clock;
+        clock.start();
+        while (!QFileInfo::exists(log) && clock.elapsed() < 30000)
+            QThread::msleep(20);
+        ASSERT_TRUE(QFileInfo::exists(log)) << qPrintable(home.Output());
+        // The wrapper has made way for the program by now (exec): the signal reaches the program.
+        QThread::msleep(300);
+        ASSERT_EQ(::kill(pid_t(home.Process.processId()), c.Signal), 0);
+
+        EXPECT_EQ(home.Wait(), rsSuccess) << qPrintable(home.Output());
+        const QString text = ReadRunLog(log);
+        EXPECT_FALSE(text.contains(QStringLiteral("asked to end"))) << qPrintable(text);
+        EXPECT_EQ(home.Tree.Read(QStringLiteral("Destination/Dir19/f.txt")), "a");
+    }
+}
+
+// Standard output and error into a pipe whose reader is gone before the program starts, with something
+// to say at once (a display whose server is gone) and a summary to show: nothing of it ends or changes
+// the run.
+TEST(Program, AClosedOutputPipeChangesNothing)
+{
+    const QByteArray unused = XvfbServer::UnusedDisplay();
+    ASSERT_FALSE(unused.isEmpty());
+    cProgramHome home;
+    home.Env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    home.Env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(unused));
+    home.Tree.File(QStringLiteral("Source/a.txt"), "a");
+    const QString log = home.Tree.Path(QStringLiteral("Run.log"));
+    const QString profile = WriteUnattendedProfile(home, QStringLiteral("Piped.nrp"), [&](cParameters& p) {
+        LogTo(p, log);
+        p.ShowSummary = 0;
+        p.Problem1Message = true;
+    });
+    home.Process.setChildProcessModifier([] {
+        int ends[2];
+        if (::pipe(ends) != 0)
+            ::_exit(127);
+        ::close(ends[0]);
+        ::dup2(ends[1], STDOUT_FILENO);
+        ::dup2(ends[1], STDERR_FILENO);
+        ::close(ends[1]);
+    });
+    for (const char* run : {"first run", "no differences"}) {
+        SCOPED_TRACE(run);
+        EXPECT_EQ(home.Run({QStringLiteral("/mute"), ToNativePath(profile)}), rsSuccess);
+        EXPECT_EQ(home.Process.exitStatus(), QProcess::NormalExit);
+    }
+    EXPECT_EQ(home.Tree.Read(QStringLiteral("Destination/a.txt")), "a");
+    const QString text = ReadRunLog(log);
+    EXPECT_EQ(text.count(QStringLiteral("--- END ")), 2) << qPrintable(text);
+}
+
+// A new profile's defaults (the summary always shown, the problem messages on) but for the preview,
+// which waits for someone, run muted without a display: what it asks to see is on the standard output,
+// and the standard error stays empty as long as all goes well, with something to copy and with nothing.
+TEST(Program, ANewProfilesDefaultsKeepTheStandardErrorEmpty)
+{
+    cProgramHome home;
+    home.Tree.File(QStringLiteral("Source/a.txt"), "a");
+    cParameters& p = Parameters;
+    IniFile.Close();
+    p.InitProfile();
+    p.FillDefaultProfile();
+    p.SrcDrive = QStringLiteral("C:");
+    p.SearchDirectories.Add(FromNativePath(home.Tree.Folder(QStringLiteral("Source")) + u'/').mid(2) + u'*');
+    p.DestDrive = QStringLiteral("C:");
+    p.DestDirectory = FromNativePath(home.Tree.Folder(QStringLiteral("Destination")) + u'/').mid(2);
+    p.ShowPreview = false;
+    p.AutoRun = true;
+    p.AutoExit = true;
+    const QString profile = FromNativePath(home.Tree.Path(QStringLiteral("Jobs/New.nrp")));
+    ASSERT_TRUE(p.Write(profile));
+
+    const struct
+    {
+        const char* Name;
+        const char* Shown;
+    } runs[] = {{"a file to copy", "Files copied"}, {"nothing to do", "No differences found"}};
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.Name);
+        EXPECT_EQ(home.Run({QStringLiteral("/mute"), ToNativePath(profile)}), rsSuccess);
+        EXPECT_EQ(home.Output(), QString());
+        const QString shown = home.Shown();
+        EXPECT_TRUE(shown.contains(QLatin1String(run.Shown))) << qPrintable(shown);
+    }
+    EXPECT_EQ(home.Tree.Read(QStringLiteral("Destination/a.txt")), "a");
 }
 
 TEST(Demo, ExampleProfileIsUnattended)
@@ -383,9 +521,10 @@ QString LogFileText(const QString& native)
 }
 
 // Two starts of one profile at the same moment, muted, by one name or by two names of its file (a hard
-// link; a bind mount of its folder where it can be made): one runs and keeps its log, the other is
-// refused before it touches the log, says why on the standard error and ends with errors. The log
-// holds the one run, without a word of the refused one.
+// link; a bind mount of its folder where it can be made), with the same settings or others (another
+// settings folder, another home): one runs and keeps its log, the other is refused before it touches
+// the log, says why on the standard error and ends with errors. The log holds the one run, without a
+// word of the refused one.
 TEST(Program, TwoStartsOfOneProfileMakeOneRunAndOneLog)
 {
     cProgramHome home;
@@ -413,14 +552,34 @@ TEST(Program, TwoStartsOfOneProfileMakeOneRunAndOneLog)
         ~cUnmount() { QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), At}); }
     } unmount{seconds.size() > 2 ? bound : QString()};
 
-    for (const QString& second : seconds) {
-        SCOPED_TRACE(second.toStdString());
+    struct cSecond
+    {
+        QString Name;
+        QStringList Switches;
+        // Another home: settings, data and run state of their own.
+        bool OtherHome = false;
+    };
+    std::vector<cSecond> starts;
+    for (const QString& second : seconds)
+        starts.push_back({second, {}});
+    starts.push_back({native, {QStringLiteral("/ini1")}});
+    starts.push_back({hard, {}, true});
+    for (const cSecond& second : starts) {
+        SCOPED_TRACE((second.Name + u' ' + second.Switches.join(u' ') + (second.OtherHome ? " other home" : ""))
+                         .toStdString());
         QFile::remove(log);
         QProcess other;
-        other.setProcessEnvironment(home.Env);
+        QProcessEnvironment env = home.Env;
+        if (second.OtherHome) {
+            const QString other = home.Tree.Folder(QStringLiteral("OtherHome"));
+            env.insert(QStringLiteral("HOME"), other);
+            env.insert(QStringLiteral("XDG_CONFIG_HOME"), other + QStringLiteral("/config"));
+            env.insert(QStringLiteral("XDG_DATA_HOME"), other + QStringLiteral("/data"));
+        }
+        other.setProcessEnvironment(env);
         other.setWorkingDirectory(home.Tree.Root());
         home.Start({QStringLiteral("/mute"), native});
-        other.start(ProgramPath(), {QStringLiteral("/mute"), second});
+        other.start(ProgramPath(), QStringList{QStringLiteral("/mute")} + second.Switches + QStringList{second.Name});
         ASSERT_TRUE(other.waitForStarted(10000));
         const int first = home.Wait();
         ASSERT_TRUE(other.waitForFinished(60000));

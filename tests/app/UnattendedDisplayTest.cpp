@@ -7,8 +7,10 @@
 #include "support/ProgramHome.h"
 #include "support/XvfbServer.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QStandardPaths>
 
 #include <cstdio>
@@ -31,6 +33,7 @@ struct cStart
     const char* NotTold; // never on the standard error (null: not checked)
     bool Runs = false;   // the profile's run copied its file
     bool Silent = false; // nothing at all on the standard error
+    const char* Shown = nullptr; // on the standard output (null: not checked)
 };
 
 // A profile that runs once after opening and ends the program.
@@ -85,6 +88,10 @@ void RunTable(const std::vector<cStart>& rows, const std::function<void(cProgram
         if (row.Silent) {
             EXPECT_EQ(told, QString());
         }
+        if (row.Shown) {
+            const QString shown = home.Shown();
+            EXPECT_TRUE(shown.contains(QLatin1String(row.Shown))) << qPrintable(shown);
+        }
     }
 }
 
@@ -94,6 +101,8 @@ TEST(UnattendedDisplay, DisplayWhoseServerIsGoneIsRunWithout)
 {
     const QByteArray unused = XvfbServer::UnusedDisplay();
     ASSERT_FALSE(unused.isEmpty());
+    const QString platforms = QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms");
+    const bool wayland = !QDir(platforms).entryList({QStringLiteral("*wayland*")}, QDir::Files).isEmpty();
     const std::vector<cStart> rows = {
         {"stale X display",
          [&](cProgramHome& home) {
@@ -101,13 +110,24 @@ TEST(UnattendedDisplay, DisplayWhoseServerIsGoneIsRunWithout)
              return MutedRun(home);
          },
          rsSuccess, "cannot be opened", nullptr, true},
-        {"stale Wayland display",
+        // A Wayland display is tried in a Wayland session, and only with the toolkit's Wayland platform.
+        {"stale Wayland display in a Wayland session",
          [](cProgramHome& home) {
+             home.Env.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
              home.Env.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-gone"));
              home.Env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.Tree.Folder(QStringLiteral("run")));
              return MutedRun(home);
          },
-         rsSuccess, "cannot be opened", nullptr, true},
+         rsSuccess, wayland ? "(WAYLAND_DISPLAY=wayland-gone) cannot be opened" : "(WAYLAND_DISPLAY=wayland-gone) is not tried",
+         wayland ? nullptr : "cannot be opened", true},
+        {"Wayland display outside a Wayland session",
+         [](cProgramHome& home) {
+             home.Env.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("tty"));
+             home.Env.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-gone"));
+             home.Env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.Tree.Folder(QStringLiteral("run")));
+             return MutedRun(home);
+         },
+         rsSuccess, "DISPLAY is not set", "WAYLAND_DISPLAY", true},
         {"xcb inherited from a desktop session, its display gone",
          [&](cProgramHome& home) {
              home.Env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -177,7 +197,8 @@ TEST(UnattendedDisplay, MutedOnADesktopWithoutANotificationAreaEnds)
          rsErrors, "Nothing is left to run", nullptr},
         {"a batch file without entries, its message on",
          [](cProgramHome& home) { return MutedEmptyBatch(home, true); },
-         rsErrors, "This batch file contains no profiles.", nullptr},
+         rsErrors, "Nothing is left to run", "This batch file contains no profiles.", false, false,
+         "This batch file contains no profiles."},
         {"a run that does not end the program",
          [](cProgramHome& home) { return MutedRun(home, [](cParameters& p) { p.AutoExit = false; }); },
          rsSuccess, "Nothing is left to run", nullptr, true},

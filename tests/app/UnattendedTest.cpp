@@ -29,6 +29,9 @@ struct cCondition
     const char* ToldWithoutMessages;
     // Never on the standard error (null: not checked).
     const char* NeverTold = nullptr;
+    // On the standard output, what the profile asks to see, with the problem messages on and off.
+    const char* ShownWithMessages = nullptr;
+    const char* ShownWithoutMessages = nullptr;
 };
 
 // Each condition once with the problem messages and warnings on and once with them off: the program
@@ -42,8 +45,8 @@ TEST(Unattended, EveryWaitingWindowIsAnsweredWithoutADisplay)
          [](cParameters&, cProgramHome& home) {
              QFile::remove(home.Tree.Path(QStringLiteral("Source/a.txt")));
          },
-         // Switched off, the notice is not told: the run went well.
-         rsSuccess, "No differences found", nullptr},
+         // A result asked for, on the standard output; switched off, it is not shown: the run went well.
+         rsSuccess, nullptr, nullptr, "No differences found", "No differences found", nullptr},
         {"preview asked", [](cParameters& p, cProgramHome&) { p.ShowPreview = true; }, rsCanceled,
          "The preview cannot be shown", "The preview cannot be shown"},
         {"copy error",
@@ -63,7 +66,7 @@ TEST(Unattended, EveryWaitingWindowIsAnsweredWithoutADisplay)
              p.CompareFiles.Clear();
              p.ShowSummary = 1;
          },
-         rsErrors, "Errors:", "Errors:"},
+         rsErrors, "Nothing to do.", nullptr, "Errors:", "Errors:", "Errors:"},
         {"log viewer after a run",
          [](cParameters& p, cProgramHome& home) {
              LogTo(p, home.Tree.Path(QStringLiteral("Run.log")));
@@ -134,6 +137,10 @@ TEST(Unattended, EveryWaitingWindowIsAnsweredWithoutADisplay)
             if (c.NeverTold) {
                 EXPECT_FALSE(told.contains(QLatin1String(c.NeverTold))) << qPrintable(told);
             }
+            const QString shown = home.Shown();
+            if (const char* asked = messages ? c.ShownWithMessages : c.ShownWithoutMessages) {
+                EXPECT_TRUE(shown.contains(QLatin1String(asked))) << qPrintable(shown);
+            }
         }
     }
 }
@@ -150,6 +157,8 @@ TEST(Unattended, StartWithNothingToRunEndsWithOrWithoutMute)
         std::function<QString(cProgramHome&)> File;
         int ExitCode;
         const char* Told;
+        // On the standard output (null: not checked).
+        const char* Shown = nullptr;
     };
     const Case cases[] = {
         {"no file", [](cProgramHome&) { return QString(); }, 0, "No file was given"},
@@ -205,7 +214,7 @@ TEST(Unattended, StartWithNothingToRunEndsWithOrWithoutMute)
              EXPECT_TRUE(p.Write(batch));
              return ToNativePath(batch);
          },
-         rsErrors, "This batch file contains no profiles."},
+         rsErrors, "Nothing is left to run", "This batch file contains no profiles."},
     };
     for (const Case& c : cases) {
         for (const bool mute : {true, false}) {
@@ -218,6 +227,9 @@ TEST(Unattended, StartWithNothingToRunEndsWithOrWithoutMute)
                 arguments << file;
             EXPECT_EQ(home.Run(arguments), c.ExitCode);
             EXPECT_TRUE(home.Output().contains(QLatin1String(c.Told))) << qPrintable(home.Output());
+            if (c.Shown) {
+                EXPECT_TRUE(home.Shown().contains(QLatin1String(c.Shown)));
+            }
         }
     }
 }

@@ -297,15 +297,23 @@ TEST_F(SettingsEnvironmentTest, SwitchesAndTheFileOnTheCommandLine)
     for (int i = 0; i < 25; ++i)
         deep += QString(200, QChar(u'a' + i % 26)) + u'/';
     deep += "Deep.nrp";
+    Tree.File("prog/Daily.nrp", "x");
+    Tree.File("prog/Weekly.nrp", "x");
+    // A file that is nowhere is the one tried from the current folder.
+    const QString tried = FromNativePath(QDir::current().absoluteFilePath("Monthly.nrp"));
     const Case cases[] = {
         {{"/mute"}, ""},
         {{"Daily.nrp", "/mute"}, prog + "Daily.nrp"},
+        {{"Monthly.nrp"}, tried},
         {{"/SYNC", "/home/ann/Daily.nrp"}, FromNativePath("/home/ann/Daily.nrp")},
         {{"/sync"}, ""},
         {{"/unknown"}, FromNativePath("/unknown")}, // not one of ours: a file
-        {{"", "D:\\P\\Weekly.nrp"}, "D:\\P\\Weekly.nrp"},
-        // Never passed over in silence: a second file, a path too long, a name that is no path.
+        // Never passed over in silence: an empty argument, a second file, an argument beside a file that
+        // names nothing, a path too long, a name that is no path.
+        {{"", "D:\\P\\Weekly.nrp"}, "", "The command line holds an empty argument"},
         {{"Daily.nrp", "/mute", "Weekly.nrp"}, "", "The command line names a second file", "Weekly.nrp"},
+        {{"/foo", "Daily.nrp"}, "", "The command line argument \"/foo\" is neither a switch", "/foo"},
+        {{"Daily.nrp", "Monthly.nrp"}, "", "The command line argument \"Monthly.nrp\" is neither", "Monthly"},
         {{deep}, "", "The file named on the command line has a path of more than 4095", "Deep.nrp"},
         {{"D:\\P|Q\\Weekly.nrp"}, "", "The command line names no valid file", "P|Q"},
     };
@@ -325,8 +333,8 @@ TEST_F(SettingsEnvironmentTest, SwitchesAndTheFileOnTheCommandLine)
     Tree.File("jobs/Demo.nrp", "x");
     SetProgramInvocation(Tree.Path("prog/nerolt7"), {"Demo.nrp"});
     EXPECT_EQ(GetProfileFromCommandLine(), FromNativePath(Tree.Path("jobs/Demo.nrp")));
-    SetProgramInvocation(Tree.Path("prog/nerolt7"), {"Other.nrp"});
-    EXPECT_EQ(GetProfileFromCommandLine(), prog + "Other.nrp");
+    SetProgramInvocation(Tree.Path("prog/nerolt7"), {"Weekly.nrp"});
+    EXPECT_EQ(GetProfileFromCommandLine(), prog + "Weekly.nrp");
     // A name that is not UTF-8 comes with its bytes (U+F000 + the byte) and is found there too.
     const QByteArray bytes = Tree.Path("jobs/").toUtf8() + "Caf\xe9.nrp";
     const int fd = ::open(bytes.constData(), O_CREAT | O_WRONLY, 0600);

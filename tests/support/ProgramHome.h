@@ -71,6 +71,8 @@ public:
         return Wait();
     }
     QString Output() { return QString::fromLocal8Bit(Process.readAllStandardError()); }
+    // What it wrote to the standard output: what the user asked to see.
+    QString Shown() { return QString::fromLocal8Bit(Process.readAllStandardOutput()); }
 
     // Starts the program as an ordinary user from now on: as root, permission bits stop nothing. The
     // home becomes that user's. False when that cannot be done (no setpriv).

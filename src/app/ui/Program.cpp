@@ -106,22 +106,16 @@ bool WaylandPluginInstalled()
     return false;
 }
 
-// Why no platform of the list can start: the displays the session names, or, where a platform was
-// chosen, only those that it needed.
+// Why no platform of the list can start: the displays that were tried and failed, or that a platform
+// needed and found unset. A display that was never tried (its platform is not installed, or not one the
+// session starts on) is not said to fail.
 QString WhyNoPlatform(const cPlatformChoice& choice, const QByteArray& requested)
 {
     const bool chosen = !requested.trimmed().isEmpty();
     const QString platform = chosen ? QStringLiteral("the platform chosen (%1)").arg(QString::fromLocal8Bit(requested))
-                                    : QStringLiteral("the platform chosen");
-    QByteArrayList variables = choice.Unreached;
-    if (!chosen) {
-        variables.clear();
-        for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"})
-            if (!qEnvironmentVariableIsEmpty(variable))
-                variables << variable;
-    }
+                                    : QStringLiteral("the default platform");
     QStringList why;
-    for (const QByteArray& variable : variables) {
+    for (const QByteArray& variable : choice.Unreached) {
         const QString name = QString::fromLatin1(variable);
         if (qEnvironmentVariableIsEmpty(variable.constData()))
             why << QStringLiteral("%1 needs a display, but %2 is not set").arg(platform, name);
@@ -129,7 +123,11 @@ QString WhyNoPlatform(const cPlatformChoice& choice, const QByteArray& requested
             why << QStringLiteral("the display (%1=%2) cannot be opened").arg(name, qEnvironmentVariable(variable.constData()));
     }
     if (choice.WaylandMissing)
-        why << QStringLiteral("the toolkit's Wayland platform is not installed");
+        why << (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+                    ? QStringLiteral("the toolkit's Wayland platform is not installed")
+                    : QStringLiteral("the toolkit's Wayland platform is not installed, so the display "
+                                     "(WAYLAND_DISPLAY=%1) is not tried")
+                          .arg(qEnvironmentVariable("WAYLAND_DISPLAY")));
     if (why.isEmpty())
         why << QStringLiteral("%1 needs a display, but none is named").arg(platform);
     QString text = why.join(QStringLiteral("; "));

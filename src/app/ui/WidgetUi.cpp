@@ -52,13 +52,15 @@ bool Due(qint64 last, qint64 now, qint64 interval)
 }
 
 // Without a display, what a window would have shown goes to the standard error: the window's caption,
-// then its text, a box's line breaks as line breaks.
-void Tell(const QString& caption, const QString& text)
+// then its text, a box's line breaks as line breaks. What the user asked to see (the summary, an
+// information) goes to the standard output instead, as a tool's results do, so that the standard
+// error stays empty when all went well.
+void Tell(const QString& caption, const QString& text, std::FILE* stream = stderr)
 {
     QString lines = DisplayLines(text);
     lines.replace(u'\r', u'\n');
-    std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(lines));
-    std::fflush(stderr);
+    std::fprintf(stream, "%s: %s\n", qPrintable(caption), qPrintable(lines));
+    std::fflush(stream);
 }
 
 // The same, and in the run's log when one is being written.
@@ -81,22 +83,35 @@ QString AnsweredUnlessSomeone()
     return QStringLiteral("If nobody answers within %1 seconds: ").arg(CountdownSeconds);
 }
 
-// A box that asks (more than one button answers) names the answer taken for nobody: " - No (unattended)".
-QString WithUnattendedAnswer(const cMessageBox& box)
+// How many buttons of a box answer it (Help does not), and the caption of the one its preset answer is.
+int AnsweringButtons(const cMessageBox& box, QString* taken = nullptr)
 {
     int answering = 0;
-    QString taken;
     for (int b = 0; b < MsgDlgBtnCount; ++b) {
         const auto button = cMsgDlgBtn(b);
         if (button == mbHelp || !HasButton(box.Buttons, button))
             continue;
         ++answering;
-        if (ButtonResult(button) == box.Preset)
-            taken = GetButtonCaption(button).remove(u'&');
+        if (taken && ButtonResult(button) == box.Preset)
+            *taken = GetButtonCaption(button).remove(u'&');
     }
-    if (answering < 2 || taken.isEmpty())
+    return answering;
+}
+
+// A box that asks (more than one button answers) names the answer taken for nobody: " - No (unattended)".
+QString WithUnattendedAnswer(const cMessageBox& box)
+{
+    QString taken;
+    if (AnsweringButtons(box, &taken) < 2 || taken.isEmpty())
         return box.Text;
     return box.Text + QStringLiteral(" - ") + taken + QStringLiteral(" (unattended)");
+}
+
+// An information that asks nothing is a result for the standard output; errors, warnings and
+// questions answered for nobody are for the standard error.
+std::FILE* StreamFor(const cMessageBox& box)
+{
+    return box.Type == mtInformation && AnsweringButtons(box) < 2 ? stdout : stderr;
 }
 } // namespace
 
@@ -422,7 +437,7 @@ bool cWidgetUi::ShowSummary(const cSummary& summary)
         QStringList text;
         for (int i = 0; i < lines.Count(); ++i)
             text << lines[i];
-        Tell(ProfileCaption(RunWindowSettings().ProfileName), text.join(u'\r'));
+        Tell(ProfileCaption(RunWindowSettings().ProfileName), text.join(u'\r'), stdout);
         if (IsUnseen)
             return false;
     }
@@ -437,7 +452,7 @@ bool cWidgetUi::ShowSummary(const cSummary& summary)
 int cWidgetUi::ShowMessageBox(const cMessageBox& box)
 {
     if (IsUnseen) {
-        Tell(box.Caption, WithUnattendedAnswer(box));
+        Tell(box.Caption, WithUnattendedAnswer(box), StreamFor(box));
         return box.Preset;
     }
     ShowAllNow();
@@ -446,7 +461,7 @@ int cWidgetUi::ShowMessageBox(const cMessageBox& box)
                                   : CreateMessageDialog(box.Caption, box.Text, box.Type, box.Buttons);
     if (Unwatched && Unwatched()) {
         // Nobody may be in front of it: what it says is on the standard error too.
-        Tell(box.Caption, WithUnattendedAnswer(box));
+        Tell(box.Caption, WithUnattendedAnswer(box), StreamFor(box));
         CountDown(*form, box.Preset);
     }
     return DoMessageDlgPosHelp(std::move(form), box.HelpTopic, -1, -1, ShowHelpTopic);

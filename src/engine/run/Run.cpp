@@ -274,10 +274,14 @@ int RunProfile(std::uint8_t continueMode, std::uint8_t reason, bool askSave)
         BeginRunSoundNotes();
         RunSteps(state, askSave);
         if (Canceled) {
-            if (QuitPending)
+            if (QuitPending) {
                 LogRun(QStringLiteral("GENERALERROR"),
                        {QStringLiteral("The program was asked to end (the end of the session or a signal): "
                                        "the run is stopped")});
+                // A batch's entries that will not run are named inside this block, before its end.
+                if (const QString batchStopped = TakeBatchStoppedNote(); !batchStopped.isEmpty())
+                    LogRun(QStringLiteral("GENERALERROR"), {batchStopped});
+            }
             LogRun(QStringLiteral("CANCELED"));
             result = rsCanceled;
         }
