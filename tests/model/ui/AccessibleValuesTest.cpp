@@ -155,3 +155,50 @@ TEST(AccessibleValues, AButtonCaptionSetOffByBlanksReadsWithout)
     NameControls(&window);
     EXPECT_EQ(Read(button)->text(QAccessible::Name), QStringLiteral("Batch file"));
 }
+
+// Every one-line field gives its text's attributes as one run over the whole text, at every offset: a
+// screen reader builds what it speaks from those runs, and an empty run leaves out the last character.
+TEST(AccessibleValues, EveryOneLineFieldGivesItsTextAsOneRun)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* plain = new QLineEdit(QStringLiteral(".bashrc"), &window);
+    auto* combo = new QComboBox(&window);
+    combo->setEditable(true);
+    combo->setEditText(QStringLiteral("/e, %1"));
+    auto* stepped = new QLineEdit(QStringLiteral("120"), &window);
+    auto* arrows = new QObject(&window);
+    ReadAsSpinBox(stepped, arrows);
+    for (QWidget* w : {static_cast<QWidget*>(plain), static_cast<QWidget*>(combo), static_cast<QWidget*>(stepped)})
+        layout->addWidget(w);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    for (QLineEdit* field : {plain, combo->lineEdit(), stepped}) {
+        QAccessibleInterface* a = Read(field);
+        ASSERT_NE(a, nullptr);
+        QAccessibleTextInterface* text = a->textInterface();
+        ASSERT_NE(text, nullptr);
+        const QString whole = field->text();
+        EXPECT_EQ(text->text(0, text->characterCount()), whole);
+        for (int offset = 0; offset <= whole.size(); ++offset) {
+            int start = -1, end = -1;
+            text->attributes(offset, &start, &end);
+            EXPECT_EQ(std::pair(start, end), std::pair(0, int(whole.size()))) << whole.toStdString();
+        }
+        ASSERT_NE(a->editableTextInterface(), nullptr);
+    }
+    EXPECT_EQ(Read(stepped)->role(), QAccessible::SpinBox);
+    EXPECT_EQ(Read(plain)->role(), QAccessible::EditableText);
+
+    // A password reads no text, only that it is one; a read-only field cannot be edited through it.
+    plain->setEchoMode(QLineEdit::Password);
+    EXPECT_EQ(Read(plain)->textInterface()->text(0, -1), QString());
+    EXPECT_TRUE(Read(plain)->state().passwordEdit);
+    EXPECT_NE(Read(plain)->text(QAccessible::Value), QStringLiteral(".bashrc"));
+    plain->setEchoMode(QLineEdit::Normal);
+    plain->setReadOnly(true);
+    EXPECT_EQ(Read(plain)->editableTextInterface(), nullptr);
+    EXPECT_TRUE(Read(plain)->state().readOnly);
+}
+
