@@ -6,6 +6,7 @@
 #include "model/DisplayNames.h"
 #include "model/ui/BusyCursor.h"
 #include "model/ui/RowHeight.h"
+#include "model/ui/ToldChanges.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -72,6 +73,9 @@ QVariant cDirectoryModel::data(const QModelIndex& index, int role) const
     const cDirNode* node = NodeOf(index);
     if (!node)
         return {};
+    if (role == Qt::AccessibleDescriptionRole)
+        if (const QString told = ToldDescription(index); !told.isEmpty())
+            return told;
     // The node keeps the model's form of its name; the user reads the name as it is on disk.
     if (role == Qt::DisplayRole)
         return DisplayName(node->Name);
@@ -184,6 +188,12 @@ TDirectoryTree::TDirectoryTree(QWidget* parent, bool marks) : QTreeView(parent),
             [this](const QModelIndex& index) { Model->SetOpen(index, true); });
     connect(this, &QTreeView::collapsed, this,
             [this](const QModelIndex& index) { Model->SetOpen(index, false); });
+    // A directory opened or closed by a key or a click on its row is heard at once.
+    for (auto signal : {&QTreeView::expanded, &QTreeView::collapsed})
+        connect(this, signal, this, [this](const QModelIndex& index) {
+            if (hasFocus() && index == currentIndex())
+                TellItemChange(this, index, isExpanded(index) ? QStringLiteral("expanded") : QStringLiteral("collapsed"));
+        });
 }
 
 void TDirectoryTree::Read(const QString& drive)
