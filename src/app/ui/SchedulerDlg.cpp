@@ -121,9 +121,6 @@ public:
     using QListWidgetItem::QListWidgetItem;
     QVariant data(int role) const override
     {
-        if (role == Qt::AccessibleDescriptionRole && listWidget())
-            if (const QString told = ToldDescription(listWidget()->indexFromItem(this)); !told.isEmpty())
-                return told;
         if (role != Qt::AccessibleTextRole)
             return QListWidgetItem::data(role);
         return SpokenEntry(QListWidgetItem::data(EntryRole).toUInt());

@@ -73,9 +73,6 @@ QVariant cDirectoryModel::data(const QModelIndex& index, int role) const
     const cDirNode* node = NodeOf(index);
     if (!node)
         return {};
-    if (role == Qt::AccessibleDescriptionRole)
-        if (const QString told = ToldDescription(index); !told.isEmpty())
-            return told;
     // The node keeps the model's form of its name; the user reads the name as it is on disk.
     if (role == Qt::DisplayRole)
         return DisplayName(node->Name);

@@ -455,8 +455,6 @@ void PassOn(QAccessibleEvent* event)
         QAccessible::updateAccessibility(event);
         QAccessible::installUpdateHandler(PassOn);
     }
-    if (event->type() == QAccessible::Focus)
-        TakeBackToldWords(event->accessibleInterface());
 }
 
 

@@ -1,18 +1,65 @@
 #include "model/ui/ToldChanges.h"
 
-#include "model/ui/AccessibleNames.h"
+#include "model/ui/ReadOnlyAccessibleText.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
-#include <QPersistentModelIndex>
 #include <QTreeView>
 #include <QWidget>
 
 namespace {
 
-QPersistentModelIndex TellingItem;
-QString TellingWords;
-QAccessible::Id ToldId = 0;
+// The words last told, as a text of one line under what they were told for: the text is the words,
+// selected whole, so that a screen reader reads the inserted words as they come.
+class cToldWords : public QAccessibleInterface, public cReadOnlyAccessibleText
+{
+public:
+    QAccessible::Id Owner = 0;
+    QString Words;
+
+    QAccessibleInterface* OwnerInterface() const { return Owner ? QAccessible::accessibleInterface(Owner) : nullptr; }
+
+    bool isValid() const override { return OwnerInterface() != nullptr; }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override
+    {
+        QAccessibleInterface* owner = OwnerInterface();
+        return owner ? owner->window() : nullptr;
+    }
+    QAccessibleInterface* parent() const override { return OwnerInterface(); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? Words : QString(); }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override
+    {
+        QAccessibleInterface* owner = OwnerInterface();
+        return owner ? owner->rect() : QRect();
+    }
+    QAccessible::Role role() const override { return QAccessible::Paragraph; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        s.readOnly = true;
+        s.selectableText = true;
+        return s;
+    }
+    void* interface_cast(QAccessible::InterfaceType t) override
+    {
+        return t == QAccessible::TextInterface ? static_cast<QAccessibleTextInterface*>(this) : nullptr;
+    }
+
+    QString Shown() const override { return Words; }
+    void selection(int selectionIndex, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = 0;
+        *endOffset = selectionIndex == 0 ? int(Words.size()) : 0;
+    }
+    int selectionCount() const override { return Words.isEmpty() ? 0 : 1; }
+};
 
 // The item's place among the view's rows as its accessible table counts them: rows shown, top to bottom.
 int ShownRow(const QAbstractItemView* view, const QModelIndex& item)
@@ -28,31 +75,22 @@ int ShownRow(const QAbstractItemView* view, const QModelIndex& item)
     return -1;
 }
 
-void TellDescription(QAccessibleInterface* told)
+void Tell(QAccessibleInterface* owner, const QString& words)
 {
-    QAccessibleEvent changed(told, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&changed);
-    ToldId = QAccessible::uniqueId(told);
+    if (!owner || words.isEmpty())
+        return;
+    static cToldWords* const told = [] {
+        auto* words = new cToldWords;
+        QAccessible::registerAccessibleInterface(words);
+        return words;
+    }();
+    told->Owner = QAccessible::uniqueId(owner);
+    told->Words = words;
+    QAccessibleTextInsertEvent inserted(told, 0, words);
+    QAccessible::updateAccessibility(&inserted);
 }
 
 } // namespace
-
-void TellChange(QWidget* control, const QString& words)
-{
-    if (!control || words.isEmpty())
-        return;
-    QAccessibleInterface* told = QAccessible::queryAccessibleInterface(control);
-    if (!told)
-        return;
-    const QString own = control->accessibleDescription();
-    {
-        const cUntoldChanges untold;
-        control->setAccessibleDescription(words);
-    }
-    TellDescription(told);
-    const cUntoldChanges untold;
-    control->setAccessibleDescription(own);
-}
 
 QAccessibleInterface* AccessibleItem(QAbstractItemView* view, const QModelIndex& item)
 {
@@ -64,36 +102,13 @@ QAccessibleInterface* AccessibleItem(QAbstractItemView* view, const QModelIndex&
     return table && row >= 0 ? table->cellAt(row, item.column()) : nullptr;
 }
 
+void TellChange(QWidget* control, const QString& words)
+{
+    if (control)
+        Tell(QAccessible::queryAccessibleInterface(control), words);
+}
+
 void TellItemChange(QAbstractItemView* view, const QModelIndex& item, const QString& words)
 {
-    if (words.isEmpty())
-        return;
-    QAccessibleInterface* told = AccessibleItem(view, item);
-    if (!told)
-        return;
-    TellingItem = item;
-    TellingWords = words;
-    TellDescription(told);
-    TellingItem = QPersistentModelIndex();
-    TellingWords.clear();
-}
-
-QString ToldDescription(const QModelIndex& item)
-{
-    return TellingItem.isValid() && TellingItem == item ? TellingWords : QString();
-}
-
-void TakeBackToldWords(const QAccessibleInterface* focused)
-{
-    if (!ToldId)
-        return;
-    QAccessibleInterface* told = QAccessible::accessibleInterface(ToldId);
-    // Told again while it has the focus, its own description would be read as news.
-    if (told == focused)
-        return;
-    ToldId = 0;
-    if (!told || !told->isValid())
-        return;
-    QAccessibleEvent changed(told, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&changed);
+    Tell(AccessibleItem(view, item), words);
 }

@@ -68,9 +68,6 @@ QVariant TListModel::data(const QModelIndex& index, int role) const
 {
     if ((role != Qt::AccessibleTextRole && role != Qt::AccessibleDescriptionRole) || !index.isValid())
         return {};
-    if (role == Qt::AccessibleDescriptionRole)
-        if (const QString told = ToldDescription(index); !told.isEmpty())
-            return told;
     const bool text = role == Qt::AccessibleTextRole;
     if (const cFolder* f = Rows.FolderAt(index.row()))
         return text ? FolderRowText(*f) : QString();
