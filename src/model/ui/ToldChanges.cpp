@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QHash>
 #include <QTreeView>
 #include <QWidget>
 
@@ -75,16 +76,36 @@ int ShownRow(const QAbstractItemView* view, const QModelIndex& item)
     return -1;
 }
 
+// One text for each control or item told about: a screen reader keeps the parent it first learnt of an
+// object, so that a text moved under another would no longer belong to where the focus is.
+QHash<QAccessible::Id, QAccessible::Id> ToldTexts;
+
+cToldWords* ToldTextOf(QAccessibleInterface* owner)
+{
+    const QAccessible::Id ownerId = QAccessible::uniqueId(owner);
+    // Those whose control or item is gone go with it.
+    for (auto it = ToldTexts.begin(); it != ToldTexts.end();)
+        if (!QAccessible::accessibleInterface(it.key())) {
+            if (QAccessible::accessibleInterface(it.value()))
+                QAccessible::deleteAccessibleInterface(it.value());
+            it = ToldTexts.erase(it);
+        } else {
+            ++it;
+        }
+    if (const auto known = ToldTexts.constFind(ownerId); known != ToldTexts.cend())
+        if (auto* told = static_cast<cToldWords*>(QAccessible::accessibleInterface(*known)))
+            return told;
+    auto* told = new cToldWords;
+    told->Owner = ownerId;
+    ToldTexts.insert(ownerId, QAccessible::registerAccessibleInterface(told));
+    return told;
+}
+
 void Tell(QAccessibleInterface* owner, const QString& words)
 {
     if (!owner || words.isEmpty())
         return;
-    static cToldWords* const told = [] {
-        auto* words = new cToldWords;
-        QAccessible::registerAccessibleInterface(words);
-        return words;
-    }();
-    told->Owner = QAccessible::uniqueId(owner);
+    cToldWords* told = ToldTextOf(owner);
     told->Words = words;
     QAccessibleTextInsertEvent inserted(told, 0, words);
     QAccessible::updateAccessibility(&inserted);
