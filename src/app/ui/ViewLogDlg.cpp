@@ -263,7 +263,8 @@ TViewLogDlg::TViewLogDlg(const QString& fileName, QWidget* parent) : QDialog(par
     connect(SearchCbo, &QComboBox::editTextChanged, this, &TViewLogDlg::SearchCboChange);
     connect(SearchUpBtn, &QToolButton::clicked, this, [this] { SearchBtnClick(false); });
     connect(SearchDownBtn, &QToolButton::clicked, this, [this] { SearchBtnClick(true); });
-    SearchCbo->lineEdit()->installEventFilter(new cEnterSearches(SearchCbo, [this] { SearchBtnClick(true); }));
+    SearchCbo->lineEdit()->installEventFilter(
+        new cEnterSearches(SearchCbo, [this] { SearchBtnClick(true); }));
     connect(RunUpBtn, &QToolButton::clicked, this, [this] { RunBtnClick(false); });
     connect(RunDownBtn, &QToolButton::clicked, this, [this] { RunBtnClick(true); });
     connect(ErrorUpBtn, &QToolButton::clicked, this, [this] { ErrorBtnClick(false); });

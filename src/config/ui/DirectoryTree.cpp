@@ -189,7 +189,8 @@ TDirectoryTree::TDirectoryTree(QWidget* parent, bool marks) : QTreeView(parent),
     for (auto signal : {&QTreeView::expanded, &QTreeView::collapsed})
         connect(this, signal, this, [this](const QModelIndex& index) {
             if (hasFocus() && index == currentIndex())
-                TellItemChange(this, index, isExpanded(index) ? QStringLiteral("expanded") : QStringLiteral("collapsed"));
+                TellItemChange(this, index,
+                               isExpanded(index) ? QStringLiteral("expanded") : QStringLiteral("collapsed"));
         });
 }
 

@@ -306,7 +306,7 @@ void TellMarkChanged(TSelectableDirectoryTree* tree, const QModelIndex& index)
     if (!node)
         return;
     TellItemChange(tree, index,
-                   node->Mark == 5 ? QStringLiteral("checked, with subfolders")
+                   node->Mark == 5  ? QStringLiteral("checked, with subfolders")
                    : node->Mark & 1 ? QStringLiteral("checked")
                    : node->Mark & 2 ? QStringLiteral("partly checked")
                                     : QStringLiteral("not checked"));

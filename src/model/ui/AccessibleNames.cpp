@@ -418,7 +418,8 @@ bool AheadOfItsFocus(const QAccessibleEvent* event)
 void ToItsCurrentItem(QAccessibleEvent* event)
 {
     auto* view = qobject_cast<QAbstractItemView*>(event->object());
-    if (event->type() != QAccessible::Focus || event->child() >= 0 || !view || !view->currentIndex().isValid())
+    if (event->type() != QAccessible::Focus || event->child() >= 0 || !view ||
+        !view->currentIndex().isValid())
         return;
     QAccessibleInterface* list = QAccessible::queryAccessibleInterface(view);
     QAccessibleInterface* item = AccessibleItem(view, view->currentIndex());

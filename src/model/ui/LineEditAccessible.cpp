@@ -16,7 +16,8 @@ QAccessibleInterface* LineEditFactory(const QString& className, QObject* object)
 
 } // namespace
 
-cLineEditAccessible::cLineEditAccessible(QLineEdit* field, QAccessible::Role role) : QAccessibleWidget(field, role)
+cLineEditAccessible::cLineEditAccessible(QLineEdit* field, QAccessible::Role role)
+    : QAccessibleWidget(field, role)
 {
 }
 

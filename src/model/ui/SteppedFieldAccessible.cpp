@@ -4,7 +4,6 @@
 
 #include <QLineEdit>
 
-
 namespace {
 
 constexpr const char* StepperProperty = "Stepper";

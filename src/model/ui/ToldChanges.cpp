@@ -18,7 +18,10 @@ public:
     QAccessible::Id Owner = 0;
     QString Words;
 
-    QAccessibleInterface* OwnerInterface() const { return Owner ? QAccessible::accessibleInterface(Owner) : nullptr; }
+    QAccessibleInterface* OwnerInterface() const
+    {
+        return Owner ? QAccessible::accessibleInterface(Owner) : nullptr;
+    }
 
     bool isValid() const override { return OwnerInterface() != nullptr; }
     QObject* object() const override { return nullptr; }

@@ -451,8 +451,8 @@ void TListDlg::SetCategoryOfSelection(std::uint16_t category)
         words = FileActionWords(*c);
     else if (category != 0)
         words = QStringLiteral("%1: %2 entries")
-                    .arg(category == cfForward ? QStringLiteral("Forward")
-                         : category == cfSkip  ? QStringLiteral("Skip")
+                    .arg(category == cfForward  ? QStringLiteral("Forward")
+                         : category == cfSkip   ? QStringLiteral("Skip")
                          : category == cfDelete ? QStringLiteral("Delete")
                                                 : QStringLiteral("Backward"))
                     .arg(selected.size());

@@ -64,7 +64,8 @@ QString FileActionWords(const cCandidate& c)
     int category = 0;
     while (category < 4 && !(c.Flags & (1 << category)))
         ++category;
-    const QString name = c.SrcFileInfo.Exists() ? DisplayName(c.SrcFileName()) : DisplayName(c.DestFileName());
+    const QString name =
+        c.SrcFileInfo.Exists() ? DisplayName(c.SrcFileName()) : DisplayName(c.DestFileName());
     return category < 4 ? QLatin1String(actions[category]) + QStringLiteral(": ") + name : name;
 }
 

@@ -169,7 +169,8 @@ TEST(AccessibleValues, EveryOneLineFieldGivesItsTextAsOneRun)
     auto* stepped = new QLineEdit(QStringLiteral("120"), &window);
     auto* arrows = new QObject(&window);
     ReadAsSpinBox(stepped, arrows);
-    for (QWidget* w : {static_cast<QWidget*>(plain), static_cast<QWidget*>(combo), static_cast<QWidget*>(stepped)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(plain), static_cast<QWidget*>(combo), static_cast<QWidget*>(stepped)})
         layout->addWidget(w);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -201,4 +202,3 @@ TEST(AccessibleValues, EveryOneLineFieldGivesItsTextAsOneRun)
     EXPECT_EQ(Read(plain)->editableTextInterface(), nullptr);
     EXPECT_TRUE(Read(plain)->state().readOnly);
 }
-
