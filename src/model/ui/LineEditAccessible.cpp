@@ -1,16 +1,99 @@
 #include "model/ui/LineEditAccessible.h"
 
+#include <QAbstractSpinBox>
 #include <QLineEdit>
 #include <QValidator>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
+
+// A spin box reads its text (its field's) as a one-line field does, with the number as its value.
+class cSpinBoxAccessible : public QAccessibleWidget,
+                           public QAccessibleTextInterface,
+                           public QAccessibleEditableTextInterface,
+                           public QAccessibleValueInterface
+{
+public:
+    explicit cSpinBoxAccessible(QAbstractSpinBox* box) : QAccessibleWidget(box, QAccessible::SpinBox) {}
+
+    QAbstractSpinBox* Box() const { return static_cast<QAbstractSpinBox*>(widget()); }
+    // The spin box's own field, read as any one-line field (the box keeps it to itself).
+    cLineEditAccessible* Field() const
+    {
+        if (!FieldText) {
+            auto* field = Box()->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+            if (!field)
+                return nullptr;
+            FieldText = std::make_unique<cLineEditAccessible>(field);
+        }
+        return FieldText.get();
+    }
+
+    void* interface_cast(QAccessible::InterfaceType t) override
+    {
+        if (t == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface*>(this);
+        if (Field() && t == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        if (Field() && t == QAccessible::EditableTextInterface && !Box()->isReadOnly())
+            return static_cast<QAccessibleEditableTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return Box()->text();
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.editable = !Box()->isReadOnly();
+        s.readOnly = Box()->isReadOnly();
+        s.selectableText = true;
+        return s;
+    }
+
+    // The value, as the box's properties give it.
+    QVariant currentValue() const override { return Box()->property("value"); }
+    void setCurrentValue(const QVariant& value) override { Box()->setProperty("value", value); }
+    QVariant maximumValue() const override { return Box()->property("maximum"); }
+    QVariant minimumValue() const override { return Box()->property("minimum"); }
+    QVariant minimumStepSize() const override { return Box()->property("stepSize"); }
+
+    // The text and its editing: the field's.
+    void selection(int index, int* start, int* end) const override { Field()->selection(index, start, end); }
+    int selectionCount() const override { return Field()->selectionCount(); }
+    void addSelection(int start, int end) override { Field()->addSelection(start, end); }
+    void removeSelection(int index) override { Field()->removeSelection(index); }
+    void setSelection(int index, int start, int end) override { Field()->setSelection(index, start, end); }
+    int cursorPosition() const override { return Field()->cursorPosition(); }
+    void setCursorPosition(int position) override { Field()->setCursorPosition(position); }
+    QString text(int start, int end) const override { return Field()->text(start, end); }
+    int characterCount() const override { return Field()->characterCount(); }
+    QRect characterRect(int offset) const override { return Field()->characterRect(offset); }
+    int offsetAtPoint(const QPoint& point) const override { return Field()->offsetAtPoint(point); }
+    void scrollToSubstring(int start, int end) override { Field()->scrollToSubstring(start, end); }
+    QString attributes(int offset, int* start, int* end) const override
+    {
+        return Field()->attributes(offset, start, end);
+    }
+    void deleteText(int start, int end) override { Field()->deleteText(start, end); }
+    void insertText(int offset, const QString& text) override { Field()->insertText(offset, text); }
+    void replaceText(int start, int end, const QString& text) override { Field()->replaceText(start, end, text); }
+
+private:
+    mutable std::unique_ptr<cLineEditAccessible> FieldText;
+};
 
 QAccessibleInterface* LineEditFactory(const QString& className, QObject* object)
 {
     if (className == QLatin1String("QLineEdit"))
         return new cLineEditAccessible(static_cast<QLineEdit*>(object));
+    if (auto* box = qobject_cast<QAbstractSpinBox*>(object))
+        return new cSpinBoxAccessible(box);
     return nullptr;
 }
 

@@ -46,6 +46,6 @@ private:
     bool Readable() const;
 };
 
-// Makes every one-line text field (also those of editable combo boxes and of the toolkit's own
-// dialogs) read through cLineEditAccessible. Part of InstallControlNaming.
+// Makes every one-line text field (also those of editable combo boxes, of spin boxes and of the
+// toolkit's own dialogs) read through cLineEditAccessible. Part of InstallControlNaming.
 void InstallLineEditAccessibility();

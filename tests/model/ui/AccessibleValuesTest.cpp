@@ -1,4 +1,5 @@
 #include "model/ui/AccessibleNames.h"
+#include "model/ui/NumberEdit.h"
 #include "model/ui/SteppedFieldAccessible.h"
 
 #include <QAccessible>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimeEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -169,18 +171,25 @@ TEST(AccessibleValues, EveryOneLineFieldGivesItsTextAsOneRun)
     auto* stepped = new QLineEdit(QStringLiteral("120"), &window);
     auto* arrows = new QObject(&window);
     ReadAsSpinBox(stepped, arrows);
-    for (QWidget* w :
-         {static_cast<QWidget*>(plain), static_cast<QWidget*>(combo), static_cast<QWidget*>(stepped)})
+    auto* number = new TNumberEdit(&window, 0, 99, 1, 2);
+    number->SetValue(42);
+    auto* time = new QTimeEdit(QTime(7, 30), &window);
+    time->setDisplayFormat(QStringLiteral("hh:mm"));
+    for (QWidget* w : std::initializer_list<QWidget*>{plain, combo, stepped, number, time})
         layout->addWidget(w);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
-    for (QLineEdit* field : {plain, combo->lineEdit(), stepped}) {
+    const std::pair<QWidget*, QString> fields[] = {{plain, QStringLiteral(".bashrc")},
+                                                   {combo->lineEdit(), QStringLiteral("/e, %1")},
+                                                   {stepped, QStringLiteral("120")},
+                                                   {number, QStringLiteral("42")},
+                                                   {time, QStringLiteral("07:30")}};
+    for (const auto& [field, whole] : fields) {
         QAccessibleInterface* a = Read(field);
         ASSERT_NE(a, nullptr);
         QAccessibleTextInterface* text = a->textInterface();
-        ASSERT_NE(text, nullptr);
-        const QString whole = field->text();
+        ASSERT_NE(text, nullptr) << whole.toStdString();
         EXPECT_EQ(text->text(0, text->characterCount()), whole);
         for (int offset = 0; offset <= whole.size(); ++offset) {
             int start = -1, end = -1;
@@ -189,6 +198,8 @@ TEST(AccessibleValues, EveryOneLineFieldGivesItsTextAsOneRun)
         }
         ASSERT_NE(a->editableTextInterface(), nullptr);
     }
+    EXPECT_EQ(Read(number)->role(), QAccessible::SpinBox);
+    EXPECT_EQ(Read(number)->valueInterface()->currentValue(), QVariant(42));
     EXPECT_EQ(Read(stepped)->role(), QAccessible::SpinBox);
     EXPECT_EQ(Read(plain)->role(), QAccessible::EditableText);
 
