@@ -5,6 +5,7 @@
 #include "app/ui/Main.h"
 #include "app/ui/SimpleImageButton.h"
 #include "engine/ui/ClickWnd.h"
+#include "model/ui/AccessibleNames.h"
 #include "model/ui/TextFit.h"
 #include "platform/Power.h"
 
@@ -54,7 +55,12 @@ void TMainFrm::SetMainEnabled(bool enabled)
     // window has it when the window is active again (after the summary, too) until Tab is pressed.
     if (!enabled && isEnabled())
         FocusBeforeRun = focusWidget();
-    setEnabled(enabled);
+    {
+        // Screen readers are told that the window is enabled or disabled, as one: not each of its
+        // controls (over a hundred), which are the same before a run and after it.
+        const cUntoldChanges untold;
+        setEnabled(enabled);
+    }
     if (enabled) {
         QWidget* back = FocusBeforeRun;
         if (!back || !isAncestorOf(back) || !back->isVisibleTo(this) || !back->isEnabled() ||

@@ -12,6 +12,7 @@
 #include "model/RunModel.h"
 #include "app/ui/WidgetUi.h"
 #include "model/ui/AccessibleNames.h"
+#include "model/ui/ContextMenuKey.h"
 #include "model/ui/ScreenFit.h"
 #include "model/ui/TimedDlg.h"
 #include "model/ui/WindowPos.h"
@@ -305,6 +306,8 @@ int RunProgram(int& argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     // Every window's controls get accessible names as the window shows.
     InstallControlNaming(app);
+    // Shift+F10 opens a control's context menu, as the Menu key does.
+    InstallContextMenuKey(app);
     // No window is larger than its screen (a small one, or a large scale factor).
     InstallScreenFitting(app);
 

@@ -7,6 +7,7 @@
 #include "model/MyStringList.h"
 #include "model/ui/AccessibleNames.h"
 #include "model/ui/NumberEdit.h"
+#include "model/ui/ToldChanges.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -126,6 +127,22 @@ public:
     }
 };
 
+// Screen readers hear an entry's new state: the row reads it, and what the key or click changed is
+// said at once ("Wednesday off", "switched on").
+void TellEntryChanged(QListWidget* list, int row, std::uint32_t entry, int column)
+{
+    QAccessibleEvent changed(list, QAccessible::NameChanged);
+    changed.setChild(row);
+    QAccessible::updateAccessibility(&changed);
+    QString words;
+    if (column == ColumnTick)
+        words = entry & scOff ? QStringLiteral("switched off") : QStringLiteral("switched on");
+    else
+        words = QLocale().dayName(column, QLocale::LongFormat) +
+                (entry & ColumnDay(column) ? QStringLiteral(" on") : QStringLiteral(" off"));
+    TellItemChange(list, list->model()->index(row, 0), words);
+}
+
 // Parses a typed time: one or two digits are whole hours, three or four are hours and minutes; a
 // colon may separate them. -1 when it is no time of day.
 int TypedMinutes(QString typed)
@@ -194,10 +211,7 @@ void TScheduleList::keyPressEvent(QKeyEvent* event)
     Owner->SetEntry(row, ToggleColumn(Owner->Entry(row), column));
     viewport()->update(visualItemRect(item(row)));
     Owner->ClockLst->update();
-    // Screen readers hear the row's new state.
-    QAccessibleEvent changed(this, QAccessible::NameChanged);
-    changed.setChild(row);
-    QAccessible::updateAccessibility(&changed);
+    TellEntryChanged(this, row, Owner->Entry(row), column);
 }
 
 TClockList::TClockList(TSchedulerDlg* owner) : QWidget(owner), Owner(owner)
@@ -546,6 +560,7 @@ void TSchedulerDlg::ListBoxMouseDown(QMouseEvent* event)
     SetEntry(row, ToggleColumn(Entry(row), column));
     ListBox->viewport()->update(ListBox->visualItemRect(item));
     ClockLst->update();
+    TellEntryChanged(ListBox, row, Entry(row), column);
 }
 
 void TSchedulerDlg::DrawEntry(QPainter& painter, int row, const QRect& rect, unsigned mask,

@@ -17,6 +17,7 @@
 #include "model/ui/WindowPos.h"
 #include "platform/NativePath.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -26,6 +27,7 @@
 #include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -36,6 +38,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 namespace {
 const QString FileFilter = QStringLiteral(
@@ -94,6 +98,34 @@ protected:
         QCoreApplication::sendEvent(watched, &plain);
         return true;
     }
+};
+
+// Enter in the search field searches downwards (the field's text stays as typed) instead of pressing the
+// dialog's default button; in the open list it still takes the entry.
+class cEnterSearches : public QObject
+{
+public:
+    cEnterSearches(QComboBox* field, std::function<void()> search)
+        : QObject(field), Field(field), Search(std::move(search))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || Field->view()->isVisible())
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+            (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        Search();
+        return true;
+    }
+
+private:
+    QComboBox* Field;
+    std::function<void()> Search;
 };
 
 } // namespace
@@ -231,6 +263,8 @@ TViewLogDlg::TViewLogDlg(const QString& fileName, QWidget* parent) : QDialog(par
     connect(SearchCbo, &QComboBox::editTextChanged, this, &TViewLogDlg::SearchCboChange);
     connect(SearchUpBtn, &QToolButton::clicked, this, [this] { SearchBtnClick(false); });
     connect(SearchDownBtn, &QToolButton::clicked, this, [this] { SearchBtnClick(true); });
+    SearchCbo->lineEdit()->installEventFilter(
+        new cEnterSearches(SearchCbo, [this] { SearchBtnClick(true); }));
     connect(RunUpBtn, &QToolButton::clicked, this, [this] { RunBtnClick(false); });
     connect(RunDownBtn, &QToolButton::clicked, this, [this] { RunBtnClick(true); });
     connect(ErrorUpBtn, &QToolButton::clicked, this, [this] { ErrorBtnClick(false); });

@@ -6,6 +6,7 @@
 #include "model/DisplayNames.h"
 #include "model/ui/BusyCursor.h"
 #include "model/ui/RowHeight.h"
+#include "model/ui/ToldChanges.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -184,6 +185,13 @@ TDirectoryTree::TDirectoryTree(QWidget* parent, bool marks) : QTreeView(parent),
             [this](const QModelIndex& index) { Model->SetOpen(index, true); });
     connect(this, &QTreeView::collapsed, this,
             [this](const QModelIndex& index) { Model->SetOpen(index, false); });
+    // A directory opened or closed by a key or a click on its row is heard at once.
+    for (auto signal : {&QTreeView::expanded, &QTreeView::collapsed})
+        connect(this, signal, this, [this](const QModelIndex& index) {
+            if (hasFocus() && index == currentIndex())
+                TellItemChange(this, index,
+                               isExpanded(index) ? QStringLiteral("expanded") : QStringLiteral("collapsed"));
+        });
 }
 
 void TDirectoryTree::Read(const QString& drive)

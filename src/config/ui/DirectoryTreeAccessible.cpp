@@ -1,6 +1,7 @@
 #include "config/ui/DirectoryTreeAccessible.h"
 
 #include "config/ui/DirectoryTree.h"
+#include "model/ui/ToldChanges.h"
 
 #include <QAccessibleWidget>
 #include <QHash>
@@ -297,4 +298,16 @@ void TellMarkChanged(TSelectableDirectoryTree* tree, const QModelIndex& index)
     changed.checkStateMixed = true;
     QAccessibleStateChangeEvent event(iface->Cell(index), changed);
     QAccessible::updateAccessibility(&event);
+    // A screen reader speaks the new check state of a directory without subdirectories; for one that
+    // can be opened, it is said in words.
+    if (!tree->model()->hasChildren(index))
+        return;
+    const cDirNode* node = cDirectoryModel::NodeOf(index);
+    if (!node)
+        return;
+    TellItemChange(tree, index,
+                   node->Mark == 5  ? QStringLiteral("checked, with subfolders")
+                   : node->Mark & 1 ? QStringLiteral("checked")
+                   : node->Mark & 2 ? QStringLiteral("partly checked")
+                                    : QStringLiteral("not checked"));
 }

@@ -181,11 +181,13 @@ void TOptionsDlg::MakeFrame()
     // Tab goes through each page in the order it shows its controls, not the order they were made in.
     for (int i = 0; i < OptionTabCount; ++i)
         ChainTabOrderByLayout(tabs[i]);
-    ChainTabOrderByLayout(DirectoryPage);
     Notebook = new QStackedWidget(this);
     Notebook->setObjectName(QStringLiteral("Notebook"));
     Notebook->addWidget(PageControl);
     Notebook->addWidget(DirectoryPage);
+    // Chained once it is in the window: chained on its own, the page would come into the window's order
+    // from wherever its own round of controls happened to begin.
+    ChainTabOrderByLayout(DirectoryPage);
 
     ReadBtn = MakeButton(this, "ReadBtn", QStringLiteral("Read"));
     WriteBtn = MakeButton(this, "WriteBtn", QStringLiteral("Write"));

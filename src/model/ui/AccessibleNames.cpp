@@ -1,8 +1,10 @@
 #include "model/ui/AccessibleNames.h"
 
 #include "model/ui/DialogFrame.h"
+#include "model/ui/LineEditAccessible.h"
 #include "model/ui/RadioGroupFocus.h"
 #include "model/ui/ReadOnlyAccessibleText.h"
+#include "model/ui/ToldChanges.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -411,6 +413,20 @@ bool AheadOfItsFocus(const QAccessibleEvent* event)
     return object && object == QApplication::focusWidget() && object != ToldFocus;
 }
 
+// A list or tree that takes the focus is read as its current entry, in the list: the entry is what has
+// the focus (a screen reader reads only the list's name and count for the list itself).
+void ToItsCurrentItem(QAccessibleEvent* event)
+{
+    auto* view = qobject_cast<QAbstractItemView*>(event->object());
+    if (event->type() != QAccessible::Focus || event->child() >= 0 || !view ||
+        !view->currentIndex().isValid())
+        return;
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(view);
+    QAccessibleInterface* item = AccessibleItem(view, view->currentIndex());
+    if (const int child = list && item ? list->indexOfChild(item) : -1; child >= 0)
+        event->setChild(child);
+}
+
 bool NotYetSeen(const QObject* object)
 {
     const auto* w = qobject_cast<const QWidget*>(object);
@@ -429,17 +445,17 @@ void PassOn(QAccessibleEvent* event)
         return;
     if (AheadOfItsFocus(event))
         return;
+    ToItsCurrentItem(event);
     if (NextUpdateHandler) {
         NextUpdateHandler(event);
-        return;
+    } else if (event->type() != QAccessible::TableModelChanged) {
+        // The toolkit gives a table its model's change before it calls this handler; passing that event
+        // on through the toolkit again would give it twice (and this platform's bridge does nothing
+        // with it).
+        QAccessible::installUpdateHandler(nullptr);
+        QAccessible::updateAccessibility(event);
+        QAccessible::installUpdateHandler(PassOn);
     }
-    // The toolkit gives a table its model's change before it calls this handler; passing the event on
-    // through the toolkit again would give it twice (and this platform's bridge does nothing with it).
-    if (event->type() == QAccessible::TableModelChanged)
-        return;
-    QAccessible::installUpdateHandler(nullptr);
-    QAccessible::updateAccessibility(event);
-    QAccessible::installUpdateHandler(PassOn);
 }
 
 
@@ -569,6 +585,7 @@ void InstallControlNaming(QApplication& application)
 {
     application.installEventFilter(new cControlNamer(&application));
     QAccessible::installFactory(ControlFactory);
+    InstallLineEditAccessibility();
     InstallQuietAccessibility();
 }
 

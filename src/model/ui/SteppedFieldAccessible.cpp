@@ -1,55 +1,27 @@
 #include "model/ui/SteppedFieldAccessible.h"
 
-#include <QAccessibleWidget>
-#include <QLineEdit>
-#include <QPointer>
+#include "model/ui/LineEditAccessible.h"
 
-#include <algorithm>
+#include <QLineEdit>
 
 namespace {
 
 constexpr const char* StepperProperty = "Stepper";
 constexpr const char* UnitProperty = "StepperUnit";
 
-// The field's text and editing as the toolkit's own edit gives them, with a value and a range.
-class cSteppedFieldAccessible : public QAccessibleWidget,
-                                public QAccessibleTextInterface,
-                                public QAccessibleEditableTextInterface,
-                                public QAccessibleValueInterface
+// The field's text and editing as any one-line field gives them, with a value and a range.
+class cSteppedFieldAccessible : public cLineEditAccessible, public QAccessibleValueInterface
 {
 public:
-    explicit cSteppedFieldAccessible(QLineEdit* field) : QAccessibleWidget(field, QAccessible::SpinBox) {}
+    explicit cSteppedFieldAccessible(QLineEdit* field) : cLineEditAccessible(field, QAccessible::SpinBox) {}
 
-    QLineEdit* Field() const { return static_cast<QLineEdit*>(widget()); }
     QObject* Stepper() const { return Field()->property(StepperProperty).value<QObject*>(); }
 
     void* interface_cast(QAccessible::InterfaceType t) override
     {
-        switch (t) {
-        case QAccessible::TextInterface:
-            return static_cast<QAccessibleTextInterface*>(this);
-        case QAccessible::EditableTextInterface:
-            return Field()->isReadOnly() ? nullptr : static_cast<QAccessibleEditableTextInterface*>(this);
-        case QAccessible::ValueInterface:
+        if (t == QAccessible::ValueInterface)
             return static_cast<QAccessibleValueInterface*>(this);
-        default:
-            return QAccessibleWidget::interface_cast(t);
-        }
-    }
-
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Value)
-            return Field()->text();
-        return QAccessibleWidget::text(t);
-    }
-    QAccessible::State state() const override
-    {
-        QAccessible::State s = QAccessibleWidget::state();
-        s.editable = !Field()->isReadOnly();
-        s.readOnly = Field()->isReadOnly();
-        s.selectableText = true;
-        return s;
+        return cLineEditAccessible::interface_cast(t);
     }
 
     // The value: the number shown (a text that is no number reads as none).
@@ -78,53 +50,6 @@ public:
     QVariant maximumValue() const override { return InUnits("maximum"); }
     QVariant minimumValue() const override { return InUnits("minimum"); }
     QVariant minimumStepSize() const override { return Unit(); }
-
-    // The text.
-    void selection(int selectionIndex, int* startOffset, int* endOffset) const override
-    {
-        *startOffset = *endOffset = 0;
-        if (selectionIndex == 0 && Field()->hasSelectedText()) {
-            *startOffset = Field()->selectionStart();
-            *endOffset = Field()->selectionEnd();
-        }
-    }
-    int selectionCount() const override { return Field()->hasSelectedText() ? 1 : 0; }
-    void addSelection(int startOffset, int endOffset) override { setSelection(0, startOffset, endOffset); }
-    void removeSelection(int) override { Field()->deselect(); }
-    void setSelection(int, int startOffset, int endOffset) override
-    {
-        Field()->setSelection(startOffset, endOffset - startOffset);
-    }
-    int cursorPosition() const override { return Field()->cursorPosition(); }
-    void setCursorPosition(int position) override { Field()->setCursorPosition(position); }
-    QString text(int startOffset, int endOffset) const override
-    {
-        const QString all = Field()->text();
-        startOffset = std::clamp(startOffset, 0, int(all.size()));
-        endOffset = endOffset < 0 ? int(all.size()) : std::clamp(endOffset, startOffset, int(all.size()));
-        return all.mid(startOffset, endOffset - startOffset);
-    }
-    int characterCount() const override { return int(Field()->text().size()); }
-    QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int, int* startOffset, int* endOffset) const override
-    {
-        *startOffset = 0;
-        *endOffset = characterCount();
-        return {};
-    }
-
-    // Editing.
-    void deleteText(int startOffset, int endOffset) override { replaceText(startOffset, endOffset, {}); }
-    void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
-    void replaceText(int startOffset, int endOffset, const QString& text) override
-    {
-        QString all = Field()->text();
-        startOffset = std::clamp(startOffset, 0, int(all.size()));
-        endOffset = std::clamp(endOffset, startOffset, int(all.size()));
-        Field()->setText(all.replace(startOffset, endOffset - startOffset, text));
-    }
 };
 
 QAccessibleInterface* SteppedFieldFactory(const QString& className, QObject* object)

@@ -9,6 +9,7 @@
 #include "model/ui/BusyCursor.h"
 #include "model/ui/DialogFrame.h"
 #include "model/ui/Symbols.h"
+#include "model/ui/ToldChanges.h"
 #include "model/ui/WindowPos.h"
 #include "preview/ui/Hardcopy.h"
 #include "preview/ui/ListCommandsUi.h"
@@ -437,17 +438,28 @@ void TListDlg::SetCategoryOfSelection(std::uint16_t category)
     cHourglass hourglass(selected.size() > 50);
     Model->Rows.SetCategoryOfSelection(selected, category);
     ShowTotals();
-    // A screen reader hears the new action of the row with the focus, which the row reads first. Screen
-    // readers read neither a list row's new name nor its new description from this toolkit, so the
-    // rows are told anew and the focus comes to the current one (a screen reader reads the window's
-    // context with it, the new totals among them).
-    if (const QModelIndex current = List->currentIndex(); current.isValid() && List->hasFocus()) {
-        QAccessibleTableModelChangeEvent rows(List, QAccessibleTableModelChangeEvent::ModelReset);
-        QAccessible::updateAccessibility(&rows);
-        QAccessibleEvent focus(List, QAccessible::Focus);
-        focus.setChild(current.row());
-        QAccessible::updateAccessibility(&focus);
-    }
+    // A screen reader hears the new action in a few words, from the list or from the button that set
+    // it; the current row is told its new text, without the list or the window being read again.
+    const QModelIndex current = List->currentIndex();
+    if (!current.isValid())
+        return;
+    QAccessibleEvent renamed(List, QAccessible::NameChanged);
+    renamed.setChild(current.row());
+    QAccessible::updateAccessibility(&renamed);
+    QString words;
+    if (const cCandidate* c = Model->Rows.CandidateAt(current.row()); c && selected.size() <= 1)
+        words = FileActionWords(*c);
+    else if (category != 0)
+        words = QStringLiteral("%1: %2 entries")
+                    .arg(category == cfForward  ? QStringLiteral("Forward")
+                         : category == cfSkip   ? QStringLiteral("Skip")
+                         : category == cfDelete ? QStringLiteral("Delete")
+                                                : QStringLiteral("Backward"))
+                    .arg(selected.size());
+    if (List->hasFocus())
+        TellItemChange(List, current, words);
+    else
+        TellChange(QApplication::focusWidget(), words);
 }
 
 void TListDlg::SetFolderCategory(cFolder& folder, std::uint16_t category)

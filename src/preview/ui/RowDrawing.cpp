@@ -58,6 +58,17 @@ QString FolderRowText(const cFolder& folder)
         .arg(folder.BackwardCount);
 }
 
+QString FileActionWords(const cCandidate& c)
+{
+    static const char* const actions[4] = {"Forward", "Skip", "Delete", "Backward"};
+    int category = 0;
+    while (category < 4 && !(c.Flags & (1 << category)))
+        ++category;
+    const QString name =
+        c.SrcFileInfo.Exists() ? DisplayName(c.SrcFileName()) : DisplayName(c.DestFileName());
+    return category < 4 ? QLatin1String(actions[category]) + QStringLiteral(": ") + name : name;
+}
+
 QString FileRowText(const cCandidate& c, const TMyStringList* srcDirectories,
                     const TMyStringList* destDirectories)
 {

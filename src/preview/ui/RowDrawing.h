@@ -51,6 +51,8 @@ int DrawFileRow(QPainter& p, const QRect& r, int L, int E, const cCandidate& c, 
 QString FolderRowText(const cFolder& folder);
 QString FileRowText(const cCandidate& c, const TMyStringList* srcDirectories,
                     const TMyStringList* destDirectories);
+// A file's action and name in a few words ("Skip: deep.txt"), as a screen reader hears a new action.
+QString FileActionWords(const cCandidate& c);
 // The warnings of a file, as the filters name them; empty when it has none.
 QString FileRowWarnings(const cCandidate& c);
 // The folder and the name of one side of a file row as the list and the printout show them: as they

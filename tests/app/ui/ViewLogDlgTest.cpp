@@ -18,6 +18,7 @@
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTimer>
@@ -188,6 +189,26 @@ TEST_F(ViewLog, NothingFoundAfterTheWrapIsReported)
     Ui.AnswerNext(mrNo);
     plain.RunBtnClick(true);
     EXPECT_EQ(Ui.Boxes.size(), 1u);
+}
+
+// Enter in the search field searches downwards and leaves the viewer open.
+TEST_F(ViewLog, EnterInTheSearchFieldSearchesDownwards)
+{
+    TViewLogDlg dlg(ThreeRuns());
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    CaretTo(dlg, 0);
+    const QList<int> errors = LinesWith(dlg, QStringLiteral("ERROR"));
+    ASSERT_GE(errors.size(), 2);
+    dlg.SearchCbo->setEditText(QStringLiteral("ERROR"));
+    dlg.SearchCbo->setFocus();
+    QTest::keyClick(dlg.SearchCbo->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(Caret(dlg), errors[0]);
+    EXPECT_TRUE(WholeLineSelected(dlg));
+    QTest::keyClick(dlg.SearchCbo->lineEdit(), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(Caret(dlg), errors[1]);
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), 0);
 }
 
 TEST_F(ViewLog, AnEmptySearchTextDisablesTheSearchButtons)

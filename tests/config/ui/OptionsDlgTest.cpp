@@ -464,6 +464,30 @@ TEST_F(OptionsDlgTest, TabGoesThroughTheAutomationPageInReadingOrder)
                                   "OKBtn", "CancelBtn", "HelpBtn"}));
 }
 
+// On the directory page Tab goes from its list of pages through the page's controls as they show, the
+// test file last, and on to the dialog's buttons.
+TEST_F(OptionsDlgTest, TabGoesFromThePageListThroughTheDirectoryPageToTheButtons)
+{
+    TOptionsDlg d;
+    d.SelectLst->setCurrentRow(1);
+    d.findChild<QAbstractButton*>(QStringLiteral("DirAesChk"))->click();
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    d.SelectLst->setFocus(Qt::TabFocusReason);
+    QStringList order;
+    for (int i = 0; i < 40 && QApplication::focusWidget(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* w = QApplication::focusWidget();
+        order << (w ? w->objectName() : QString());
+        if (w && w->objectName() == QLatin1String("OKBtn"))
+            break;
+    }
+    // (With encryption on and no key yet, the key's other switches, the hash and decrypting wait.)
+    EXPECT_EQ(order, QStringList({"DirZlibChk", "DirAesChk", "DirAesMnemonicEdt", "DirAesStorage1Rdo",
+                                  "DirAesKeyEdt", "DirAesShow1Chk", "DirAesTestFileEdt", "DirAesTestFile1Btn",
+                                  "ReadBtn", "WriteBtn", "OKBtn"}));
+}
+
 // On every page, Tab goes through the controls in the order the page shows them, whatever order they
 // were made in (compression before encryption, the key's switches before the hash).
 TEST_F(OptionsDlgTest, TabGoesThroughEveryPageInTheOrderItShows)

@@ -1,4 +1,5 @@
 #include "model/ui/AccessibleNames.h"
+#include "model/ui/NumberEdit.h"
 #include "model/ui/SteppedFieldAccessible.h"
 
 #include <QAccessible>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimeEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -154,4 +156,60 @@ TEST(AccessibleValues, AButtonCaptionSetOffByBlanksReadsWithout)
     layout->addWidget(button);
     NameControls(&window);
     EXPECT_EQ(Read(button)->text(QAccessible::Name), QStringLiteral("Batch file"));
+}
+
+// Every one-line field gives its text's attributes as one run over the whole text, at every offset: a
+// screen reader builds what it speaks from those runs, and an empty run leaves out the last character.
+TEST(AccessibleValues, EveryOneLineFieldGivesItsTextAsOneRun)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* plain = new QLineEdit(QStringLiteral(".bashrc"), &window);
+    auto* combo = new QComboBox(&window);
+    combo->setEditable(true);
+    combo->setEditText(QStringLiteral("/e, %1"));
+    auto* stepped = new QLineEdit(QStringLiteral("120"), &window);
+    auto* arrows = new QObject(&window);
+    ReadAsSpinBox(stepped, arrows);
+    auto* number = new TNumberEdit(&window, 0, 99, 1, 2);
+    number->SetValue(42);
+    auto* time = new QTimeEdit(QTime(7, 30), &window);
+    time->setDisplayFormat(QStringLiteral("hh:mm"));
+    for (QWidget* w : std::initializer_list<QWidget*>{plain, combo, stepped, number, time})
+        layout->addWidget(w);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    const std::pair<QWidget*, QString> fields[] = {{plain, QStringLiteral(".bashrc")},
+                                                   {combo->lineEdit(), QStringLiteral("/e, %1")},
+                                                   {stepped, QStringLiteral("120")},
+                                                   {number, QStringLiteral("42")},
+                                                   {time, QStringLiteral("07:30")}};
+    for (const auto& [field, whole] : fields) {
+        QAccessibleInterface* a = Read(field);
+        ASSERT_NE(a, nullptr);
+        QAccessibleTextInterface* text = a->textInterface();
+        ASSERT_NE(text, nullptr) << whole.toStdString();
+        EXPECT_EQ(text->text(0, text->characterCount()), whole);
+        for (int offset = 0; offset <= whole.size(); ++offset) {
+            int start = -1, end = -1;
+            text->attributes(offset, &start, &end);
+            EXPECT_EQ(std::pair(start, end), std::pair(0, int(whole.size()))) << whole.toStdString();
+        }
+        ASSERT_NE(a->editableTextInterface(), nullptr);
+    }
+    EXPECT_EQ(Read(number)->role(), QAccessible::SpinBox);
+    EXPECT_EQ(Read(number)->valueInterface()->currentValue(), QVariant(42));
+    EXPECT_EQ(Read(stepped)->role(), QAccessible::SpinBox);
+    EXPECT_EQ(Read(plain)->role(), QAccessible::EditableText);
+
+    // A password reads no text, only that it is one; a read-only field cannot be edited through it.
+    plain->setEchoMode(QLineEdit::Password);
+    EXPECT_EQ(Read(plain)->textInterface()->text(0, -1), QString());
+    EXPECT_TRUE(Read(plain)->state().passwordEdit);
+    EXPECT_NE(Read(plain)->text(QAccessible::Value), QStringLiteral(".bashrc"));
+    plain->setEchoMode(QLineEdit::Normal);
+    plain->setReadOnly(true);
+    EXPECT_EQ(Read(plain)->editableTextInterface(), nullptr);
+    EXPECT_TRUE(Read(plain)->state().readOnly);
 }

@@ -1,0 +1,138 @@
+#include "model/ui/ToldChanges.h"
+
+#include "model/ui/ReadOnlyAccessibleText.h"
+
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QHash>
+#include <QTreeView>
+#include <QWidget>
+
+namespace {
+
+// The words last told, as a text of one line under what they were told for: the text is the words,
+// selected whole, so that a screen reader reads the inserted words as they come.
+class cToldWords : public QAccessibleInterface, public cReadOnlyAccessibleText
+{
+public:
+    QAccessible::Id Owner = 0;
+    QString Words;
+
+    QAccessibleInterface* OwnerInterface() const
+    {
+        return Owner ? QAccessible::accessibleInterface(Owner) : nullptr;
+    }
+
+    bool isValid() const override { return OwnerInterface() != nullptr; }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override
+    {
+        QAccessibleInterface* owner = OwnerInterface();
+        return owner ? owner->window() : nullptr;
+    }
+    QAccessibleInterface* parent() const override { return OwnerInterface(); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? Words : QString(); }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override
+    {
+        QAccessibleInterface* owner = OwnerInterface();
+        return owner ? owner->rect() : QRect();
+    }
+    QAccessible::Role role() const override { return QAccessible::Paragraph; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        s.readOnly = true;
+        s.selectableText = true;
+        return s;
+    }
+    void* interface_cast(QAccessible::InterfaceType t) override
+    {
+        return t == QAccessible::TextInterface ? static_cast<QAccessibleTextInterface*>(this) : nullptr;
+    }
+
+    QString Shown() const override { return Words; }
+    void selection(int selectionIndex, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = 0;
+        *endOffset = selectionIndex == 0 ? int(Words.size()) : 0;
+    }
+    int selectionCount() const override { return Words.isEmpty() ? 0 : 1; }
+};
+
+// The item's place among the view's rows as its accessible table counts them: rows shown, top to bottom.
+int ShownRow(const QAbstractItemView* view, const QModelIndex& item)
+{
+    const auto* tree = qobject_cast<const QTreeView*>(view);
+    if (!tree)
+        return item.row();
+    int row = 0;
+    const QModelIndex wanted = item.siblingAtColumn(0);
+    for (QModelIndex i = tree->model()->index(0, 0); i.isValid(); i = tree->indexBelow(i), ++row)
+        if (i == wanted)
+            return row;
+    return -1;
+}
+
+// One text for each control or item told about: a screen reader keeps the parent it first learnt of an
+// object, so that a text moved under another would no longer belong to where the focus is.
+QHash<QAccessible::Id, QAccessible::Id> ToldTexts;
+
+cToldWords* ToldTextOf(QAccessibleInterface* owner)
+{
+    const QAccessible::Id ownerId = QAccessible::uniqueId(owner);
+    // Those whose control or item is gone go with it.
+    for (auto it = ToldTexts.begin(); it != ToldTexts.end();)
+        if (!QAccessible::accessibleInterface(it.key())) {
+            if (QAccessible::accessibleInterface(it.value()))
+                QAccessible::deleteAccessibleInterface(it.value());
+            it = ToldTexts.erase(it);
+        } else {
+            ++it;
+        }
+    if (const auto known = ToldTexts.constFind(ownerId); known != ToldTexts.cend())
+        if (auto* told = static_cast<cToldWords*>(QAccessible::accessibleInterface(*known)))
+            return told;
+    auto* told = new cToldWords;
+    told->Owner = ownerId;
+    ToldTexts.insert(ownerId, QAccessible::registerAccessibleInterface(told));
+    return told;
+}
+
+void Tell(QAccessibleInterface* owner, const QString& words)
+{
+    if (!owner || words.isEmpty())
+        return;
+    cToldWords* told = ToldTextOf(owner);
+    told->Words = words;
+    QAccessibleTextInsertEvent inserted(told, 0, words);
+    QAccessible::updateAccessibility(&inserted);
+}
+
+} // namespace
+
+QAccessibleInterface* AccessibleItem(QAbstractItemView* view, const QModelIndex& item)
+{
+    if (!view || !item.isValid())
+        return nullptr;
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(view);
+    QAccessibleTableInterface* table = list ? list->tableInterface() : nullptr;
+    const int row = ShownRow(view, item);
+    return table && row >= 0 ? table->cellAt(row, item.column()) : nullptr;
+}
+
+void TellChange(QWidget* control, const QString& words)
+{
+    if (control)
+        Tell(QAccessible::queryAccessibleInterface(control), words);
+}
+
+void TellItemChange(QAbstractItemView* view, const QModelIndex& item, const QString& words)
+{
+    Tell(AccessibleItem(view, item), words);
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+class QAbstractItemView;
+class QAccessibleInterface;
+class QModelIndex;
+class QString;
+class QWidget;
+
+// A change that a key or a button makes where the focus is ("Wednesday off", "Skip: deep.txt",
+// "expanded") is told to screen readers at once, in those few words, without the window or the list
+// being read again. The words are text inserted, and selected, in a small text that belongs to the
+// control (or to the list's or tree's current item): a screen reader speaks such text as it comes, while
+// it says nothing of a list item's new name, and reads the new description this toolkit tells as an
+// object rather than as words.
+void TellChange(QWidget* control, const QString& words);
+void TellItemChange(QAbstractItemView* view, const QModelIndex& item, const QString& words);
+
+// The accessible item of a list's or tree's row as screen readers see it; null when it has none.
+QAccessibleInterface* AccessibleItem(QAbstractItemView* view, const QModelIndex& item);
