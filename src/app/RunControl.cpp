@@ -61,6 +61,7 @@ cSummary SummaryOf(const cParameters& p)
     s.ShowNotConfirmed = p.VerifyErrors;
     s.ShowAutoRetries = p.Retry >= 1;
     s.LogAvailable = p.Log.lAvailable;
+    s.Canceled = Canceled;
     return s;
 }
 

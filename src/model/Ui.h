@@ -126,6 +126,7 @@ struct cSummary
     bool ShowNotConfirmed = false; // VerifyErrors
     bool ShowAutoRetries = false;  // Retry is at least 1
     bool LogAvailable = false;     // LogBtn is enabled
+    bool Canceled = false;         // the run was cancelled before its end
 };
 
 // The port through which the model, the engine and the automation reach the user. The windows

@@ -184,6 +184,23 @@ TEST_F(RunChecksTest, ConflictDialogOkTakesTheChoicesAndCancelKeepsThem)
     EXPECT_EQ(RunCounters.Errors, 0);
 }
 
+// A file edited on one side and deleted on the other is listed with what happened to each side.
+TEST_F(RunChecksTest, ConflictDialogNamesADeletedSide)
+{
+    Parameters.DoubleModificationsWarn = true;
+    Add("both", cfSkip | cfDoubleModification, Side(1), Side(2));
+    Add("gone", cfSkip | cfDoubleModification, Side(1), cFileInfo());
+    Add("back", cfSkip | cfDoubleModification, cFileInfo(), Side(2));
+    Ui.OnCheckDialog = [](cCheckDialogData&) { return true; };
+    RunChecks(State);
+    ASSERT_EQ(Ui.CheckDialogs.size(), 1u);
+    EXPECT_EQ(Ui.CheckDialogs[0].Files,
+              QStringList({"\\both.txt", "\\gone.txt (modified in the source, deleted in the destination)",
+                           "\\back.txt (deleted in the source, modified in the destination)"}));
+    EXPECT_TRUE(Ui.CheckDialogs[0].Info.endsWith(
+        "modified both in the source and in the destination, or modified on one side and deleted on the other:"));
+}
+
 TEST_F(RunChecksTest, SameDriveTestsOnlyTheSourceForSpace)
 {
     Parameters.SourceEqualsDestination = true;

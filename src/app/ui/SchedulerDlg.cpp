@@ -800,9 +800,13 @@ TFillDlg::TFillDlg(QWidget* parent) : TDialogFrame(parent, QStringLiteral("Fill"
     EveryCbo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     EveryCbo->setMinimumContentsLength(8);
 
-    auto* days = new QGridLayout;
+    // "on" labels the days as a group, not Monday alone: its key goes to the first day.
+    auto* dayGroup = new QWidget(this);
+    dayGroup->setObjectName(QStringLiteral("DaysPnl"));
+    auto* days = new QGridLayout(dayGroup);
+    days->setContentsMargins(0, 0, 0, 0);
     for (int n = 0; n < 7; ++n) {
-        DayChk[n] = new QCheckBox(QLocale().dayName(n + 1, QLocale::LongFormat), this);
+        DayChk[n] = new QCheckBox(QLocale().dayName(n + 1, QLocale::LongFormat), dayGroup);
         DayChk[n]->setObjectName(QStringLiteral("Day%1Chk").arg(n + 1));
         days->addWidget(DayChk[n], n % 4, n / 4);
     }
@@ -826,9 +830,10 @@ TFillDlg::TFillDlg(QWidget* parent) : TDialogFrame(parent, QStringLiteral("Fill"
     EveryCbo->setAccessibleName(QStringLiteral("every, unit"));
     every->addStretch();
     grid->addLayout(every, 2, 1);
-    auto* on = label(QStringLiteral("&on"), DayChk[0]);
+    dayGroup->setFocusProxy(DayChk[0]);
+    auto* on = label(QStringLiteral("&on"), dayGroup);
     grid->addWidget(on, 3, 0, Qt::AlignTop);
-    grid->addLayout(days, 3, 1);
+    grid->addWidget(dayGroup, 3, 1);
     grid->setColumnStretch(1, 1);
 
     auto* all = new QVBoxLayout(this);

@@ -72,14 +72,18 @@ TTopTwelveDlg::TTopTwelveDlg(QWidget* parent) : TDialogFrame(parent, QStringLite
         auto* description = new QLineEdit(Parameters.TopDescription[std::size_t(n - 1)], this);
         description->setObjectName(QStringLiteral("Description%1Edt").arg(n));
         description->setProperty("Tag", n);
-        description->setFixedWidth(292);
+        // The fields take the room the window has: on a small or scaled screen they narrow rather
+        // than push their labels under one another.
+        description->setMinimumWidth(120);
+        description->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         QFont bold = description->font();
         bold.setBold(true);
         description->setFont(bold);
         auto* file = new QLineEdit(Parameters.TopFile[std::size_t(n - 1)], this);
         file->setObjectName(QStringLiteral("File%1Edt").arg(n));
         file->setProperty("Tag", 12 + n);
-        file->setFixedWidth(308);
+        file->setMinimumWidth(130);
+        file->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         AttachSharedMenu(file, FilePop, Edit);
         KeepOneLine(description);
         KeepOneLine(file);
@@ -100,7 +104,9 @@ TTopTwelveDlg::TTopTwelveDlg(QWidget* parent) : TDialogFrame(parent, QStringLite
         FileEdts[std::size_t(n)] = file;
 
         const int row = n - 1;
-        grid->setRowMinimumHeight(row, 40);
+        // Rows 40 pixels apart where the window has its height; closer where the screen is low.
+        grid->setRowStretch(row, 1);
+        grid->setRowMinimumHeight(row, description->sizeHint().height() + 2);
         grid->addWidget(MakeLabel(this, QStringLiteral("F%1").arg(n), nullptr, true), row, 0);
         grid->addWidget(MakeLabel(this, QStringLiteral("Description:"), description), row, 1);
         grid->addWidget(description, row, 2);
@@ -108,6 +114,8 @@ TTopTwelveDlg::TTopTwelveDlg(QWidget* parent) : TDialogFrame(parent, QStringLite
         grid->addWidget(file, row, 4);
     }
     grid->setColumnMinimumWidth(0, 30);
+    grid->setColumnStretch(2, 292);
+    grid->setColumnStretch(4, 308);
 
     BrowseBtn = MakeButton(this, "BrowseBtn", QStringLiteral("Browse ..."));
     CurrentBtn = MakeButton(this, "CurrentBtn", QStringLiteral("Current file"));
@@ -122,8 +130,7 @@ TTopTwelveDlg::TTopTwelveDlg(QWidget* parent) : TDialogFrame(parent, QStringLite
     buttons->addLayout(ok.Row);
 
     auto* all = new QVBoxLayout(this);
-    all->addLayout(grid);
-    all->addStretch();
+    all->addLayout(grid, 1);
     all->addLayout(buttons);
 
     connect(BrowseBtn, &QPushButton::clicked, this, &TTopTwelveDlg::BrowseBtnClick);

@@ -14,6 +14,7 @@
 #include "model/Variables.h"
 #include "model/ui/BusyCursor.h"
 #include "model/ui/FileDialogs.h"
+#include "model/ui/ScreenFit.h"
 #include "model/ui/WindowPos.h"
 #include "platform/NativePath.h"
 
@@ -227,19 +228,26 @@ TViewLogDlg::TViewLogDlg(const QString& fileName, QWidget* parent) : QDialog(par
     bar->addSpacing(8);
     bar->addLayout(pair(RunLbl, RunUpBtn, RunDownBtn));
     bar->addLayout(pair(ErrorLbl, ErrorUpBtn, ErrorDownBtn));
-    bar->addSpacing(6);
-    bar->addLayout(counters);
-    bar->addStretch(1);
-    bar->addSpacing(8);
     auto* closing = new QVBoxLayout;
     closing->setSpacing(2);
     closing->addWidget(CloseBtn);
     closing->addWidget(HelpBtn);
-    bar->addLayout(closing);
-
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Memo, 1);
     layout->addLayout(bar);
+    // On a screen too narrow for one row of tools the counters and the closing buttons take a second.
+    QHBoxLayout* ends = bar;
+    if (bar->minimumSize().width() + 300 > ClientRoom(this).width()) {
+        bar->addStretch(1);
+        ends = new QHBoxLayout;
+        layout->addLayout(ends);
+    } else {
+        bar->addSpacing(6);
+    }
+    ends->addLayout(counters);
+    ends->addStretch(1);
+    ends->addSpacing(8);
+    ends->addLayout(closing);
 
     const qreal scale = logicalDpiX() / 96.0;
     setMinimumSize(int(930 * scale), int(600 * scale));

@@ -113,12 +113,15 @@ TExpressSetupDlg::TExpressSetupDlg(QWidget* parent)
     CompareEdt->setMaxLength(MaskLength);
     CompareLbl->setBuddy(CompareEdt);
     CompareExampleLbl = MakeLabel(this, "CompareExampleLbl", QStringLiteral("(e.g. *.*)"));
+    // The example belongs to its field: read with it, not as the window's text.
+    CompareExampleLbl->setBuddy(CompareEdt);
     ExcludeLbl = MakeLabel(this, "ExcludeLbl", QStringLiteral("E&xclude these files:"));
     ExcludeEdt = new QLineEdit(this);
     ExcludeEdt->setObjectName(QStringLiteral("ExcludeEdt"));
     ExcludeEdt->setMaxLength(MaskLength);
     ExcludeLbl->setBuddy(ExcludeEdt);
     ExcludeExampleLbl = MakeLabel(this, "ExcludeExampleLbl", QStringLiteral("(e.g. *.tmp *.bak)"));
+    ExcludeExampleLbl->setBuddy(ExcludeEdt);
 
     ShowPreviewChk =
         MakeCheck(this, "ShowPreviewChk", QStringLiteral("Show pre&view"), Parameters.ShowPreview);

@@ -7,6 +7,10 @@ void cNameEdit::SetStored(const QString& stored, bool name)
     StoredForm = stored;
     ShownForm = name ? DisplayName(stored) : DisplayText(stored);
     setText(ShownForm);
+    // A path too long for the field shows its start (its drive and first folders), not a tail that
+    // could belong to any folder; the user's own typing keeps its place.
+    if (!hasFocus())
+        setCursorPosition(0);
 }
 
 QString cNameEdit::Stored() const

@@ -3,6 +3,7 @@
 #include "config/ui/OptionsDlg.h"
 #include "model/HelpTopics.h"
 #include "model/ui/AccessibleNames.h"
+#include "model/ui/ScreenFit.h"
 
 #include "config/ui/CommandList.h"
 #include "model/ExternalPrograms.h"
@@ -120,7 +121,8 @@ void TOptionsDlg::EvaluateClick(QLineEdit* field, bool password)
 QWidget* TOptionsDlg::MakeBeforeAfterTab()
 {
     QWidget* tab = NewPage("BeforeAfterTab");
-    auto* layout = new QHBoxLayout(tab);
+    // Side by side where the screen is wide enough for both; on a small screen one above the other.
+    auto* layout = new QBoxLayout(ClientRoom(this).width() < 1000 ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight, tab);
     layout->addWidget(MakeCommandGroup(tab, 0), 1);
     layout->addWidget(MakeCommandGroup(tab, 1), 1);
     BeforeExecsLst = CommandGroups[0].ExecsLst;
@@ -142,7 +144,7 @@ QGroupBox* TOptionsDlg::MakeCommandGroup(QWidget* parent, int side)
     g.DelayEdt->SetValue(3);
     g.DelayEdt->setProperty("InsertButton", QString::fromLatin1(name("AddDelayBtn")));
     g.CommandEdt = FileEdit(box, name("CommandEdt").constData(), CommandsPop);
-    g.CommandEdt->setMinimumWidth(160);
+    g.CommandEdt->setMinimumWidth(80);
     g.CommandEdt->setProperty("InsertButton", QString::fromLatin1(name("AddCommandBtn")));
     const auto iconButton = [box](const QByteArray& n, QStyle::StandardPixmap pixmap, const QString& hint) {
         auto* b = MakeButton(box, n.constData(), QString());

@@ -110,7 +110,8 @@ QLineEdit* TOptionsDlg::FileEdit(QWidget* parent, const char* name, QMenu* menu)
 {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QLatin1String(name));
-    edit->setMinimumWidth(240);
+    // Wide where there is room; narrow enough that a page of them fits a screen of 800 x 600.
+    edit->setMinimumWidth(150);
     AttachSharedMenu(edit, menu, EditMemory);
     return edit;
 }
@@ -363,9 +364,10 @@ QWidget* TOptionsDlg::MakeChecksTab()
     TNumberEdit* sizeFactorEdt = Number(tab, "SizeDifferencesFactorEdt", 2, 99, 1, 2);
     QComboBox* sizeDefault = Combo(tab, "SizeDifferencesDefaultCbo");
     grid->addWidget(sizeWarn, row, 1);
-    grid->addLayout(
-        Row({sizeFactor, sizeFactorEdt, Label(tab, nullptr, QStringLiteral("Default action:")), sizeDefault}),
-        row++, 2);
+    // The factor stands under the report box, so that the row fits a small screen; the default action
+    // lines up with the one above.
+    grid->addLayout(Row({Label(tab, nullptr, QStringLiteral("Default action:")), sizeDefault}), row++, 2);
+    grid->addLayout(Row({sizeFactor, sizeFactorEdt}), row++, 1, 1, 2);
     for (QWidget* w : std::initializer_list<QWidget*>{doubleWarn, doubleDefault})
         SetNamePrefix(w, QStringLiteral("Double modifications"));
     sizeFactorEdt->setAccessibleName(QStringLiteral("Factor, number"));
@@ -434,8 +436,10 @@ QWidget* TOptionsDlg::MakeProblemsTab()
                                  Number(diagnosis, "SlowDownEdt", 0, 9900, 100, 4),
                                  Label(diagnosis, "SlowDown2Lbl", QStringLiteral("milliseconds"))}));
     LogBtn = MakeButton(diagnosis, "LogBtn", QStringLiteral("Log ..."));
-    diagnosisBox->addLayout(Row(
-        {Label(diagnosis, nullptr, QStringLiteral("You can also record the search in the log.")), LogBtn}));
+    QLabel* logLbl = Label(diagnosis, nullptr, QStringLiteral("You can also record the search in the log."));
+    logLbl->setWordWrap(true);
+    diagnosisBox->addWidget(logLbl);
+    diagnosisBox->addLayout(Row({LogBtn}));
     diagnosisBox->addStretch(1);
 
     auto* groupsRow = new QHBoxLayout;

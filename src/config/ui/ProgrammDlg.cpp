@@ -10,6 +10,7 @@
 #include "model/Variables.h"
 #include "model/ui/FileDialogs.h"
 #include "model/ui/PictureButton.h"
+#include "model/ui/ScreenFit.h"
 #include "platform/NativePath.h"
 
 #include <QCheckBox>
@@ -222,14 +223,37 @@ TProgrammDlg::TProgrammDlg(QWidget* parent)
         field->installEventFilter(this);
     }
 
+    // The groups scroll above the buttons where the screen is too low for them; elsewhere the dialog
+    // keeps the size its groups ask for.
+    auto* groups = new QWidget(this);
+    auto* groupsLayout = new QVBoxLayout(groups);
+    groupsLayout->setContentsMargins(0, 0, 0, 0);
+    groupsLayout->addWidget(InfoLbl);
+    groupsLayout->addWidget(GeneralGrp);
+    groupsLayout->addWidget(ShowGrp);
+    groupsLayout->addWidget(CompareGrp);
+    groupsLayout->addWidget(OpenGrp);
+    ScrollWhenSmall(groups);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(InfoLbl);
-    layout->addWidget(GeneralGrp);
-    layout->addWidget(ShowGrp);
-    layout->addWidget(CompareGrp);
-    layout->addWidget(OpenGrp);
+    layout->addWidget(groups, 1);
     layout->addLayout(AddOkCancelHelp().Row);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    const QSize room = ClientRoom(this);
+    if (layout->totalSizeHint().width() > room.width()) {
+        // Too narrow a screen for the fields' usual widths: they share what there is.
+        for (QLineEdit* field : {ShowAEdt, ShowBEdt, ShowCEdt, CompareAEdt, CompareBEdt, OpenAEdt, OpenBEdt}) {
+            field->setMinimumWidth(scaled(NarrowField) / 2);
+            field->setMaximumWidth(QWIDGETSIZE_MAX);
+        }
+        for (QGridLayout* grid : {show.Grid, compare.Grid, open.Grid}) {
+            grid->setColumnStretch(1, 1);
+            grid->setColumnStretch(2, 0);
+        }
+        showFields->setSpacing(scaled(6));
+    }
+    const QSize wanted = layout->totalSizeHint();
+    layout->setSizeConstraint(wanted.width() <= room.width() && wanted.height() <= room.height()
+                                  ? QLayout::SetFixedSize
+                                  : QLayout::SetDefaultConstraint);
 
     const std::pair<QLineEdit*, QToolButton*> tested[] = {
         {ShowAEdt, ShowTestBtn}, {CompareAEdt, CompareTestBtn}, {OpenAEdt, OpenTestBtn}};

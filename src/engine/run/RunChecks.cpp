@@ -210,9 +210,22 @@ void CheckConflicts(bool doubleModifications)
     cParameters& p = Parameters;
     const std::uint16_t mark = doubleModifications ? cfDoubleModification : cfSizeDifference;
     QStringList lines;
-    for (int i = 0; i < Candidates->Count(); ++i)
-        if (Candidates->Items(i)->Flags & mark)
-            lines << ConflictLine(*Candidates->Items(i));
+    bool deletions = false;
+    for (int i = 0; i < Candidates->Count(); ++i) {
+        const cCandidate& c = *Candidates->Items(i);
+        if (!(c.Flags & mark))
+            continue;
+        QString line = ConflictLine(c);
+        // An edit against a deletion is a conflict too; the user must hear which side lost its copy.
+        if (doubleModifications && !c.DestFileInfo.Exists()) {
+            line += QStringLiteral(" (modified in the source, deleted in the destination)");
+            deletions = true;
+        } else if (doubleModifications && !c.SrcFileInfo.Exists()) {
+            line += QStringLiteral(" (deleted in the source, modified in the destination)");
+            deletions = true;
+        }
+        lines << line;
+    }
     if (lines.isEmpty())
         return;
     const cMessageOptions options = RunMessageOptions();
@@ -222,10 +235,12 @@ void CheckConflicts(bool doubleModifications)
     if (doubleModifications) {
         PlayEventSound(options, p.Event3Sound, p.Event3Beep, p.Event3File);
         data.Kind = cCheckDialog::DoubleModifications;
-        data.Info =
-            QStringLiteral("Since the last successful run %1 the following files have been modified both in "
-                           "the source and in the destination:")
-                .arg(LastRunText(p.LastRun, true));
+        data.Info = (deletions ? QStringLiteral("Since the last successful run %1 the following files have been "
+                                                "modified both in the source and in the destination, or "
+                                                "modified on one side and deleted on the other:")
+                               : QStringLiteral("Since the last successful run %1 the following files have been "
+                                                "modified both in the source and in the destination:"))
+                        .arg(LastRunText(p.LastRun, true));
         data.Filter = p.ThisDoubleModificationsFilter;
         data.DefaultAction = p.ThisDoubleModificationsDefault;
     } else {

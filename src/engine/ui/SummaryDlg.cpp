@@ -82,6 +82,16 @@ TSummaryDlg::TSummaryDlg(const cSummary& summary, const QString& profileName, st
     int y = Margin;
     int group = -1;
     QStringList spoken;
+    if (summary.Canceled) {
+        // The counters of a cancelled run are not those of a whole one: said first, seen and heard.
+        QLabel* canceled = MakeLabel(this, QStringLiteral("CanceledLbl"), QStringLiteral("Canceled"), Qt::AlignLeft);
+        QFont bold = canceled->font();
+        bold.setBold(true);
+        canceled->setFont(bold);
+        canceled->setGeometry(Margin, y, ClientWidth - 2 * Margin, line);
+        spoken << canceled->text();
+        y += 2 * line;
+    }
     for (int i = 0; i < RowCount; ++i) {
         const cSummaryRow& row = Rows[i];
         const QString name = QLatin1String(row.Name);

@@ -347,6 +347,10 @@ QAccessibleInterface* ControlFactory(const QString& className, QObject* object)
         if (frame->frameShape() == QFrame::HLine || frame->frameShape() == QFrame::VLine)
             return new QAccessibleWidget(frame, QAccessible::Separator);
     }
+    // The pages of a notebook are laid on one another for the eye only: an unnamed layer is no place
+    // a user goes to, so it is not said before the first control of every page.
+    if (className == QLatin1String("QStackedWidget"))
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Client);
     if (className == QLatin1String("QToolButton")) {
         auto* button = static_cast<QToolButton*>(object);
         if (button->isCheckable() && !button->menu())

@@ -173,6 +173,10 @@ void THardcopyDlg::CreateControls()
     grid->addWidget(Block2Upd, 2, 2);
     grid->setColumnStretch(3, 1);
     left->addLayout(grid);
+    // Each field is read by its label.
+    CopiesLbl->setBuddy(CopiesEdt);
+    Block1Lbl->setBuddy(Block1Pnl);
+    Block2Lbl->setBuddy(Block2Pnl);
 
     MarginsGrp = new QGroupBox(this);
     MarginsGrp->setObjectName(QStringLiteral("MarginsGrp"));
@@ -202,6 +206,7 @@ void THardcopyDlg::CreateControls()
     for (const auto& m : margins) {
         auto* l = new QLabel(QLatin1String(m.Text), MarginsGrp);
         l->setObjectName(QLatin1String(m.Name));
+        l->setBuddy(m.Edit);
         m.Edit->setParent(MarginsGrp);
         mg->addWidget(l, r, 0);
         mg->addWidget(m.Edit, r, 1);
@@ -214,6 +219,7 @@ void THardcopyDlg::CreateControls()
     RemarkLbl = label("RemarkLbl", QStringLiteral("Remark:"));
     RemarkEdt = new QLineEdit(this);
     RemarkEdt->setObjectName(QStringLiteral("RemarkEdt"));
+    RemarkLbl->setBuddy(RemarkEdt);
     left->addWidget(RemarkLbl);
     left->addWidget(RemarkEdt);
     left->addStretch(1);
@@ -233,6 +239,10 @@ void THardcopyDlg::CreateControls()
     info->addWidget(PrinterMargin1Lbl, 2, 0);
     info->addWidget(PrinterMargin2Lbl, 2, 1);
     info->setColumnStretch(1, 1);
+    // A value is read with its caption, as one text; the caption is not read on its own.
+    PrinterName1Lbl->setBuddy(PrinterName2Lbl);
+    PaperFormat1Lbl->setBuddy(PaperFormat2Lbl);
+    PrinterMargin1Lbl->setBuddy(PrinterMargin2Lbl);
     right->addLayout(info);
     auto* pageRow = new QHBoxLayout;
     PageLbl = label("PageLbl", QStringLiteral("Page:"));
@@ -240,6 +250,7 @@ void THardcopyDlg::CreateControls()
     PageEdt->setText(QStringLiteral("1"));
     PageUpd = new cUpDown(this, "PageUpd", Qt::Vertical, 1, 1, 1, -1);
     PagesLbl = label("PagesLbl", QStringLiteral("of X"));
+    PageLbl->setBuddy(PageEdt);
     pageRow->addWidget(PageLbl);
     pageRow->addWidget(PageEdt);
     pageRow->addWidget(PageUpd);

@@ -63,9 +63,15 @@ void THardcopyDlg::GetPrinterMetrics()
 void THardcopyDlg::UpdatePrinterInfo()
 {
     GetPrinterMetrics();
-    PrinterName2Lbl->setText(IsPdf ? PdfPrinterName() : ThePrinter->printerName());
-    PaperFormat2Lbl->setText(PaperFormatText(Metrics, Parameters.MetricSystem));
-    PrinterMargin2Lbl->setText(PrinterMarginText(Metrics, Parameters.MetricSystem));
+    const auto show = [](QLabel* caption, QLabel* value, const QString& text) {
+        value->setText(text);
+        const QString both = caption->text() + QLatin1Char(' ') + text;
+        value->setAccessibleName(both);
+        caption->setAccessibleName(both);
+    };
+    show(PrinterName1Lbl, PrinterName2Lbl, IsPdf ? PdfPrinterName() : ThePrinter->printerName());
+    show(PaperFormat1Lbl, PaperFormat2Lbl, PaperFormatText(Metrics, Parameters.MetricSystem));
+    show(PrinterMargin1Lbl, PrinterMargin2Lbl, PrinterMarginText(Metrics, Parameters.MetricSystem));
     LayoutPreview();
     MeasureLayout();
     UpdateMarginLimits();

@@ -13,11 +13,15 @@
 #include <QFontDialog>
 #include <QFrame>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <functional>
 
@@ -103,10 +107,42 @@ TPreviewDlg::TPreviewDlg(QWidget* parent) : QDialog(parent)
     setFixedSize(452, 572);
     InstallHelpKey(this, [this] { ShowHelpTopic(MyHelpContext); });
     CreateControls();
-    // On a screen too small for it the dialog scrolls.
-    ScrollWhenSmall(this);
+    KeepButtonsInSight();
     ToControls();
     CentreOnScreen(this);
+}
+
+// On a screen too low for the dialog its settings scroll; OK, Cancel and Help stay below them, in sight.
+void TPreviewDlg::KeepButtonsInSight()
+{
+    auto* settings = new QWidget(this);
+    settings->setObjectName(QStringLiteral("SettingsPnl"));
+    settings->setGeometry(0, 0, width(), OKBtn->y() - 8);
+    for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (control != settings && !control->isWindow() && control != OKBtn && control != CancelBtn &&
+            control != HelpBtn)
+            control->setParent(settings);
+    cScrollPage* page = ScrollWhenSmall(settings);
+    // Scrolling up and down takes the width of a scroll bar, which the dialog gets on top of its own
+    // while the settings scroll.
+    const int fullWidth = width();
+    connect(page->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this, page, fullWidth](int, int most) {
+        const int bar = most > 0 ? style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, page) + 2 : 0;
+        setFixedWidth(fullWidth + bar);
+    });
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(0, 0, 8, 0);
+    buttons->setSpacing(8);
+    buttons->addStretch(1);
+    for (QPushButton* button : {OKBtn, CancelBtn, HelpBtn}) {
+        button->setFixedSize(button->size());
+        buttons->addWidget(button);
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, height() - OKBtn->geometry().bottom() - 1);
+    layout->setSpacing(OKBtn->y() - settings->height());
+    layout->addWidget(settings, 1);
+    layout->addLayout(buttons);
 }
 
 void TPreviewDlg::CreateControls()

@@ -60,6 +60,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void KeepButtonsInSight();
     void CreateControls();
     void CreateColorRow(int row, const char* name, const QString& caption, int y);
     void ToControls();

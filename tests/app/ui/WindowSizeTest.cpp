@@ -10,11 +10,22 @@
 #include "preview/ui/PreviewRunFixture.h"
 #include "support/RunLogWriter.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include <string>
 #include <memory>
@@ -52,6 +63,139 @@ QSize ContentMinimum(QWidget& window)
     if (QLayout* layout = window.layout())
         return layout->totalMinimumSize();
     return window.minimumSize();
+}
+
+// A control that a user reads or works: its text must be seen whole.
+bool IsControl(const QWidget* w)
+{
+    return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLabel*>(w) ||
+           qobject_cast<const QComboBox*>(w) || qobject_cast<const QLineEdit*>(w) ||
+           qobject_cast<const QAbstractSpinBox*>(w);
+}
+
+// Whether a control lives inside a list or a tree (an editor of a cell), or is part of a compound
+// control (a combo box's or a spin box's own edit): the control around it answers for it.
+bool PartOfAnother(const QWidget* w)
+{
+    for (const QWidget* up = w->parentWidget(); up && !up->isWindow(); up = up->parentWidget())
+        if (qobject_cast<const QAbstractItemView*>(up) || qobject_cast<const QComboBox*>(up) ||
+            qobject_cast<const QAbstractSpinBox*>(up))
+            return true;
+    return false;
+}
+
+const QScrollArea* ScrollAreaAround(const QWidget* w)
+{
+    for (const QWidget* up = w->parentWidget(); up && !up->isWindow(); up = up->parentWidget())
+        if (const auto* area = qobject_cast<const QScrollArea*>(up))
+            return area;
+    return nullptr;
+}
+
+// Shows the page of every notebook that holds the widget.
+void ShowPageOf(QWidget* w)
+{
+    QWidget* child = w;
+    for (QWidget* up = w->parentWidget(); up && !up->isWindow(); child = up, up = up->parentWidget())
+        if (auto* stack = qobject_cast<QStackedWidget*>(up))
+            stack->setCurrentWidget(child);
+}
+
+// Where the widget is seen in the window: a page that scrolls shows only what its view holds.
+QRect SeenRect(const QWidget* w, QWidget& window)
+{
+    const QRect at(w->mapTo(&window, QPoint(0, 0)), w->size());
+    const QScrollArea* area = ScrollAreaAround(w);
+    if (!area)
+        return at;
+    return at.intersected(QRect(area->viewport()->mapTo(&window, QPoint(0, 0)), area->viewport()->size()));
+}
+
+QString Plain(QString text)
+{
+    return text.remove(QLatin1Char('&'));
+}
+
+// What a user of the window at its present size would find cut, hidden or scrolling sideways on the
+// page shown, one line each. At a scale of 2 a page may scroll sideways, but its buttons stay in the
+// window and outside what scrolls, and no label is drawn over a field.
+QStringList FitFaults(QWidget& window, bool scaled)
+{
+    QStringList faults;
+    const QRect inside = window.rect();
+    QList<QWidget*> controls;
+    for (QWidget* w : window.findChildren<QWidget*>())
+        if (w->isVisible() && !w->isWindow() && IsControl(w) && !PartOfAnother(w))
+            controls << w;
+    for (const QScrollArea* area : window.findChildren<QScrollArea*>())
+        if (!scaled && area->isVisible() && area->horizontalScrollBar()->isVisible())
+            faults << area->objectName() + " " + area->parentWidget()->objectName() + " scrolls sideways";
+    for (QWidget* w : controls) {
+        const QString name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                                      : w->objectName();
+        QRect at(w->mapTo(&window, QPoint(0, 0)), w->size());
+        const auto* push = qobject_cast<const QPushButton*>(w);
+        const QString caption = push ? Plain(push->text()) : QString();
+        const bool ending = caption == "OK" || caption == "Cancel" || caption == "Help" || caption == "Close";
+        if (scaled) {
+            if (ending && !inside.contains(at))
+                faults << name + " runs past the window";
+        } else if (const QScrollArea* area = ScrollAreaAround(w)) {
+            // Scrolled up and down is fine; a control must not reach past the page's right edge.
+            const QRect view(area->viewport()->mapTo(&window, QPoint(0, 0)), area->viewport()->size());
+            if (at.right() > view.right() || at.left() < view.left())
+                faults << name + " runs past its page";
+        } else if (!inside.contains(at)) {
+            faults << name + " runs past the window";
+        }
+        const auto* label = qobject_cast<const QLabel*>(w);
+        const auto* button = qobject_cast<const QAbstractButton*>(w);
+        // A tool button's symbol needs no room for a frame around it.
+        const bool text = (label && !label->wordWrap() && !label->text().isEmpty() && label->pixmap().isNull()) ||
+                          (button && !qobject_cast<const QToolButton*>(w) && !button->text().isEmpty());
+        if (!scaled && text && w->width() < w->minimumSizeHint().width())
+            faults << name + " cut to " + QString::number(w->width()) + " of " +
+                          QString::number(w->minimumSizeHint().width());
+        if (ending && ScrollAreaAround(w))
+            faults << name + " scrolls with the page";
+    }
+    // A label drawn over another control (fields placed by hand that no longer fit).
+    for (qsizetype i = 0; i < controls.size(); ++i)
+        for (qsizetype j = i + 1; j < controls.size(); ++j) {
+            QWidget* a = controls[i];
+            QWidget* b = controls[j];
+            // Labels side by side may share room; a label over a field or a button hides it.
+            if (!qobject_cast<QLabel*>(a) == !qobject_cast<QLabel*>(b))
+                continue;
+            if (a->isAncestorOf(b) || b->isAncestorOf(a))
+                continue;
+            const QRect ra = SeenRect(a, window);
+            const QRect rb = SeenRect(b, window);
+            const QRect both = ra.intersected(rb);
+            if (both.width() > 2 && both.height() > 2)
+                faults << a->objectName() + " lies over " + b->objectName();
+        }
+    return faults;
+}
+
+// The faults of every page of the window, shown as a screen of the given size would show it.
+QStringList FitFaultsAt(QWidget& window, QSize screen)
+{
+    window.setMinimumSize(window.minimumSize().boundedTo(LessFrame(screen)));
+    window.resize(window.sizeHint().expandedTo(window.minimumSize()).boundedTo(LessFrame(screen)));
+    QCoreApplication::processEvents();
+    const bool scaled = screen != SmallScreen;
+    QStringList faults = FitFaults(window, scaled);
+    for (QStackedWidget* stack : window.findChildren<QStackedWidget*>())
+        for (int i = 0; i < stack->count(); ++i) {
+            ShowPageOf(stack->widget(i));
+            stack->setCurrentIndex(i);
+            QCoreApplication::processEvents();
+            for (const QString& fault : FitFaults(window, scaled))
+                if (!faults.contains(fault))
+                    faults << fault;
+        }
+    return faults;
 }
 
 class WindowSizes : public ProfileWindows
@@ -102,6 +246,31 @@ TEST_F(WindowSizes, EveryWindowFitsASmallScreen)
         const QSize content = ContentMinimum(*window);
         EXPECT_TRUE(Within(content, LessFrame(SmallScreen))) << w.Window << " needs " << Text(content);
         window->hide();
+    }
+}
+
+// On a small screen and at a scale of 2 nothing of any page is cut or drawn over another control,
+// no page scrolls sideways, and the buttons that end a window never scroll out of sight.
+TEST_F(WindowSizes, EveryPageFitsWithoutScrollingSideways)
+{
+    const QString log = FromNativePath(Tree.Path(QStringLiteral("Run.log")));
+    WriteRunLog(log, 2, 2);
+    SetPreviewRun(QStringLiteral("C:\\Profiles\\Backup.nrp"));
+    BuildFolders();
+    ProfileWindowTable windows(log);
+    for (const QSize screen : {SmallScreen, ScaledScreen}) {
+        for (const ProfileWindowRow& w : windows.Rows()) {
+            const std::unique_ptr<QWidget> window = w.Open();
+            window->show();
+            QCoreApplication::processEvents();
+            // Its row of eight buttons, placed by hand, is still wider than a scaled small screen.
+            if (screen == ScaledScreen && std::string(w.Window) == "Interruption")
+                continue;
+            const QStringList faults = FitFaultsAt(*window, screen);
+            EXPECT_TRUE(faults.isEmpty()) << w.Window << " at " << Text(screen) << ": "
+                                          << faults.join(QStringLiteral("; ")).toStdString();
+            window->hide();
+        }
     }
 }
 

@@ -129,6 +129,20 @@ TEST(TSummaryDlg, WithoutErrorsNoSuccessBoxAndNoRed)
     EXPECT_EQ(dlg.OKBtn->y(), errors->geometry().bottom() + 1 + errors->height());
 }
 
+// A cancelled run says so above its counters, and first to a screen reader.
+TEST(TSummaryDlg, CancelledRunSaysSo)
+{
+    cSummary s;
+    s.Canceled = true;
+    TSummaryDlg dlg(s, "Backup.nrp", {});
+    const QLabel* canceled = dlg.findChild<QLabel*>("CanceledLbl");
+    ASSERT_NE(canceled, nullptr);
+    EXPECT_EQ(canceled->text(), "Canceled");
+    EXPECT_LT(canceled->geometry().bottom(), dlg.findChild<QLabel*>("DirsSearched1Lbl")->y());
+    EXPECT_TRUE(dlg.accessibleDescription().startsWith("Canceled\n"));
+    EXPECT_EQ(TSummaryDlg(cSummary{}, "Backup.nrp", {}).findChild<QLabel*>("CanceledLbl"), nullptr);
+}
+
 namespace {
 // The title names the profile's file as it is on disk.
 TEST(TSummaryDlg, TitleNamesTheProfileAsItIsOnDisk)
