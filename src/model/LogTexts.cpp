@@ -362,44 +362,50 @@ QString FillTemplate(const QString& tmpl, const QStringList& values)
     return result;
 }
 
-void AppendBlanks(QString& line, qsizetype count)
-{
-    static const QString Blanks(256, u' ');
-    for (; count > 0; count -= Blanks.size())
-        line += QStringView(Blanks).left(std::min(count, Blanks.size()));
-}
-
-// Text padded with blanks to width, on the right (left-justified) or on the left; never cut.
-void AppendPadded(QString& line, const QString& text, qsizetype width, bool right)
-{
-    const qsizetype blanks = std::max<qsizetype>(0, width - text.size());
-    if (right)
-        AppendBlanks(line, blanks);
-    line += text;
-    if (!right)
-        AppendBlanks(line, blanks);
-}
-
-// The line of a file: label, name, size, date and time in their columns. Made in one buffer: the
-// log writes it for every file a run copies.
+// The line of a file: label, name, size, date and time in their columns. Made in one buffer of the
+// line's length, filled in place: the log writes it for every file a run copies.
 QString FileLine(const QString& label, const QString& name, const QString& size, const QString& date,
                  const QString& time, int abridge)
 {
-    QString shown = name;
-    AbridgeMiddle(abridge, shown);
-    QString line;
-    line.reserve(2 + std::max<qsizetype>(39, label.size()) + 1 + std::max<qsizetype>(abridge, shown.size()) + 2 +
-                 14 + 2 + 15 + 2 + 12 + size.size() + date.size() + time.size());
-    line += QStringLiteral("  ");
-    AppendPadded(line, label, 39, false);
-    line += u' ';
-    AppendPadded(line, shown, abridge, false);
-    line += QStringLiteral("  ");
-    AppendPadded(line, size, 14, true);
-    line += QStringLiteral("  ");
-    AppendPadded(line, date, 15, true);
-    line += QStringLiteral("  ");
-    AppendPadded(line, time, 12, true);
+    QString abridged;
+    QStringView shown = name;
+    if (name.size() > abridge) {
+        abridged = name;
+        AbridgeMiddle(abridge, abridged);
+        shown = abridged;
+    }
+    const auto width = [](QStringView text, qsizetype least) { return std::max<qsizetype>(least, text.size()); };
+    const qsizetype nameWidth = width(shown, abridge);
+    QString line(2 + width(label, 39) + 1 + nameWidth + 2 + width(size, 14) + 2 + width(date, 15) + 2 +
+                     width(time, 12),
+                 Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(line.data());
+    const auto blanks = [&out](qsizetype count) {
+        if (count > 0)
+            out = std::fill_n(out, count, u' ');
+    };
+    const auto text = [&out](QStringView t) {
+        out = std::copy_n(reinterpret_cast<const char16_t*>(t.utf16()), t.size(), out);
+    };
+    // Left-justified (blanks after) or right-justified (blanks before); never cut.
+    const auto left = [&](QStringView t, qsizetype w) {
+        text(t);
+        blanks(w - t.size());
+    };
+    const auto right = [&](QStringView t, qsizetype w) {
+        blanks(w - t.size());
+        text(t);
+    };
+    blanks(2);
+    left(label, 39);
+    blanks(1);
+    left(shown, abridge);
+    blanks(2);
+    right(size, 14);
+    blanks(2);
+    right(date, 15);
+    blanks(2);
+    right(time, 12);
     return line;
 }
 
@@ -422,12 +428,34 @@ QString FileLineOf(const cLogEntry& entry, const QString& label, const cLogArgs&
                     context.Abridge);
 }
 
-QStringList PairOrOne(const cLogEntry& entry, const std::function<QString(const QString&, int)>& line)
+// The labels of a pair (the second empty for an entry of one line), kept for the entry last asked
+// for: a run writes the same entry for file after file.
+struct cPairLabels
 {
-    const QString label = QString::fromLatin1(entry.Label);
-    QStringList lines{line(label, 1)};
+    const cLogEntry* Entry = nullptr;
+    QString First;
+    QString Second;
+};
+
+const cPairLabels& PairLabels(const cLogEntry& entry)
+{
+    thread_local cPairLabels last;
+    if (last.Entry != &entry) {
+        last.First = QString::fromLatin1(entry.Label);
+        last.Second = entry.Label2 ? SecondLabel(last.First, QString::fromLatin1(entry.Label2)) : QString();
+        last.Entry = &entry;
+    }
+    return last;
+}
+
+template <class Line> QStringList PairOrOne(const cLogEntry& entry, const Line& line)
+{
+    const cPairLabels& labels = PairLabels(entry);
+    QStringList lines;
+    lines.reserve(entry.Label2 ? 3 : 2); // room for the error line or the time line
+    lines << line(labels.First, 1);
     if (entry.Label2)
-        lines << line(SecondLabel(label, QString::fromLatin1(entry.Label2)), 2);
+        lines << line(labels.Second, 2);
     return lines;
 }
 

@@ -16,6 +16,38 @@ namespace {
 // Below this many texts one thread is quicker than starting others.
 constexpr size_t ThreadedFrom = 20'000;
 
+// The text with each character folded as a comparison that ignores case folds it, one code unit for
+// one, so that comparing the folded texts exactly orders them as that comparison orders the texts;
+// false for a text with a surrogate (such a comparison folds a pair as one character).
+bool FoldCase(const QString& text, QString& folded)
+{
+    folded = text; // shared until a character changes
+    const qsizetype size = text.size();
+    const QChar* from = text.constData();
+    QChar* to = nullptr;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = from[i].unicode();
+        char16_t f = c;
+        if (c < 0x80) {
+            if (c >= u'A' && c <= u'Z')
+                f = char16_t(c + (u'a' - u'A'));
+        } else {
+            if (QChar::isSurrogate(c))
+                return false;
+            const char32_t wide = QChar::toCaseFolded(char32_t(c));
+            if (wide > 0xFFFF)
+                return false;
+            f = char16_t(wide);
+        }
+        if (f == c)
+            continue;
+        if (!to)
+            to = folded.data();
+        to[i] = QChar(f);
+    }
+    return true;
+}
+
 QCollator MakeCollator(const QLocale& locale)
 {
     // The same collation as cCandidateOrder: the locale's order, case ignored.
@@ -59,6 +91,8 @@ public:
     {
         if (WithKeys)
             Keys.resize(parts.size());
+        else
+            Folded.resize(parts.size());
     }
 
     cTextRanks Run()
@@ -84,6 +118,8 @@ public:
                 Texts[i] = p.Tail && !p.Tail->isEmpty() ? *p.Head + *p.Tail : *p.Head;
                 if (collator)
                     Keys[i].emplace(collator->sortKey(Texts[i]));
+                else if (!FoldCase(Texts[i], Folded[i].Text))
+                    Folded[i].Plain = false;
             }
             std::sort(order.begin() + std::ptrdiff_t(bounds[c]),
                       order.begin() + std::ptrdiff_t(bounds[c + 1]),
@@ -136,7 +172,12 @@ private:
     {
         if (WithKeys)
             return Keys[size_t(a)]->compare(*Keys[size_t(b)]);
-        // Without a locale the collator compares characters, case ignored; its keys would not.
+        // Without a locale the collator compares characters, case ignored; its keys would not. The texts
+        // folded once compare as quickly as exact ones.
+        const cFolded& x = Folded[size_t(a)];
+        const cFolded& y = Folded[size_t(b)];
+        if (x.Plain && y.Plain)
+            return QString::compare(x.Text, y.Text);
         return QString::compare(Texts[size_t(a)], Texts[size_t(b)], Qt::CaseInsensitive);
     }
     bool Less(int a, int b) const
@@ -151,6 +192,12 @@ private:
     const bool WithKeys;
     std::vector<QString> Texts;
     std::vector<std::optional<QCollatorSortKey>> Keys;
+    struct cFolded
+    {
+        QString Text;
+        bool Plain = true; // Text is the folded text; else the texts are compared as they are
+    };
+    std::vector<cFolded> Folded;
 };
 } // namespace
 

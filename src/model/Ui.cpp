@@ -8,9 +8,32 @@
 #include <QLocale>
 #include <QStringBuilder>
 
+#include <array>
+
 namespace {
 cSilentUi SilentUi;
 cUi* CurrentUi = &SilentUi;
+
+// Drive and directory row in one text, shared by the files of a folder: a copy asks for its source's
+// folder and its target's in turn, file after file, so the last two are kept.
+QString JoinedFolder(const QString& drive, const QString& dir)
+{
+    struct cJoined
+    {
+        QString Drive;
+        QString Dir;
+        QString Joined;
+    };
+    thread_local std::array<cJoined, 2> known;
+    thread_local std::size_t next = 0;
+    for (const cJoined& k : known)
+        if (!k.Joined.isNull() && k.Dir == dir && k.Drive == drive)
+            return k.Joined;
+    cJoined& k = known[next];
+    next = (next + 1) % known.size();
+    k = {drive, dir, drive % dir};
+    return k.Joined;
+}
 } // namespace
 
 cUi& Ui()
@@ -26,7 +49,7 @@ void SetUi(cUi* ui)
 cPairSideTexts SideTexts(const QString& drive, const QString& dir, const QString& name, const cFileInfo& side)
 {
     cPairSideTexts t;
-    t.Dir = drive % dir;
+    t.Dir = JoinedFolder(drive, dir);
     t.File = name;
     if (side.Exists()) {
         // The stamp is the time as the run shows it (local or UTC by the profile): no zone conversion.

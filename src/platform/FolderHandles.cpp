@@ -127,6 +127,7 @@ private:
     struct cEntry
     {
         QString Path;
+        QByteArray PathBytes; // Path as the system takes it, for the check at each visit
         cHeldFolder Held;
         cIdentity Id;
         bool Follows;
@@ -150,8 +151,7 @@ private:
     bool StillThere(const cEntry& e) const
     {
         cIdentity now;
-        return IdentityAt(AT_FDCWD, NativePathBytes(e.Path).constData(), e.Follows ? 0 : AT_SYMLINK_NOFOLLOW,
-                          now) &&
+        return IdentityAt(AT_FDCWD, e.PathBytes.constData(), e.Follows ? 0 : AT_SYMLINK_NOFOLLOW, now) &&
                now == e.Id;
     }
 
@@ -167,7 +167,7 @@ private:
 
     cErrorCode Keep(const QString& dir, int fd, bool follows, cHeldFolder& out)
     {
-        cEntry e{dir, std::make_shared<const cOpenFolder>(fd), {}, follows, Visit, ++Tick};
+        cEntry e{dir, NativePathBytes(dir), std::make_shared<const cOpenFolder>(fd), {}, follows, Visit, ++Tick};
         if (!IdentityAt(fd, "", AT_EMPTY_PATH, e.Id)) {
             const int err = errno;
             return err ? ErrnoToErrorCode(err) : ec::Directory;

@@ -148,14 +148,15 @@ thread_local cKnownFolders KnownFolders;
 const cKnownFolder& FolderNames(QStringView folder)
 {
     cKnownFolders& known = KnownFolders;
-    // Folders of one run share their start: compared from the end, a different one shows at once.
+    // Folders of one run share their start: their last names tell most apart at once, the whole
+    // texts are compared only then.
     const auto same = [folder](const QString& model) {
-        if (model.size() != folder.size())
+        const qsizetype size = folder.size();
+        if (model.size() != size)
             return false;
-        for (qsizetype k = folder.size(); k-- > 0;)
-            if (model[k] != folder[k])
-                return false;
-        return true;
+        if (size > 1 && model[size - 2] != folder[size - 2])
+            return false;
+        return QStringView(model) == folder;
     };
     for (std::size_t i = 0; i < known.Used; ++i) {
         if (same(known.Folders[i].Model))

@@ -17,7 +17,11 @@ TEST(TextRanks, ManyTextsRankAsTheCollatorOrdersThem)
 {
     const QStringList stems{QStringLiteral("Zeta"),   QStringLiteral("zeta"), QStringLiteral("éclair"),
                             QStringLiteral("Eclair"), QStringLiteral("a-b"),  QStringLiteral("ab"),
-                            QStringLiteral("Ärger"),  QStringLiteral("ß")};
+                            QStringLiteral("Ärger"),  QStringLiteral("ß"),    QStringLiteral("ΣΑΣ"),
+                            QStringLiteral("σας"),    QStringLiteral("\u212Aelvin"), QStringLiteral("kelvin"),
+                            QStringLiteral("İz"),     QStringLiteral("ız"),   QStringLiteral("iz"),
+                            // Characters beyond the first plane, a capital and its small letter.
+                            QStringLiteral("\U00010400x"), QStringLiteral("\U00010428x"), QStringLiteral("\U00010428")};
     const QStringList exts{QString(), QStringLiteral(".TXT"), QStringLiteral(".txt"), QStringLiteral(".c")};
     for (const QLocale& locale : {QLocale(QLocale::German, QLocale::Germany), QLocale::c()}) {
         QRandomGenerator random(11);
