@@ -1,5 +1,5 @@
-#include "platform/FaultInjection.h"
 #include "platform/WriteJournal.h"
+#include "platform/FaultInjection.h"
 #include "support/JournalBytes.h"
 #include "support/TempTree.h"
 
@@ -600,7 +600,8 @@ TEST(WriteJournal, AKillAtAnyByteOfItsWritingLeavesTheContentBeforeOrTheNewOne)
         }
         const std::vector<cJournalEntry> next = batch(c.Next, 900);
         // Every byte of the first and of the header's writes, every few bytes of the content between.
-        const std::int64_t header = FormatJournal(next, {"/d"}).size() - 128 + (c.Before.empty() || c.Damage ? 128 : 0);
+        const std::int64_t header =
+            FormatJournal(next, {"/d"}).size() - 128 + (c.Before.empty() || c.Damage ? 128 : 0);
         const auto step = [header](std::int64_t bytes) { return bytes < 160 || bytes >= header - 8 ? 1 : 7; };
         bool newOne = false;
         bool headerCut = false;
