@@ -757,6 +757,29 @@ TEST_F(RunJournal, AOneWayJournalNamesOnlyTheSideItWrites)
     EXPECT_FALSE(LogText().contains("cannot be read whole"));
 }
 
+// A one-way run's own journal damaged with its roots lost (kept aside by the first run after it, and
+// found there by every run after that) holds only the side the run writes: what is new or changed in
+// the source is backed up, run after run.
+TEST_F(RunJournal, ADamagedJournalOfAOneWayRunNeverHoldsItsSource)
+{
+    cJournalEntry e;
+    e.Target = Dest.Path("gone.txt");
+    e.Size = 1;
+    e.Time = FileTimeFromQDateTime(Day(5));
+    QByteArray damaged = FormatJournal({e}, {Dest.Root()});
+    damaged.replace("R 1 ", "R 1x"); // the line of roots no longer reads
+    PlantJournal(damaged);
+    for (int run = 1; run <= 3; ++run) {
+        SCOPED_TRACE(run);
+        const QString name = QStringLiteral("new%1.txt").arg(run);
+        Src.File(name, "new");
+        Run();
+        const QString log = LogText().section("--- BEGIN", -1);
+        EXPECT_EQ(Dest.Read(name), "new") << log.toStdString();
+        EXPECT_FALSE(log.contains("not copied")) << log.toStdString();
+    }
+}
+
 // A journal damaged from outside (cut short): the target it still names as begun, a 0-byte fragment
 // newer than its source, is the program's own and is copied again, as after a kill; what it can no
 // longer name below its folders is held (not copied from, not offered as a conflict to decide). The
