@@ -443,7 +443,8 @@ QString RunStateFolderRefusal()
     cFolderHazard hazard;
     if (FindFolderHazard(folder, hazard) != 0 || hazard.Folder.isEmpty())
         return QString();
-    const QString shown = FromNativePath(hazard.Folder);
+    // Named by their paths on this system: a drive letter given to a volume means nothing to a user.
+    const QString shown = hazard.Folder;
     const QString whose = hazard.Foreign
                               ? QStringLiteral("%1 belongs to the user \"%2\"").arg(shown, UserNameOf(hazard.Owner))
                               : QStringLiteral("other users may write to %1").arg(shown);
@@ -452,7 +453,7 @@ QString RunStateFolderRefusal()
                           "the run would obey. Nothing is written there and the run is not made. Keep the "
                           "settings folder in a folder of your own that nobody else may write to (set "
                           "XDG_DATA_HOME to one; with /ini1 XDG_CONFIG_HOME), then run the profile again.")
-        .arg(dir, whose);
+        .arg(folder, whose);
 }
 
 void TellRunRefused(const QString& id, const QString& text, const QString& profileName, bool showMessage)

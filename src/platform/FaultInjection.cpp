@@ -35,6 +35,7 @@ std::mutex Lock;
 std::array<cFault, std::size_t(cFaultOp::Count)> Faults;
 std::vector<cFolder> Folders;
 cSpace Space;
+cSpace JournalSpace;
 
 QString WithoutTrailingSlash(QString path)
 {
@@ -70,6 +71,13 @@ void InjectDiskFull(std::int64_t bytes, cErrorCode code)
     AnyArmed.store(true);
 }
 
+void InjectJournalCut(std::int64_t bytes, cErrorCode code)
+{
+    std::lock_guard guard(Lock);
+    JournalSpace = {true, bytes, code};
+    AnyArmed.store(true);
+}
+
 void InjectFolderFault(cFolderFault kind, const QString& nativeFolder, cErrorCode code)
 {
     std::lock_guard guard(Lock);
@@ -83,6 +91,7 @@ void ClearFaults()
     Faults = {};
     Folders.clear();
     Space = {};
+    JournalSpace = {};
     AnyArmed.store(false);
 }
 
@@ -135,24 +144,46 @@ cErrorCode CheckPathFault(cPathAccess access, const QString& nativePath)
     return 0;
 }
 
-cErrorCode CheckWriteSpace(std::int64_t& count)
+namespace {
+cErrorCode CheckSpace(cSpace& space, std::int64_t& count)
 {
     if (!AnyArmed.load(std::memory_order_relaxed))
         return 0;
     std::lock_guard guard(Lock);
-    if (!Space.Armed || count <= 0)
+    if (!space.Armed || count <= 0)
         return 0;
-    if (Space.Left <= 0)
-        return Space.Code;
-    count = std::min(count, Space.Left);
+    if (space.Left <= 0)
+        return space.Code;
+    count = std::min(count, space.Left);
     return 0;
 }
 
-void UseWriteSpace(std::int64_t count)
+void UseSpace(cSpace& space, std::int64_t count)
 {
     if (!AnyArmed.load(std::memory_order_relaxed))
         return;
     std::lock_guard guard(Lock);
-    if (Space.Armed)
-        Space.Left -= count;
+    if (space.Armed)
+        space.Left -= count;
+}
+} // namespace
+
+cErrorCode CheckWriteSpace(std::int64_t& count)
+{
+    return CheckSpace(Space, count);
+}
+
+void UseWriteSpace(std::int64_t count)
+{
+    UseSpace(Space, count);
+}
+
+cErrorCode CheckJournalSpace(std::int64_t& count)
+{
+    return CheckSpace(JournalSpace, count);
+}
+
+void UseJournalSpace(std::int64_t count)
+{
+    UseSpace(JournalSpace, count);
 }

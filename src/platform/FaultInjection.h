@@ -31,6 +31,11 @@ void InjectFault(cFaultOp op, int nth, cErrorCode code, bool repeat = false);
 // A disk that fills up: from now on only Bytes more can be written to files; the write that reaches
 // the limit stores what still fits and then fails with Code, as every later write does.
 void InjectDiskFull(std::int64_t bytes, cErrorCode code = ec::DiskFull);
+// A kill in the middle of the journal's own writing: from now on only Bytes more of the journal's writes
+// reach its file; the write that reaches the limit stores what still fits and then fails, as every later
+// one does (what the file holds is then what a kill at that byte leaves). Code: that of the failure (a
+// full disk, as a rule).
+void InjectJournalCut(std::int64_t bytes, cErrorCode code = ec::WriteFault);
 
 // Faults bound to a folder (a native path without a trailing "/").
 enum class cFolderFault : std::uint8_t
@@ -68,6 +73,9 @@ cErrorCode CheckWriteSpace(std::int64_t& count);
 cErrorCode CheckRenameFault(const QString& from, const QString& to);
 // After a write: the bytes it stored.
 void UseWriteSpace(std::int64_t count);
+// The same for the journal's own writes (InjectJournalCut).
+cErrorCode CheckJournalSpace(std::int64_t& count);
+void UseJournalSpace(std::int64_t count);
 
 // Arms faults for the life of the object and disarms them all at its end.
 class cScopedFaults
@@ -82,6 +90,7 @@ public:
         InjectFault(op, nth, code, repeat);
     }
     void DiskFull(std::int64_t bytes, cErrorCode code = ec::DiskFull) { InjectDiskFull(bytes, code); }
+    void JournalCut(std::int64_t bytes, cErrorCode code = ec::WriteFault) { InjectJournalCut(bytes, code); }
     void Folder(cFolderFault kind, const QString& nativeFolder, cErrorCode code)
     {
         InjectFolderFault(kind, nativeFolder, code);

@@ -107,6 +107,7 @@ cErrorCode cFileStream::Open(const QString& nativePath, int flags, std::unique_p
     file->FEmptyAtOpen = st.st_size == 0;
     file->FMode = st.st_mode & 07777;
     file->FSizeAtOpen = st.st_size;
+    file->FOtherNames = st.st_nlink > 1;
     return ec::Success;
 }
 

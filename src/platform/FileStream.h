@@ -91,6 +91,8 @@ public:
     // The size and the last-write time (UTC) seen when the file was opened.
     std::int64_t SizeAtOpen() const { return FSizeAtOpen; }
     FileTime LastWriteAtOpen() const;
+    // The file had other names (hard links) when it was opened: what is written here, they show too.
+    bool HadOtherNamesAtOpen() const { return FOtherNames; }
     // Whether the file's path still names this file: false once another file was renamed over it, or
     // it was removed or renamed (an editor saving its own copy).
     bool StillAtPath() const;
@@ -124,6 +126,7 @@ private:
     std::int64_t FSizeAtOpen = 0;
     // Empty when opened, and neither written nor moved in since.
     bool FEmptyAtOpen = false;
+    bool FOtherNames = false;
     bool FCopyRangeFailed = false;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/WriteJournal.h"
 
+#include "platform/FaultInjection.h"
 #include "platform/FileDescriptor.h"
 #include "platform/GuardedPath.h"
 #include "platform/NativeName.h"
@@ -192,12 +193,12 @@ FileTime BootTime()
 namespace {
 
 // The header line of the last form, naming the content in force.
-QByteArray FormatHeader(std::uint64_t number)
+QByteArray HeaderOf(const QByteArray& bootId, std::uint64_t number)
 {
     QByteArray out;
     out.reserve(HeaderRoom);
     out += Header3;
-    out += BootId();
+    out += bootId;
     out += ' ';
     AppendNumber(out, number);
     const qsizetype size = out.size();
@@ -206,6 +207,27 @@ QByteArray FormatHeader(std::uint64_t number)
     out.append(HeaderRoom - 1 - out.size(), ' ');
     out += '\n';
     return out;
+}
+
+QByteArray FormatHeader(std::uint64_t number)
+{
+    return HeaderOf(BootId(), number);
+}
+
+// Whether the file holds nothing but the first bytes of a header that names no content: the first write
+// of a file, cut off within its header. Nothing was named yet.
+bool TornFirstHeader(const QByteArray& data)
+{
+    if (data.isEmpty() || data.size() >= HeaderRoom || data.contains('\n'))
+        return false;
+    if (data.size() <= Header3.size())
+        return Header3.startsWith(data);
+    if (!data.startsWith(Header3))
+        return false;
+    const qsizetype space = data.indexOf(' ', Header3.size());
+    if (space < 0)
+        return true; // cut within the boot id
+    return HeaderOf(data.sliced(Header3.size(), space - Header3.size()), 0).startsWith(data);
 }
 
 // One content: its roots, its entries, its end and its marks.
@@ -395,13 +417,19 @@ void ParseLastForm(const QByteArray& data, cJournalContent& content)
             content.SameBoot = f[3] == BootId() && BootId() != "unknown";
         }
     }
-    const std::vector<cBlock> blocks = ReadBlocks(data, std::max(next, HeaderRoom));
-    const cBlock* inForce = nullptr;
-    if (named >= 0) {
-        for (const cBlock& b : blocks)
-            if (b.Whole() && b.Number >= std::uint64_t(named) && (!inForce || b.Number > inForce->Number))
-                inForce = &b;
+    if (named < 0 && TornFirstHeader(data)) {
+        content.Whole = true;
+        return;
     }
+    const std::vector<cBlock> blocks = ReadBlocks(data, std::max(next, HeaderRoom));
+    // A header that does not read was cut off as it was rewritten, after the content it was to name was
+    // written whole: the newest content that reads whole is in force. (A content is written with a number
+    // above the one in force, and a file that starts again is cut first, so no older one outnumbers it.)
+    const cBlock* inForce = nullptr;
+    for (const cBlock& b : blocks)
+        if (b.Whole() && b.Number >= std::uint64_t(std::max<std::int64_t>(named, 0)) &&
+            (!inForce || b.Number > inForce->Number))
+            inForce = &b;
     if (inForce) {
         content.Whole = true;
         content.Roots = inForce->Roots;
@@ -417,7 +445,7 @@ void ParseLastForm(const QByteArray& data, cJournalContent& content)
         return;
     }
     // Damaged from outside: what the content the header names still reads is all that is known (the
-    // newest content, when the header itself does not read).
+    // newest content, when the header itself does not read and no content reads whole).
     const cBlock* readable = nullptr;
     for (const cBlock& b : blocks)
         if (named > 0 ? b.Number == std::uint64_t(named) : (!readable || b.Number > readable->Number))
@@ -485,7 +513,7 @@ QByteArray FormatJournal(const std::vector<cJournalEntry>& entries, const QStrin
 bool ParseJournal(const QByteArray& data, cJournalContent& content)
 {
     content = {};
-    if (data.startsWith(Header3)) {
+    if (data.startsWith(Header3) || TornFirstHeader(data)) {
         content.Version = 3;
         ParseLastForm(data, content);
         return true;
@@ -502,6 +530,18 @@ bool ParseJournal(const QByteArray& data, cJournalContent& content)
         return false;
     }
     ParseEarlierForm(lines, content.Version, content);
+    // The first content of the last form goes after an earlier form, then the header is written over its
+    // first line: cut off at the header's first bytes, the file still starts as the earlier form, and
+    // the content after it, written whole, is in force.
+    if (content.Whole && data.contains("\nR ")) {
+        cJournalContent last;
+        // Read as after a header of unknown start of the machine: its marks are not relied on.
+        ParseLastForm(HeaderOf("unknown", 0) + data.mid(HeaderRoom), last);
+        if (last.Whole && last.To > last.From) {
+            last.Version = 3;
+            content = std::move(last);
+        }
+    }
     return true;
 }
 
@@ -762,12 +802,16 @@ void cJournalFile::Locate(const QByteArray& data)
 cErrorCode cJournalFile::WriteAt(const QByteArray& data, std::int64_t at)
 {
     for (qsizetype done = 0; done < data.size();) {
-        const ssize_t n = ::pwrite(FFd, data.constData() + done, size_t(data.size() - done), off_t(at + done));
+        std::int64_t piece = data.size() - done;
+        if (const cErrorCode cut = CheckJournalSpace(piece))
+            return cut;
+        const ssize_t n = ::pwrite(FFd, data.constData() + done, size_t(piece), off_t(at + done));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
             return ErrnoToErrorCode(errno);
         }
+        UseJournalSpace(n);
         done += n;
     }
     return ec::Success;
@@ -790,6 +834,11 @@ cErrorCode cJournalFile::Replace(const std::vector<cJournalEntry>& entries, cons
     std::int64_t at = HeaderRoom;
     std::int64_t length = FLength;
     if (FLayout == cLayout::Anew) {
+        // Whatever the file held (kept elsewhere by the caller) goes first: written over, its contents
+        // could outnumber the new one and be taken as in force after a kill before the cut.
+        if (FLength > 0 && ::ftruncate(FFd, 0) != 0)
+            return ErrnoToErrorCode(errno);
+        FLength = 0;
         // A header that names no content yet, then the content: cut off anywhere, nothing is in force.
         if (const cErrorCode code = WriteAt(FormatHeader(0) + content, 0))
             return code;

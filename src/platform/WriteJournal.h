@@ -29,9 +29,10 @@
 // before it when there is room there, else after it. Only once the new one is written (and flushed, for
 // a batch) does the header name it. So a kill or a power cut while a batch is written leaves the content
 // in force whole, and the torn one after it, none of whose copies began, is dropped. A content newer
-// than the one the header names that reads whole is in force too (the header's own write was lost). The
-// content the header names that does not read whole, or is not there, was damaged from outside: its
-// lines read whole are what it still names.
+// than the one the header names that reads whole is in force too (the header's own write was lost), and
+// so is the newest that reads whole when the header does not read (its write was cut off). A file that
+// starts again is cut before its first content is written. The content the header names that does not
+// read whole, or is not there, was damaged from outside: its lines read whole are what it still names.
 //
 // The roots are the folders the run writes under: a journal that cannot be read whole may have named
 // any file below them. Sizes are bytes, -1 for a size not known ahead (a compressed target); times are

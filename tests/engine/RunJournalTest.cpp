@@ -15,6 +15,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 // The journal of writes in progress, as users meet it: a run killed in the middle of its copies, the
 // half-written file read by another program, then the next two runs. Whatever the times and sizes of
@@ -588,19 +589,88 @@ TEST_F(RunJournal, AFragmentLeftByAnotherProfileNeverWins)
     }
 }
 
-// A journal that cannot be kept (a link planted at its name) stops the run before anything is written,
-// and what the link points to stays as it was.
+// A journal that cannot be kept (a link, a folder, a FIFO, another user's file at its name, a file at
+// its folder's name, a full volume) stops the run before anything is written, and says what is in the
+// way by its path on this system and what to do, in the log and on the standard error. What a link
+// points to stays as it was.
 TEST_F(RunJournal, NothingIsWrittenWithoutAJournal)
 {
+    enum class cWay
+    {
+        Link,
+        Folder,
+        Fifo,
+        OtherUser,
+        FileAtFolder,
+        Full,
+    };
+    const struct
+    {
+        const char* Name;
+        cWay Way;
+        const char* Said; // after the path of what is in the way
+    } cases[] = {
+        {"a link", cWay::Link,
+         " is a symbolic link where this file belongs, which is never followed: remove it"},
+        {"a folder", cWay::Folder, " is a folder where this file belongs: remove it or move it elsewhere"},
+        {"a FIFO", cWay::Fifo,
+         " is a special file (a FIFO, socket or device) where this file belongs: remove it"},
+        {"another user's file", cWay::OtherUser, " belongs to the user "},
+        {"a file at its folder's name", cWay::FileAtFolder,
+         " is a file where the folder of this profile's run state belongs: remove it or rename it"},
+        {"a full volume", cWay::Full, " is full: free room on it"},
+    };
     Src.File("a.txt", "a");
     const QString elsewhere = Home.File("elsewhere", "someone's");
-    QDir().mkpath(QFileInfo(JournalPath()).path());
-    ASSERT_EQ(
-        ::symlink(QFile::encodeName(elsewhere).constData(), QFile::encodeName(JournalPath()).constData()), 0);
-    EXPECT_EQ(Run(), rsErrors) << LogText().toStdString();
-    EXPECT_TRUE(LogText().contains("cannot be kept, so nothing is written")) << LogText().toStdString();
-    EXPECT_FALSE(Dest.Exists("a.txt"));
-    EXPECT_EQ(Home.Read("elsewhere"), "someone's");
+    const QString journal = JournalPath();
+    const QString folder = QFileInfo(journal).path();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QDir(folder).removeRecursively();
+        QFile::remove(folder);
+        QDir().mkpath(folder);
+        QString inTheWay = journal;
+        switch (c.Way) {
+        case cWay::Link:
+            ASSERT_EQ(
+                ::symlink(QFile::encodeName(elsewhere).constData(), QFile::encodeName(journal).constData()),
+                0);
+            break;
+        case cWay::Folder:
+            QDir().mkpath(journal + "/inside");
+            break;
+        case cWay::Fifo:
+            ASSERT_EQ(::mkfifo(QFile::encodeName(journal).constData(), 0600), 0);
+            break;
+        case cWay::OtherUser:
+            if (::geteuid() != 0)
+                continue; // only root can give a file away
+            Home.File(QFileInfo(journal).absoluteFilePath().mid(Home.Root().size() + 1), "");
+            ASSERT_EQ(::chown(QFile::encodeName(journal).constData(), 65534, 65534), 0);
+            break;
+        case cWay::FileAtFolder:
+            QDir(folder).removeRecursively();
+            Home.File(folder.mid(Home.Root().size() + 1), "a file");
+            inTheWay = folder;
+            break;
+        case cWay::Full:
+            Faults.JournalCut(0, ec::DiskFull);
+            inTheWay = "The volume that holds " + folder;
+            break;
+        }
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(Run(), rsErrors);
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        ClearFaults();
+        const QString log = LogText().section("--- BEGIN", -1);
+        SCOPED_TRACE(log.toStdString());
+        EXPECT_TRUE(log.contains("ERROR: The journal of writes in progress " + journal +
+                                 " cannot be kept, so nothing is written"));
+        EXPECT_TRUE(log.contains(inTheWay + c.Said));
+        EXPECT_NE(err.find((inTheWay + c.Said).toStdString()), std::string::npos) << err;
+        EXPECT_FALSE(Dest.Exists("a.txt"));
+        EXPECT_EQ(Home.Read("elsewhere"), "someone's");
+    }
 }
 
 // A kill while the journal wrote its next batch left that batch torn after the one before: the torn
@@ -685,6 +755,29 @@ TEST_F(RunJournal, AOneWayJournalNamesOnlyTheSideItWrites)
     EXPECT_EQ(Run(), rsSuccess) << LogText().toStdString();
     EXPECT_EQ(Dest.Read("b.txt"), "b");
     EXPECT_FALSE(LogText().contains("cannot be read whole"));
+}
+
+// A one-way run's own journal damaged with its roots lost (kept aside by the first run after it, and
+// found there by every run after that) holds only the side the run writes: what is new or changed in
+// the source is backed up, run after run.
+TEST_F(RunJournal, ADamagedJournalOfAOneWayRunNeverHoldsItsSource)
+{
+    cJournalEntry e;
+    e.Target = Dest.Path("gone.txt");
+    e.Size = 1;
+    e.Time = FileTimeFromQDateTime(Day(5));
+    QByteArray damaged = FormatJournal({e}, {Dest.Root()});
+    damaged.replace("R 1 ", "R 1x"); // the line of roots no longer reads
+    PlantJournal(damaged);
+    for (int run = 1; run <= 3; ++run) {
+        SCOPED_TRACE(run);
+        const QString name = QStringLiteral("new%1.txt").arg(run);
+        Src.File(name, "new");
+        Run();
+        const QString log = LogText().section("--- BEGIN", -1);
+        EXPECT_EQ(Dest.Read(name), "new") << log.toStdString();
+        EXPECT_FALSE(log.contains("not copied")) << log.toStdString();
+    }
 }
 
 // A journal damaged from outside (cut short): the target it still names as begun, a 0-byte fragment

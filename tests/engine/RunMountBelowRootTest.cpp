@@ -375,6 +375,54 @@ INSTANTIATE_TEST_SUITE_P(Table, RunReplacedVolume,
                                            cReplacedRow{"LookupDestination", false, true}),
                          RowName);
 
+// New, empty volumes mounted over the same folder on both sides at once, where the snapshot lists
+// files: held as new and empty, and not taken as the job's volumes. Once they are gone, the folders'
+// own files are back and the run goes on.
+TEST_F(RunMountBelowRoot, EmptyVolumesOnBothSidesAtOnceAreHeldAndForgotten)
+{
+    cVolume src(Home.Path("disk1"));
+    cVolume dest(Home.Path("disk2"));
+    if (!src.Ready || !dest.Ready)
+        GTEST_SKIP() << "mounting a volume needs root";
+    SyncData(true);
+    Dest.Folder("Data");
+    Src.File("Data/a.txt", "a");
+    Src.File("Data/photos/p1.jpg", "p1");
+    Src.File("Data/photos/sub/p2.jpg", "p2");
+    ASSERT_EQ(Run(), rsSuccess) << LogText().toStdString();
+    ASSERT_EQ(Dest.Read("Data/photos/sub/p2.jpg"), "p2");
+    const QByteArray snapshot = Home.Read("Test.nrp.lst");
+
+    ASSERT_TRUE(src.Mount(Src.Path("Data/photos"))) << std::strerror(errno);
+    ASSERT_TRUE(dest.Mount(Dest.Path("Data/photos"))) << std::strerror(errno);
+    Src.File("Data/b.txt", "b"); // beside the volumes, the run goes on
+    for (int run = 2; run <= 3; ++run) {
+        SCOPED_TRACE(run);
+        const int result = Run();
+        const QString log = LogText().section("--- BEGIN", -1);
+        SCOPED_TRACE(log.toStdString());
+        EXPECT_EQ(result, rsErrors);
+        EXPECT_EQ(RunCounters.FilesDeleted, 0);
+        EXPECT_EQ(Dest.Read("Data/b.txt"), "b");
+        for (const char* side : {"D:", "E:"})
+            EXPECT_TRUE(log.contains(
+                QString("ERROR: %1\\Data\\photos\\ holds no file and is another volume").arg(side)));
+        EXPECT_EQ(Home.Read("Test.nrp.lst"), snapshot);
+    }
+
+    ASSERT_TRUE(src.Unmount());
+    ASSERT_TRUE(dest.Unmount());
+    for (int run = 4; run <= 5; ++run) {
+        SCOPED_TRACE(run);
+        EXPECT_EQ(Run(), rsSuccess) << LogText().section("--- BEGIN", -1).toStdString();
+        EXPECT_EQ(RunCounters.FilesDeleted, 0);
+        for (TempTree* side : {&Src, &Dest}) {
+            EXPECT_EQ(side->Read("Data/photos/p1.jpg"), "p1");
+            EXPECT_EQ(side->Read("Data/photos/sub/p2.jpg"), "p2");
+        }
+    }
+}
+
 // A new volume that its user emptied on purpose: Yes lets the deletions go ahead, and from then on the
 // volume is the one the profile knows, whose files are deleted and backed up as any folder's. A new
 // backup disk mounted below the destination is simply filled.

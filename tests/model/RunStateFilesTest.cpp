@@ -344,7 +344,9 @@ TEST_F(RunStateFilesTest, AFolderOthersMayWriteIsNotUsed)
         ASSERT_EQ(::chown(QFile::encodeName(shared).constData(), 65534, 65534), 0);
     }
     const QString why = RunStateFolderRefusal();
-    EXPECT_TRUE(why.contains(root ? "F:\\shared belongs to the user \"" : "other users may write to F:\\shared"))
+    // Named by its path on this system, not by the drive letter the program gave its volume.
+    EXPECT_TRUE(
+        why.contains(root ? shared + " belongs to the user \"" : "other users may write to " + shared))
         << why.toStdString();
     EXPECT_TRUE(why.contains("XDG_DATA_HOME")) << why.toStdString();
     cParameters p;

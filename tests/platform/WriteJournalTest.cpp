@@ -1,4 +1,5 @@
 #include "platform/WriteJournal.h"
+#include "platform/FaultInjection.h"
 #include "support/JournalBytes.h"
 #include "support/TempTree.h"
 
@@ -173,17 +174,19 @@ TEST(WriteJournal, TheFirstFormIsReadAsBegun)
 TEST(WriteJournal, AJournalCutShortGivesTheLinesWrittenWhole)
 {
     const QByteArray golden = Golden();
-    const qsizetype header = qsizetype(qstrlen("Nerolt7 journal 3 "));
+    // Up to the number the header names, it could be the first write of a file cut off in its header,
+    // which names nothing yet.
+    const qsizetype number = golden.indexOf(" 1 ") + 1;
     const qsizetype firstEnd = golden.indexOf('\n', golden.indexOf("W 11"));
     const qsizetype secondEnd = golden.indexOf('\n', firstEnd + 1);
     for (qsizetype cut = 0; cut <= golden.size(); ++cut) {
         SCOPED_TRACE(cut);
         cJournalContent read;
         const bool journal = ParseJournal(golden.left(cut), read);
-        EXPECT_EQ(journal, cut >= header);
+        EXPECT_EQ(journal, cut > 0);
         const std::size_t whole = cut >= secondEnd ? 2 : cut >= firstEnd ? 1 : 0;
         EXPECT_EQ(read.Entries.size(), whole);
-        EXPECT_EQ(read.Whole, cut == golden.size());
+        EXPECT_EQ(read.Whole, cut == golden.size() || (cut > 0 && cut <= number));
     }
 }
 
@@ -203,7 +206,6 @@ TEST(WriteJournal, ADamagedLineMakesItNotWhole)
         {"a check value", "2de12ce7", "2de12ce8", 1, true},
         {"the roots", "R 1 /d /s", "R 1 /d /x", 0, false},
         {"the count of entries", "end 1 2", "end 1 3", 2, true},
-        {"the number in force", "3 " + BootId() + " 1", "3 " + BootId() + " 2", 2, true},
     };
     for (const cCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -531,5 +533,140 @@ TEST(WriteJournal, AWaitingRunHoldsTheFileTheNameReaches)
         bool inUse = false;
         ASSERT_EQ(reader.OpenToRead(path, inUse), 0u);
         EXPECT_TRUE(inUse);
+    }
+}
+
+namespace {
+QStringList TargetsOf(const std::vector<cJournalEntry>& entries)
+{
+    QStringList targets;
+    for (const cJournalEntry& e : entries)
+        targets += e.Target;
+    return targets;
+}
+} // namespace
+
+// A kill at any byte of a new content's writing (the file cut, the content written, the header
+// rewritten) leaves in force either the content before it or the new one, never an older one, and
+// never a journal that reads as damaged. From the file as it is, a new content is written with every
+// write cut off at each byte in turn.
+TEST(WriteJournal, AKillAtAnyByteOfItsWritingLeavesTheContentBeforeOrTheNewOne)
+{
+    const auto batch = [](int files, int from) {
+        std::vector<cJournalEntry> entries;
+        for (int k = 0; k < files; ++k) {
+            cJournalEntry e = GoldenEntries()[k % 2];
+            e.Target = QStringLiteral("/d/f%1.txt").arg(from + k);
+            entries.push_back(e);
+        }
+        return entries;
+    };
+    // What the file holds before, by the contents written into it in turn; then what it is damaged to.
+    struct cCase
+    {
+        const char* Name;
+        std::vector<int> Before;
+        bool Damage; // the content in force altered: the file starts again
+        int Next;
+    };
+    const cCase cases[] = {
+        {"a new file", {}, false, 3},
+        {"before the content in force", {5, 2}, false, 1},
+        {"after the content in force", {2}, false, 6},
+        {"a damaged file with older contents whole", {2, 3, 2}, true, 1},
+    };
+    for (const cCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TempTree tree;
+        const QString path = tree.Path("Run state/p.journal");
+        QByteArray before;
+        std::vector<cJournalEntry> inForce;
+        {
+            cJournalFile file;
+            ASSERT_EQ(file.Open(path), 0u);
+            for (std::size_t k = 0; k < c.Before.size(); ++k) {
+                inForce = batch(c.Before[k], int(k) * 100);
+                ASSERT_EQ(file.Replace(inForce, {"/d"}, false), 0u);
+            }
+            ASSERT_EQ(file.ReadAll(before), 0u);
+        }
+        if (c.Damage) {
+            cJournalContent read;
+            ASSERT_TRUE(ParseJournal(before, read));
+            before[read.From + 3] = 'x'; // its first line no longer reads
+            ASSERT_TRUE(ParseJournal(before, read));
+            ASSERT_FALSE(read.Whole);
+            inForce.clear(); // kept elsewhere by the caller
+        }
+        const std::vector<cJournalEntry> next = batch(c.Next, 900);
+        // Every byte of the first and of the header's writes, every few bytes of the content between.
+        const std::int64_t header =
+            FormatJournal(next, {"/d"}).size() - 128 + (c.Before.empty() || c.Damage ? 128 : 0);
+        const auto step = [header](std::int64_t bytes) { return bytes < 160 || bytes >= header - 8 ? 1 : 7; };
+        bool newOne = false;
+        bool headerCut = false;
+        for (std::int64_t bytes = 0;; bytes += step(bytes)) {
+            SCOPED_TRACE(bytes);
+            tree.File("Run state/p.journal", before);
+            cJournalFile file;
+            ASSERT_EQ(file.Open(path), 0u);
+            QByteArray read;
+            ASSERT_EQ(file.ReadAll(read), 0u);
+            cErrorCode code = 0;
+            {
+                cScopedFaults faults;
+                faults.JournalCut(bytes);
+                code = file.Replace(next, {"/d"}, false);
+            }
+            file.Close();
+            const QByteArray left = tree.Read("Run state/p.journal");
+            cJournalContent content;
+            if (!left.isEmpty()) {
+                ASSERT_TRUE(ParseJournal(left, content));
+                ASSERT_TRUE(content.Whole);
+            }
+            const QStringList targets = TargetsOf(content.Entries);
+            if (targets == TargetsOf(next)) {
+                newOne = true;
+                headerCut = headerCut || code != 0; // cut off in the header's write
+            } else {
+                EXPECT_FALSE(newOne) << "an older content after the new one";
+                EXPECT_EQ(targets, TargetsOf(inForce));
+            }
+            if (code == 0) {
+                EXPECT_TRUE(newOne);
+                break;
+            }
+        }
+        EXPECT_TRUE(headerCut) << "a header cut off as it was rewritten was tried";
+    }
+}
+
+// The first content of the last form goes after a journal of an earlier form, and its header over that
+// form's first line: cut off anywhere in that header, the new content is in force.
+TEST(WriteJournal, AHeaderCutOffOverAnEarlierFormLeavesTheNewContent)
+{
+    TempTree tree;
+    const QString path = tree.Path("Run state/p.journal");
+    std::vector<cJournalEntry> next = GoldenEntries();
+    next[0].Target = "/d/next.txt";
+    for (std::int64_t cut = 0; cut < 128; ++cut) {
+        SCOPED_TRACE(cut);
+        tree.File("Run state/p.journal", GoldenSecondForm());
+        cJournalFile file;
+        ASSERT_EQ(file.Open(path), 0u);
+        QByteArray read;
+        ASSERT_EQ(file.ReadAll(read), 0u);
+        const qsizetype content = FormatJournal(next, {"/d"}).size() - 128;
+        {
+            cScopedFaults faults;
+            faults.JournalCut(content + cut);
+            ASSERT_NE(file.Replace(next, {"/d"}, false), 0u);
+        }
+        file.Close();
+        cJournalContent left;
+        ASSERT_TRUE(ParseJournal(tree.Read("Run state/p.journal"), left));
+        EXPECT_TRUE(left.Whole);
+        EXPECT_EQ(TargetsOf(left.Entries), TargetsOf(next));
     }
 }

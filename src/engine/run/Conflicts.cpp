@@ -8,6 +8,7 @@
 #include "model/HelpTopics.h"
 #include "model/Messages.h"
 #include "model/RunModel.h"
+#include "model/RunStateAdvice.h"
 #include "model/RunStateFiles.h"
 #include "platform/FileStream.h"
 #include "platform/NativePath.h"
@@ -290,7 +291,7 @@ void HoldForDamage(const QString& native, const QString& what)
         ++held;
         LogRun(QStringLiteral("CONFLICTPERHAPS"), {Parameters.SrcDrive0 + SrcPathOf(c)});
     }
-    const cLogArgs args{FromNativePath(native), what, std::int32_t(held)};
+    const cLogArgs args{native, what, std::int32_t(held)};
     LogRun(QStringLiteral("CONFLICTSDAMAGED"), args);
     TellReason(QStringLiteral("CONFLICTSDAMAGED"), args);
     ++RunCounters.Errors;
@@ -309,7 +310,12 @@ void MarkRememberedConflicts()
     if (code == ec::FileNotFound || code == ec::PathNotFound) {
         Memory.Data.clear();
     } else if (code != 0) {
-        damage = ErrorCodeToText(code);
+        // The message goes on after it with a sentence of its own.
+        damage = ErrorCodeToText(code).trimmed();
+        if (damage.endsWith(u'.'))
+            damage.chop(1);
+        if (const QString advice = RunStateFileAdvice(native, code); !advice.isEmpty())
+            damage += u'.' + advice.chopped(1);
     } else {
         damage = Parse(Memory.Data, Memory.Kept);
     }
@@ -384,8 +390,9 @@ void RememberConflicts()
     if (data != Memory.Data && !native.isEmpty()) {
         const cErrorCode code = data.isEmpty() ? RemoveFile(native) : WriteRunStateFile(native, data);
         if (code != 0 && !(data.isEmpty() && (code == ec::FileNotFound || code == ec::PathNotFound))) {
-            LogRun(QStringLiteral("CONFLICTSNOTSAVED"), {FromNativePath(native)}, code);
-            TellReason(QStringLiteral("CONFLICTSNOTSAVED"), {FromNativePath(native)}, code);
+            const cLogArgs args{native, RunStateFileAdvice(native, code)};
+            LogRun(QStringLiteral("CONFLICTSNOTSAVED"), args, code);
+            TellReason(QStringLiteral("CONFLICTSNOTSAVED"), args, code);
             ++RunCounters.Errors;
         }
     }

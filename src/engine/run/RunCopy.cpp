@@ -236,7 +236,7 @@ std::function<cErrorCode(QString&)> JournalTemporaryName(int i)
 // Nothing may be written that the journal does not hold: the run ends here.
 void JournalFailed(cErrorCode code)
 {
-    LogRun(QStringLiteral("JOURNALFAILED"), {RunStateFileName(Parameters, QStringLiteral(".journal"))}, code);
+    LogJournalFailed(code);
     ++RunCounters.Errors;
     Canceled = true;
 }

@@ -8,6 +8,7 @@
 #include "model/Global.h"
 #include "model/Log.h"
 #include "model/RunModel.h"
+#include "model/RunStateAdvice.h"
 #include "model/RunStateFiles.h"
 #include "platform/FileStream.h"
 #include "platform/FileTime.h"
@@ -17,6 +18,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QHash>
 
 #include <algorithm>
@@ -24,6 +26,11 @@
 #include <vector>
 
 namespace {
+
+// A journal of this profile kept aside: its stem, this mark, the time it was kept ("yyyyMMdd-HHmmss")
+// and ".journal".
+const QString DamagedMark = QStringLiteral(" damaged ");
+constexpr qsizetype AsideTail = 15 + 8;
 
 // A batch is recorded at this many copies or bytes: one flush each. Recording more costs nothing but a
 // longer journal; a copy the batch lists that a kill kept from beginning is known as untouched.
@@ -192,9 +199,9 @@ cErrorCode Write(bool flush)
     return Journal.File.Replace(entries, Journal.WriteRoots, flush);
 }
 
-void Fail(const QString& what, cErrorCode code)
+void Fail(cErrorCode code)
 {
-    LogRun(QStringLiteral("JOURNALFAILED"), {what}, code);
+    LogJournalFailed(code);
     ++RunCounters.Errors;
     Canceled = true;
 }
@@ -356,8 +363,9 @@ bool Written(const QString& target)
 // What another profile's journal names below this run's roots. A run of that profile going on now is
 // writing its targets: none of them is copied from. Else a target whose write began and that does not
 // carry what was recorded is incomplete here too (copied again, never copied from), and its temporary
-// files are left out of the scan (that profile's next run removes them).
-void ConsultOther(const QString& nativeJournal)
+// files are left out of the scan (that profile's next run removes them). A journal of this profile that
+// an earlier run kept aside (own) named only what this profile writes: never a one-way run's source.
+void ConsultOther(const QString& nativeJournal, bool own)
 {
     cJournalFile file;
     bool live = false;
@@ -381,7 +389,7 @@ void ConsultOther(const QString& nativeJournal)
             break;
     }
     if (!journal || !content.Whole) {
-        HoldAll(nativeJournal, content, live, false);
+        HoldAll(nativeJournal, content, live, own);
         return;
     }
     cHold hold{Shown(nativeJournal), true, {}, {}};
@@ -425,10 +433,11 @@ void ConsultOthers(const QString& ownNative)
         return;
     const QStringList names = QDir(folder).entryList({QStringLiteral("*.journal")},
                                                      QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    const QString ownAside = QFileInfo(ownNative).completeBaseName() + DamagedMark;
     for (const QString& name : names) {
         const QString native = WithoutSlash(folder) + u'/' + name;
         if (native != ownNative && native != Journal.KeptAside)
-            ConsultOther(native);
+            ConsultOther(native, name.startsWith(ownAside) && name.size() == ownAside.size() + AsideTail);
     }
 }
 
@@ -437,7 +446,7 @@ void ConsultOthers(const QString& ownNative)
 bool KeepDamaged(const QString& ownNative, const QByteArray& data, const cJournalContent& content)
 {
     const QString stem = ownNative.chopped(int(qstrlen(".journal")));
-    const QString aside = stem + QStringLiteral(" damaged ") +
+    const QString aside = stem + DamagedMark +
                           QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss")) +
                           QStringLiteral(".journal");
     cJournalFile file;
@@ -578,11 +587,11 @@ bool OpenRunJournal()
         return true;
     const QString native = ToNativePath(name);
     if (native.isEmpty()) {
-        Fail(name, ec::PathNotFound);
+        Fail(ec::PathNotFound);
         return false;
     }
     if (const cErrorCode code = Journal.File.Open(native)) {
-        Fail(name, code);
+        Fail(code);
         return false;
     }
     Journal.Open = true;
@@ -605,7 +614,7 @@ bool OpenRunJournal()
         content = {};
     }
     if (!data.isEmpty() && (!journal || !content.Whole) && !KeepDamaged(native, data, content)) {
-        Fail(name, ec::WriteFault);
+        Fail(ec::WriteFault);
         return false;
     }
     // What the lines read whole say is acted on.
@@ -613,7 +622,7 @@ bool OpenRunJournal()
     ConsultOthers(native);
     if (!data.isEmpty() || !Journal.Records.empty()) {
         if (const cErrorCode code = Write(false)) {
-            Fail(name, code);
+            Fail(code);
             return false;
         }
     }
@@ -651,10 +660,18 @@ void CloseRunJournal()
     if (empty)
         Journal.File.Remove();
     else if (const cErrorCode code = Write(false))
-        LogRun(QStringLiteral("JOURNALFAILED"), {RunStateFileName(Parameters, QStringLiteral(".journal"))},
-               code);
+        LogJournalFailed(code);
     ForgetInOthers();
     Journal.Reset();
+}
+
+void LogJournalFailed(cErrorCode code)
+{
+    // Named by its path on this system: the drive letter of the folder it is in means nothing to a user.
+    const QString name = RunStateFileName(Parameters, QStringLiteral(".journal"));
+    const QString native = name.isEmpty() ? QString() : ToNativePath(name);
+    LogRun(QStringLiteral("JOURNALFAILED"),
+           {native.isEmpty() ? name : native, RunStateFileAdvice(native, code)}, code);
 }
 
 bool RunJournalKept()
@@ -722,8 +739,9 @@ cErrorCode RecordedTemporaryName(int i, QString& path)
         return ec::InvalidParameter;
     }
     cRecord& r = Journal.Records[at];
-    if (r.NameUsed) {
-        // That name was taken by another file: another one, recorded before it is used.
+    if (r.NameUsed || r.Entry.Temporary.isEmpty()) {
+        // That name was taken by another file, or a copy recorded in place goes through a temporary
+        // file after all (its target has other names): a name recorded before it is used.
         const qsizetype slash = r.Entry.Target.lastIndexOf(u'/');
         r.Entry.Temporary = r.Entry.Target.left(slash + 1) + NewSafeCopyTempName();
         if (const cErrorCode code = Write(true))

@@ -24,6 +24,9 @@ void CloseRunJournal();
 
 // Whether this run keeps a journal (it does not without a settings folder).
 bool RunJournalKept();
+// Logs (and tells on the standard error) that the journal cannot be kept, naming it by its path on this
+// system and what is in its way.
+void LogJournalFailed(cErrorCode code);
 
 // Another journal in the run-state folder that cannot be read whole, or a run of another profile that
 // is writing now, may name the file: nothing is copied from it. Only a run that is writing holds a copy

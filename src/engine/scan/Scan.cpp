@@ -5,6 +5,7 @@
 #include "engine/paths/ScanPaths.h"
 #include "model/Names.h"
 #include "platform/FileTime.h"
+#include "platform/GuardedPath.h"
 #include "platform/NativePath.h"
 #include "platform/ProcMounts.h"
 
@@ -239,7 +240,7 @@ void cScanner::ScanPair(const QString& dir, const QString& givenDestDir, bool sn
             Drop(child.Tickets);
     if (holdsVolume) {
         FHoldingVolume = false;
-        HoldBelow(facts.LinkSides, away, dir, destDir, FVolumeFiles - volumeFilesBefore, mark.Row);
+        HoldBelow(facts, away, dir, destDir, FVolumeFiles - volumeFilesBefore, mark.Row);
     }
     const int replaced = facts.ReplacedSides & sides;
     if (replaced != 0 && !snapshotMode && !Canceled && !FHoldingVolume && !FKeepingRoot)
@@ -282,8 +283,9 @@ bool cScanner::RootNotReady(const QString& dir, const QString& destDir, int side
 // A folder (a search entry's directory, or a replaced volume) with no file at all below it on one of
 // the given sides, while the other side has some: when the decisions delete files of the other side for
 // being missing on the empty one, or the snapshot lists files on the empty side, every candidate below
-// the folder is taken back, unless someone who can answer lets the deletions go ahead. The empty side
-// when the folder is held, else 0.
+// the folder is taken back, unless someone who can answer lets the deletions go ahead. New volumes
+// empty on both sides at once, where the snapshot lists files, are held alike (nothing to ask: nothing
+// would be deleted). The empty sides when the folder is held, else 0.
 int cScanner::HoldEmptySide(const QString& dir, const QString& destDir, int sides, const cMark& mark,
                             bool replacedVolume)
 {
@@ -291,20 +293,25 @@ int cScanner::HoldEmptySide(const QString& dir, const QString& destDir, int side
     const int destFiles = FFilesListed[1] - mark.Files[1];
     const bool srcEmpty = (sides & SideSrc) && srcFiles == 0 && destFiles > 0;
     const bool destEmpty = (sides & SideDest) && destFiles == 0 && srcFiles > 0;
-    if (!srcEmpty && !destEmpty)
-        return 0;
     const cDecisionSettings& d = FSettings.Decisions;
-    const bool hold = FOrphanDeletions > mark.OrphanDeletions ||
-                      (d.TouchSrc && d.TouchDest && d.OrphanModeB == omLookup &&
-                       FServices.SnapshotListsBelow(destEmpty, destEmpty ? destDir : dir));
+    const bool lookup = d.TouchSrc && d.TouchDest && d.OrphanModeB == omLookup;
+    // New volumes on both sides at once, both empty, where the snapshot lists files: the snapshot
+    // written now would forget them, and the volumes would become the job's.
+    const bool bothNew =
+        replacedVolume && sides == (SideSrc | SideDest) && srcFiles == 0 && destFiles == 0 && lookup &&
+        (FServices.SnapshotListsBelow(false, dir) || FServices.SnapshotListsBelow(true, destDir));
+    if (!srcEmpty && !destEmpty && !bothNew)
+        return 0;
+    const bool hold = bothNew || FOrphanDeletions > mark.OrphanDeletions ||
+                      (lookup && FServices.SnapshotListsBelow(destEmpty, destEmpty ? destDir : dir));
     if (!hold)
         return 0;
-    const QString emptyPath = srcEmpty ? FSettings.SrcDrive + dir : FSettings.DestDrive + destDir;
+    const QString emptyPath = srcEmpty || bothNew ? FSettings.SrcDrive + dir : FSettings.DestDrive + destDir;
     int deletions = 0;
     for (int i = mark.Candidate; i < FOutput.Candidates.Count(); ++i)
         if (FOutput.Candidates.Items(i)->Flags & cfDelete)
             ++deletions;
-    if (FHooks.EmptySideGoesAhead(emptyPath, deletions))
+    if (!bothNew && FHooks.EmptySideGoesAhead(emptyPath, deletions))
         return 0;
     const int count = FOutput.Candidates.Count() - mark.Candidate;
     while (FOutput.Candidates.Count() > mark.Candidate)
@@ -316,6 +323,11 @@ int cScanner::HoldEmptySide(const QString& dir, const QString& destDir, int side
     else
         FHooks.SideEmpty(emptyPath, count);
     ++RunCounters.Errors;
+    if (bothNew) {
+        FHooks.ReplacedVolumeEmpty(FSettings.DestDrive + destDir, 0);
+        ++RunCounters.Errors;
+        return SideSrc | SideDest;
+    }
     return srcEmpty ? SideSrc : SideDest;
 }
 
@@ -339,15 +351,20 @@ void cScanner::NotTaken(int sides, const QString& dir, const QString& destDir)
                                               s == 0 ? dir : destDir));
 }
 
-// After the walk below a folder whose volume is away, or a link in place of the other side's folder:
-// it is reported as a folder that could not be listed, and its rows are kept from the directory phases.
-void cScanner::HoldBelow(int linkSides, int awaySides, const QString& dir, const QString& destDir, int count,
-                         int firstRow)
+// After the walk below a folder whose volume is away, or a link or special file in place of the other
+// side's folder: it is reported as a folder that could not be listed, and its rows are kept from the
+// directory phases.
+void cScanner::HoldBelow(const cFolderFacts& facts, int awaySides, const QString& dir, const QString& destDir,
+                         int count, int firstRow)
 {
+    const int linkSides = facts.LinkSides;
     const int side = linkSides != 0 ? linkSides : awaySides;
     const QString path = (side & SideSrc) ? FSettings.SrcDrive + dir : FSettings.DestDrive + destDir;
     cErrorCode code = ec::StoppedOnSymlink;
-    if (linkSides != 0) {
+    if (linkSides != 0 && facts.Special) {
+        FHooks.FolderIsSpecial(path, count);
+        code = ec::NotRegularFile;
+    } else if (linkSides != 0) {
         FHooks.FolderIsLink(path, count);
     } else {
         FHooks.VolumeAway(path, count);
@@ -572,6 +589,8 @@ void cScanner::TakeEntry(const QString& drive, const QString& dir, cDirEntry& en
     }
     if (entry.Kind == cEntryKind::SymbolicLink && entry.NameRoundTrips)
         side.LinkKeys.insert(entry.Name.toCaseFolded());
+    else if (entry.Kind != cEntryKind::RegularFile && entry.NameRoundTrips)
+        side.SpecialKeys.insert(entry.Name.toCaseFolded());
     if (excluded)
         return;
     TakeFile(drive, dir, entry, side, snapshotMode);
@@ -654,21 +673,26 @@ void cScanner::PlanSubdirectories(const QString& dir, const QString& destDir, cS
     KeepFirstOfTwins(FSettings.DestDrive, destDir, dest.Dirs, &subdirs.Reports);
     for (const cPair& pair : Pair(dir, destDir, src.Dirs, dest.Dirs, &subdirs.Reports)) {
         int sides = 0;
-        int linkSides = 0; // a link in place of the folder: the folder was replaced by it
+        // A link or a special file in place of the folder: the folder was replaced by it.
+        int linkSides = 0;
+        bool special = false;
         if (pair.Src && pair.Dest) {
             sides = SideSrc | SideDest;
         } else if (pair.Src && dest.Known) {
             sides = SideSrc;
-            linkSides = dest.LinkKeys.contains(pair.Src->Key) ? SideDest : 0;
+            special = dest.SpecialKeys.contains(pair.Src->Key);
+            linkSides = special || dest.LinkKeys.contains(pair.Src->Key) ? SideDest : 0;
         } else if (pair.Dest && src.Known) {
             sides = SideDest;
-            linkSides = src.LinkKeys.contains(pair.Dest->Key) ? SideSrc : 0;
+            special = src.SpecialKeys.contains(pair.Dest->Key);
+            linkSides = special || src.LinkKeys.contains(pair.Dest->Key) ? SideSrc : 0;
         }
         if (sides == 0)
             continue;
         cSubdirectories::cChild child{pair.Src, pair.Dest, sides, {}, {}};
         AwaySides(dir, destDir, pair.Src, pair.Dest, facts, child.Facts);
         child.Facts.LinkSides = linkSides;
+        child.Facts.Special = special;
         subdirs.Children.push_back(child);
     }
     if (!FAhead[0])

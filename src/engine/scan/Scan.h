@@ -72,9 +72,9 @@
 // - A folder below a search entry where another volume is mounted than the last time, or one where
 //   none was (a new, reformatted or swapped volume), that holds no file on that side is judged as an
 //   empty search entry's directory is: it may be asked about, and else gets no action below it.
-// - A symbolic link below a search entry where the other side has a folder of that name (a folder
-//   replaced by a link) is a folder that cannot be listed, as above: nothing below the other side's
-//   folder gets an action, and the run writes no snapshot.
+// - A symbolic link, FIFO, socket or device below a search entry where the other side has a folder of
+//   that name (a folder replaced by it) is a folder that cannot be listed, as above: nothing below the other
+//   side's folder gets an action, and the run writes no snapshot.
 // - A file that the journal of an earlier run lists as its temporary file, still there because it
 //   could not be removed, is left out. A file of that form of name that no journal lists is a user's
 //   file like any other.
@@ -177,6 +177,8 @@ public:
     // A symbolic link in place of the other side's folder, and how many files of the other side below
     // that folder were left as they are (the scan counts one error and a listing failure).
     virtual void FolderIsLink(const QString& linkPath, int count) { (void)linkPath, (void)count; }
+    // The same for a FIFO, socket or device in place of the other side's folder.
+    virtual void FolderIsSpecial(const QString& path, int count) { (void)path, (void)count; }
     // Left out without counting an error.
     virtual void LeftOut(const QString& path, cLeftOut why) = 0;
     // A symbolic link or special file (why) in place of a file that the other side has (keptPath): the
@@ -245,6 +247,7 @@ private:
         int AwaySides = 0;
         int ReplacedSides = 0;
         int LinkSides = 0;
+        bool Special = false; // what stands there is a FIFO, socket or device, not a link
     };
     // Where the walk stood when a folder pair's scan began, to judge what it found below the pair.
     struct cMark
@@ -279,8 +282,8 @@ private:
                       bool replacedVolume);
     void HoldReplacedVolume(const QString& dir, const QString& destDir, int sides, const cMark& mark);
     void NotTaken(int sides, const QString& dir, const QString& destDir);
-    void HoldBelow(int linkSides, int awaySides, const QString& dir, const QString& destDir, int count,
-                   int firstRow);
+    void HoldBelow(const cFolderFacts& facts, int awaySides, const QString& dir, const QString& destDir,
+                   int count, int firstRow);
     void TakeEntry(const QString& drive, const QString& dir, cDirEntry& entry, cSide& side, bool excluded,
                    bool snapshotMode);
     void TakeFile(const QString& drive, const QString& dir, cDirEntry& entry, cSide& side, bool snapshotMode,

@@ -27,7 +27,8 @@ struct cScanner::cSide
     bool Known = true;
     std::vector<cName> Files[3]; // by mask category: compare, enforce, delete
     std::vector<cName> Dirs;
-    QSet<QString> LinkKeys; // the case-folded names of its symbolic links
+    QSet<QString> LinkKeys;    // the case-folded names of its symbolic links
+    QSet<QString> SpecialKeys; // and of its FIFOs, sockets and devices
     // Links and special files that the masks would have taken as files, by the key their name would
     // have had: such a name on the other side is not an orphan, it was replaced.
     struct cNotAFile

@@ -10,6 +10,7 @@
 #include "model/HelpTopics.h"
 #include "model/Log.h"
 #include "model/Messages.h"
+#include "model/RunStateAdvice.h"
 #include "model/RunStateFiles.h"
 #include "model/Ui.h"
 #include "platform/FileTime.h"
@@ -194,7 +195,7 @@ void RememberVolumes(const QString& nativeFile)
     if (volumes == RememberedVolumes)
         return;
     if (const cErrorCode code = WriteVolumesFile(nativeFile, volumes))
-        LogEntry(QStringLiteral("VOLUMESNOTSAVED"), {FromNativePath(nativeFile)}, code);
+        LogEntry(QStringLiteral("VOLUMESNOTSAVED"), {nativeFile, RunStateFileAdvice(nativeFile, code)}, code);
 }
 
 } // namespace
@@ -332,6 +333,11 @@ void cRunScanHooks::ReplacedVolumeEmpty(const QString& emptyPath, int count)
 void cRunScanHooks::FolderIsLink(const QString& linkPath, int count)
 {
     LogEntry(QStringLiteral("FOLDERISLINK"), {linkPath, std::int32_t(count)});
+}
+
+void cRunScanHooks::FolderIsSpecial(const QString& path, int count)
+{
+    LogEntry(QStringLiteral("FOLDERISSPECIAL"), {path, std::int32_t(count)});
 }
 
 // The drive check's own report and question, for a folder whose volume is set up to be mounted there
@@ -572,6 +578,7 @@ public:
     void MissingRootKept(const QString&, int) override {}
     void VolumeAway(const QString&, int) override {}
     void FolderIsLink(const QString&, int) override {}
+    void FolderIsSpecial(const QString&, int) override {}
     void LeftOut(const QString&, cLeftOut) override {}
     void AskInvalidStamp(const QString&, const QString&, std::uint64_t) override {}
 };

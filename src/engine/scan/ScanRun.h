@@ -35,6 +35,7 @@ public:
     void VolumeAway(const QString& path, int count) override;
     void ReplacedVolumeEmpty(const QString& emptyPath, int count) override;
     void FolderIsLink(const QString& linkPath, int count) override;
+    void FolderIsSpecial(const QString& path, int count) override;
     bool FolderNotReady(const QString& path, bool& waited) override;
     void LeftOut(const QString& path, cLeftOut why) override;
     void FileNotRegular(const QString& path, cLeftOut why, const QString& keptPath) override;

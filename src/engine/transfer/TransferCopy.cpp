@@ -405,6 +405,12 @@ cErrorCode OpenWriteFile(const QString& target, bool safeCopy, const cFileStream
             file.reset();
             return ec::SharingViolation;
         }
+        // A target with other names (hard links, as deduplicating tools leave a backup) is replaced
+        // by a safe copy: written in place, the new content would show under every name.
+        if (file->HadOtherNamesAtOpen()) {
+            file.reset();
+            return OpenWriteFile(target, true, source, permissions, write, file, hooks);
+        }
         if ((code = file->Truncate()) != ec::Success) {
             file.reset();
             return code;
@@ -561,8 +567,10 @@ cErrorCode TransferNativeFile(const QString& Source, const QString& Target, std:
         targetPermissions = inFile->Permissions() & 0777;
         result = OpenWriteFile(Target, false, inFile.get(), targetPermissions, write, outFile, Hooks);
         if (Hooks.TargetWritten)
-            *Hooks.TargetWritten = result == ec::Success;
+            *Hooks.TargetWritten = result == ec::Success && !write.Temporary;
     }
+    // A target with other names gets a safe copy all the same.
+    const bool safeCopy = SafeCopy || write.Temporary;
 
     if (result == ec::Success) {
         cChain chain;
@@ -575,7 +583,7 @@ cErrorCode TransferNativeFile(const QString& Source, const QString& Target, std:
             result = CopyBlocks(chain, totalRead, ShowProgress, Hooks);
             // An editor saves by renaming a new file over the old one: the bytes written here went to
             // the file it replaced, and the user's file stays.
-            if (!SafeCopy && result == ec::Success && !chain.Out->File().StillAtPath()) {
+            if (!safeCopy && result == ec::Success && !chain.Out->File().StillAtPath()) {
                 targetReplaced = true;
                 if (Hooks.TargetWritten)
                     *Hooks.TargetWritten = false;
@@ -585,14 +593,14 @@ cErrorCode TransferNativeFile(const QString& Source, const QString& Target, std:
             const bool sourceChanged = result == ec::Success && chain.In->File().ChangedSinceOpen();
             if (result == ec::Success)
                 FinishChain(chain, chain.Compress && FixSize && size != totalRead, totalRead,
-                            SafeCopy && !hold && !sourceChanged, !hold || sourceChanged, !sourceChanged,
+                            safeCopy && !hold && !sourceChanged, !hold || sourceChanged, !sourceChanged,
                             Hooks);
             Size = totalRead;
             if (sourceChanged) {
                 // In place: the target stays, listed as incomplete in the run's journal, so the next run
                 // copies it again (removing it would make it look deleted); a safe copy keeps the old
                 // target.
-                if (!SafeCopy)
+                if (!safeCopy)
                     return ecSourceChanged;
                 result = ecSourceChanged;
             }
@@ -604,7 +612,7 @@ cErrorCode TransferNativeFile(const QString& Source, const QString& Target, std:
         } catch (...) {
             result = CodeOfCurrentException();
         }
-        if (result != ec::Success && !SafeCopy && chain.Out)
+        if (result != ec::Success && !safeCopy && chain.Out)
             targetReplaced = !chain.Out->File().StillAtPath();
     }
 
