@@ -8,17 +8,17 @@
 // every edit, and decide what only one side changed by that side.
 namespace {
 
-const QDateTime Synced{QDate(2026, 3, 1), QTime(9, 0), Qt::UTC}; // a.txt's time at the first run
+const QDateTime Synced{QDate(2026, 3, 1), QTime(9, 0), Qt::UTC};  // a.txt's time at the first run
 const QDateTime Today{QDate(2026, 3, 10), QTime(15, 0), Qt::UTC}; // after the first run
 const QDateTime Future{QDate(2027, 6, 1), QTime(9, 0), Qt::UTC};
 
 struct cFileStatesRow
 {
     const char* Name;
-    bool StartInFuture;            // a.txt is dated in the future on both sides from the start
-    bool ClockWasAhead;            // the first run was made while the clock was a year ahead
-    const char* SrcContent;        // after the first run; nullptr: deleted
-    QDateTime SrcTime;             // invalid: left as it is
+    bool StartInFuture;     // a.txt is dated in the future on both sides from the start
+    bool ClockWasAhead;     // the first run was made while the clock was a year ahead
+    const char* SrcContent; // after the first run; nullptr: deleted
+    QDateTime SrcTime;      // invalid: left as it is
     const char* DestContent;
     QDateTime DestTime;
     int DoubleModificationsDefault;

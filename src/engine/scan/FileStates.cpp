@@ -172,8 +172,9 @@ QByteArray cFileStates::Format(const cEraseList<cCandidate>& candidates, const T
             sides[1].push_back({Finish(Feed(rowState[1], c->DestFileName())), c->DestFileInfo.Size,
                                 UtcOfRunForm(c->DestFileInfo.LastWriteTime, useUtc)});
     }
-    QByteArray out = Header + '\n' + QUrl::toPercentEncoding(srcDrive) + ' ' + QUrl::toPercentEncoding(destDrive) +
-                     '\n' + QByteArray::number(qulonglong(sides[0].size())) + ' ' +
+    QByteArray out = Header + '\n' + QUrl::toPercentEncoding(srcDrive) + ' ' +
+                     QUrl::toPercentEncoding(destDrive) + '\n' +
+                     QByteArray::number(qulonglong(sides[0].size())) + ' ' +
                      QByteArray::number(qulonglong(sides[1].size())) + '\n';
     out.reserve(out.size() + qsizetype(sides[0].size() + sides[1].size()) * EntryBytes);
     for (std::vector<cEntry>& entries : sides) {
