@@ -456,10 +456,11 @@ void TListDlg::SetCategoryOfSelection(std::uint16_t category)
                          : category == cfDelete ? QStringLiteral("Delete")
                                                 : QStringLiteral("Backward"))
                     .arg(selected.size());
-    if (List->hasFocus())
-        TellItemChange(List, current, words);
+    // From a button of the window the button says it; from the list and its keys, the row.
+    if (QWidget* focus = QApplication::focusWidget(); focus && focus != List && isAncestorOf(focus))
+        TellChange(focus, words);
     else
-        TellChange(QApplication::focusWidget(), words);
+        TellItemChange(List, current, words);
 }
 
 void TListDlg::SetFolderCategory(cFolder& folder, std::uint16_t category)
