@@ -5,6 +5,7 @@
 #include "model/ErrorText.h"
 #include "model/Global.h"
 #include "model/RunModel.h"
+#include "model/RunStateAdvice.h"
 #include "model/RunStateFiles.h"
 #include "platform/FileStream.h"
 #include "platform/NativePath.h"
@@ -47,7 +48,7 @@ void ReadFileStates()
             break;
         }
     }
-    LogRun(QStringLiteral("FILESTATESNOTUSED"), {FromNativePath(native), why});
+    LogRun(QStringLiteral("FILESTATESNOTUSED"), {native, why});
 }
 
 void WriteFileStates()
@@ -63,7 +64,7 @@ void WriteFileStates()
         return;
     // An older record would judge files by what a run before this one left.
     RemoveFile(native);
-    const cLogArgs args{FromNativePath(native)};
+    const cLogArgs args{native, RunStateFileAdvice(native, code)};
     LogRun(QStringLiteral("FILESTATESNOTSAVED"), args, code);
     TellReason(QStringLiteral("FILESTATESNOTSAVED"), args, code);
     ++RunCounters.Errors;
