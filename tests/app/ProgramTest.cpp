@@ -38,6 +38,16 @@ QString ExamplesFolder()
     return QString();
 }
 
+// Whether the file appears within 30 s (a started program's log, once its run has begun).
+bool WaitForFile(const QString& path)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFileInfo::exists(path) && clock.elapsed() < 30000)
+        QThread::msleep(20);
+    return QFileInfo::exists(path);
+}
+
 TEST(Program, MutedProfileRunsOnceAndEndsTheProgram)
 {
     cProgramHome home;
@@ -229,11 +239,7 @@ TEST(Program, EveryQuitSignalEndsARunAsCancelled)
         if (c.Mute)
             arguments.prepend(QStringLiteral("/mute"));
         home.Start(arguments);
-        QElapsedTimer clock;
-        clock.start();
-        while (!QFileInfo::exists(log) && clock.elapsed() < 30000)
-            QThread::msleep(20);
-        ASSERT_TRUE(QFileInfo::exists(log)) << qPrintable(home.Output());
+        ASSERT_TRUE(WaitForFile(log)) << qPrintable(home.Output());
         QThread::msleep(300);
         ASSERT_EQ(::kill(pid_t(home.Process.processId()), c.Signal), 0);
 
@@ -332,11 +338,7 @@ TEST(Program, ASignalIgnoredAtStartDoesNotStopTheRun)
         });
         home.Wrapper = c.Wrapper;
         home.Start({QStringLiteral("/mute"), ToNativePath(profile)});
-        QElapsedTimer clock;
-        clock.start();
-        while (!QFileInfo::exists(log) && clock.elapsed() < 30000)
-            QThread::msleep(20);
-        ASSERT_TRUE(QFileInfo::exists(log)) << qPrintable(home.Output());
+        ASSERT_TRUE(WaitForFile(log)) << qPrintable(home.Output());
         // The wrapper has made way for the program by now (exec): the signal reaches the program.
         QThread::msleep(300);
         ASSERT_EQ(::kill(pid_t(home.Process.processId()), c.Signal), 0);
@@ -391,14 +393,7 @@ TEST(Program, ANewProfilesDefaultsKeepTheStandardErrorEmpty)
 {
     cProgramHome home;
     home.Tree.File(QStringLiteral("Source/a.txt"), "a");
-    cParameters& p = Parameters;
-    IniFile.Close();
-    p.InitProfile();
-    p.FillDefaultProfile();
-    p.SrcDrive = QStringLiteral("C:");
-    p.SearchDirectories.Add(FromNativePath(home.Tree.Folder(QStringLiteral("Source")) + u'/').mid(2) + u'*');
-    p.DestDrive = QStringLiteral("C:");
-    p.DestDirectory = FromNativePath(home.Tree.Folder(QStringLiteral("Destination")) + u'/').mid(2);
+    cParameters& p = NewProfileOfHome(home);
     p.ShowPreview = false;
     p.AutoRun = true;
     p.AutoExit = true;

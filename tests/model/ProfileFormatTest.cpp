@@ -586,6 +586,27 @@ TEST_F(ProfileFormatTest, SomethingElseAtTheProfilesNameIsNamed)
     }
 }
 
+namespace {
+
+// How a profile that is not the user's own alone is opened: by hand it is asked about (No by default),
+// muted or in a batch it is not read.
+const struct
+{
+    const char* Name;
+    bool Muted;
+    bool Batch;
+    int Answer;
+    bool Asked;
+    bool Read;
+} NotOwnCases[] = {
+    {"ByHandNo", false, false, mrNo, true, false},
+    {"Muted", true, false, mrYes, false, false},
+    {"BatchEntry", false, true, mrYes, false, false},
+    {"ByHandYes", false, false, mrYes, true, true},
+};
+
+} // namespace
+
 // A profile that another user put into a folder others may write is opened by hand only after the user
 // said Yes to a question that names its owner (No by default); where nobody can answer, or in a batch,
 // it is not read, and the user is told whose it is.
@@ -599,21 +620,7 @@ TEST_F(ProfileFormatTest, AnotherUsersProfileInASharedFolderIsReadOnlyWhenTheUse
     ASSERT_TRUE(written->Write(Path("shared/Theirs.nrp")));
     ASSERT_EQ(::chown(QFile::encodeName(Files.Path("shared/Theirs.nrp")).constData(), 65534, 65534), 0);
     const QString owner = UserNameOf(65534);
-    const struct
-    {
-        const char* Name;
-        bool Muted;
-        bool Batch;
-        int Answer;
-        bool Asked;
-        bool Read;
-    } cases[] = {
-        {"ByHandNo", false, false, mrNo, true, false},
-        {"Muted", true, false, mrYes, false, false},
-        {"BatchEntry", false, true, mrYes, false, false},
-        {"ByHandYes", false, false, mrYes, true, true},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : NotOwnCases) {
         SCOPED_TRACE(c.Name);
         ScriptedUi ui;
         SetUi(&ui);
@@ -658,22 +665,8 @@ TEST_F(ProfileFormatTest, AProfileOthersMayChangeIsReadOnlyWhenTheUserSaysSo)
         {"shared/Mine.nrp", "Other users may write to a folder on the file's path"},
         {"sticky/Mine.nrp", nullptr},
     };
-    const struct
-    {
-        const char* Name;
-        bool Muted;
-        bool Batch;
-        int Answer;
-        bool Asked;
-        bool Read;
-    } cases[] = {
-        {"ByHandNo", false, false, mrNo, true, false},
-        {"Muted", true, false, mrYes, false, false},
-        {"BatchEntry", false, true, mrYes, false, false},
-        {"ByHandYes", false, false, mrYes, true, true},
-    };
     for (const auto& f : files) {
-        for (const auto& c : cases) {
+        for (const auto& c : NotOwnCases) {
             SCOPED_TRACE(std::string(f.File) + ", " + c.Name);
             ScriptedUi ui;
             SetUi(&ui);

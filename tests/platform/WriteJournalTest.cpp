@@ -380,6 +380,22 @@ TEST(WriteJournal, AMarkOutlivesAKillOfItsRun)
     EXPECT_EQ(file.MarkBegun(0, 1), ec::InvalidHandle) << "no content, no mark";
 }
 
+namespace {
+
+// A batch of the given number of files, named /d/f<from>.txt on, of the golden entries in turn.
+std::vector<cJournalEntry> NumberedBatch(int files, int from)
+{
+    std::vector<cJournalEntry> entries;
+    for (int k = 0; k < files; ++k) {
+        cJournalEntry e = GoldenEntries()[k % 2];
+        e.Target = QStringLiteral("/d/f%1.txt").arg(from + k);
+        entries.push_back(e);
+    }
+    return entries;
+}
+
+} // namespace
+
 // A batch is never written over the content in force: cut off anywhere while it is written (a kill
 // between pages, or a power cut), the file still reads whole as the content before it, marks and all,
 // and the torn batch (none of whose copies began) is dropped. Batches of different sizes go before
@@ -388,15 +404,7 @@ TEST(WriteJournal, ABatchCutOffAsItIsWrittenLeavesTheOneBefore)
 {
     TempTree tree;
     const QString path = tree.Path("Run state/p.journal");
-    const auto batch = [](int files, int from) {
-        std::vector<cJournalEntry> entries;
-        for (int k = 0; k < files; ++k) {
-            cJournalEntry e = GoldenEntries()[k % 2];
-            e.Target = QStringLiteral("/d/f%1.txt").arg(from + k);
-            entries.push_back(e);
-        }
-        return entries;
-    };
+    const auto batch = NumberedBatch;
     const auto bytes = [&path] {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -552,15 +560,7 @@ QStringList TargetsOf(const std::vector<cJournalEntry>& entries)
 // write cut off at each byte in turn.
 TEST(WriteJournal, AKillAtAnyByteOfItsWritingLeavesTheContentBeforeOrTheNewOne)
 {
-    const auto batch = [](int files, int from) {
-        std::vector<cJournalEntry> entries;
-        for (int k = 0; k < files; ++k) {
-            cJournalEntry e = GoldenEntries()[k % 2];
-            e.Target = QStringLiteral("/d/f%1.txt").arg(from + k);
-            entries.push_back(e);
-        }
-        return entries;
-    };
+    const auto batch = NumberedBatch;
     // What the file holds before, by the contents written into it in turn; then what it is damaged to.
     struct cCase
     {

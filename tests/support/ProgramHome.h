@@ -127,9 +127,8 @@ inline void LogTo(cParameters& p, const QString& nativePath)
     p.Log.lEmail1 = p.Log.lEmail2 = false;
 }
 
-// A profile that runs once after opening and ends the program, without a question.
-inline QString WriteUnattendedProfile(cProgramHome& home, const QString& name,
-                                      const std::function<void(cParameters&)>& change = {})
+// The global profile set to a new profile's defaults, backing up the home's Source into its Destination.
+inline cParameters& NewProfileOfHome(cProgramHome& home)
 {
     cParameters& p = Parameters;
     IniFile.Close();
@@ -139,6 +138,14 @@ inline QString WriteUnattendedProfile(cProgramHome& home, const QString& name,
     p.SearchDirectories.Add(FromNativePath(home.Tree.Folder(QStringLiteral("Source")) + u'/').mid(2) + u'*');
     p.DestDrive = QStringLiteral("C:");
     p.DestDirectory = FromNativePath(home.Tree.Folder(QStringLiteral("Destination")) + u'/').mid(2);
+    return p;
+}
+
+// A profile that runs once after opening and ends the program, without a question.
+inline QString WriteUnattendedProfile(cProgramHome& home, const QString& name,
+                                      const std::function<void(cParameters&)>& change = {})
+{
+    cParameters& p = NewProfileOfHome(home);
     p.TouchSrc = false;
     p.TouchDest = true;
     p.ShowPreview = false;
