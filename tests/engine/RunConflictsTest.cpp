@@ -134,7 +134,8 @@ TEST_P(RunConflictSaid, FromTheFirstRunWithItsKind)
     Ui.Boxes.clear();
     ASSERT_EQ(Run(), rsSuccess);
     EXPECT_TRUE(BothEditsKept());
-    EXPECT_TRUE(LastLog().contains(QStringLiteral("an earlier run (%1)").arg(row.Kind))) << LastLog().toStdString();
+    EXPECT_TRUE(LastLog().contains(QStringLiteral("an earlier run (%1)").arg(row.Kind)))
+        << LastLog().toStdString();
     ASSERT_EQ(Ui.Boxes.size(), 1u);
     EXPECT_TRUE(Ui.Boxes[0].Text.contains(row.Kind));
 }
@@ -142,7 +143,9 @@ TEST_P(RunConflictSaid, FromTheFirstRunWithItsKind)
 INSTANTIATE_TEST_SUITE_P(Kinds, RunConflictSaid,
                          ::testing::Values(cKindRow{"DoubleModification", false, "changed on both sides"},
                                            cKindRow{"SizeDifference", true, "sizes differ suspiciously"}),
-                         [](const ::testing::TestParamInfo<cKindRow>& info) { return std::string(info.param.Name); });
+                         [](const ::testing::TestParamInfo<cKindRow>& info) {
+                             return std::string(info.param.Name);
+                         });
 
 // One side's version chosen, in the preview or as the dialog's default, and copied: the conflict is
 // settled. A choice whose copy a cancel stopped settles nothing.
@@ -215,14 +218,15 @@ struct cChangeRow
 {
     const char* Name;
     cChange Change;
-    bool Lookup; // two-way with the snapshot, else copying orphans both ways
+    bool Lookup;       // two-way with the snapshot, else copying orphans both ways
+    bool Copy = false; // the next runs are those of a copy of the profile: a job that never ran
 };
 
 } // namespace
 
 // A skipped conflict stays one whatever happens to one side afterwards: two runs later nothing was
-// copied over the other side's edit or deleted, and it is still remembered. A side chosen in the
-// preview ends it.
+// copied over the other side's edit or deleted, and it is still remembered, also by a copy of the
+// profile that never ran. A side chosen in the preview ends it.
 class RunConflictStays : public RunConflictsTest, public ::testing::WithParamInterface<cChangeRow>
 {
 };
@@ -264,6 +268,11 @@ TEST_P(RunConflictStays, NoFurtherChangeDecidesIt)
         ASSERT_TRUE(QFile::remove(Dest.Path("a.txt")));
         break;
     }
+    if (row.Copy) {
+        Parameters.ProfileName = Parameters.FileName = QStringLiteral("F:\\Copy of Test.nrp");
+        Parameters.LastRun = FileTime();
+        ASSERT_FALSE(ConflictsKept());
+    }
     Ui.NoWindowSeen = true;
     for (int run = 2; run <= 3; ++run) {
         SCOPED_TRACE(run);
@@ -301,7 +310,9 @@ INSTANTIATE_TEST_SUITE_P(
                       cChangeRow{"SourceTimeForwardLookup", cChange::SrcTimeForward, true},
                       cChangeRow{"DeleteSource", cChange::DeleteSrc, false},
                       cChangeRow{"DeleteSourceLookup", cChange::DeleteSrc, true},
-                      cChangeRow{"DeleteDestinationLookup", cChange::DeleteDest, true}),
+                      cChangeRow{"DeleteDestinationLookup", cChange::DeleteDest, true},
+                      cChangeRow{"EditSourceInACopy", cChange::EditSrc, false, true},
+                      cChangeRow{"SourceTimeBackInACopyLookup", cChange::SrcTimeBack, true, true}),
     [](const ::testing::TestParamInfo<cChangeRow>& info) { return std::string(info.param.Name); });
 
 // Two-way with the snapshot: a file edited on one side since the last run and deleted on the other is

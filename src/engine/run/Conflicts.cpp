@@ -12,8 +12,10 @@
 #include "model/RunStateFiles.h"
 #include "platform/FileStream.h"
 #include "platform/NativePath.h"
+#include "platform/ProcMounts.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QHash>
 #include <QSet>
 #include <QUrl>
@@ -44,11 +46,20 @@ struct cConflict
     cSideState Dest;
 };
 
+// The drives a file's paths hang from, as the run that wrote it spelled them.
+struct cDrives
+{
+    QString Src;
+    QString Dest;
+};
+
 struct cMemory
 {
     bool Loaded = false; // the run came to the checks and read what was kept (or what could be read)
     QByteArray Data;     // the file as read
     std::map<QString, cConflict> Kept;
+    // What other profiles keep of pairs below this run's drives, by this run's paths: only read.
+    std::map<QString, cConflict> Others;
     QSet<const cCandidate*> Marked; // candidates held as conflicts from what was kept, or for damage
     void Reset() { *this = cMemory(); }
 };
@@ -144,7 +155,10 @@ QString Decoded(const QByteArray& bytes)
 
 QByteArray Format(const std::map<QString, cConflict>& kept)
 {
-    QByteArray data = Header + '\n';
+    // The drives let the runs of other profiles of the same folders find the pairs (a copy of this
+    // profile starts with no memory of its own).
+    QByteArray data =
+        Header + '\n' + "D " + Encoded(Parameters.SrcDrive0) + ' ' + Encoded(Parameters.DestDrive0) + '\n';
     for (const auto& [key, k] : kept) {
         data += "C " + QByteArray::number(k.Marks) + ' ' + QByteArray::number(qint64(k.Src.Size)) + ' ' +
                 QByteArray::number(qulonglong(k.Src.Time)) + ' ' + QByteArray::number(qint64(k.Dest.Size)) +
@@ -157,7 +171,7 @@ QByteArray Format(const std::map<QString, cConflict>& kept)
 // Reads what can be read into Kept. Returns what is wrong with the rest, empty when the file is whole.
 // A line cut short (the file does not end with a line end) is damaged too: its last name could be a
 // part of the name kept.
-QString Parse(const QByteArray& data, std::map<QString, cConflict>& kept)
+QString Parse(const QByteArray& data, std::map<QString, cConflict>& kept, cDrives* drives = nullptr)
 {
     QList<QByteArray> lines = data.split('\n');
     if (lines.isEmpty() || lines.first() != Header)
@@ -169,6 +183,12 @@ QString Parse(const QByteArray& data, std::map<QString, cConflict>& kept)
     int damaged = 0;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QList<QByteArray> f = lines[i].split(' ');
+        // Files an earlier version wrote name no drives.
+        if (i == 1 && f.size() == 3 && f[0] == "D" && (whole || i + 1 < lines.size())) {
+            if (drives)
+                *drives = {Decoded(f[1]), Decoded(f[2])};
+            continue;
+        }
         bool ok[5] = {};
         cConflict k;
         if (f.size() == 8 && f[0] == "C" && (whole || i + 1 < lines.size())) {
@@ -297,6 +317,70 @@ void HoldForDamage(const QString& native, const QString& what)
     ++RunCounters.Errors;
 }
 
+// A drive as the file system knows it (links resolved), in the model's form without a trailing "\";
+// empty when it cannot be placed.
+QString ResolvedDrive(const QString& drive)
+{
+    const QString native = ToNativePath(drive);
+    if (native.isEmpty())
+        return {};
+    QString resolved = FromNativePath(ResolvedNativePath(native));
+    while (resolved.endsWith(u'\\'))
+        resolved.chop(1);
+    return resolved;
+}
+
+// A path below another profile's drive as a path below this run's, "\" first; empty when it lies
+// below none.
+QString OurPath(const QString& theirDrive, const QString& path, const QString& ourDrive)
+{
+    if (theirDrive.isEmpty() || ourDrive.isEmpty())
+        return {};
+    const QString full = theirDrive + path;
+    if (full.size() <= ourDrive.size() || full.at(ourDrive.size()) != u'\\' ||
+        !full.startsWith(ourDrive, Qt::CaseInsensitive))
+        return {};
+    return full.mid(ourDrive.size());
+}
+
+// A conflict is the pair's, not the profile's: another profile of the same folders (a copy of this
+// one, say) must not decide what one left undecided. Every
+// other profile's file is read once; those that name no drives, or cannot be read, are passed by.
+void ReadOthers(const QString& ownNative)
+{
+    const qsizetype slash = ownNative.lastIndexOf(u'/');
+    if (slash <= 0)
+        return;
+    const QString folder = ownNative.left(slash);
+    const QStringList names = QDir(folder).entryList({QStringLiteral("*.conflicts")},
+                                                     QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    if (names.isEmpty())
+        return;
+    const QString ourSrc = ResolvedDrive(Parameters.SrcDrive0);
+    const QString ourDest = ResolvedDrive(Parameters.DestDrive0);
+    for (const QString& name : names) {
+        const QString native = folder + u'/' + name;
+        if (native == ownNative)
+            continue;
+        QByteArray data;
+        if (ReadRunStateFile(native, data) != 0)
+            continue;
+        std::map<QString, cConflict> theirs;
+        cDrives drives;
+        Parse(data, theirs, &drives);
+        if (theirs.empty() || drives.Src.isEmpty() || drives.Dest.isEmpty())
+            continue;
+        const QString theirSrc = ResolvedDrive(drives.Src);
+        const QString theirDest = ResolvedDrive(drives.Dest);
+        for (auto& [key, k] : theirs) {
+            k.SrcPath = OurPath(theirSrc, k.SrcPath, ourSrc);
+            k.DestPath = OurPath(theirDest, k.DestPath, ourDest);
+            if (!k.SrcPath.isEmpty() && !k.DestPath.isEmpty())
+                Memory.Others.try_emplace(KeyOf(k.SrcPath, k.DestPath), k);
+        }
+    }
+}
+
 } // namespace
 
 void MarkRememberedConflicts()
@@ -320,6 +404,7 @@ void MarkRememberedConflicts()
         damage = Parse(Memory.Data, Memory.Kept);
     }
     Memory.Loaded = true;
+    ReadOthers(native);
     const cParameters& p = Parameters;
     for (int i = 0; i < Candidates->Count(); ++i) {
         cCandidate& c = *Candidates->Items(i);
@@ -327,12 +412,17 @@ void MarkRememberedConflicts()
             continue;
         const bool editAgainstDeletion =
             (c.Flags & cfDoubleModification) && (!c.SrcFileInfo.Exists() || !c.DestFileInfo.Exists());
-        if (Memory.Kept.empty() && !editAgainstDeletion)
+        if (Memory.Kept.empty() && Memory.Others.empty() && !editAgainstDeletion)
             continue;
-        const auto it = Memory.Kept.find(KeyOf(SrcPathOf(c), DestPathOf(c)));
-        if (it != Memory.Kept.end() && !EqualAgain(c)) {
-            const bool carries = Carries(c, it->second);
-            Hold(c, it->second.Marks);
+        const QString key = KeyOf(SrcPathOf(c), DestPathOf(c));
+        const cConflict* kept = nullptr;
+        if (const auto it = Memory.Kept.find(key); it != Memory.Kept.end())
+            kept = &it->second;
+        else if (const auto other = Memory.Others.find(key); other != Memory.Others.end())
+            kept = &other->second;
+        if (kept && !EqualAgain(c)) {
+            const bool carries = Carries(c, *kept);
+            Hold(c, kept->Marks);
             if (carries)
                 LogRun(QStringLiteral("CONFLICTREMEMBERED"),
                        {p.SrcDrive0 + SrcPathOf(c), KindOf(c, c.Flags & ConflictMarks)});
@@ -372,9 +462,10 @@ void RememberConflicts()
         if (c.Category() == cfSkip && (c.Flags & ConflictMarks)) {
             // Said from the first run that leaves it, not only from the next one that finds it kept.
             next[key] = ConflictOf(c, marks);
-            skipped << QStringLiteral("%1 (%2)").arg(
-                DisplayName(c.SrcFileInfo.Exists() ? p.SrcDrive0 + SrcPathOf(c) : p.DestDrive0 + DestPathOf(c)),
-                KindOf(c, c.Flags & ConflictMarks));
+            skipped << QStringLiteral("%1 (%2)").arg(DisplayName(c.SrcFileInfo.Exists()
+                                                                     ? p.SrcDrive0 + SrcPathOf(c)
+                                                                     : p.DestDrive0 + DestPathOf(c)),
+                                                     KindOf(c, c.Flags & ConflictMarks));
         } else if ((kept != Memory.Kept.end() || Memory.Marked.contains(&c)) && marks != 0 &&
                    !EndedOnDisk(SrcPathOf(c), DestPathOf(c))) {
             // A side was chosen, but its copy or deletion was not made (a cancel, a failure).

@@ -9,6 +9,11 @@
 // (in the preview, or as the dialog's default action) and carried out, or both sides equal again (or
 // both gone), end it.
 //
+// The file also names the drives its paths hang from: a conflict belongs to the pair, not to the
+// profile, so every run also marks the conflicts other profiles keep of pairs below its own drives (a
+// copy of a profile is a job of its own, which would else decide them by their times). Those files are
+// only read; each profile's runs keep and forget what they themselves left.
+//
 // A file that cannot be read whole could have lost any conflict: every candidate that would write over
 // a file or delete one is then held as a conflict, the run says so (log and standard error) and counts
 // an error, and the file is written again with what could be read and what was held.
