@@ -263,9 +263,6 @@ TEST_F(WindowSizes, EveryPageFitsWithoutScrollingSideways)
             const std::unique_ptr<QWidget> window = w.Open();
             window->show();
             QCoreApplication::processEvents();
-            // Its row of eight buttons, placed by hand, is still wider than a scaled small screen.
-            if (screen == ScaledScreen && std::string(w.Window) == "Interruption")
-                continue;
             const QStringList faults = FitFaultsAt(*window, screen);
             EXPECT_TRUE(faults.isEmpty()) << w.Window << " at " << Text(screen) << ": "
                                           << faults.join(QStringLiteral("; ")).toStdString();
