@@ -118,7 +118,7 @@ QString Plain(QString text)
 
 // What a user of the window at its present size would find cut, hidden or scrolling sideways on the
 // page shown, one line each. At a scale of 2 a page may scroll sideways, but its buttons stay in the
-// window and outside what scrolls, and no label is drawn over a field.
+// window (those that end it outside what scrolls), and no label is drawn over a field.
 QStringList FitFaults(QWidget& window, bool scaled)
 {
     QStringList faults;
@@ -139,6 +139,8 @@ QStringList FitFaults(QWidget& window, bool scaled)
         const bool ending = caption == "OK" || caption == "Cancel" || caption == "Help" || caption == "Close";
         if (scaled) {
             if (ending && !inside.contains(at))
+                faults << name + " runs past the window";
+            else if (push && !ScrollAreaAround(w) && !inside.contains(at))
                 faults << name + " runs past the window";
         } else if (const QScrollArea* area = ScrollAreaAround(w)) {
             // Scrolled up and down is fine; a control must not reach past the page's right edge.
