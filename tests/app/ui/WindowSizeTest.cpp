@@ -138,9 +138,7 @@ QStringList FitFaults(QWidget& window, bool scaled)
         const QString caption = push ? Plain(push->text()) : QString();
         const bool ending = caption == "OK" || caption == "Cancel" || caption == "Help" || caption == "Close";
         if (scaled) {
-            if (ending && !inside.contains(at))
-                faults << name + " runs past the window";
-            else if (push && !ScrollAreaAround(w) && !inside.contains(at))
+            if ((ending || (push && !ScrollAreaAround(w))) && !inside.contains(at))
                 faults << name + " runs past the window";
         } else if (const QScrollArea* area = ScrollAreaAround(w)) {
             // Scrolled up and down is fine; a control must not reach past the page's right edge.
