@@ -8,6 +8,7 @@
 #include "model/Names.h"
 #include "model/Variables.h"
 #include "model/ui/FileDialogs.h"
+#include "model/ui/ScreenFit.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -281,10 +282,13 @@ TTopTwelveSwapDlg::TTopTwelveSwapDlg(QWidget* parent)
                    this);
     info->setObjectName(QStringLiteral("InfoLbl"));
     info->setAlignment(Qt::AlignCenter);
+    // On a narrow screen the text takes two lines.
+    info->setWordWrap(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(info);
-    setFixedSize(792, std::max(25, info->sizeHint().height() + 8));
+    const int width = std::min(792, ClientRoom(this).width());
+    setFixedSize(width, std::max(25, info->heightForWidth(width - 8) + 8));
     ResetSwap();
 }
 

@@ -148,7 +148,10 @@ QHBoxLayout* ListHeading(QWidget* parent, const char* heading, const char* capti
     font.setBold(true);
     bold->setFont(font);
     row->addWidget(bold);
-    row->addWidget(new QLabel(QString::fromLatin1(caption), parent), 1);
+    auto* text = new QLabel(QString::fromLatin1(caption), parent);
+    // Beside the heading on a narrow screen the caption takes two lines.
+    text->setWordWrap(true);
+    row->addWidget(text, 1);
     return row;
 }
 

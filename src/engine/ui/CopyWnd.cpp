@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QTimer>
 
 QPointer<TCopyWnd> CopyWnd;
@@ -88,6 +89,15 @@ TCopyWnd::~TCopyWnd()
     // The run driver frees the window while it is shown; its place is kept all the same.
     if (isVisible() && Place.Save)
         Place.Save(this);
+}
+
+void TCopyWnd::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    // A window cut to a narrow screen keeps its button at its right edge; the rate gives it room.
+    const int right = qMin(event->size().width(), ClientWidth) - 8;
+    InterruptBtn->move(right - InterruptBtn->width(), InterruptBtn->y());
+    Rate2Lbl->setFixedWidth(qBound(0, InterruptBtn->x() - 4 - Rate2Lbl->x(), 200));
 }
 
 void TCopyWnd::showEvent(QShowEvent* event)

@@ -72,6 +72,7 @@ public:
     const cCopyProgress& Counts() const { return Progress; }
 
 protected:
+    void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

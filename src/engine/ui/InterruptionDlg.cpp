@@ -9,12 +9,18 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QShowEvent>
+#include <QVBoxLayout>
 #include <QTimer>
 
 namespace {
 constexpr int ClientWidth = 782;
 constexpr int ClientHeight = 243;
+constexpr int Margin = 8;
+constexpr int ButtonsTop = 200;
+constexpr int ButtonRowHeight = 34;
+constexpr int ButtonSpacing = 4;
 
 QPushButton* AddButton(QWidget* parent, QLayout* row, const char* name, const QString& caption)
 {
@@ -43,11 +49,20 @@ TInterruptionDlg::TInterruptionDlg(const cMessageOptions& options, bool showTwo,
     Bevel->setFrameStyle(QFrame::HLine | QFrame::Sunken);
     Bevel->setGeometry(8, 186, 766, 2);
 
-    auto* buttons = new QWidget(this);
-    buttons->setGeometry(8, 200, 766, 34);
-    auto* row = new QHBoxLayout(buttons);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(4);
+    // Two rows of buttons where one row does not fit the window (a narrow screen, a large scale).
+    ButtonRows = new QWidget(this);
+    ButtonRows->setObjectName(QStringLiteral("ButtonRows"));
+    auto* rows = new QVBoxLayout(ButtonRows);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(ButtonSpacing);
+    FirstRow = new QHBoxLayout;
+    SecondRow = new QHBoxLayout;
+    for (QHBoxLayout* row : {FirstRow, SecondRow}) {
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(ButtonSpacing);
+        rows->addLayout(row);
+    }
+    QLayout* row = FirstRow;
     RetryBtn = AddButton(this, row, "RetryBtn", QStringLiteral("Retry"));
     NextFileBtn = AddButton(this, row, "NextFileBtn", QStringLiteral("Next file"));
     NextFolderBtn = AddButton(this, row, "NextFolderBtn", QStringLiteral("Next folder"));
@@ -57,6 +72,7 @@ TInterruptionDlg::TInterruptionDlg(const cMessageOptions& options, bool showTwo,
     ShowDirectoryBtn = AddButton(this, row, "ShowDirectoryBtn", QStringLiteral("Directories"));
     HelpBtn = AddButton(this, row, "HelpBtn", QStringLiteral("Help"));
     RetryBtn->setDefault(true);
+    ButtonRows->setGeometry(Margin, ButtonsTop, ClientWidth - 2 * Margin, ButtonRowHeight);
 
     const std::pair<QPushButton*, cInterruptionAnswer> answers[] = {
         {RetryBtn, irRetry}, {NextFileBtn, irNextFile}, {NextFolderBtn, irNextFolder},
@@ -74,6 +90,41 @@ TInterruptionDlg::TInterruptionDlg(const cMessageOptions& options, bool showTwo,
     Timer->setInterval(lockMs);
     connect(Timer, &QTimer::timeout, this, &TInterruptionDlg::TimerTimer);
     Fill({});
+}
+
+int TInterruptionDlg::OneRowWidth() const
+{
+    int width = -ButtonSpacing;
+    for (QPushButton* button : Buttons())
+        width += button->sizeHint().width() + ButtonSpacing;
+    return width;
+}
+
+void TInterruptionDlg::Reflow(int width)
+{
+    const bool two = width < OneRowWidth() + 2 * Margin;
+    const QList<QPushButton*> buttons = Buttons();
+    for (qsizetype i = buttons.size() / 2; i < buttons.size(); ++i) {
+        QLayout* from = two ? static_cast<QLayout*>(FirstRow) : SecondRow;
+        if (from->indexOf(buttons[i]) >= 0) {
+            from->removeWidget(buttons[i]);
+            (two ? SecondRow : FirstRow)->addWidget(buttons[i]);
+        }
+    }
+    const int inner = width - 2 * Margin;
+    HintLbl->setFixedWidth(qMin(inner, ClientWidth - 2 * Margin));
+    Bevel->setFixedWidth(qMin(inner, ClientWidth - 2 * Margin));
+    const int rowsHeight = two ? 2 * ButtonRowHeight + ButtonSpacing : ButtonRowHeight;
+    ButtonRows->setGeometry(Margin, ButtonsTop, qMin(inner, ClientWidth - 2 * Margin), rowsHeight);
+    const int height = ButtonsTop + rowsHeight + ClientHeight - ButtonsTop - ButtonRowHeight;
+    if (minimumHeight() != height || maximumHeight() != height)
+        setFixedHeight(height);
+}
+
+void TInterruptionDlg::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    Reflow(event->size().width());
 }
 
 QList<QPushButton*> TInterruptionDlg::Buttons() const

@@ -9,6 +9,7 @@
 #include <QDialog>
 
 class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -56,10 +57,15 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void reject() override;
 
 private:
     QList<QPushButton*> Buttons() const;
+    // The width the buttons need in one row; Reflow puts them in two rows where the window is narrower
+    // and sets the window's height to match.
+    int OneRowWidth() const;
+    void Reflow(int width);
     QString FromPath() const;
     QString ToPath() const;
 
@@ -67,4 +73,7 @@ private:
     bool ShowTwo = true;
     cWindowPlace Place;
     cPairTexts Pair;
+    QWidget* ButtonRows;
+    QHBoxLayout* FirstRow;
+    QHBoxLayout* SecondRow;
 };

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QMimeDatabase>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QStyle>
 
@@ -81,6 +82,7 @@ TShowLinkDlg::TShowLinkDlg(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("ShowLinkDlg"));
     setWindowTitle(RunWindowTitle(QStringLiteral("File Type"), Parameters.ProfileName));
     setFixedSize(Width, Height);
+    PlacedWidth = Width;
 
     Image = new QLabel(this);
     Image->setObjectName(QStringLiteral("Image"));
@@ -126,6 +128,18 @@ QString TShowLinkDlg::FileLookedAt() const
     if (!FileName.isEmpty() || !pc)
         return FileName;
     return CandidatePathOf(*pc);
+}
+
+void TShowLinkDlg::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    const int now = qMin(event->size().width(), Width);
+    const int shift = now - PlacedWidth;
+    PlacedWidth = now;
+    for (QPushButton* button : {AllBtn, YesBtn, NoBtn, OKBtn, OpenBtn})
+        button->move(button->x() + shift, button->y());
+    for (QLabel* label : {Info1Lbl, FriendlyNameLbl, Info2Lbl, ApplicationLbl, QuestionLbl})
+        label->resize(label->width() + shift, label->height());
 }
 
 void TShowLinkDlg::showEvent(QShowEvent* event)

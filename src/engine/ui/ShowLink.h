@@ -36,10 +36,14 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QString FileLookedAt() const;
     bool Prepared = false;
+    // The width the controls are placed for: a window cut to a narrow screen keeps its buttons at its
+    // right edge and its texts within it.
+    int PlacedWidth;
 };
 
 // The candidate's source path ("C:\dir\name.ext") when its source side exists, else its destination

@@ -3,8 +3,11 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 QLabel* MakeLabel(QWidget* parent, const char* name, const QRect& geometry)
@@ -15,6 +18,7 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QRect& geometry)
     label->setGeometry(geometry);
     return label;
 }
+constexpr int BoxWidth = 768;
 } // namespace
 
 TTimedDlg::TTimedDlg(QWidget* mainForm, int startCount, int intervalMs)
@@ -22,7 +26,7 @@ TTimedDlg::TTimedDlg(QWidget* mainForm, int startCount, int intervalMs)
 {
     setObjectName(QStringLiteral("TimedDlg"));
     setWindowTitle(QStringLiteral("Nerolt 7"));
-    setFixedSize(768, 124);
+    setFixedSize(BoxWidth, 124);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
 
@@ -78,13 +82,33 @@ void TTimedDlg::SetLine3(const QString& text)
     QString lines = text;
     lines.replace(u'\r', u'\n');
     Line3Lbl->setText(lines);
+    if (!GrowLine3())
+        return;
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+}
+
+void TTimedDlg::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    // A box cut to a narrow screen keeps its texts within it and the count with its button in the middle.
+    const int now = std::min(event->size().width(), BoxWidth);
+    Line2Lbl->resize(now - 16 - Line2Lbl->x(), Line2Lbl->height());
+    Line3Lbl->resize(now - 16 - Line3Lbl->x(), Line3Lbl->height());
+    const int shift = (now - BoxWidth) / 2;
+    CountLbl->move(299 + shift, CountLbl->y());
+    CancelBtn->move(339 + shift, CancelBtn->y());
+    GrowLine3();
+}
+
+bool TTimedDlg::GrowLine3()
+{
     const int grow = Line3Lbl->heightForWidth(Line3Lbl->width()) - Line3Lbl->height();
     if (grow <= 0)
-        return;
+        return false;
     Line3Lbl->resize(Line3Lbl->width(), Line3Lbl->height() + grow);
     for (QWidget* below : {static_cast<QWidget*>(CountLbl), static_cast<QWidget*>(CancelBtn)})
         below->move(below->x(), below->y() + grow);
     setFixedSize(width(), height() + grow);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    return true;
 }

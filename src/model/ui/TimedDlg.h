@@ -35,7 +35,13 @@ public:
     // Shows the third line ("\r" is a line break); a text longer than its two lines makes the box taller.
     void SetLine3(const QString& text);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // Makes the box taller where the third line needs more lines at its present width; whether it did.
+    bool GrowLine3();
+
     QPointer<QWidget> MainForm;
     bool mfe = true;
 };

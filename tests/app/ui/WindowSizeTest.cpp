@@ -118,7 +118,7 @@ QString Plain(QString text)
 
 // What a user of the window at its present size would find cut, hidden or scrolling sideways on the
 // page shown, one line each. At a scale of 2 a page may scroll sideways, but its buttons stay in the
-// window and outside what scrolls, and no label is drawn over a field.
+// window (those that end it outside what scrolls), and no label is drawn over a field.
 QStringList FitFaults(QWidget& window, bool scaled)
 {
     QStringList faults;
@@ -138,7 +138,7 @@ QStringList FitFaults(QWidget& window, bool scaled)
         const QString caption = push ? Plain(push->text()) : QString();
         const bool ending = caption == "OK" || caption == "Cancel" || caption == "Help" || caption == "Close";
         if (scaled) {
-            if (ending && !inside.contains(at))
+            if ((ending || (push && !ScrollAreaAround(w))) && !inside.contains(at))
                 faults << name + " runs past the window";
         } else if (const QScrollArea* area = ScrollAreaAround(w)) {
             // Scrolled up and down is fine; a control must not reach past the page's right edge.
@@ -263,9 +263,6 @@ TEST_F(WindowSizes, EveryPageFitsWithoutScrollingSideways)
             const std::unique_ptr<QWidget> window = w.Open();
             window->show();
             QCoreApplication::processEvents();
-            // Its row of eight buttons, placed by hand, is still wider than a scaled small screen.
-            if (screen == ScaledScreen && std::string(w.Window) == "Interruption")
-                continue;
             const QStringList faults = FitFaultsAt(*window, screen);
             EXPECT_TRUE(faults.isEmpty()) << w.Window << " at " << Text(screen) << ": "
                                           << faults.join(QStringLiteral("; ")).toStdString();
