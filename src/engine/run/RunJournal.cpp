@@ -744,11 +744,13 @@ cErrorCode RecordedTemporaryName(int i, QString& path)
         // file after all (its target has other names): a name recorded before it is used.
         const qsizetype slash = r.Entry.Target.lastIndexOf(u'/');
         r.Entry.Temporary = r.Entry.Target.left(slash + 1) + NewSafeCopyTempName();
+        // Writing the journal moves its records: the one of this file is looked up again after it.
         if (const cErrorCode code = Write(true))
             return code;
     }
-    r.NameUsed = true;
-    path = Journal.Records[Journal.OfCandidate.Of(i)].Entry.Temporary;
+    cRecord& recorded = Journal.Records[Journal.OfCandidate.Of(i)];
+    recorded.NameUsed = true;
+    path = recorded.Entry.Temporary;
     return 0;
 }
 
