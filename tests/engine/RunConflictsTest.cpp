@@ -74,8 +74,6 @@ protected:
         Ui.OnPreview = nullptr;
         return result;
     }
-
-    QString LastLog() const { return LogText().section(QStringLiteral("--- BEGIN"), -1); }
 };
 
 TEST_F(RunConflictsTest, SkippedConflictIsSkippedAgainWhileNeitherSideChanges)
@@ -124,7 +122,7 @@ TEST_P(RunConflictSaid, FromTheFirstRunWithItsKind)
         Dest.SetTime("a.txt", LastRun.addSecs(3600));
     }
     Ui.NoWindowSeen = true;
-    ASSERT_EQ(Run(), rsSuccess) << LastLog().toStdString();
+    ASSERT_EQ(Run(), rsSuccess) << LastRunLog().toStdString();
     ASSERT_TRUE(BothEditsKept());
     ASSERT_EQ(Ui.Boxes.size(), 1u);
     EXPECT_EQ(Ui.Boxes[0].Id, "CONFLICTSKEPT");
@@ -134,8 +132,8 @@ TEST_P(RunConflictSaid, FromTheFirstRunWithItsKind)
     Ui.Boxes.clear();
     ASSERT_EQ(Run(), rsSuccess);
     EXPECT_TRUE(BothEditsKept());
-    EXPECT_TRUE(LastLog().contains(QStringLiteral("an earlier run (%1)").arg(row.Kind)))
-        << LastLog().toStdString();
+    EXPECT_TRUE(LastRunLog().contains(QStringLiteral("an earlier run (%1)").arg(row.Kind)))
+        << LastRunLog().toStdString();
     ASSERT_EQ(Ui.Boxes.size(), 1u);
     EXPECT_TRUE(Ui.Boxes[0].Text.contains(row.Kind));
 }
@@ -276,7 +274,7 @@ TEST_P(RunConflictStays, NoFurtherChangeDecidesIt)
     Ui.NoWindowSeen = true;
     for (int run = 2; run <= 3; ++run) {
         SCOPED_TRACE(run);
-        EXPECT_EQ(RunAndMoveLastRun(), rsSuccess) << LastLog().toStdString();
+        EXPECT_EQ(RunAndMoveLastRun(), rsSuccess) << LastRunLog().toStdString();
         EXPECT_EQ(Src.Exists("a.txt"), !src.isEmpty());
         EXPECT_EQ(Dest.Exists("a.txt"), !dest.isEmpty());
         if (!src.isEmpty()) {
@@ -287,14 +285,14 @@ TEST_P(RunConflictStays, NoFurtherChangeDecidesIt)
         }
         EXPECT_EQ(RunCounters.FilesForward + RunCounters.FilesBackward + RunCounters.FilesDeleted, 0);
         EXPECT_TRUE(ConflictsKept());
-        EXPECT_TRUE(LastLog().contains("so it is still a conflict")) << LastLog().toStdString();
+        EXPECT_TRUE(LastRunLog().contains("so it is still a conflict")) << LastRunLog().toStdString();
         EXPECT_TRUE(Ui.BoxIds().contains("CONFLICTSKEPT"));
     }
 
     // The side the user chooses ends it: both sides carry it, and nothing is remembered.
     Ui.NoWindowSeen = false;
     const bool forward = !src.isEmpty();
-    ASSERT_EQ(RunChoosing(forward ? cfForward : cfBackward), rsSuccess) << LastLog().toStdString();
+    ASSERT_EQ(RunChoosing(forward ? cfForward : cfBackward), rsSuccess) << LastRunLog().toStdString();
     const QByteArray chosen = forward ? src : dest;
     EXPECT_EQ(SrcFile("a.txt"), chosen);
     EXPECT_EQ(DestFile("a.txt"), chosen);
@@ -347,7 +345,7 @@ TEST_P(RunEditAgainstDeletion, IsAConflict)
     Ui.NoWindowSeen = true;
     for (int run = 2; run <= 3; ++run) {
         SCOPED_TRACE(run);
-        EXPECT_EQ(RunAndMoveLastRun(), rsSuccess) << LastLog().toStdString();
+        EXPECT_EQ(RunAndMoveLastRun(), rsSuccess) << LastRunLog().toStdString();
         EXPECT_EQ(edited.Read("a.txt"), "edited");
         EXPECT_FALSE(deleted.Exists("a.txt"));
         EXPECT_EQ(RunCounters.FilesDeleted, 0);
@@ -357,12 +355,12 @@ TEST_P(RunEditAgainstDeletion, IsAConflict)
     EXPECT_TRUE(LogText().contains("changed since the last run while the other side's copy was deleted"));
 
     Ui.NoWindowSeen = false;
-    ASSERT_EQ(RunChoosing(editInSrc ? cfForward : cfBackward), rsSuccess) << LastLog().toStdString();
+    ASSERT_EQ(RunChoosing(editInSrc ? cfForward : cfBackward), rsSuccess) << LastRunLog().toStdString();
     EXPECT_EQ(deleted.Read("a.txt"), "edited");
     EXPECT_FALSE(ConflictsKept());
 
     ASSERT_TRUE(QFile::remove(deleted.Path("a.txt")));
-    EXPECT_EQ(RunAndMoveLastRun(), rsSuccess) << LastLog().toStdString();
+    EXPECT_EQ(RunAndMoveLastRun(), rsSuccess) << LastRunLog().toStdString();
     EXPECT_FALSE(edited.Exists("a.txt"));
 }
 
@@ -380,7 +378,7 @@ TEST_P(RunEditAgainstDeletion, WithoutTimeOfLastRunTheSnapshotsTimeTells)
     edited.SetTime("a.txt", LastRun.addSecs(3600));
     ASSERT_TRUE(QFile::remove(deleted.Path("a.txt")));
     Ui.NoWindowSeen = true;
-    EXPECT_EQ(Run(), rsSuccess) << LastLog().toStdString();
+    EXPECT_EQ(Run(), rsSuccess) << LastRunLog().toStdString();
     EXPECT_EQ(edited.Read("a.txt"), "edited");
     EXPECT_EQ(RunCounters.FilesDeleted, 0);
     EXPECT_TRUE(ConflictsKept());
@@ -420,7 +418,7 @@ TEST_P(RunConflictsDamaged, HoldsWhatItWouldChangeAndSaysWhatToDo)
         Src.SetTime(name, LastRun.addDays(-2));
         Dest.SetTime(name, LastRun.addDays(-2));
     }
-    ASSERT_EQ(RunAndMoveLastRun(), rsSuccess) << LastLog().toStdString(); // the snapshot lists them
+    ASSERT_EQ(RunAndMoveLastRun(), rsSuccess) << LastRunLog().toStdString(); // the snapshot lists them
     Src.File("b.txt", "new");
     Src.SetTime("b.txt", LastRun.addDays(3));
     ASSERT_TRUE(QFile::remove(Dest.Path("c.txt")));
@@ -438,7 +436,7 @@ TEST_P(RunConflictsDamaged, HoldsWhatItWouldChangeAndSaysWhatToDo)
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(RunAndMoveLastRun(), rsErrors);
     const std::string err = ::testing::internal::GetCapturedStderr();
-    const QString log = LastLog();
+    const QString log = LastRunLog();
     EXPECT_TRUE(BothEditsKept());
     EXPECT_EQ(DestFile("b.txt"), "old");
     EXPECT_EQ(SrcFile("c.txt"), "c");
@@ -448,7 +446,7 @@ TEST_P(RunConflictsDamaged, HoldsWhatItWouldChangeAndSaysWhatToDo)
 
     for (int run = 3; run <= 4; ++run) {
         SCOPED_TRACE(run);
-        EXPECT_EQ(RunAndMoveLastRun(), rsSuccess) << LastLog().toStdString();
+        EXPECT_EQ(RunAndMoveLastRun(), rsSuccess) << LastRunLog().toStdString();
         EXPECT_TRUE(BothEditsKept());
         EXPECT_EQ(DestFile("b.txt"), "old");
         EXPECT_EQ(SrcFile("c.txt"), "c");
@@ -460,7 +458,7 @@ TEST_P(RunConflictsDamaged, HoldsWhatItWouldChangeAndSaysWhatToDo)
         Choose(cfDelete, "c");
         return true;
     };
-    EXPECT_EQ(RunAndMoveLastRun(), rsSuccess) << LastLog().toStdString();
+    EXPECT_EQ(RunAndMoveLastRun(), rsSuccess) << LastRunLog().toStdString();
     EXPECT_EQ(DestFile("b.txt"), "new");
     EXPECT_FALSE(Src.Exists("c.txt"));
     EXPECT_TRUE(BothEditsKept());

@@ -138,7 +138,7 @@ TEST_P(RunEmptySide, NothingIsDeletedOrWrittenForASideThatWentAway)
     for (int run = 2; run <= 3; ++run) {
         SCOPED_TRACE(run);
         const int result = Run();
-        const QString log = LogText().section("--- BEGIN", -1);
+        const QString log = LastRunLog();
         SCOPED_TRACE(log.toStdString());
         EXPECT_EQ(kept.Read("Data/a.txt"), "a");
         EXPECT_EQ(kept.Read("Data/Sub/b.txt"), "b");
@@ -287,13 +287,13 @@ TEST_P(RunSideEmptiedOnPurpose, IsAskedAboutWhereSomeoneCanAnswer)
 
     Ui.Boxes.clear();
     Ui.NoWindowSeen = true;
-    EXPECT_EQ(Run(), rsErrors) << LogText().section("--- BEGIN", -1).toStdString();
+    EXPECT_EQ(Run(), rsErrors) << LastRunLog().toStdString();
     Ui.NoWindowSeen = false;
     EXPECT_EQ(Dest.Read("Data/a.txt"), "a");
     EXPECT_EQ(Ui.BoxIds(), QStringList{"FOLDERSHELD"});
     ASSERT_FALSE(Ui.Boxes.empty());
     EXPECT_TRUE(Ui.Boxes.back().Text.contains("D:\\Data\\")) << Ui.Boxes.back().Text.toStdString();
-    EXPECT_FALSE(LogText().section("--- BEGIN", -1).contains("no differences found"));
+    EXPECT_FALSE(LastRunLog().contains("no differences found"));
     TMyStringList summary;
     Parameters.WriteSummary(&summary);
     EXPECT_TRUE(

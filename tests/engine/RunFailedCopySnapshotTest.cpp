@@ -68,7 +68,7 @@ TEST_P(RunFailedCopySnapshot, TheNextRunCopiesAgainInsteadOfDeleting)
     const int second = Run();
     *failing = false;
     ClearFaults();
-    const QString log = LogText().section("--- BEGIN", -1);
+    const QString log = LastRunLog();
     SCOPED_TRACE(log.toStdString());
     EXPECT_NE(second, rsSuccess);
     ASSERT_FALSE(target.Exists("f.txt")); // what the failed copy in place leaves
@@ -81,7 +81,7 @@ TEST_P(RunFailedCopySnapshot, TheNextRunCopiesAgainInsteadOfDeleting)
 
     for (int run = 3; run <= 4; ++run) {
         SCOPED_TRACE(run);
-        EXPECT_EQ(Run(), rsSuccess) << LogText().section("--- BEGIN", -1).toStdString();
+        EXPECT_EQ(Run(), rsSuccess) << LastRunLog().toStdString();
         EXPECT_EQ(origin.Read("f.txt"), "the newer version");
         EXPECT_EQ(target.Read("f.txt"), "the newer version");
         EXPECT_EQ(RunCounters.FilesDeleted, 0);

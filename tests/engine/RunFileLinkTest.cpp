@@ -54,7 +54,7 @@ TEST_P(RunFileLink, NothingIsDeletedOrWrittenForIt)
         ::testing::internal::CaptureStderr();
         const int result = Run();
         const std::string err = ::testing::internal::GetCapturedStderr();
-        const QString log = LogText().section("--- BEGIN", -1);
+        const QString log = LastRunLog();
         SCOPED_TRACE(log.toStdString());
         EXPECT_EQ(result, rsErrors);
         EXPECT_EQ(RunCounters.Errors, 1);
@@ -74,7 +74,7 @@ TEST_P(RunFileLink, NothingIsDeletedOrWrittenForIt)
     ASSERT_TRUE(QFile::remove(replaced.Path("a.txt")));
     replaced.File("a.txt", "a");
     replaced.SetTime("a.txt", QFileInfo(kept.Path("a.txt")).lastModified());
-    EXPECT_EQ(Run(), rsSuccess) << LogText().section("--- BEGIN", -1).toStdString();
+    EXPECT_EQ(Run(), rsSuccess) << LastRunLog().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RunFileLink,

@@ -89,7 +89,7 @@ TEST_P(RunFileStatesTest, EveryEditIsKept)
     Ui.NoWindowSeen = true;
     for (int run = 2; run <= 3; ++run) {
         SCOPED_TRACE(run);
-        EXPECT_EQ(Run(), rsSuccess) << LogText().section("--- BEGIN", -1).toStdString();
+        EXPECT_EQ(Run(), rsSuccess) << LastRunLog().toStdString();
         ExpectSide(Src, row.SrcAfter);
         ExpectSide(Dest, row.DestAfter);
         EXPECT_EQ(ConflictsKept(), row.Conflict);

@@ -94,7 +94,7 @@ TEST_P(RunFolderLink, NothingBelowTheOtherSidesFolderIsDeletedOrWritten)
     for (int run = 2; run <= 3; ++run) {
         SCOPED_TRACE(run);
         const int result = Run();
-        const QString log = LogText().section("--- BEGIN", -1);
+        const QString log = LastRunLog();
         SCOPED_TRACE(log.toStdString());
         EXPECT_EQ(result, rsErrors);
         EXPECT_EQ(RunCounters.Errors, 1);
@@ -126,7 +126,7 @@ TEST_P(RunFolderLink, NothingBelowTheOtherSidesFolderIsDeletedOrWritten)
     // The folder is back: nothing held, nothing lost.
     ASSERT_TRUE(QFile::remove(linked.Path(folder)));
     ASSERT_TRUE(QDir().rename(elsewhere.Path("moved"), linked.Path(folder)));
-    EXPECT_EQ(Run(), rsSuccess) << LogText().section("--- BEGIN", -1).toStdString();
+    EXPECT_EQ(Run(), rsSuccess) << LastRunLog().toStdString();
     EXPECT_EQ(RunCounters.FilesDeleted, 0);
     EXPECT_EQ(Src.Read(folder + "/sub/p2.jpg"), "p2");
     EXPECT_EQ(Dest.Read(folder + "/sub/p2.jpg"), "p2");

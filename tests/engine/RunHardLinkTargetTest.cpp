@@ -42,7 +42,7 @@ TEST_P(RunHardLinkTarget, ItsOtherNamesKeepTheirContent)
     Src.SetTime("a.txt", QDateTime(QDate(2026, 3, 9), QTime(9, 0), Qt::UTC));
     for (int run = 2; run <= 4; ++run) {
         SCOPED_TRACE(run);
-        EXPECT_EQ(Run(), rsSuccess) << LogText().section("--- BEGIN", -1).toStdString();
+        EXPECT_EQ(Run(), rsSuccess) << LastRunLog().toStdString();
         EXPECT_EQ(Dest.Read("a.txt"), "edited");
         EXPECT_EQ(Dest.Read("b.txt"), "same");
         EXPECT_EQ(Src.Read("b.txt"), "same");

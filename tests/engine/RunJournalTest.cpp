@@ -662,7 +662,7 @@ TEST_F(RunJournal, NothingIsWrittenWithoutAJournal)
         EXPECT_EQ(Run(), rsErrors);
         const std::string err = ::testing::internal::GetCapturedStderr();
         ClearFaults();
-        const QString log = LogText().section("--- BEGIN", -1);
+        const QString log = LastRunLog();
         SCOPED_TRACE(log.toStdString());
         EXPECT_TRUE(log.contains("ERROR: The journal of writes in progress " + journal +
                                  " cannot be kept, so nothing is written"));
@@ -774,7 +774,7 @@ TEST_F(RunJournal, ADamagedJournalOfAOneWayRunNeverHoldsItsSource)
         const QString name = QStringLiteral("new%1.txt").arg(run);
         Src.File(name, "new");
         Run();
-        const QString log = LogText().section("--- BEGIN", -1);
+        const QString log = LastRunLog();
         EXPECT_EQ(Dest.Read(name), "new") << log.toStdString();
         EXPECT_FALSE(log.contains("not copied")) << log.toStdString();
     }

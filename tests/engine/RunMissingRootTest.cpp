@@ -116,7 +116,7 @@ TEST_P(RunMissingRootLookup, NoRunDeletesWhatOnlyWentAwayWithTheOtherSidesFolder
         EXPECT_EQ(kept.Read("Data/new.txt"), c.CreateAll ? "" : "new");
         EXPECT_EQ(RunCounters.FilesDeleted + RunCounters.FilesForward + RunCounters.FilesBackward, 0);
         EXPECT_EQ(Home.Read("Test.nrp.lst"), snapshot);
-        EXPECT_TRUE(LogText().section("--- BEGIN", -1).contains("is not created while the snapshot lists files in it"))
+        EXPECT_TRUE(LastRunLog().contains("is not created while the snapshot lists files in it"))
             << LogText().toStdString();
     }
 

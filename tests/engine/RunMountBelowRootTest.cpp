@@ -162,7 +162,7 @@ TEST_P(RunMountBelowRoot, NothingBelowAVolumeThatIsAwayIsDeletedOrWritten)
     for (int run = 2; run <= 3; ++run) {
         SCOPED_TRACE(run);
         const int result = Run();
-        const QString log = LogText().section("--- BEGIN", -1);
+        const QString log = LastRunLog();
         SCOPED_TRACE(log.toStdString());
         EXPECT_EQ(result, rsErrors);
         EXPECT_EQ(RunCounters.Errors, 1);
@@ -277,7 +277,7 @@ TEST_F(RunMountBelowRoot, TheWayOutIsGivenOnlyForAnEmptyFolder)
             if (holdsFile)
                 Src.File("Data/vol/.written-meanwhile", "only copy");
             EXPECT_EQ(Run(), rsErrors);
-            const QString log = LogText().section("--- BEGIN", -1);
+            const QString log = LastRunLog();
             EXPECT_TRUE(log.contains("Nothing is mounted at D:\\Data\\vol")) << log.toStdString();
             EXPECT_EQ(log.contains("delete the empty folder"), !holdsFile);
             EXPECT_EQ(log.contains("keep the folder until its files are safe elsewhere"), holdsFile);
@@ -332,7 +332,7 @@ TEST_P(RunReplacedVolume, IsHeldWhileItHoldsNothing)
         SCOPED_TRACE(run);
         Ui.Boxes.clear();
         const int result = Run();
-        const QString log = LogText().section("--- BEGIN", -1);
+        const QString log = LastRunLog();
         SCOPED_TRACE(log.toStdString());
         EXPECT_EQ(result, rsErrors);
         EXPECT_EQ(RunCounters.Errors, 1);
@@ -362,7 +362,7 @@ TEST_P(RunReplacedVolume, IsHeldWhileItHoldsNothing)
 
     ASSERT_TRUE(second.Unmount());
     ASSERT_TRUE(first.Mount(gone.Path("Data/photos")));
-    EXPECT_EQ(Run(), rsSuccess) << LogText().section("--- BEGIN", -1).toStdString();
+    EXPECT_EQ(Run(), rsSuccess) << LastRunLog().toStdString();
     for (TempTree* side : {&Src, &Dest}) {
         EXPECT_EQ(side->Read("Data/photos/p1.jpg"), "p1");
         EXPECT_EQ(side->Read("Data/photos/sub/p2.jpg"), "p2");
@@ -399,7 +399,7 @@ TEST_F(RunMountBelowRoot, EmptyVolumesOnBothSidesAtOnceAreHeldAndForgotten)
     for (int run = 2; run <= 3; ++run) {
         SCOPED_TRACE(run);
         const int result = Run();
-        const QString log = LogText().section("--- BEGIN", -1);
+        const QString log = LastRunLog();
         SCOPED_TRACE(log.toStdString());
         EXPECT_EQ(result, rsErrors);
         EXPECT_EQ(RunCounters.FilesDeleted, 0);
@@ -414,7 +414,7 @@ TEST_F(RunMountBelowRoot, EmptyVolumesOnBothSidesAtOnceAreHeldAndForgotten)
     ASSERT_TRUE(dest.Unmount());
     for (int run = 4; run <= 5; ++run) {
         SCOPED_TRACE(run);
-        EXPECT_EQ(Run(), rsSuccess) << LogText().section("--- BEGIN", -1).toStdString();
+        EXPECT_EQ(Run(), rsSuccess) << LastRunLog().toStdString();
         EXPECT_EQ(RunCounters.FilesDeleted, 0);
         for (TempTree* side : {&Src, &Dest}) {
             EXPECT_EQ(side->Read("Data/photos/p1.jpg"), "p1");
@@ -496,7 +496,7 @@ TEST_P(RunNewEmptyVolume, IsForgottenOnceUnmounted)
     ASSERT_EQ(Dest.Read("Data/docs/d.txt"), "d");
 
     ASSERT_TRUE(volume.Mount(Src.Path("Data/docs"))) << std::strerror(errno);
-    EXPECT_EQ(Run(), rsErrors) << LogText().section("--- BEGIN", -1).toStdString();
+    EXPECT_EQ(Run(), rsErrors) << LastRunLog().toStdString();
     EXPECT_EQ(Dest.Read("Data/docs/d.txt"), "d");
     ASSERT_TRUE(volume.Unmount());
 
@@ -505,7 +505,7 @@ TEST_P(RunNewEmptyVolume, IsForgottenOnceUnmounted)
     for (int run = 3; run <= 4; ++run) {
         SCOPED_TRACE(run);
         const int result = Run();
-        const QString log = LogText().section("--- BEGIN", -1);
+        const QString log = LastRunLog();
         EXPECT_EQ(result, rsSuccess) << log.toStdString();
         EXPECT_FALSE(log.contains("Nothing is mounted")) << log.toStdString();
         EXPECT_EQ(Dest.Read("Data/docs/d.txt"), "edited");

@@ -67,7 +67,7 @@ TEST_P(RunPlantedSnapshot, IsUsedOnlyWhenNobodyElseCanHaveWrittenIt)
         p.ProfileName = p.FileName = profile;
 
     const int result = Run();
-    const QString log = LogText().section("--- BEGIN", -1);
+    const QString log = LastRunLog();
     SCOPED_TRACE(log.toStdString());
     if (!row.Why) {
         EXPECT_EQ(result, rsSuccess);
@@ -148,7 +148,7 @@ TEST_F(RunTest, OwnSnapshotReplacesAPlantedOne)
     EXPECT_EQ(st.st_mode & (S_IWGRP | S_IWOTH), 0u);
     EXPECT_TRUE(Home.Read("Test.nrp.lst").contains("a.txt"));
     // The next run uses it.
-    EXPECT_EQ(Run(), rsSuccess) << LogText().section("--- BEGIN", -1).toStdString();
+    EXPECT_EQ(Run(), rsSuccess) << LastRunLog().toStdString();
 
     // Through a link at its name nothing is written: the link stays, its target too.
     Home.File("private/real.lst", "the owner's");
@@ -196,8 +196,8 @@ TEST_F(RunTest, SnapshotThatCannotBeReadOrWrittenIsAnError)
             Home.Fifo("Test.nrp.lst");
         else
             Home.Folder("Test.nrp.lst");
-        EXPECT_EQ(Run(), rsErrors) << LogText().section("--- BEGIN", -1).toStdString();
-        const QString log = LogText().section("--- BEGIN", -1);
+        EXPECT_EQ(Run(), rsErrors) << LastRunLog().toStdString();
+        const QString log = LastRunLog();
         EXPECT_TRUE(log.contains(QStringLiteral("Snapshot NOT read:"))) << qPrintable(log);
         // The run's own snapshot takes a FIFO's place; a folder stays, and nothing is written.
         if (kind == std::string("folder")) {
@@ -208,5 +208,5 @@ TEST_F(RunTest, SnapshotThatCannotBeReadOrWrittenIsAnError)
     }
     // Without a snapshot the run is the profile's first: no error.
     QDir(Home.Path("Test.nrp.lst")).removeRecursively();
-    EXPECT_EQ(Run(), rsSuccess) << LogText().section("--- BEGIN", -1).toStdString();
+    EXPECT_EQ(Run(), rsSuccess) << LastRunLog().toStdString();
 }

@@ -122,6 +122,9 @@ protected:
         return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
     }
 
+    // The log of the last run only (the text after its last "--- BEGIN").
+    QString LastRunLog() const { return LogText().section(QStringLiteral("--- BEGIN"), -1); }
+
     // The identifiers of the log's lines, in order, for the lines a test looks at.
     QStringList LogIds() const;
     // The identifiers of Ids that are among Wanted, in order.

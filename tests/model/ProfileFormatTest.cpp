@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QTimeZone>
+#include <type_traits>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -605,7 +606,33 @@ const struct
     {"ByHandYes", false, false, mrYes, true, true},
 };
 
+using cNotOwnCase = std::remove_extent_t<decltype(NotOwnCases)>;
+
 } // namespace
+
+// Opens path as case c does and checks the answer: the question (when asked) holds Asked and has No as
+// its default, and the refusal (when not read) holds Refused.
+static void ExpectOpenedAs(const cNotOwnCase& c, const QString& path, const QString& asked,
+                           const QString& refused, ScriptedUi& restore)
+{
+    ScriptedUi ui;
+    SetUi(&ui);
+    ui.Muted = c.Muted;
+    ui.Answer("FOREIGNFILE", c.Answer);
+    cParameters p;
+    p.BatchRunning = c.Batch;
+    EXPECT_EQ(p.Read(path), c.Read);
+    SetUi(&restore);
+    ASSERT_EQ(ui.BoxIds().count("FOREIGNFILE"), c.Asked ? 1 : 0);
+    if (c.Asked) {
+        EXPECT_TRUE(ui.Boxes[0].Text.contains(asked)) << ui.Boxes[0].Text.toStdString();
+        EXPECT_EQ(ui.Boxes[0].Preset, mrNo);
+    }
+    if (!c.Read) {
+        ASSERT_EQ(ui.Countdowns.size(), 1u);
+        EXPECT_TRUE(ui.Countdowns[0].Line3.contains(refused)) << ui.Countdowns[0].Line3.toStdString();
+    }
+}
 
 // A profile that another user put into a folder others may write is opened by hand only after the user
 // said Yes to a question that names its owner (No by default); where nobody can answer, or in a batch,
@@ -622,24 +649,7 @@ TEST_F(ProfileFormatTest, AnotherUsersProfileInASharedFolderIsReadOnlyWhenTheUse
     const QString owner = UserNameOf(65534);
     for (const auto& c : NotOwnCases) {
         SCOPED_TRACE(c.Name);
-        ScriptedUi ui;
-        SetUi(&ui);
-        ui.Muted = c.Muted;
-        ui.Answer("FOREIGNFILE", c.Answer);
-        cParameters p;
-        p.BatchRunning = c.Batch;
-        EXPECT_EQ(p.Read(Path("shared/Theirs.nrp")), c.Read);
-        SetUi(&Recorder);
-        ASSERT_EQ(ui.BoxIds().count("FOREIGNFILE"), c.Asked ? 1 : 0);
-        if (c.Asked) {
-            EXPECT_TRUE(ui.Boxes[0].Text.contains(owner));
-            EXPECT_EQ(ui.Boxes[0].Preset, mrNo);
-        }
-        if (!c.Read) {
-            ASSERT_EQ(ui.Countdowns.size(), 1u);
-            EXPECT_TRUE(ui.Countdowns[0].Line3.contains(QStringLiteral("(%1)").arg(owner)))
-                << ui.Countdowns[0].Line3.toStdString();
-        }
+        ExpectOpenedAs(c, Path("shared/Theirs.nrp"), owner, QStringLiteral("(%1)").arg(owner), Recorder);
     }
 }
 
@@ -668,31 +678,19 @@ TEST_F(ProfileFormatTest, AProfileOthersMayChangeIsReadOnlyWhenTheUserSaysSo)
     for (const auto& f : files) {
         for (const auto& c : NotOwnCases) {
             SCOPED_TRACE(std::string(f.File) + ", " + c.Name);
+            if (f.Why) {
+                ExpectOpenedAs(c, Path(QLatin1String(f.File)), QStringLiteral("Other users may write"),
+                               QLatin1String(f.Why), Recorder);
+                continue;
+            }
             ScriptedUi ui;
             SetUi(&ui);
             ui.Muted = c.Muted;
-            ui.Answer("FOREIGNFILE", c.Answer);
             cParameters p;
             p.BatchRunning = c.Batch;
-            const bool read = p.Read(Path(QLatin1String(f.File)));
+            EXPECT_TRUE(p.Read(Path(QLatin1String(f.File))));
             SetUi(&Recorder);
-            if (!f.Why) {
-                EXPECT_TRUE(read);
-                EXPECT_TRUE(ui.Boxes.empty());
-                continue;
-            }
-            EXPECT_EQ(read, c.Read);
-            ASSERT_EQ(ui.BoxIds().count("FOREIGNFILE"), c.Asked ? 1 : 0);
-            if (c.Asked) {
-                EXPECT_TRUE(ui.Boxes[0].Text.contains(QStringLiteral("Other users may write")))
-                    << ui.Boxes[0].Text.toStdString();
-                EXPECT_EQ(ui.Boxes[0].Preset, mrNo);
-            }
-            if (!c.Read) {
-                ASSERT_EQ(ui.Countdowns.size(), 1u);
-                EXPECT_TRUE(ui.Countdowns[0].Line3.contains(QLatin1String(f.Why)))
-                    << ui.Countdowns[0].Line3.toStdString();
-            }
+            EXPECT_TRUE(ui.Boxes.empty());
         }
     }
 }
