@@ -38,6 +38,22 @@ QString ExamplesFolder()
     return QString();
 }
 
+// A job of Folders folders whose run shows each folder it searches for SlowDown ms, so that it is still
+// searching when a signal comes; it logs to Log.
+QString WriteSlowProfile(cProgramHome& home, const QString& name, const QString& log, int folders, int slowDown,
+                         const std::function<void(cParameters&)>& change = {})
+{
+    for (int i = 0; i < folders; ++i)
+        home.Tree.File(QStringLiteral("Source/Dir%1/f.txt").arg(i), "a");
+    return WriteUnattendedProfile(home, name, [&](cParameters& p) {
+        LogTo(p, log);
+        p.ShowExtra = true;
+        p.SlowDown = slowDown;
+        if (change)
+            change(p);
+    });
+}
+
 // Whether the file appears within 30 s (a started program's log, once its run has begun).
 bool WaitForFile(const QString& path)
 {
@@ -224,14 +240,8 @@ TEST(Program, EveryQuitSignalEndsARunAsCancelled)
             home.Env.remove(QStringLiteral("QT_QPA_PLATFORM"));
             home.Env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(unused));
         }
-        for (int i = 0; i < 40; ++i)
-            home.Tree.File(QStringLiteral("Source/Dir%1/f.txt").arg(i), "a");
         const QString log = home.Tree.Path(QStringLiteral("Run.log"));
-        // The run shows each folder it searches for a while: it is still searching when the signal comes.
-        const QString profile = WriteUnattendedProfile(home, QStringLiteral("Slow.nrp"), [&](cParameters& p) {
-            LogTo(p, log);
-            p.ShowExtra = true;
-            p.SlowDown = 250;
+        const QString profile = WriteSlowProfile(home, QStringLiteral("Slow.nrp"), log, 40, 250, [&](cParameters& p) {
             if (c.ErrorBefore)
                 p.BeforeExecs.Add(home.Tree.Path(QStringLiteral("no-such-command")));
         });
@@ -263,17 +273,9 @@ TEST(Program, QuitSignalDuringABatchEndsItAfterTheCurrentEntry)
     // Whatever the batch asks for at its end goes nowhere: no bus answers.
     home.Env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent/system"));
     home.Env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent/session"));
-    for (int i = 0; i < 200; ++i)
-        home.Tree.File(QStringLiteral("Source/Dir%1/f.txt").arg(i), "a");
     const QString logA = home.Tree.Path(QStringLiteral("A.log"));
     const QString logB = home.Tree.Path(QStringLiteral("B.log"));
-    // The first entry shows each folder it searches for a while: it is still searching when the
-    // signal comes.
-    WriteUnattendedProfile(home, QStringLiteral("A.nrp"), [&](cParameters& p) {
-        LogTo(p, logA);
-        p.ShowExtra = true;
-        p.SlowDown = 250;
-    });
+    WriteSlowProfile(home, QStringLiteral("A.nrp"), logA, 200, 250);
     WriteUnattendedProfile(home, QStringLiteral("B.nrp"), [&](cParameters& p) { LogTo(p, logB); });
     cParameters& p = Parameters;
     p.InitBatch();
@@ -328,14 +330,8 @@ TEST(Program, ASignalIgnoredAtStartDoesNotStopTheRun)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         cProgramHome home;
-        for (int i = 0; i < 20; ++i)
-            home.Tree.File(QStringLiteral("Source/Dir%1/f.txt").arg(i), "a");
         const QString log = home.Tree.Path(QStringLiteral("Run.log"));
-        const QString profile = WriteUnattendedProfile(home, QStringLiteral("Slow.nrp"), [&](cParameters& p) {
-            LogTo(p, log);
-            p.ShowExtra = true;
-            p.SlowDown = 100;
-        });
+        const QString profile = WriteSlowProfile(home, QStringLiteral("Slow.nrp"), log, 20, 100);
         home.Wrapper = c.Wrapper;
         home.Start({QStringLiteral("/mute"), ToNativePath(profile)});
         ASSERT_TRUE(WaitForFile(log)) << qPrintable(home.Output());
