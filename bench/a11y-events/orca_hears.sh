@@ -17,7 +17,19 @@ if [ -z "${NEROLT_ORCA_INNER:-}" ]; then
 fi
 home=$(mktemp -d)
 log=$home/orca.debug
-trap 'kill $(jobs -p) 2>/dev/null; [ -z "${NEROLT_ORCA_LOG:-}" ] || cp "$log" "$NEROLT_ORCA_LOG"; grep "SPEECH OUTPUT" "$log" | sed "s/^[0-9:.]* - SPEECH OUTPUT: //; s/{.*//"; rm -rf "$home"' EXIT
+orca_pid=
+# Orca first, waited for: it writes the end of its log only as it shuts down.
+finish() {
+  if [ -n "$orca_pid" ]; then
+    kill "$orca_pid" 2>/dev/null || true
+    for _ in $(seq 20); do kill -0 "$orca_pid" 2>/dev/null || break; sleep 0.5; done
+  fi
+  kill $(jobs -p) 2>/dev/null || true
+  [ -z "${NEROLT_ORCA_LOG:-}" ] || cp "$log" "$NEROLT_ORCA_LOG"
+  grep "SPEECH OUTPUT" "$log" | sed "s/^[0-9:.]* - SPEECH OUTPUT: //; s/{.*//"
+  rm -rf "$home"
+}
+trap finish EXIT
 mkdir -p "$home/.config/speech-dispatcher" "$home/run"
 chmod 700 "$home/run"
 printf 'AddModule "dummy" "sd_dummy" ""\nDefaultModule dummy\n' > "$home/.config/speech-dispatcher/speechd.conf"
@@ -25,10 +37,10 @@ export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share
 . "$here/session.sh"
 start_session
 orca --replace --debug-file "$log" >/dev/null 2>&1 &
+orca_pid=$!
 sleep 5
 example_profile
 start_program "$program"
 sleep 5
 bash "$keys"
-# Orca speaks late on a busy machine; what it has not logged when it is stopped is lost.
-sleep 4
+sleep 2
