@@ -129,6 +129,7 @@ TMainFrm::TMainFrm(cRunDriver driver, QWidget* parent)
 {
     setObjectName(QStringLiteral("MainFrm"));
     InstallMainAccessibility();
+    QuietWhileMenusOpen(this);
     setAttribute(Qt::WA_OpaquePaintEvent);
     // The window takes the keys its controls leave, but Tab moves only between the controls.
     setFocusPolicy(Qt::ClickFocus);

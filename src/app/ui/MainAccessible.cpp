@@ -6,6 +6,8 @@
 
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QPointer>
+#include <QWindow>
 
 namespace {
 
@@ -97,6 +99,24 @@ QAccessibleInterface* MainFactory(const QString& className, QObject* object)
     return nullptr;
 }
 
+// Holds back the main window's loss of the input focus to one of its menus. The window's own handling
+// of that loss is only to tell screen readers its active state, which it has not lost.
+class cQuietMenuFocus : public QObject
+{
+public:
+    explicit cQuietMenuFocus(QWidget* mainWindow) : QObject(mainWindow), MainWindow(mainWindow) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        return event->type() == QEvent::FocusOut && watched->isWindowType() && MainWindow &&
+               watched == MainWindow->windowHandle() && QApplication::activePopupWidget() != nullptr;
+    }
+
+private:
+    QPointer<QWidget> MainWindow;
+};
+
 } // namespace
 
 void InstallMainAccessibility()
@@ -115,4 +135,10 @@ bool BlockedByModal(const QWidget* widget)
         return false;
     // The dialogs are application modal: every other window is blocked while one is open.
     return modal != widget->window();
+}
+
+void QuietWhileMenusOpen(QWidget* mainWindow)
+{
+    // On the application: the window's platform window comes and goes with the window being shown.
+    qApp->installEventFilter(new cQuietMenuFocus(mainWindow));
 }

@@ -11,5 +11,11 @@ class QWidget;
 // of them is asked for.
 void InstallMainAccessibility();
 
+// While a menu of the main window is open, the window tells screen readers nothing of losing the keyboard
+// to the menu: the toolkit tells that as the window being activated again (it is still the active
+// window), and a screen reader reads the window's name after the menu's item, as if the menu had closed.
+// Its return to the window when the menu closes is told as before.
+void QuietWhileMenusOpen(QWidget* mainWindow);
+
 // Whether a modal window other than the widget's own window (or one of its children) is open.
 bool BlockedByModal(const QWidget* widget);

@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QHash>
+#include <QMenu>
 #include <QTreeView>
 #include <QWidget>
 
@@ -116,6 +117,15 @@ void Tell(QAccessibleInterface* owner, const QString& words)
 
 } // namespace
 
+QString LastToldWords(QAccessibleInterface* owner)
+{
+    const auto known = owner ? ToldTexts.constFind(QAccessible::uniqueId(owner)) : ToldTexts.cend();
+    if (known == ToldTexts.cend())
+        return {};
+    const auto* told = static_cast<cToldWords*>(QAccessible::accessibleInterface(*known));
+    return told ? told->Words : QString();
+}
+
 QAccessibleInterface* AccessibleItem(QAbstractItemView* view, const QModelIndex& item)
 {
     if (!view || !item.isValid())
@@ -135,4 +145,13 @@ void TellChange(QWidget* control, const QString& words)
 void TellItemChange(QAbstractItemView* view, const QModelIndex& item, const QString& words)
 {
     Tell(AccessibleItem(view, item), words);
+}
+
+void TellMenuItemChange(QMenu* menu, QAction* item, const QString& words)
+{
+    QAccessibleInterface* list = menu && item ? QAccessible::queryAccessibleInterface(menu) : nullptr;
+    // The menu's accessible items are its actions, in their order.
+    const int index = list ? int(menu->actions().indexOf(item)) : -1;
+    if (index >= 0)
+        Tell(list->child(index), words);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 class QAbstractItemView;
+class QAction;
 class QAccessibleInterface;
+class QMenu;
 class QModelIndex;
 class QString;
 class QWidget;
@@ -14,6 +16,13 @@ class QWidget;
 // object rather than as words.
 void TellChange(QWidget* control, const QString& words);
 void TellItemChange(QAbstractItemView* view, const QModelIndex& item, const QString& words);
+// Told through an item of a closed menu: a screen reader keeps the item last highlighted in a menu as its
+// focus once the menu has closed, as the toolkit tells it nothing of the focus going back to the control,
+// and it speaks only what is told where it holds its focus.
+void TellMenuItemChange(QMenu* menu, QAction* item, const QString& words);
+
+// The words last told through a control or item (its accessible interface); empty when none were.
+QString LastToldWords(QAccessibleInterface* owner);
 
 // The accessible item of a list's or tree's row as screen readers see it; null when it has none.
 QAccessibleInterface* AccessibleItem(QAbstractItemView* view, const QModelIndex& item);

@@ -392,6 +392,11 @@ void TListDlg::CreateMenus()
     List2Pop->addAction(OpenAll2Itm);
     List2Pop->addAction(CloseAll2Itm);
 
+    // The menu closes before its item acts; a screen reader keeps the item as its focus, as the toolkit
+    // tells it nothing of the focus going back to the list.
+    connect(List1Pop, &QMenu::aboutToHide, this, [this] { ReaderOnMenuItem = List1Pop->activeAction(); });
+    connect(List->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { ReaderOnMenuItem = nullptr; });
     connect(ForwardItm, &QAction::triggered, this, [this] { SetCategoryOfSelection(cfForward); });
     connect(SkipItm, &QAction::triggered, this, [this] { SetCategoryOfSelection(cfSkip); });
     connect(DeleteItm, &QAction::triggered, this, [this] { SetCategoryOfSelection(cfDelete); });
@@ -461,6 +466,10 @@ void TListDlg::SetCategoryOfSelection(std::uint16_t category)
         TellChange(focus, words);
     else
         TellItemChange(List, current, words);
+    // After the context menu, the menu item the reader still holds says it too (the reader speaks the
+    // words only where its focus is, so they are heard once).
+    if (ReaderOnMenuItem)
+        TellMenuItemChange(List1Pop, ReaderOnMenuItem, words);
 }
 
 void TListDlg::SetFolderCategory(cFolder& folder, std::uint16_t category)

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QHash>
 #include <QListView>
+#include <QPointer>
 #include <QSet>
 #include <QStyledItemDelegate>
 
@@ -195,4 +196,7 @@ private:
     TListModel* Model;
     QHash<QString, QObject*> Enablables;
     bool Restored = false;
+    // The context menu's item a screen reader still holds as its focus: the one last highlighted when
+    // the menu closed, until the list's current row moves (and the list tells the reader so).
+    QPointer<QAction> ReaderOnMenuItem;
 };

@@ -83,6 +83,14 @@ bool TListDlg::eventFilter(QObject* watched, QEvent* event)
             const QModelIndex current = List->currentIndex();
             const QRect r = current.isValid() ? List->visualRect(current) : QRect();
             PopupAt(List->viewport()->mapToGlobal(r.isValid() ? r.bottomRight() : QPoint(0, 0)));
+            // Opened from the keyboard, the menu shows its first item: a screen reader hears that the
+            // menu is open, and the arrows move from there.
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+                for (QAction* action : menu->actions())
+                    if (action->isVisible() && action->isEnabled() && !action->isSeparator()) {
+                        menu->setActiveAction(action);
+                        break;
+                    }
         }
         return true;
     }

@@ -5,6 +5,7 @@
 #include "engine/run/RunPrepare.h"
 #include "engine/scan/ScanRun.h"
 #include "model/UiInstallation.h"
+#include "model/ui/ToldChanges.h"
 #include "preview/ui/PreviewRunFixture.h"
 
 #include <gtest/gtest.h>
@@ -278,6 +279,34 @@ TEST_F(ListDlgTest, RightClickBelowTheLastRowOffersTheFolderCommands)
     EXPECT_TRUE(Dlg->OpenBtn->isEnabled());
     EXPECT_EQ(Dlg->SelectionState, ssOneFile | ssBothSides);
     Dlg->List1Pop->hide();
+}
+
+// A screen reader keeps the item chosen in the context menu as its focus after the menu has closed (the
+// toolkit tells it nothing of the focus going back to the list): the change is told through that item,
+// also for a key on the same row, until the current row moves and the list tells the reader so.
+TEST_F(ListDlgTest, AChangeFromTheContextMenuIsToldWhereTheReaderStays)
+{
+    QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(Dlg->List1Pop);
+    QAccessibleInterface* skipItem = menu->child(int(Dlg->List1Pop->actions().indexOf(Dlg->SkipItm)));
+    ASSERT_NE(skipItem, nullptr);
+    ASSERT_EQ(skipItem->text(QAccessible::Name), QStringLiteral("Skip"));
+    Mouse(QEvent::MouseButtonPress, Qt::RightButton, RowRect(1).center());
+    ASSERT_TRUE(Dlg->List1Pop->isVisible());
+    QTest::keyClick(Dlg->List1Pop, Qt::Key_S);
+    EXPECT_FALSE(Dlg->List1Pop->isVisible());
+    EXPECT_EQ(Named("alpha")->Category(), cfSkip);
+    EXPECT_EQ(LastToldWords(skipItem), QStringLiteral("Skip: alpha.txt"));
+
+    Key(Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(Named("alpha")->Category(), cfForward);
+    EXPECT_EQ(LastToldWords(skipItem), QStringLiteral("Forward: alpha.txt"));
+
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Insert);
+    EXPECT_EQ(Named("mid")->Category(), cfSkip);
+    EXPECT_EQ(LastToldWords(AccessibleItem(Dlg->List, Dlg->List->currentIndex())),
+              QStringLiteral("Skip: mid.txt"));
+    EXPECT_EQ(LastToldWords(skipItem), QStringLiteral("Forward: alpha.txt"));
 }
 
 TEST_F(ListDlgTest, RowsAlternateTheirColoursAndTheSelectionIsHighlighted)
