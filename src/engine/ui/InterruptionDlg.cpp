@@ -111,6 +111,7 @@ void TInterruptionDlg::Reflow(int width)
             (two ? SecondRow : FirstRow)->addWidget(buttons[i]);
         }
     }
+    PlacePairLabels(width);
     const int inner = width - 2 * Margin;
     HintLbl->setFixedWidth(qMin(inner, ClientWidth - 2 * Margin));
     Bevel->setFixedWidth(qMin(inner, ClientWidth - 2 * Margin));

@@ -45,8 +45,8 @@ public:
     cWorkMode WorkMode = wmCopy;
     const QString MyHelpContext = htInterruption;
 
-    // Sets WorkMode and fills the labels (folders and names shortened to the labels' widths); the full
-    // texts are kept for the delete confirmation and the Directories button.
+    // Sets WorkMode and fills the labels (folders and names shortened to the labels' widths once they
+    // are shown); the full texts are kept for the delete confirmation and the Directories button.
     void Fill(const cInterruption& interruption);
 
     // The end of the lock: enables every button and focuses RetryBtn.

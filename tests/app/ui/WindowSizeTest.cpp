@@ -138,7 +138,8 @@ QStringList FitFaults(QWidget& window, bool scaled)
         const QString caption = push ? Plain(push->text()) : QString();
         const bool ending = caption == "OK" || caption == "Cancel" || caption == "Help" || caption == "Close";
         if (scaled) {
-            if ((ending || (push && !ScrollAreaAround(w))) && !inside.contains(at))
+            // What does not scroll must be in the window; the ending buttons always.
+            if ((ending || !ScrollAreaAround(w)) && !inside.contains(at))
                 faults << name + " runs past the window";
         } else if (const QScrollArea* area = ScrollAreaAround(w)) {
             // Scrolled up and down is fine; a control must not reach past the page's right edge.
@@ -153,7 +154,7 @@ QStringList FitFaults(QWidget& window, bool scaled)
         // A tool button's symbol needs no room for a frame around it.
         const bool text = (label && !label->wordWrap() && !label->text().isEmpty() && label->pixmap().isNull()) ||
                           (button && !qobject_cast<const QToolButton*>(w) && !button->text().isEmpty());
-        if (!scaled && text && w->width() < w->minimumSizeHint().width())
+        if (text && w->width() < w->minimumSizeHint().width())
             faults << name + " cut to " + QString::number(w->width()) + " of " +
                           QString::number(w->minimumSizeHint().width());
         if (ending && ScrollAreaAround(w))

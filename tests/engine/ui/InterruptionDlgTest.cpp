@@ -146,8 +146,8 @@ TEST(TInterruptionDlg, ComparingTextsAndShortenedLabels)
     EXPECT_EQ(dlg.EndBtn->text(), "End of comparing");
     EXPECT_EQ(dlg.HintLbl->text(), i.Hint);
     EXPECT_EQ(dlg.ToSizeLbl->text(), "12,000");
-    EXPECT_TRUE(dlg.FromDirLbl->text().contains(" ... "));
     dlg.show();
+    EXPECT_TRUE(dlg.FromDirLbl->text().contains(" ... "));
     dlg.TimerTimer();
     dlg.DeleteBtn->click();
     ASSERT_EQ(port.Boxes.size(), 1u);
