@@ -117,8 +117,9 @@ QString Plain(QString text)
 }
 
 // What a user of the window at its present size would find cut, hidden or scrolling sideways on the
-// page shown, one line each. At a scale of 2 a page may scroll sideways, but its buttons stay in the
-// window (those that end it outside what scrolls), and no label is drawn over a field.
+// page shown, one line each. At a scale of 2 a page may scroll sideways, but what does not scroll stays
+// in the window, and so do the buttons that end it; at both sizes no text is cut and no label is drawn
+// over a field.
 QStringList FitFaults(QWidget& window, bool scaled)
 {
     QStringList faults;
