@@ -62,8 +62,8 @@ protected:
 
 private:
     QList<QPushButton*> Buttons() const;
-    // The width the buttons need in one row; Reflow puts them in two rows where the window is narrower
-    // and sets the window's height to match.
+    // The width the buttons need in one row; Reflow puts them in two rows where the window is narrower,
+    // gives the hint the lines it needs at that width and sets the window's height to match.
     int OneRowWidth() const;
     void Reflow(int width);
     QString FromPath() const;
