@@ -273,9 +273,10 @@ void TListDlg::LayoutButtons()
 {
     const QMargins margins = layout()->contentsMargins();
     const int client = this->width() - margins.left() - margins.right();
-    const int oneRow = CategoryButtons->minimumSize().width() + ButtonRows->spacing() +
-                       EndButtons->minimumSize().width();
-    const QBoxLayout::Direction direction = client < oneRow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+    const int oneRow =
+        CategoryButtons->minimumSize().width() + ButtonRows->spacing() + EndButtons->minimumSize().width();
+    const QBoxLayout::Direction direction =
+        client < oneRow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
     if (ButtonRows->direction() != direction)
         ButtonRows->setDirection(direction);
 }

@@ -159,7 +159,8 @@ QStringList FitFaults(QWidget& window, bool scaled)
             faults << name + " cut to " + QString::number(w->width()) + " of " +
                           QString::number(w->minimumSizeHint().width());
         // A text that wraps needs the lines it takes at its width.
-        if (label && label->wordWrap() && !label->text().isEmpty() && w->height() < w->heightForWidth(w->width()))
+        if (label && label->wordWrap() && !label->text().isEmpty() &&
+            w->height() < w->heightForWidth(w->width()))
             faults << name + " cut to " + QString::number(w->height()) + " of " +
                           QString::number(w->heightForWidth(w->width())) + " high";
         if (ending && ScrollAreaAround(w))

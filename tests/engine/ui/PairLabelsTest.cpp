@@ -55,7 +55,8 @@ TEST(PairLabels, FitTheWindowAtEveryWidthAndKeepTheFullPathForTheUser)
          }},
         {"Copy",
          [&] {
-             auto wnd = std::make_unique<TCopyWnd>("Backup.nrp", cPhaseTotals{&transfer, &done}, cWindowPlace());
+             auto wnd =
+                 std::make_unique<TCopyWnd>("Backup.nrp", cPhaseTotals{&transfer, &done}, cWindowPlace());
              wnd->ShowPair(LongPair());
              return wnd;
          }},
@@ -75,7 +76,8 @@ TEST(PairLabels, FitTheWindowAtEveryWidthAndKeepTheFullPathForTheUser)
             for (QLabel* value : {pair.FromSizeLbl, pair.FromDateLbl, pair.FromTimeLbl, pair.ToSizeLbl,
                                   pair.ToDateLbl, pair.ToTimeLbl})
                 EXPECT_GE(value->width(), value->sizeHint().width()) << value->objectName().toStdString();
-            for (const auto& [label, full] : {std::pair{pair.FromDirLbl, LongDir}, {pair.FromFileLbl, LongName}}) {
+            for (const auto& [label, full] :
+                 {std::pair{pair.FromDirLbl, LongDir}, {pair.FromFileLbl, LongName}}) {
                 EXPECT_TRUE(label->text().contains(" ... ")) << label->text().toStdString();
                 EXPECT_EQ(label->toolTip(), full);
                 EXPECT_EQ(Description(label), full);
