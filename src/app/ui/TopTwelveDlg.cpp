@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -276,20 +277,29 @@ TTopTwelveSwapDlg::TTopTwelveSwapDlg(QWidget* parent)
 {
     setObjectName(QStringLiteral("TopTwelveSwapDlg"));
     setWindowTitle(QStringLiteral("Swap"));
-    auto* info =
+    InfoLbl =
         new QLabel(QStringLiteral("Press two keys F1 to F12 to swap them. Repeat the steps for more swaps. "
                                   "Press ESC when you are done."),
                    this);
-    info->setObjectName(QStringLiteral("InfoLbl"));
-    info->setAlignment(Qt::AlignCenter);
+    InfoLbl->setObjectName(QStringLiteral("InfoLbl"));
+    InfoLbl->setAlignment(Qt::AlignCenter);
     // On a narrow screen the text takes two lines.
-    info->setWordWrap(true);
+    InfoLbl->setWordWrap(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
-    layout->addWidget(info);
+    layout->addWidget(InfoLbl);
     const int width = std::min(792, ClientRoom(this).width());
-    setFixedSize(width, std::max(25, info->heightForWidth(width - 8) + 8));
+    setFixedSize(width, std::max(25, InfoLbl->heightForWidth(width - 8) + 8));
     ResetSwap();
+}
+
+void TTopTwelveSwapDlg::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    // Cut narrower still (a screen smaller than the one it was made for), the text keeps its lines.
+    const int height = std::max(25, InfoLbl->heightForWidth(event->size().width() - 8) + 8);
+    if (minimumHeight() != height || maximumHeight() != height)
+        setFixedHeight(height);
 }
 
 void TTopTwelveSwapDlg::ResetSwap()

@@ -7,6 +7,7 @@
 
 #include <array>
 
+class QLabel;
 class QLineEdit;
 class QMenu;
 
@@ -72,9 +73,11 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void MarkRow(int row, bool marked);
+    QLabel* InfoLbl;
     QColor Highlight;
     bool Started = false;
 };

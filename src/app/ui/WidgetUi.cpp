@@ -175,7 +175,7 @@ void cWidgetUi::ShowPending(qint64 nowMs)
     if ((what & shProgress) && Parts.InfoProgressBar)
         Parts.InfoProgressBar->setValue(Scaled(ProgressPosition, ProgressMaximum));
     if ((what & shCopyPair) && CopyWnd)
-        CopyWnd->ShowPair(CopyPair, true);
+        CopyWnd->ShowPair(CopyPair);
     if ((what & shCopyBar) && CopyWnd)
         CopyWnd->ShowBar();
 }

@@ -94,10 +94,19 @@ TCopyWnd::~TCopyWnd()
 void TCopyWnd::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
-    // A window cut to a narrow screen keeps its button at its right edge; the rate gives it room.
-    const int right = qMin(event->size().width(), ClientWidth) - 8;
+    // A window cut to a narrow screen keeps its lines, its bar and its button within its right edge;
+    // the name and the rate give them room.
+    const int width = qMin(event->size().width(), ClientWidth);
+    const int right = width - 8;
+    PlacePairLabels(width);
+    RedLbl->resize(right - RedLbl->x(), RedLbl->height());
     InterruptBtn->move(right - InterruptBtn->width(), InterruptBtn->y());
     Rate2Lbl->setFixedWidth(qBound(0, InterruptBtn->x() - 4 - Rate2Lbl->x(), 200));
+    if (GrayPnl->width() != width - 16) {
+        GrayPnl->resize(width - 16, GrayPnl->height());
+        w = qMax(width - 18, 1);
+        PaintBar();
+    }
 }
 
 void TCopyWnd::showEvent(QShowEvent* event)

@@ -18,6 +18,8 @@ namespace {
 constexpr int ClientWidth = 782;
 constexpr int ClientHeight = 243;
 constexpr int Margin = 8;
+constexpr int HintHeight = 34;
+constexpr int BevelTop = 186;
 constexpr int ButtonsTop = 200;
 constexpr int ButtonRowHeight = 34;
 constexpr int ButtonSpacing = 4;
@@ -42,12 +44,12 @@ TInterruptionDlg::TInterruptionDlg(const cMessageOptions& options, bool showTwo,
     Line3Lbl = MakeLabel(this, "Line3Lbl", {8, 68, 200, 16});
     MakePairLabels(this);
     Line5Lbl = MakeLabel(this, "Line5Lbl", {8, 128, 200, 16}, QStringLiteral("interrupted:"));
-    HintLbl = MakeLabel(this, "HintLbl", {8, 146, 766, 34}, {}, Qt::AlignLeft | Qt::AlignTop);
+    HintLbl = MakeLabel(this, "HintLbl", {8, 146, 766, HintHeight}, {}, Qt::AlignLeft | Qt::AlignTop);
     HintLbl->setWordWrap(true);
     Bevel = new QFrame(this);
     Bevel->setObjectName(QStringLiteral("Bevel"));
     Bevel->setFrameStyle(QFrame::HLine | QFrame::Sunken);
-    Bevel->setGeometry(8, 186, 766, 2);
+    Bevel->setGeometry(8, BevelTop, 766, 2);
 
     // Two rows of buttons where one row does not fit the window (a narrow screen, a large scale).
     ButtonRows = new QWidget(this);
@@ -111,12 +113,16 @@ void TInterruptionDlg::Reflow(int width)
             (two ? SecondRow : FirstRow)->addWidget(buttons[i]);
         }
     }
-    const int inner = width - 2 * Margin;
-    HintLbl->setFixedWidth(qMin(inner, ClientWidth - 2 * Margin));
-    Bevel->setFixedWidth(qMin(inner, ClientWidth - 2 * Margin));
+    PlacePairLabels(width);
+    const int inner = qMin(width, ClientWidth) - 2 * Margin;
+    // A long hint on a narrow window takes more lines; the bevel and the buttons move down for them.
+    const int hintHeight = qMax(HintHeight, HintLbl->heightForWidth(inner));
+    const int below = hintHeight - HintHeight;
+    HintLbl->setFixedSize(inner, hintHeight);
+    Bevel->setGeometry(Margin, BevelTop + below, inner, Bevel->height());
     const int rowsHeight = two ? 2 * ButtonRowHeight + ButtonSpacing : ButtonRowHeight;
-    ButtonRows->setGeometry(Margin, ButtonsTop, qMin(inner, ClientWidth - 2 * Margin), rowsHeight);
-    const int height = ButtonsTop + rowsHeight + ClientHeight - ButtonsTop - ButtonRowHeight;
+    ButtonRows->setGeometry(Margin, ButtonsTop + below, inner, rowsHeight);
+    const int height = ButtonsTop + below + rowsHeight + ClientHeight - ButtonsTop - ButtonRowHeight;
     if (minimumHeight() != height || maximumHeight() != height)
         setFixedHeight(height);
 }
@@ -142,6 +148,7 @@ void TInterruptionDlg::Fill(const cInterruption& interruption)
     EndBtn->setText(comparing ? QStringLiteral("End of comparing") : QStringLiteral("End of copying"));
     ShowPair(Pair);
     HintLbl->setText(interruption.Hint);
+    Reflow(width());
 }
 
 void TInterruptionDlg::showEvent(QShowEvent* event)

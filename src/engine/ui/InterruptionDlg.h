@@ -45,8 +45,8 @@ public:
     cWorkMode WorkMode = wmCopy;
     const QString MyHelpContext = htInterruption;
 
-    // Sets WorkMode and fills the labels (folders and names shortened to the labels' widths); the full
-    // texts are kept for the delete confirmation and the Directories button.
+    // Sets WorkMode and fills the labels (folders and names shortened to the labels' widths once they
+    // are shown); the full texts are kept for the delete confirmation and the Directories button.
     void Fill(const cInterruption& interruption);
 
     // The end of the lock: enables every button and focuses RetryBtn.
@@ -62,8 +62,8 @@ protected:
 
 private:
     QList<QPushButton*> Buttons() const;
-    // The width the buttons need in one row; Reflow puts them in two rows where the window is narrower
-    // and sets the window's height to match.
+    // The width the buttons need in one row; Reflow puts them in two rows where the window is narrower,
+    // gives the hint the lines it needs at that width and sets the window's height to match.
     int OneRowWidth() const;
     void Reflow(int width);
     QString FromPath() const;

@@ -6,35 +6,67 @@
 
 #include <QLabel>
 
+namespace {
+constexpr int FullWidth = 782;
+constexpr int Margin = 8;
+constexpr int Gap = 4;
+constexpr int SizeWidth = 110;
+constexpr int DateWidth = 90;
+constexpr int TimeWidth = 94;
+constexpr int FromTop = 28;
+constexpr int ToTop = 88;
+constexpr int RowHeight = 16;
+constexpr int NameRow = 18;
+} // namespace
+
 void cPairLabels::MakePairLabels(QWidget* window)
 {
     constexpr auto Right = Qt::AlignRight | Qt::AlignVCenter;
-    FromDirLbl = MakeLabel(window, "FromDirLbl", {8, 28, 766, 16});
-    FromFileLbl = MakeLabel(window, "FromFileLbl", {8, 46, 460, 16});
-    FromSizeLbl = MakeLabel(window, "FromSizeLbl", {472, 46, 110, 16}, {}, Right);
-    FromDateLbl = MakeLabel(window, "FromDateLbl", {586, 46, 90, 16}, {}, Right);
-    FromTimeLbl = MakeLabel(window, "FromTimeLbl", {680, 46, 94, 16}, {}, Right);
-    ToDirLbl = MakeLabel(window, "ToDirLbl", {8, 88, 766, 16});
-    ToFileLbl = MakeLabel(window, "ToFileLbl", {8, 106, 460, 16});
-    ToSizeLbl = MakeLabel(window, "ToSizeLbl", {472, 106, 110, 16}, {}, Right);
-    ToDateLbl = MakeLabel(window, "ToDateLbl", {586, 106, 90, 16}, {}, Right);
-    ToTimeLbl = MakeLabel(window, "ToTimeLbl", {680, 106, 94, 16}, {}, Right);
+    FromDirLbl = MakeLabel(window, "FromDirLbl");
+    FromFileLbl = MakeLabel(window, "FromFileLbl");
+    FromSizeLbl = MakeLabel(window, "FromSizeLbl", {}, {}, Right);
+    FromDateLbl = MakeLabel(window, "FromDateLbl", {}, {}, Right);
+    FromTimeLbl = MakeLabel(window, "FromTimeLbl", {}, {}, Right);
+    ToDirLbl = MakeLabel(window, "ToDirLbl");
+    ToFileLbl = MakeLabel(window, "ToFileLbl");
+    ToSizeLbl = MakeLabel(window, "ToSizeLbl", {}, {}, Right);
+    ToDateLbl = MakeLabel(window, "ToDateLbl", {}, {}, Right);
+    ToTimeLbl = MakeLabel(window, "ToTimeLbl", {}, {}, Right);
     for (QLabel* name : {FromFileLbl, ToFileLbl}) {
         QFont bold = name->font();
         bold.setBold(true);
         name->setFont(bold);
     }
+    PlacePairLabels(FullWidth);
 }
 
-void cPairLabels::ShowPair(const cPairTexts& pair, bool lazily)
+void cPairLabels::PlacePairLabels(int width)
+{
+    const int right = qMin(width, FullWidth) - Margin;
+    const int timeLeft = right - TimeWidth;
+    const int dateLeft = timeLeft - Gap - DateWidth;
+    const int sizeLeft = dateLeft - Gap - SizeWidth;
+    const struct
+    {
+        int Top;
+        QLabel *Dir, *File, *Size, *Date, *Time;
+    } rows[] = {{FromTop, FromDirLbl, FromFileLbl, FromSizeLbl, FromDateLbl, FromTimeLbl},
+                {ToTop, ToDirLbl, ToFileLbl, ToSizeLbl, ToDateLbl, ToTimeLbl}};
+    for (const auto& r : rows) {
+        r.Dir->setGeometry(Margin, r.Top, right - Margin, RowHeight);
+        const int nameTop = r.Top + NameRow;
+        r.File->setGeometry(Margin, nameTop, qMax(sizeLeft - Gap - Margin, 0), RowHeight);
+        r.Size->setGeometry(sizeLeft, nameTop, SizeWidth, RowHeight);
+        r.Date->setGeometry(dateLeft, nameTop, DateWidth, RowHeight);
+        r.Time->setGeometry(timeLeft, nameTop, TimeWidth, RowHeight);
+    }
+}
+
+void cPairLabels::ShowPair(const cPairTexts& pair)
 {
     // The run's texts carry the model's names; the labels show them as they are on disk.
-    const auto fit = [lazily](QLabel* label, const QString& modelText) {
-        const QString text = DisplayName(modelText);
-        if (lazily)
-            SetFittedText(label, text);
-        else
-            label->setText(FitTextToWidth(label, text));
+    const auto fit = [](QLabel* label, const QString& modelText) {
+        SetFittedText(label, DisplayName(modelText), true);
     };
     fit(FromDirLbl, pair.From.Dir);
     fit(FromFileLbl, pair.From.File);

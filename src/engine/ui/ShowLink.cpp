@@ -175,11 +175,11 @@ void TShowLinkDlg::showEvent(QShowEvent* event)
     }
 
     const QString file = FileLookedAt();
-    QString typeName = GetFileTypeName(file);
-    QString program = FindExecutableFor(file);
+    QString typeName = Lookup.TypeName(file);
+    QString program = Lookup.Program(file);
     if (typeName.isEmpty() || program.isEmpty()) {
         QString description, command;
-        GetFileAssociation(ext, description, command);
+        Lookup.Association(ext, description, command);
         if (typeName.isEmpty())
             typeName = description;
         if (program.isEmpty())

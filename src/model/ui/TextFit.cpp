@@ -80,9 +80,10 @@ class cLabelFitter : public QObject
 public:
     explicit cLabelFitter(QLabel* label) : QObject(label), Label(label) { label->installEventFilter(this); }
 
-    void Set(const QString& text)
+    void Set(const QString& text, bool fullAsHint)
     {
         Full = text;
+        FullAsHint = fullAsHint;
         Fit();
     }
 
@@ -98,6 +99,8 @@ private:
     {
         if (!Label->isVisible()) {
             Label->setText(Full);
+            if (FullAsHint)
+                Label->setToolTip(QString());
             FittedWidth = -1;
             return;
         }
@@ -105,17 +108,21 @@ private:
             return;
         FittedWidth = Label->width();
         Fitted = Full;
-        Label->setText(FitTextToWidth(Label, Full));
+        const QString shown = FitTextToWidth(Label, Full);
+        Label->setText(shown);
+        if (FullAsHint)
+            Label->setToolTip(shown == Full ? QString() : Full);
     }
 
     QLabel* Label;
     QString Full;
     QString Fitted;       // the full text that the label shows fitted
     int FittedWidth = -1; // the width it was fitted to; -1 while the label shows the full text
+    bool FullAsHint = false;
 };
 } // namespace
 
-void SetFittedText(QLabel* label, const QString& text)
+void SetFittedText(QLabel* label, const QString& text, bool fullAsHint)
 {
     cLabelFitter* fitter = nullptr;
     for (QObject* child : label->children())
@@ -123,7 +130,7 @@ void SetFittedText(QLabel* label, const QString& text)
             break;
     if (!fitter)
         fitter = new cLabelFitter(label);
-    fitter->Set(text);
+    fitter->Set(text, fullAsHint);
 }
 
 int SetListBoxScrollWidth(QListWidget* listBox)

@@ -239,6 +239,12 @@ void THardcopyDlg::CreateControls()
     info->addWidget(PrinterMargin1Lbl, 2, 0);
     info->addWidget(PrinterMargin2Lbl, 2, 1);
     info->setColumnStretch(1, 1);
+    // A narrow window (a small screen, a large scale) shows a long value on two lines, not cut.
+    for (QLabel* value : {PrinterName2Lbl, PaperFormat2Lbl, PrinterMargin2Lbl})
+        value->setWordWrap(true);
+    for (QLabel* l : {PrinterName1Lbl, PaperFormat1Lbl, PrinterMargin1Lbl, PrinterName2Lbl, PaperFormat2Lbl,
+                      PrinterMargin2Lbl})
+        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // A value is read with its caption, as one text; the caption is not read on its own.
     PrinterName1Lbl->setBuddy(PrinterName2Lbl);
     PaperFormat1Lbl->setBuddy(PaperFormat2Lbl);

@@ -19,6 +19,7 @@
 
 class QAction;
 class QBoxLayout;
+class QHBoxLayout;
 class QKeyEvent;
 class QLabel;
 class QMenu;
@@ -108,6 +109,10 @@ public:
     // bar when the room beside it is too small for them.
     QBoxLayout* TopLayout = nullptr;
     bool CountsBelow = false;
+    // The buttons: the category buttons and Open at the left, the ending buttons at the right, or on
+    // a second row of their own when one row would cut them (a narrow screen, a large scale).
+    QBoxLayout* ButtonRows = nullptr;
+    QHBoxLayout *CategoryButtons = nullptr, *EndButtons = nullptr;
     QLabel *ForwardDetailsLbl, *ForwardTotalLbl, *CountImg, *BackwardTotalLbl, *BackwardDetailsLbl;
     QLabel *SkipDetailsLbl, *SkipTotalLbl, *DeleteTotalLbl, *DeleteDetailsLbl, *TransferLbl;
     QWidget* PaintBox;
@@ -169,6 +174,7 @@ private:
     void TakeColors();
     void TakeFont();
     void LayoutTopRight();
+    void LayoutButtons();
     int CountLineHeight() const;
     // The width the counts need to show every number: details in the short words, totals, symbols.
     int CountsWidthNeeded() const;

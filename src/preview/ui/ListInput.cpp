@@ -150,6 +150,7 @@ void TListDlg::hideEvent(QHideEvent* event)
 void TListDlg::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
+    LayoutButtons();
     // The count lines are laid out anew with the totals.
     ShowTotals();
 }

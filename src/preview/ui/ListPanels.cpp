@@ -225,7 +225,9 @@ void TListDlg::CreateTopRight()
 
 void TListDlg::CreateButtons()
 {
-    auto* row = new QHBoxLayout;
+    CategoryButtons = new QHBoxLayout;
+    EndButtons = new QHBoxLayout;
+    QHBoxLayout* row = CategoryButtons;
     auto button = [&](QPushButton*& b, const char* name, const QString& caption) {
         b = new QPushButton(caption, this);
         b->setObjectName(QLatin1String(name));
@@ -238,6 +240,10 @@ void TListDlg::CreateButtons()
     button(BackwardBtn, "BackwardBtn", QStringLiteral("&Backward"));
     button(OpenBtn, "OpenBtn", QStringLiteral("Ope&n"));
     row->addStretch(1);
+    // Side by side, both stretches share the room between the groups; on a row of its own the ending
+    // group keeps to the right.
+    row = EndButtons;
+    row->addStretch(1);
     button(OkBtn, "OkBtn", QStringLiteral("&OK"));
     button(CancelBtn, "CancelBtn", QStringLiteral("&Cancel"));
     button(HelpBtn, "HelpBtn", QStringLiteral("&Help"));
@@ -246,7 +252,10 @@ void TListDlg::CreateButtons()
     SkipBtn->setIcon(CategoryIcon(cfSkip));
     DeleteBtn->setIcon(CategoryIcon(cfDelete));
     BackwardBtn->setIcon(CategoryIcon(cfBackward));
-    static_cast<QVBoxLayout*>(layout())->addLayout(row);
+    ButtonRows = new QBoxLayout(QBoxLayout::LeftToRight);
+    ButtonRows->addLayout(CategoryButtons, 1);
+    ButtonRows->addLayout(EndButtons, 1);
+    static_cast<QVBoxLayout*>(layout())->addLayout(ButtonRows);
 
     connect(ForwardBtn, &QPushButton::clicked, this, [this] { SetCategoryOfSelection(cfForward); });
     connect(SkipBtn, &QPushButton::clicked, this, [this] { SetCategoryOfSelection(cfSkip); });
@@ -258,6 +267,18 @@ void TListDlg::CreateButtons()
     connect(PrintBtn, &QPushButton::clicked, this, &TListDlg::PrintClick);
     for (QPushButton* b : {ForwardBtn, SkipBtn, DeleteBtn, BackwardBtn, OpenBtn})
         Enablables.insert(b->objectName(), b);
+}
+
+void TListDlg::LayoutButtons()
+{
+    const QMargins margins = layout()->contentsMargins();
+    const int client = this->width() - margins.left() - margins.right();
+    const int oneRow =
+        CategoryButtons->minimumSize().width() + ButtonRows->spacing() + EndButtons->minimumSize().width();
+    const QBoxLayout::Direction direction =
+        client < oneRow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+    if (ButtonRows->direction() != direction)
+        ButtonRows->setDirection(direction);
 }
 
 void TListDlg::CreateStrip()

@@ -66,10 +66,16 @@ TMultiRenameDlg::TMultiRenameDlg(QWidget* parent)
     left->addWidget(OpenBtn);
     left->addWidget(RemoveBtn);
     left->addStretch(1);
+    // A window too narrow for both sentences side by side (a small screen, a large scale) shows them
+    // on two lines each rather than cut.
+    for (QLabel* l : {If1Lbl, If2Lbl, If3Lbl}) {
+        l->setWordWrap(true);
+        l->setAlignment((l == If1Lbl ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+    }
     bottom->addWidget(If1Lbl, 0, 0);
     bottom->addLayout(left, 1, 0);
-    bottom->addWidget(If2Lbl, 0, 1, Qt::AlignRight);
-    bottom->addWidget(If3Lbl, 0, 1, Qt::AlignRight);
+    bottom->addWidget(If2Lbl, 0, 1);
+    bottom->addWidget(If3Lbl, 0, 1);
     const cOkCancelHelp buttons = MakeOkCancelHelp(ButtonPnl);
     OKBtn = buttons.OKBtn, CancelBtn = buttons.CancelBtn, HelpBtn = buttons.HelpBtn;
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);

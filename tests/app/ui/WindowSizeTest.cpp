@@ -117,8 +117,9 @@ QString Plain(QString text)
 }
 
 // What a user of the window at its present size would find cut, hidden or scrolling sideways on the
-// page shown, one line each. At a scale of 2 a page may scroll sideways, but its buttons stay in the
-// window (those that end it outside what scrolls), and no label is drawn over a field.
+// page shown, one line each. At a scale of 2 a page may scroll sideways, but what does not scroll stays
+// in the window, and so do the buttons that end it; at both sizes no text is cut and no label is drawn
+// over a field.
 QStringList FitFaults(QWidget& window, bool scaled)
 {
     QStringList faults;
@@ -138,7 +139,8 @@ QStringList FitFaults(QWidget& window, bool scaled)
         const QString caption = push ? Plain(push->text()) : QString();
         const bool ending = caption == "OK" || caption == "Cancel" || caption == "Help" || caption == "Close";
         if (scaled) {
-            if ((ending || (push && !ScrollAreaAround(w))) && !inside.contains(at))
+            // What does not scroll must be in the window; the ending buttons always.
+            if ((ending || !ScrollAreaAround(w)) && !inside.contains(at))
                 faults << name + " runs past the window";
         } else if (const QScrollArea* area = ScrollAreaAround(w)) {
             // Scrolled up and down is fine; a control must not reach past the page's right edge.
@@ -153,9 +155,14 @@ QStringList FitFaults(QWidget& window, bool scaled)
         // A tool button's symbol needs no room for a frame around it.
         const bool text = (label && !label->wordWrap() && !label->text().isEmpty() && label->pixmap().isNull()) ||
                           (button && !qobject_cast<const QToolButton*>(w) && !button->text().isEmpty());
-        if (!scaled && text && w->width() < w->minimumSizeHint().width())
+        if (text && w->width() < w->minimumSizeHint().width())
             faults << name + " cut to " + QString::number(w->width()) + " of " +
                           QString::number(w->minimumSizeHint().width());
+        // A text that wraps needs the lines it takes at its width.
+        if (label && label->wordWrap() && !label->text().isEmpty() &&
+            w->height() < w->heightForWidth(w->width()))
+            faults << name + " cut to " + QString::number(w->height()) + " of " +
+                          QString::number(w->heightForWidth(w->width())) + " high";
         if (ending && ScrollAreaAround(w))
             faults << name + " scrolls with the page";
     }

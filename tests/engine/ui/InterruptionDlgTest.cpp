@@ -146,10 +146,37 @@ TEST(TInterruptionDlg, ComparingTextsAndShortenedLabels)
     EXPECT_EQ(dlg.EndBtn->text(), "End of comparing");
     EXPECT_EQ(dlg.HintLbl->text(), i.Hint);
     EXPECT_EQ(dlg.ToSizeLbl->text(), "12,000");
-    EXPECT_TRUE(dlg.FromDirLbl->text().contains(" ... "));
     dlg.show();
+    EXPECT_TRUE(dlg.FromDirLbl->text().contains(" ... "));
     dlg.TimerTimer();
     dlg.DeleteBtn->click();
     ASSERT_EQ(port.Boxes.size(), 1u);
     EXPECT_EQ(port.Boxes[0].Text, "Delete this file?\r\r" + i.Pair.From.Dir + "Annual.xlsx");
+}
+
+// Cut to a narrow screen, the dialog gives a long hint the lines it needs and keeps its buttons below it,
+// within the window.
+TEST(TInterruptionDlg, ALongHintOnANarrowWindowPushesTheButtonsDown)
+{
+    ScriptedUi port;
+    for (const int width : {782, 632}) {
+        TInterruptionDlg dlg(Options(), true, {});
+        cInterruption i = Failure(wmCopy);
+        i.Hint = "Multiple connections to a server or shared resource by the same user, using more than one "
+                 "user name, are not allowed. Disconnect all previous connections to the server or shared "
+                 "resource and try again.";
+        dlg.Fill(i);
+        dlg.show();
+        dlg.setMinimumWidth(width);
+        dlg.resize(width, dlg.height());
+        QCoreApplication::processEvents();
+        ASSERT_EQ(dlg.width(), width);
+        EXPECT_GE(dlg.HintLbl->height(), dlg.HintLbl->heightForWidth(dlg.HintLbl->width())) << width;
+        EXPECT_GT(dlg.Bevel->y(), dlg.HintLbl->geometry().bottom()) << width;
+        for (QPushButton* button : dlg.findChildren<QPushButton*>()) {
+            const QRect at(button->mapTo(&dlg, QPoint(0, 0)), button->size());
+            EXPECT_GT(at.top(), dlg.Bevel->y()) << width << " " << button->objectName().toStdString();
+            EXPECT_TRUE(dlg.rect().contains(at)) << width << " " << button->objectName().toStdString();
+        }
+    }
 }

@@ -6,6 +6,7 @@
 #include "engine/scan/ScanRun.h"
 #include "model/Global.h"
 #include "model/MessageBox.h"
+#include "platform/FileTypes.h"
 #include "platform/NativePath.h"
 #include "support/ScriptedUi.h"
 #include "support/XdgHome.h"
@@ -37,20 +38,27 @@ void SaveShot(QWidget& w, const char* name)
         w.grab().save(QString::fromLocal8Bit(dir) + '/' + QLatin1String(name) + ".png");
 }
 
+// The test type as the type database describes it. The database is read once per process and again
+// only every few seconds: a type defined by the test itself would be known or not depending on the
+// tests before it, so the window is given the type directly.
+QString SampleTypeName(const QString& file)
+{
+    return file.endsWith(".nrsample") ? QStringLiteral("Nerolt sample & more") : QString();
+}
+
+// The test type's program as the user's default applications name it.
+QString SampleProgram(const QString& file)
+{
+    const std::optional<cApplication> app = DefaultApplication("application/x-nerolt-sample");
+    return file.endsWith(".nrsample") && app ? FromNativePath(app->Program) : QString();
+}
+
 // A source folder with one file of a test type that a test application opens.
 class ShowLinkDlgTest : public testing::Test
 {
 protected:
     void SetUp() override
     {
-        Home.Tree.File("data/mime/packages/nerolt-test.xml",
-                       "<?xml version=\"1.0\"?>\n"
-                       "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-                       "  <mime-type type=\"application/x-nerolt-sample\">\n"
-                       "    <comment>Nerolt sample &amp; more</comment>\n"
-                       "    <glob pattern=\"*.nrsample\"/>\n"
-                       "  </mime-type>\n"
-                       "</mime-info>\n");
         Program = Home.Application("sampleview", "PROG %f", "application/x-nerolt-sample;");
         Home.Tree.File("config/mimeapps.list",
                        "[Default Applications]\napplication/x-nerolt-sample=sampleview.desktop\n");
@@ -81,6 +89,8 @@ TEST_F(ShowLinkDlgTest, AsksWithTypeAndProgramAndInformationOnlyIsFortyPixelsLow
     for (const bool infoOnly : {false, true}) {
         SCOPED_TRACE(infoOnly);
         TShowLinkDlg dlg;
+        dlg.Lookup.TypeName = SampleTypeName;
+        dlg.Lookup.Program = SampleProgram;
         dlg.pc = &c;
         dlg.InfoOnly = infoOnly;
         dlg.show();
