@@ -164,18 +164,37 @@ void SortCandidatesByKeys(cEraseList<cCandidate>& candidates, cSortMode sortMode
         if (cache && tied.size() > size_t(count) / 2) {
             tied.resize(size_t(count));
             std::iota(tied.begin(), tied.end(), 0);
-        }
-        std::vector<cTextPart> names(tied.size());
-        for (size_t k = 0; k < tied.size(); ++k)
-            names[k] = {&candidates[tied[k]]->Filen, &candidates[tied[k]]->Ext};
-        cTextRanks ranks = RankTexts(names, locale);
-        for (size_t k = 0; k < tied.size(); ++k) {
-            rows[size_t(tied[k])].NameClass = ranks.Class[k];
-            rows[size_t(tied[k])].NameExact = ranks.Exact[k];
-        }
-        if (cache && tied.size() == size_t(count)) {
+            std::vector<cTextPart> names(tied.size());
+            for (size_t k = 0; k < tied.size(); ++k)
+                names[k] = {&candidates[tied[k]]->Filen, &candidates[tied[k]]->Ext};
+            cTextRanks ranks = RankTexts(names, locale);
+            for (size_t k = 0; k < tied.size(); ++k) {
+                rows[size_t(tied[k])].NameClass = ranks.Class[k];
+                rows[size_t(tied[k])].NameExact = ranks.Exact[k];
+            }
             known.NameClass = std::move(ranks.Class);
             known.NameExact = std::move(ranks.Exact);
+        } else {
+            // Names are compared only within a group of equal keys (by path: a folder's files), so
+            // whole groups are placed a batch at a time: the joined and folded texts of a million
+            // names are never held at once. A batch is large enough to be placed on several threads.
+            constexpr size_t batch = 1 << 15;
+            std::vector<cTextPart> names;
+            for (size_t i = 0; i < tied.size();) {
+                size_t end = i + 1;
+                while (end < tied.size() && (end - i < batch || rows[size_t(tied[end])].Primary ==
+                                                                    rows[size_t(tied[end - 1])].Primary))
+                    ++end;
+                names.clear();
+                for (size_t k = i; k < end; ++k)
+                    names.push_back({&candidates[tied[k]]->Filen, &candidates[tied[k]]->Ext});
+                const cTextRanks ranks = RankTexts(names, locale);
+                for (size_t k = i; k < end; ++k) {
+                    rows[size_t(tied[k])].NameClass = ranks.Class[k - i];
+                    rows[size_t(tied[k])].NameExact = ranks.Exact[k - i];
+                }
+                i = end;
+            }
         }
     } else {
         for (size_t i = 0; i < rows.size(); ++i) {

@@ -63,7 +63,6 @@ void cFileInfo::Clear()
     Attributes = 0;
     LastWriteTime = 0;
     Size = 0;
-    Stamp = 0;
 }
 
 int RunUtcOffset = 0;
@@ -83,7 +82,6 @@ void cFileInfo::Fill(std::uint32_t attributes, std::uint64_t lastWriteTimeUtc, s
     Attributes = attributes;
     LastWriteTime = RunFormOfUtc(lastWriteTimeUtc, useUtc);
     Size = size;
-    Stamp = 0;
 }
 
 // --- cCandidate, cFolder -------------------------------------------------------------------------------
@@ -95,15 +93,14 @@ cFileInfo CopySide(const cFileInfo& info)
     side.Attributes = info.Attributes;
     side.LastWriteTime = info.LastWriteTime;
     side.Size = info.Size;
-    side.Stamp = FileTimeToStamp(info.LastWriteTime);
     return side;
 }
 } // namespace
 
 cCandidate::cCandidate(int index, const QString& filen, const QString& ext, const cFileInfo& srcInfo,
                        const cFileInfo& destInfo, std::uint16_t flags)
-    : cGeneric(u'C'), Index(index), Filen(filen), Ext(ext), SrcFileInfo(CopySide(srcInfo)),
-      DestFileInfo(CopySide(destInfo)), Flags(flags)
+    : cGeneric(u'C'), Flags(flags), Index(index), Filen(filen), Ext(ext), SrcFileInfo(CopySide(srcInfo)),
+      DestFileInfo(CopySide(destInfo))
 {
     const cFileInfo* from = nullptr;
     if (Flags & cfForward)

@@ -54,7 +54,6 @@ public:
     std::uint32_t Attributes = 0;
     std::uint64_t LastWriteTime = 0; // file time; see FileTimeToStamp
     std::int64_t Size = 0;           // bytes (a compressed destination file: its uncompressed size)
-    double Stamp = 0;                // LastWriteTime as a date value, set by cCandidate
 
     cFileInfo() = default;
     // A side from one directory-listing entry (see Fill).
@@ -66,13 +65,14 @@ public:
     // A side exists when the high half of its last-write time is set; every existence test of a run
     // is this one.
     bool Exists() const { return LastWriteTimeHigh() != 0; }
+    // LastWriteTime as a date value (made when asked: a million candidates hold no copy of it).
+    double Stamp() const { return FileTimeToStamp(LastWriteTime); }
     std::uint32_t LastWriteTimeLow() const { return static_cast<std::uint32_t>(LastWriteTime); }
     std::uint32_t LastWriteTimeHigh() const { return static_cast<std::uint32_t>(LastWriteTime >> 32); }
 
     void Clear();
     // Fills the side from a directory-listing entry. The time is taken as it is (UTC) when the profile
     // uses UTC, else turned into local file time with the offset of the run's scan (RunUtcOffset).
-    // Stamp := 0.
     void Fill(std::uint32_t attributes, std::uint64_t lastWriteTimeUtc, std::int64_t size, bool useUtc);
 };
 
@@ -101,13 +101,16 @@ public:
 class cCandidate : public cGeneric
 {
 public:
-    // Copies attributes, time and size of both sides (the caller keeps its arguments) and sets each
-    // side's Stamp. Size and Stamp of the candidate come from the source side for Forward; for Skip or
-    // Delete from the source side when it exists, else the destination side; for Backward from the
-    // destination side; with no category both stay zero.
+    // Copies attributes, time and size of both sides (the caller keeps its arguments). Size and Stamp
+    // of the candidate come from the source side for Forward; for Skip or Delete from the source side
+    // when it exists, else the destination side; for Backward from the destination side; with no
+    // category both stay zero.
     cCandidate(int index, const QString& filen, const QString& ext, const cFileInfo& srcInfo,
                const cFileInfo& destInfo, std::uint16_t flags);
 
+    // First, beside the base's ID: the two fill what would be padding, and a million candidates are
+    // that much smaller.
+    std::uint16_t Flags = 0;
     int Index = 0;           // row of the directory pair in SrcDirectories / DestDirectories
     QString Filen;           // file name without extension
     QString Ext;             // extension with its dot, or empty
@@ -115,7 +118,6 @@ public:
     std::uint64_t Stamp = 0; // file time used for sorting and display
     cFileInfo SrcFileInfo;
     cFileInfo DestFileInfo;
-    std::uint16_t Flags = 0;
     // The destination's own spelling of the name (with extension) when it differs from the source's
     // only in case; empty otherwise. Names pair ignoring case, but the file system does not: a file is
     // always reached by the name it has on its side.

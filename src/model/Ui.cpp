@@ -53,7 +53,7 @@ cPairSideTexts SideTexts(const QString& drive, const QString& dir, const QString
     t.File = name;
     if (side.Exists()) {
         // The stamp is the time as the run shows it (local or UTC by the profile): no zone conversion.
-        const QDateTime stamp = DateValueToQDateTime(side.Stamp, Qt::UTC);
+        const QDateTime stamp = DateValueToQDateTime(side.Stamp(), Qt::UTC);
         t.Size = QLocale().toString(side.Size);
         t.Date = ShortDateText(stamp.date());
         t.Time = LongTimeText(stamp.time());

@@ -66,7 +66,7 @@ TEST(RunModel, FillKeepsUtcAndNeverGivesAMissingTimeALocalOffset)
     EXPECT_EQ(utc.Attributes, 0x21u);
     EXPECT_EQ(utc.LastWriteTime, Jan2000Noon);
     EXPECT_EQ(utc.Size, 4096);
-    EXPECT_EQ(utc.Stamp, 0.0);
+    EXPECT_DOUBLE_EQ(utc.Stamp(), FileTimeToStamp(Jan2000Noon));
     EXPECT_EQ(cFileInfo(0, 0, 0, false).LastWriteTime, 0u);
 }
 
@@ -103,9 +103,9 @@ TEST(RunModel, CandidateCopiesBothSidesAndStampsAMissingSideWith1601)
     EXPECT_EQ(candidate.ID, QChar(u'C'));
     EXPECT_EQ(candidate.SrcFileInfo.Size, 100);
     EXPECT_EQ(candidate.SrcFileInfo.Attributes, 0x20u);
-    EXPECT_DOUBLE_EQ(candidate.SrcFileInfo.Stamp, FileTimeToStamp(Jan2000Noon));
+    EXPECT_DOUBLE_EQ(candidate.SrcFileInfo.Stamp(), FileTimeToStamp(Jan2000Noon));
     EXPECT_FALSE(candidate.DestFileInfo.Exists());
-    EXPECT_DOUBLE_EQ(candidate.DestFileInfo.Stamp, -109205.0);
+    EXPECT_DOUBLE_EQ(candidate.DestFileInfo.Stamp(), -109205.0);
     EXPECT_EQ(candidate.Category(), cfForward);
 }
 

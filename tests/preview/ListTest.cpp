@@ -455,6 +455,42 @@ TEST(CandidateSort, KeysGiveTheOrderOfCompareCandidates)
     }
 }
 
+// A list longer than the sort places its names at once (the run's sort places them a batch of whole
+// groups at a time): the order is still that of CompareCandidates, by path (many small groups, batches
+// ending between them) and by size (two groups, each larger than a batch).
+TEST(CandidateSort, ALongListGetsTheOrderOfCompareCandidates)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    TMyStringList dirs;
+    for (int d = 0; d < 3000; ++d)
+        dirs.Add(QStringLiteral("\\d%1\\").arg(d % 1500) + (d < 1500 ? QString() : QStringLiteral("x\\")));
+    QRandomGenerator random(11);
+    auto fill = [&](cEraseList<cCandidate>& list) {
+        random.seed(11);
+        for (int i = 0; i < 70'000; ++i)
+            list.Add(std::make_unique<cCandidate>(
+                random.bounded(dirs.Count()), QStringLiteral("N%1").arg(random.bounded(200000)),
+                random.bounded(2) ? QStringLiteral(".txt") : QStringLiteral(".Txt"), Side(random.bounded(2)),
+                cFileInfo(), cfForward));
+    };
+    for (cSortMode mode : {smPath, smSize}) {
+        cEraseList<cCandidate> a;
+        cEraseList<cCandidate> b;
+        fill(a);
+        fill(b);
+        const cCandidateOrder order(mode, false, dirs);
+        a.Sort(
+            [&order](const cCandidate& x, const cCandidate& y) { return CompareCandidates(&x, &y, order); });
+        SortCandidatesByKeys(b, mode, false, dirs);
+        const auto key = [](const cCandidate* c) {
+            return QString::number(c->Index) + u':' + c->Filen + c->Ext + u':' + QString::number(c->Size);
+        };
+        ASSERT_EQ(a.Count(), b.Count());
+        for (int i = 0; i < a.Count(); ++i)
+            ASSERT_EQ(key(a[i]), key(b[i])) << "mode " << int(mode) << " at " << i;
+    }
+}
+
 // The names' places kept from one sort, or placed ahead of the first, serve a sort only while the list is
 // what that sort left or the preparation saw.
 TEST(CandidateSort, KeptNamePlacesGiveWayToRenamedRemovedAndMovedCandidates)

@@ -220,7 +220,6 @@ void TakeActualSize(cCopy& copy, qint64 read)
     StateOf(copy.FromPath, from);
     const std::uint64_t now = from.LastWrite.IsZero() ? 0 : RunFormOfUtc(from.LastWrite.Ticks(), p.UseUTC);
     copy.From.LastWriteTime = now;
-    copy.From.Stamp = FileTimeToStamp(now);
     copy.C.Stamp = now;
     copy.Pair = MakePair(copy.C, copy.Forward);
 }

@@ -96,8 +96,9 @@ QString FileRowText(const cCandidate& c, const TMyStringList* srcDirectories,
         if (directory != folder && !directory.isEmpty())
             s += QStringLiteral(" in ") + directory + QLatin1Char(',');
         return s + QStringLiteral(" %1 %2, %3 %4")
-                       .arg(FormatCount(info.Size), info.Size == 1 ? QStringLiteral("byte") : QStringLiteral("bytes"),
-                            RowDateText(info.Stamp), RowTimeText(info.Stamp));
+                       .arg(FormatCount(info.Size),
+                            info.Size == 1 ? QStringLiteral("byte") : QStringLiteral("bytes"),
+                            RowDateText(info.Stamp()), RowTimeText(info.Stamp()));
     };
     text += side("source", c.SrcFileInfo, DisplayName(c.SrcFileName()), srcDirectory);
     text += side("destination", c.DestFileInfo, DisplayName(c.DestFileName()), destDirectory);
@@ -258,8 +259,8 @@ int DrawFileRow(QPainter& p, const QRect& r, int L, int E, const cCandidate& c, 
             PlaceLeft(p, name, cell.Name.Left, cell.Name.Right(), nameTop, nameBottom);
         p.setFont(paint.Regular);
         PlaceRight(p, FormatCount(info.Size), col.Size.Left, col.Size.Right(), infoTop, infoBottom);
-        PlaceRight(p, RowDateText(info.Stamp), col.Date.Left, col.Date.Right(), infoTop, infoBottom);
-        PlaceRight(p, RowTimeText(info.Stamp), col.Time.Left, col.Time.Right(), infoTop, infoBottom);
+        PlaceRight(p, RowDateText(info.Stamp()), col.Date.Left, col.Date.Right(), infoTop, infoBottom);
+        PlaceRight(p, RowTimeText(info.Stamp()), col.Time.Left, col.Time.Right(), infoTop, infoBottom);
     };
     const cRowSideText src = RowSideText(c, paint, false);
     const cRowSideText dest = RowSideText(c, paint, true);

@@ -137,7 +137,7 @@ TEST_F(ListDlgTest, EachRowReadsItsActionNameFolderAndSides)
     ASSERT_EQ(list->tableInterface()->rowCount(), Dlg->Rows().Count());
     for (int row = 0; row < Dlg->Rows().Count(); ++row)
         rows << list->tableInterface()->cellAt(row, 0)->text(QAccessible::Name);
-    const double stamp = Named("alpha")->SrcFileInfo.Stamp;
+    const double stamp = Named("alpha")->SrcFileInfo.Stamp();
     const QString when = RowDateText(stamp) + QLatin1Char(' ') + RowTimeText(stamp);
     EXPECT_TRUE(rows.contains(
         QStringLiteral("Forward: alpha.txt in \\A\\; source 100 bytes, %1; destination none").arg(when)))
