@@ -73,12 +73,13 @@ public:
         Roots.clear();
     }
 
-    cErrorCode Folder(const QString& dir, cHeldFolder& held, cFolderUse use = cFolderUse::Change)
+    // Dir is looked up among the open folders as it is; a text of its own is made only for a folder
+    // not open yet (a copy asks for the same few folders file after file).
+    cErrorCode Folder(QStringView dir, cHeldFolder& held, cFolderUse use = cFolderUse::Change)
     {
         held.reset();
-        const QString* root = RootOf(dir);
         for (std::size_t k = Entries.size(); k-- > 0;) {
-            if (Entries[k].Path != dir)
+            if (QStringView(Entries[k].Path) != dir)
                 continue;
             if (use == cFolderUse::Read && Entries[k].Visit != Visit) {
                 Entries[k].Used = ++Tick;
@@ -91,12 +92,14 @@ public:
                 held = Entries[k].Held;
                 return ec::Success;
             }
-            DropFrom(dir);
+            DropFrom(dir.toString());
             break;
         }
-        if (root && *root != dir)
-            return Walk(*root, dir, held);
-        return OpenByPath(dir, root || IsAboveRoot(dir), held);
+        const QString path = dir.toString();
+        const QString* root = RootOf(path);
+        if (root && *root != path)
+            return Walk(*root, path, held);
+        return OpenByPath(path, root || IsAboveRoot(path), held);
     }
 
     // Whether Dir is a folder above one of the roots.
@@ -245,14 +248,14 @@ private:
 
 thread_local cFolderHandles FolderHandles;
 
-// Splits a native path into its folder and its name; false when it has no folder part.
-bool SplitFolder(const QString& nativePath, QString& folder, QString& name)
+// Splits a native path into its folder and its name (views into it); false when it has no folder part.
+bool SplitFolder(const QString& nativePath, QStringView& folder, QStringView& name)
 {
     const qsizetype slash = nativePath.lastIndexOf(QLatin1Char('/'));
     if (slash < 0 || slash + 1 == nativePath.size())
         return false;
-    folder = slash == 0 ? QStringLiteral("/") : nativePath.left(slash);
-    name = nativePath.mid(slash + 1);
+    folder = slash == 0 ? QStringView(u"/") : QStringView(nativePath).left(slash);
+    name = QStringView(nativePath).mid(slash + 1);
     return true;
 }
 
@@ -291,7 +294,7 @@ unsigned cFolderHandleScope::Current()
 
 cErrorCode ResolvePathAt(const QString& nativePath, cPathAt& at, cFolderUse use)
 {
-    QString folder, name;
+    QStringView folder, name;
     if (FolderHandles.Scopes == 0 || !SplitFolder(nativePath, folder, name)) {
         at.Dir = AT_FDCWD;
         at.Name = NativePathBytes(nativePath);

@@ -163,6 +163,18 @@ bool IsUsableModelName(QStringView modelName)
 
 QByteArray NativePathBytes(QStringView nativePath)
 {
+    // Most paths are ASCII, whose bytes are their code units: no conversion, one allocation.
+    QByteArray ascii(nativePath.size(), Qt::Uninitialized);
+    char* to = ascii.data();
+    qsizetype i = 0;
+    for (; i < nativePath.size(); ++i) {
+        const char16_t c = nativePath[i].unicode();
+        if (c >= 0x80)
+            break;
+        to[i] = char(c);
+    }
+    if (i == nativePath.size())
+        return ascii;
     const auto raw = [](QChar c) { return IsRawByteChar(c.unicode()); };
     if (std::none_of(nativePath.begin(), nativePath.end(), raw))
         return nativePath.toUtf8();

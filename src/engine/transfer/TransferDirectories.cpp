@@ -119,18 +119,30 @@ int CreateDirectoriesLogged(const QString& Path, const QString& Like)
 {
     const QString drive = DrivePart(Path);
     const QStringList names = Path.mid(drive.size()).left(MaxPathLength).split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+    // Drive, "\" and the first Count names, each behind its "\".
+    const auto levels = [&](qsizetype count) {
+        QString directory = drive + QLatin1Char('\\');
+        for (qsizetype k = 0; k < count; ++k)
+            directory += names[k] + QLatin1Char('\\');
+        return directory;
+    };
+    // The deepest level that is a folder already, looked for from the bottom: a folder is reached through
+    // the levels above it, so those are folders too, and only the levels below it are made, top down.
+    qsizetype first = names.size();
+    for (; first > 0; --first) {
+        cErrorCode code = ec::Success;
+        const QString native = NativeFilePath(levels(first), code);
+        if (code == ec::Success && PathKind(native) == cPathKind::Directory)
+            break;
+    }
     int created = 0;
-    QString current = QStringLiteral("\\");
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        current += names[i] + QLatin1Char('\\');
-        const QString directory = drive + current;
+    QString directory = levels(first);
+    for (qsizetype i = first; i < names.size(); ++i) {
+        directory += names[i] + QLatin1Char('\\');
         cErrorCode code = ec::Success;
         const QString native = NativeFilePath(directory, code);
-        if (code == ec::Success) {
-            if (PathKind(native) == cPathKind::Directory)
-                continue;
+        if (code == ec::Success)
             code = MakeCopiedDirectory(native, PermissionsOfCopiedLevel(names, i, Like));
-        }
         if (code == ec::Success) {
             WriteLog("DIRECTORYCREATED", directory);
             ++RunCounters.DirsCreated;
