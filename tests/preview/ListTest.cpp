@@ -99,6 +99,28 @@ protected:
     }
     cPreviewList List;
 };
+
+// Sorts two lists that Fill makes alike, one by CompareCandidates and one by the run's keys, and expects
+// one order.
+void ExpectTheOrderOfCompareCandidates(const std::function<void(cEraseList<cCandidate>&)>& fill,
+                                       cSortMode mode, bool reverse, const TMyStringList& dirs)
+{
+    cEraseList<cCandidate> a;
+    cEraseList<cCandidate> b;
+    fill(a);
+    fill(b);
+    const cCandidateOrder order(mode, reverse, dirs);
+    a.Sort([&order](const cCandidate& x, const cCandidate& y) { return CompareCandidates(&x, &y, order); });
+    SortCandidatesByKeys(b, mode, reverse, dirs);
+    const auto key = [](const cCandidate* c) {
+        return QString::number(c->Index) + u':' + c->Filen + c->Ext + u':' + QString::number(c->Size) + u':' +
+               QString::number(c->Category());
+    };
+    ASSERT_EQ(a.Count(), b.Count());
+    for (int i = 0; i < a.Count(); ++i)
+        ASSERT_EQ(key(a[i]), key(b[i])) << "mode " << int(mode) << " reverse " << reverse << " at " << i;
+}
+
 } // namespace
 
 TEST_F(PreviewListTest, FillListKeepsEveryFolderAndFiltersOrWithinAndAcrossGroups)
@@ -431,28 +453,9 @@ TEST(CandidateSort, KeysGiveTheOrderOfCompareCandidates)
                                                   Side(random.bounded(4)), category));
         }
     };
-    for (cSortMode mode : {smPath, smName, smType, smSize, smStamp, smCategory}) {
-        for (bool reverse : {false, true}) {
-            cEraseList<cCandidate> a;
-            cEraseList<cCandidate> b;
-            fill(a);
-            fill(b);
-            const cCandidateOrder order(mode, reverse, dirs);
-            a.Sort([&order](const cCandidate& x, const cCandidate& y) {
-                return CompareCandidates(&x, &y, order);
-            });
-            SortCandidatesByKeys(b, mode, reverse, dirs);
-            ASSERT_EQ(a.Count(), b.Count());
-            for (int i = 0; i < a.Count(); ++i) {
-                const auto key = [](const cCandidate* c) {
-                    return QString::number(c->Index) + u':' + c->Filen + c->Ext + u':' +
-                           QString::number(c->Size) + u':' + QString::number(c->Category());
-                };
-                ASSERT_EQ(key(a[i]), key(b[i]))
-                    << "mode " << int(mode) << " reverse " << reverse << " at " << i;
-            }
-        }
-    }
+    for (cSortMode mode : {smPath, smName, smType, smSize, smStamp, smCategory})
+        for (bool reverse : {false, true})
+            ExpectTheOrderOfCompareCandidates(fill, mode, reverse, dirs);
 }
 
 // A list longer than the sort places its names at once (the run's sort places them a batch of whole
@@ -473,22 +476,8 @@ TEST(CandidateSort, ALongListGetsTheOrderOfCompareCandidates)
                 random.bounded(2) ? QStringLiteral(".txt") : QStringLiteral(".Txt"), Side(random.bounded(2)),
                 cFileInfo(), cfForward));
     };
-    for (cSortMode mode : {smPath, smSize}) {
-        cEraseList<cCandidate> a;
-        cEraseList<cCandidate> b;
-        fill(a);
-        fill(b);
-        const cCandidateOrder order(mode, false, dirs);
-        a.Sort(
-            [&order](const cCandidate& x, const cCandidate& y) { return CompareCandidates(&x, &y, order); });
-        SortCandidatesByKeys(b, mode, false, dirs);
-        const auto key = [](const cCandidate* c) {
-            return QString::number(c->Index) + u':' + c->Filen + c->Ext + u':' + QString::number(c->Size);
-        };
-        ASSERT_EQ(a.Count(), b.Count());
-        for (int i = 0; i < a.Count(); ++i)
-            ASSERT_EQ(key(a[i]), key(b[i])) << "mode " << int(mode) << " at " << i;
-    }
+    for (cSortMode mode : {smPath, smSize})
+        ExpectTheOrderOfCompareCandidates(fill, mode, false, dirs);
 }
 
 // The names' places kept from one sort, or placed ahead of the first, serve a sort only while the list is
