@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QTreeView>
@@ -154,13 +155,18 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::KeyPress)
-            if (const auto* menu = qobject_cast<const QMenu*>(watched))
-                if (QAction* item = ToldChoiceOf(menu, static_cast<const QKeyEvent*>(event))) {
-                    ChoiceBeingMade = item;
-                    // The menu closes and its item acts within the key's handling.
-                    QTimer::singleShot(0, [] { ChoiceBeingMade = nullptr; });
-                }
+        const auto* menu = qobject_cast<const QMenu*>(watched);
+        QAction* item = nullptr;
+        if (menu && event->type() == QEvent::KeyPress)
+            item = ToldChoiceOf(menu, static_cast<const QKeyEvent*>(event));
+        // A click after the arrows: the menu holds the input focus as well.
+        else if (menu && event->type() == QEvent::MouseButtonRelease)
+            item = menu->actionAt(static_cast<const QMouseEvent*>(event)->position().toPoint());
+        if (ToldThroughItem(item)) {
+            ChoiceBeingMade = item;
+            // The menu closes and its item acts within the key's or the click's handling.
+            QTimer::singleShot(0, [] { ChoiceBeingMade = nullptr; });
+        }
         return QObject::eventFilter(watched, event);
     }
 };

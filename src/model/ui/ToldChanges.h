@@ -22,9 +22,9 @@ void TellItemChange(QAbstractItemView* view, const QModelIndex& item, const QStr
 // and it speaks only what is told where it holds its focus.
 void TellMenuItemChange(QMenu* menu, QAction* item, const QString& words);
 // A menu item whose choice is told through the item itself. Chosen by the keys (Return after the arrows, or
-// its letter), the focus the toolkit gives back to the control as the menu closes is not told: the screen
-// reader stays on the item and hears the words alone, as after a click, rather than the window, the list
-// and its row again.
+// its letter) or by a click, the focus the toolkit gives back to the control as the menu closes (when the
+// arrows gave it to the menu) is not told: the screen reader stays on the item and hears the words alone,
+// rather than the window, the list and its row again.
 void TellChoiceThroughItem(QAction* item);
 // Whether a focus told to screen readers is that return of the focus (it is then left out).
 bool FocusBackFromToldChoice(const QAccessibleEvent* event);

@@ -309,15 +309,15 @@ TEST_F(ListDlgTest, AChangeFromTheContextMenuIsToldWhereTheReaderStays)
     EXPECT_EQ(LastToldWords(skipItem), QStringLiteral("Forward: alpha.txt"));
 }
 
-// Chosen by the keys, the focus going back to the list as the menu closes is left out once, so that the
-// reader stays on the item that tells the change; closed by Escape, the focus going back is told.
-TEST_F(ListDlgTest, TheFocusBackFromAChoiceByTheKeysIsLeftOutOnce)
+// Chosen by the keys or a click (Key_unknown), the focus going back to the list as the menu closes is left
+// out once, so that the reader stays on the item that tells the change; closed by Escape, it is told.
+TEST_F(ListDlgTest, TheFocusBackFromAChoiceInTheMenuIsLeftOutOnce)
 {
     const struct
     {
         Qt::Key key;
         bool chosen;
-    } cases[] = {{Qt::Key_Return, true}, {Qt::Key_S, true}, {Qt::Key_Escape, false}};
+    } cases[] = {{Qt::Key_Return, true}, {Qt::Key_S, true}, {Qt::Key_Escape, false}, {Qt::Key_unknown, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
         Named("alpha")->SetCategory(cfForward);
@@ -330,7 +330,11 @@ TEST_F(ListDlgTest, TheFocusBackFromAChoiceByTheKeysIsLeftOutOnce)
             leftOut.push_back(FocusBackFromToldChoice(&focusBack));
             leftOut.push_back(FocusBackFromToldChoice(&focusBack));
         });
-        QTest::keyClick(Dlg->List1Pop, c.key);
+        if (c.key == Qt::Key_unknown)
+            QTest::mouseClick(Dlg->List1Pop, Qt::LeftButton, {},
+                              Dlg->List1Pop->actionGeometry(Dlg->SkipItm).center());
+        else
+            QTest::keyClick(Dlg->List1Pop, c.key);
         QObject::disconnect(watch);
         EXPECT_FALSE(Dlg->List1Pop->isVisible());
         EXPECT_EQ(leftOut, (std::vector<bool>{c.chosen, false}));
