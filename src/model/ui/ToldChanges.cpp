@@ -128,8 +128,8 @@ bool ToldThroughItem(const QAction* item)
            item->property(ToldThroughItemProperty).toBool();
 }
 
-// The item being chosen by a key, while its menu closes and the item acts; only the first focus that
-// follows is left out.
+// The item being chosen by a key or a click, while its menu closes and the item acts; only the first
+// focus that follows is left out.
 QPointer<QAction> ChoiceBeingMade;
 
 // The item a key press in a menu chooses, if that item tells its choice itself.
@@ -155,6 +155,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::MouseButtonRelease)
+            return false;
         const auto* menu = qobject_cast<const QMenu*>(watched);
         QAction* item = nullptr;
         if (menu && event->type() == QEvent::KeyPress)
