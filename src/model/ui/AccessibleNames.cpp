@@ -447,7 +447,7 @@ void PassOn(QAccessibleEvent* event)
     // A destruction is always passed on: the bridge drops what it knows of the object.
     if (event->type() != QAccessible::ObjectDestroyed && NotYetSeen(event->object()))
         return;
-    if (AheadOfItsFocus(event))
+    if (FocusBackFromToldChoice(event) || AheadOfItsFocus(event))
         return;
     ToItsCurrentItem(event);
     if (NextUpdateHandler) {

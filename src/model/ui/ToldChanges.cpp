@@ -4,8 +4,13 @@
 
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QApplication>
 #include <QHash>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
 #include <QTreeView>
 #include <QWidget>
 
@@ -115,7 +120,81 @@ void Tell(QAccessibleInterface* owner, const QString& words)
     QAccessible::updateAccessibility(&inserted);
 }
 
+constexpr const char* ToldThroughItemProperty = "ToldThroughItem";
+
+bool ToldThroughItem(const QAction* item)
+{
+    return item && item->isEnabled() && item->isVisible() && !item->menu() &&
+           item->property(ToldThroughItemProperty).toBool();
+}
+
+// The item being chosen by a key or a click, while its menu closes and the item acts; only the first
+// focus that follows is left out.
+QPointer<QAction> ChoiceBeingMade;
+
+// The item a key press in a menu chooses, if that item tells its choice itself.
+QAction* ToldChoiceOf(const QMenu* menu, const QKeyEvent* key)
+{
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return nullptr;
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space)
+        return ToldThroughItem(menu->activeAction()) ? menu->activeAction() : nullptr;
+    for (QAction* item : menu->actions()) {
+        const QKeySequence letter = QKeySequence::mnemonic(item->text());
+        if (!letter.isEmpty() && letter[0].key() == Qt::Key(key->key()))
+            return ToldThroughItem(item) ? item : nullptr;
+    }
+    return nullptr;
+}
+
+class cToldChoiceWatch : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::MouseButtonRelease)
+            return false;
+        const auto* menu = qobject_cast<const QMenu*>(watched);
+        QAction* item = nullptr;
+        if (menu && event->type() == QEvent::KeyPress)
+            item = ToldChoiceOf(menu, static_cast<const QKeyEvent*>(event));
+        // A click after the arrows: the menu holds the input focus as well.
+        else if (menu && event->type() == QEvent::MouseButtonRelease)
+            item = menu->actionAt(static_cast<const QMouseEvent*>(event)->position().toPoint());
+        if (ToldThroughItem(item)) {
+            ChoiceBeingMade = item;
+            // The menu closes and its item acts within the key's or the click's handling.
+            QTimer::singleShot(0, [] { ChoiceBeingMade = nullptr; });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
+
+void TellChoiceThroughItem(QAction* item)
+{
+    static bool watching = false;
+    if (!watching && qApp) {
+        qApp->installEventFilter(new cToldChoiceWatch(qApp));
+        watching = true;
+    }
+    item->setProperty(ToldThroughItemProperty, true);
+}
+
+bool FocusBackFromToldChoice(const QAccessibleEvent* event)
+{
+    if (event->type() != QAccessible::Focus || !ChoiceBeingMade)
+        return false;
+    const auto* widget = qobject_cast<const QWidget*>(event->object());
+    if (!widget || qobject_cast<const QMenu*>(widget->window()))
+        return false;
+    ChoiceBeingMade = nullptr;
+    return true;
+}
 
 QString LastToldWords(QAccessibleInterface* owner)
 {

@@ -2,6 +2,7 @@
 
 class QAbstractItemView;
 class QAction;
+class QAccessibleEvent;
 class QAccessibleInterface;
 class QMenu;
 class QModelIndex;
@@ -20,6 +21,13 @@ void TellItemChange(QAbstractItemView* view, const QModelIndex& item, const QStr
 // focus once the menu has closed, as the toolkit tells it nothing of the focus going back to the control,
 // and it speaks only what is told where it holds its focus.
 void TellMenuItemChange(QMenu* menu, QAction* item, const QString& words);
+// A menu item whose choice is told through the item itself. Chosen by the keys (Return after the arrows, or
+// its letter) or by a click, the focus the toolkit gives back to the control as the menu closes (when the
+// arrows gave it to the menu) is not told: the screen reader stays on the item and hears the words alone,
+// rather than the window, the list and its row again.
+void TellChoiceThroughItem(QAction* item);
+// Whether a focus told to screen readers is that return of the focus (it is then left out).
+bool FocusBackFromToldChoice(const QAccessibleEvent* event);
 
 // The words last told through a control or item (its accessible interface); empty when none were.
 QString LastToldWords(QAccessibleInterface* owner);

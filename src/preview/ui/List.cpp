@@ -397,6 +397,8 @@ void TListDlg::CreateMenus()
     connect(List1Pop, &QMenu::aboutToHide, this, [this] { ReaderOnMenuItem = List1Pop->activeAction(); });
     connect(List->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { ReaderOnMenuItem = nullptr; });
+    for (QAction* item : {ForwardItm, SkipItm, DeleteItm, BackwardItm})
+        TellChoiceThroughItem(item);
     connect(ForwardItm, &QAction::triggered, this, [this] { SetCategoryOfSelection(cfForward); });
     connect(SkipItm, &QAction::triggered, this, [this] { SetCategoryOfSelection(cfSkip); });
     connect(DeleteItm, &QAction::triggered, this, [this] { SetCategoryOfSelection(cfDelete); });

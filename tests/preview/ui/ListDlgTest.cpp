@@ -309,6 +309,39 @@ TEST_F(ListDlgTest, AChangeFromTheContextMenuIsToldWhereTheReaderStays)
     EXPECT_EQ(LastToldWords(skipItem), QStringLiteral("Forward: alpha.txt"));
 }
 
+// Chosen by the keys or a click (Key_unknown), the focus going back to the list as the menu closes is left
+// out once, so that the reader stays on the item that tells the change; closed by Escape, it is told.
+TEST_F(ListDlgTest, TheFocusBackFromAChoiceInTheMenuIsLeftOutOnce)
+{
+    const struct
+    {
+        Qt::Key key;
+        bool chosen;
+    } cases[] = {{Qt::Key_Return, true}, {Qt::Key_S, true}, {Qt::Key_Escape, false}, {Qt::Key_unknown, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        Named("alpha")->SetCategory(cfForward);
+        Mouse(QEvent::MouseButtonPress, Qt::RightButton, RowRect(1).center());
+        ASSERT_TRUE(Dlg->List1Pop->isVisible());
+        Dlg->List1Pop->setActiveAction(Dlg->SkipItm);
+        QAccessibleEvent focusBack(Dlg->List, QAccessible::Focus);
+        std::vector<bool> leftOut;
+        const auto watch = QObject::connect(Dlg->List1Pop, &QMenu::aboutToHide, [&] {
+            leftOut.push_back(FocusBackFromToldChoice(&focusBack));
+            leftOut.push_back(FocusBackFromToldChoice(&focusBack));
+        });
+        if (c.key == Qt::Key_unknown)
+            QTest::mouseClick(Dlg->List1Pop, Qt::LeftButton, {},
+                              Dlg->List1Pop->actionGeometry(Dlg->SkipItm).center());
+        else
+            QTest::keyClick(Dlg->List1Pop, c.key);
+        QObject::disconnect(watch);
+        EXPECT_FALSE(Dlg->List1Pop->isVisible());
+        EXPECT_EQ(leftOut, (std::vector<bool>{c.chosen, false}));
+        EXPECT_EQ(Named("alpha")->Category(), c.chosen ? cfSkip : cfForward);
+    }
+}
+
 TEST_F(ListDlgTest, RowsAlternateTheirColoursAndTheSelectionIsHighlighted)
 {
     Parameters.Preview.pBlock1Color = 0x0000FF; // red
