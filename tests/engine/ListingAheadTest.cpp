@@ -27,26 +27,50 @@ cListingAhead::cListFunction Fake(std::atomic<int>& calls, std::size_t count)
 } // namespace
 
 // Listings so large that one fills what may wait ahead: every folder asked is still given, in any
-// order of taking, whether the thread or the taker lists it, and nothing is listed twice.
+// order of taking, whether a thread or the taker lists it, and nothing is listed twice.
 TEST(ListingAhead, EveryFolderAskedIsGivenOnceWhateverTheOrderOfTaking)
+{
+    for (const int threads : {1, 3}) {
+        SCOPED_TRACE(threads);
+        std::atomic<int> calls{0};
+        {
+            cListingAhead ahead(Fake(calls, cListingAhead::MostEntriesAhead), threads);
+            const int a = ahead.Ask({"D:", "a", "/a"});
+            const int bad = ahead.Ask({"D:", "bad", "/bad"});
+            const int c = ahead.Ask({"D:", "c", "/c"});
+            for (const auto& [ticket, dir] : {std::pair{a, "a"}, std::pair{c, "c"}, std::pair{bad, "bad"}}) {
+                std::vector<cDirEntry> entries;
+                QString native;
+                const cErrorCode code = ahead.Take(ticket, entries, native);
+                EXPECT_EQ(code, QString(dir) == "bad" ? ec::AccessDenied : ec::Success);
+                ASSERT_EQ(entries.size(), cListingAhead::MostEntriesAhead);
+                EXPECT_EQ(entries.front().Name, dir);
+                EXPECT_EQ(native, QString("/") + dir);
+            }
+        }
+        EXPECT_EQ(calls, 3);
+    }
+}
+
+// Many small folders listed by several threads at once, taken in the walk's order (the last asked
+// first): each is given once, with its own listing.
+TEST(ListingAhead, SeveralThreadsGiveEachFolderItsOwnListing)
 {
     std::atomic<int> calls{0};
     {
-        cListingAhead ahead(Fake(calls, cListingAhead::MostEntriesAhead));
-        const int a = ahead.Ask({"D:", "a", "/a"});
-        const int bad = ahead.Ask({"D:", "bad", "/bad"});
-        const int c = ahead.Ask({"D:", "c", "/c"});
-        for (const auto& [ticket, dir] : {std::pair{a, "a"}, std::pair{c, "c"}, std::pair{bad, "bad"}}) {
+        cListingAhead ahead(Fake(calls, 2), 4);
+        std::vector<int> tickets;
+        for (int i = 0; i < 500; ++i)
+            tickets.push_back(ahead.Ask({"D:", QString::number(i), "/" + QString::number(i)}));
+        for (int i = 499; i >= 0; --i) {
             std::vector<cDirEntry> entries;
             QString native;
-            const cErrorCode code = ahead.Take(ticket, entries, native);
-            EXPECT_EQ(code, QString(dir) == "bad" ? ec::AccessDenied : ec::Success);
-            ASSERT_EQ(entries.size(), cListingAhead::MostEntriesAhead);
-            EXPECT_EQ(entries.front().Name, dir);
-            EXPECT_EQ(native, QString("/") + dir);
+            ASSERT_EQ(ahead.Take(tickets[std::size_t(i)], entries, native), ec::Success);
+            EXPECT_EQ(entries.front().Name, QString::number(i));
+            EXPECT_EQ(native, "/" + QString::number(i));
         }
     }
-    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(calls, 500);
 }
 
 // Dropped listings are never given, a listing is given once, and it may end with folders still asked.
@@ -79,34 +103,37 @@ TEST(ListingAhead, WhatTheListingThrowsReachesTheTaker)
     EXPECT_THROW(ahead.Take(throws, entries, native), std::runtime_error);
 }
 
-// A scan that ends (cancelled, or its drive gone) does not wait for a listing it will not take, which
-// may hang for good on a dead network mount; the listing ends later on its own.
+// A scan that ends (cancelled, or its drive gone) does not wait for listings it will not take, which
+// may hang for good on a dead network mount; the listings end later on their own.
 TEST(ListingAhead, EndsWithoutWaitingForAListingThatHangs)
 {
     struct cHang
     {
         std::mutex Lock;
         std::condition_variable Changed;
-        bool Started = false;
+        int Started = 0;
         bool Released = false;
-        bool Returned = false;
+        int Returned = 0;
     };
     const auto hang = std::make_shared<cHang>();
-    auto ahead = std::make_unique<cListingAhead>([hang](const cListingRequest&, std::vector<cDirEntry>& entries) {
-        std::unique_lock lock(hang->Lock);
-        hang->Started = true;
-        hang->Changed.notify_all();
-        hang->Changed.wait_for(lock, std::chrono::seconds(20), [&] { return hang->Released; });
-        entries.resize(1);
-        hang->Returned = true;
-        hang->Changed.notify_all();
-        return ec::Success;
-    });
+    auto ahead = std::make_unique<cListingAhead>(
+        [hang](const cListingRequest&, std::vector<cDirEntry>& entries) {
+            std::unique_lock lock(hang->Lock);
+            ++hang->Started;
+            hang->Changed.notify_all();
+            hang->Changed.wait_for(lock, std::chrono::seconds(20), [&] { return hang->Released; });
+            entries.resize(1);
+            ++hang->Returned;
+            hang->Changed.notify_all();
+            return ec::Success;
+        },
+        2);
     ahead->Ask({"N:", "\\dead\\", "/mnt/dead"});
+    ahead->Ask({"N:", "\\dead2\\", "/mnt/dead2"});
     ahead->Ask({"N:", "\\never\\", "/mnt/never"});
     {
         std::unique_lock lock(hang->Lock);
-        ASSERT_TRUE(hang->Changed.wait_for(lock, std::chrono::seconds(10), [&] { return hang->Started; }));
+        ASSERT_TRUE(hang->Changed.wait_for(lock, std::chrono::seconds(10), [&] { return hang->Started == 2; }));
     }
     const auto start = std::chrono::steady_clock::now();
     ahead.reset();
@@ -115,5 +142,6 @@ TEST(ListingAhead, EndsWithoutWaitingForAListingThatHangs)
     std::unique_lock lock(hang->Lock);
     hang->Released = true;
     hang->Changed.notify_all();
-    EXPECT_TRUE(hang->Changed.wait_for(lock, std::chrono::seconds(10), [&] { return hang->Returned; }));
+    EXPECT_TRUE(hang->Changed.wait_for(lock, std::chrono::seconds(10), [&] { return hang->Returned == 2; }));
+    EXPECT_EQ(hang->Started, 2); // the folder not yet started was not listed
 }

@@ -1,15 +1,21 @@
 #include "engine/scan/ListingAhead.h"
 
+#include <algorithm>
 #include <utility>
 
-cListingAhead::cListingAhead(cListFunction list)
-    : FShared(std::make_shared<cShared>(std::move(list))), FThread([shared = FShared] { Work(*shared); })
+cListingAhead::cListingAhead(cListFunction list, int threads)
+    : FShared(std::make_shared<cShared>(std::move(list)))
 {
+    const std::size_t count = std::size_t(std::max(1, threads));
+    FShared->Busy.assign(count, 0);
+    FThreads.reserve(count);
+    for (std::size_t self = 0; self < count; ++self)
+        FThreads.emplace_back([shared = FShared, self] { Work(*shared, self); });
 }
 
 cListingAhead::~cListingAhead()
 {
-    bool busy = false;
+    std::vector<char> busy;
     {
         const std::lock_guard guard(FShared->Lock);
         FShared->Stop = true;
@@ -17,11 +23,14 @@ cListingAhead::~cListingAhead()
     }
     FShared->Work.notify_all();
     // A listing nobody will take may hang for good (a network mount that died): the scan does not
-    // wait for it. The thread owns its share of the state and ends when the listing comes back.
-    if (busy)
-        FThread.detach();
-    else
-        FThread.join();
+    // wait for it. Its thread owns its share of the state and ends when the listing comes back; a
+    // thread that was not listing starts nothing more once it is told to stop.
+    for (std::size_t k = 0; k < FThreads.size(); ++k) {
+        if (busy[k])
+            FThreads[k].detach();
+        else
+            FThreads[k].join();
+    }
 }
 
 int cListingAhead::Ask(cListingRequest request)
@@ -64,7 +73,7 @@ cErrorCode cListingAhead::Take(int ticket, std::vector<cDirEntry>& entries, QStr
     const std::exception_ptr failure = job.Failure;
     s.Jobs.erase(ticket);
     lock.unlock();
-    s.Work.notify_one(); // room made
+    s.Work.notify_all(); // room made: any thread held back by it may go on
     if (failure)
         std::rethrow_exception(failure);
     return code;
@@ -90,7 +99,7 @@ void cListingAhead::Drop(int ticket)
     s.Work.notify_one();
 }
 
-void cListingAhead::Work(cShared& s)
+void cListingAhead::Work(cShared& s, std::size_t self)
 {
     std::unique_lock lock(s.Lock);
     for (;;) {
@@ -105,7 +114,7 @@ void cListingAhead::Work(cShared& s)
         cJob& job = *it->second; // stays while it is Listing: the others leave it to this thread
         job.State = cState::Listing;
         const cListingRequest request = job.Request;
-        s.Busy = true;
+        s.Busy[self] = 1;
         lock.unlock();
         std::vector<cDirEntry> entries;
         cErrorCode code = 0;
@@ -117,7 +126,7 @@ void cListingAhead::Work(cShared& s)
             entries.clear();
         }
         lock.lock();
-        s.Busy = false;
+        s.Busy[self] = 0;
         if (job.State == cState::Dropped) {
             s.Jobs.erase(ticket);
             continue;

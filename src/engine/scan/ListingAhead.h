@@ -26,20 +26,25 @@ struct cListingRequest
     bool Named = false;
 };
 
-// Lists the folders of one side of a scan on a thread of its own, ahead of the scan. The scan asks for
+// Lists the folders of one side of a scan on threads of its own, ahead of the scan. The scan asks for
 // a folder as soon as it knows it will walk it, and takes the listings as it walks; the folder asked
 // last is listed first, which is the order of a depth-first walk that asks for a folder's
-// subdirectories, last to first, when it has listed the folder. Only the listing runs on the thread:
-// everything the scan reports, asks, counts or changes stays on the scan's thread.
+// subdirectories, last to first, when it has listed the folder. Only the listing runs on the threads:
+// everything the scan reports, asks, counts or changes stays on the scan's thread. Several threads
+// keep the disk and the file system's caches busy while the scan works on what was listed; the scan
+// still takes every listing in its own order.
 class cListingAhead
 {
 public:
-    // Lists one folder; it runs on the listing thread and on the scan's thread, possibly at once. A
-    // listing the thread is in when the object ends is left to end on its own (it may hang on a dead
+    // Lists one folder; it runs on the listing threads and on the scan's thread, several at once. A
+    // listing a thread is in when the object ends is left to end on its own (it may hang on a dead
     // mount), so the function must not use what ends with the object's owner once it has listed.
     using cListFunction = std::function<cErrorCode(const cListingRequest&, std::vector<cDirEntry>&)>;
 
-    explicit cListingAhead(cListFunction list);
+    // Threads that list at once for one side.
+    static constexpr int DefaultThreads = 2;
+
+    explicit cListingAhead(cListFunction list, int threads = DefaultThreads);
     // The folders not yet started are not listed. A folder being listed is not waited for: its thread
     // is left to finish it and end, with what it needs.
     ~cListingAhead();
@@ -62,7 +67,7 @@ private:
     enum class cState : std::uint8_t
     {
         Waiting, // asked, not started
-        Listing, // on the thread now
+        Listing, // on a thread now
         Listed,  // ready to be taken
         Dropped, // dropped while the thread lists it
     };
@@ -74,7 +79,7 @@ private:
         std::vector<cDirEntry> Entries;
         std::exception_ptr Failure; // thrown by the listing: thrown again to the taker
     };
-    // What the thread works on: shared with it, so that a thread left behind still has it.
+    // What the threads work on: shared with them, so that a thread left behind still has it.
     struct cShared
     {
         explicit cShared(cListFunction list) : List(std::move(list)) {}
@@ -88,11 +93,11 @@ private:
         std::size_t EntriesAhead = 0;
         int NextTicket = 0;
         bool Stop = false;
-        bool Busy = false; // the thread is in a listing
+        std::vector<char> Busy; // per thread: it is in a listing
     };
 
-    static void Work(cShared& s);
+    static void Work(cShared& s, std::size_t self);
 
     const std::shared_ptr<cShared> FShared;
-    std::thread FThread; // last: starts when everything else is made
+    std::vector<std::thread> FThreads; // started when everything else is made
 };
