@@ -19,21 +19,49 @@ constexpr std::uint64_t FnvOffset = 0xcbf29ce484222325ULL;
 constexpr std::uint64_t FnvPrime = 0x100000001b3ULL;
 constexpr qsizetype EntryBytes = 24;
 
-// FNV-1a over the case-folded characters, continued from State.
+// FNV-1a over the four bytes of a case-folded character. A character below 0x100 feeds three zero
+// bytes, each only a multiplication: one multiplication by the fourth power does all four.
+constexpr std::uint64_t FnvPrime4 = FnvPrime * FnvPrime * FnvPrime * FnvPrime;
+
+std::uint64_t FeedChar(std::uint64_t state, char32_t c)
+{
+    if (c < 0x100)
+        return (state ^ c) * FnvPrime4;
+    for (int shift = 0; shift < 32; shift += 8) {
+        state ^= (c >> shift) & 0xFF;
+        state *= FnvPrime;
+    }
+    return state;
+}
+
+// FNV-1a over the case-folded characters, continued from State. ASCII folds as A-Z to a-z, as the
+// general folding does; names are mostly ASCII and the general folding costs a lookup per character.
 std::uint64_t Feed(std::uint64_t state, QStringView text)
 {
     const qsizetype n = text.size();
+    const QChar* units = text.data();
     for (qsizetype i = 0; i < n; ++i) {
-        char32_t c = text[i].unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < n && text[i + 1].isLowSurrogate())
-            c = QChar::surrogateToUcs4(char16_t(c), text[++i].unicode());
-        c = QChar::toCaseFolded(c);
-        for (int shift = 0; shift < 32; shift += 8) {
-            state ^= (c >> shift) & 0xFF;
-            state *= FnvPrime;
+        char32_t c = units[i].unicode();
+        if (c < 0x80) {
+            if (c >= u'A' && c <= u'Z')
+                c += u'a' - u'A';
+            state = (state ^ c) * FnvPrime4;
+            continue;
         }
+        if (QChar::isHighSurrogate(c) && i + 1 < n && units[i + 1].isLowSurrogate())
+            c = QChar::surrogateToUcs4(char16_t(c), units[++i].unicode());
+        state = FeedChar(state, QChar::toCaseFolded(c));
     }
     return state;
+}
+
+// The name of a candidate's side fed without joining its parts: a surrogate pair split between the
+// name and the extension would be fed apart, so then the parts are joined first.
+std::uint64_t FeedName(std::uint64_t state, const QString& filen, const QString& ext)
+{
+    if (!filen.isEmpty() && !ext.isEmpty() && filen.back().isHighSurrogate() && ext.front().isLowSurrogate())
+        return Feed(state, filen + ext);
+    return Feed(Feed(state, filen), ext);
 }
 
 // Spreads the bits of the sum over the whole word, so that digests of similar names differ throughout.
@@ -47,12 +75,11 @@ std::uint64_t Finish(std::uint64_t x)
     return x;
 }
 
-void Put(QByteArray& out, std::uint64_t value)
+char* Put(char* out, std::uint64_t value)
 {
-    char bytes[8];
     for (int i = 0; i < 8; ++i)
-        bytes[i] = char((value >> (8 * i)) & 0xFF);
-    out.append(bytes, 8);
+        out[i] = char((value >> (8 * i)) & 0xFF);
+    return out + 8;
 }
 
 std::uint64_t Get(const char* p)
@@ -157,6 +184,8 @@ QByteArray cFileStates::Format(const cEraseList<cCandidate>& candidates, const T
     // Candidates come row by row: each row's digest is worked out once.
     int lastRow = -1;
     std::uint64_t rowState[2] = {};
+    for (std::vector<cEntry>& entries : sides)
+        entries.reserve(std::size_t(candidates.Count()));
     for (const auto& c : candidates) {
         if (c->Index < 0 || c->Index >= rows)
             continue;
@@ -166,23 +195,26 @@ QByteArray cFileStates::Format(const cEraseList<cCandidate>& candidates, const T
             rowState[1] = Feed(FnvOffset, destDirectories.Strings(lastRow));
         }
         if (c->SrcFileInfo.Exists())
-            sides[0].push_back({Finish(Feed(rowState[0], c->SrcFileName())), c->SrcFileInfo.Size,
+            sides[0].push_back({Finish(FeedName(rowState[0], c->Filen, c->Ext)), c->SrcFileInfo.Size,
                                 UtcOfRunForm(c->SrcFileInfo.LastWriteTime, useUtc)});
         if (c->DestFileInfo.Exists())
-            sides[1].push_back({Finish(Feed(rowState[1], c->DestFileName())), c->DestFileInfo.Size,
-                                UtcOfRunForm(c->DestFileInfo.LastWriteTime, useUtc)});
+            sides[1].push_back({Finish(c->DestName.isEmpty() ? FeedName(rowState[1], c->Filen, c->Ext)
+                                                             : Feed(rowState[1], c->DestName)),
+                                c->DestFileInfo.Size, UtcOfRunForm(c->DestFileInfo.LastWriteTime, useUtc)});
     }
     QByteArray out = Header + '\n' + QUrl::toPercentEncoding(srcDrive) + ' ' +
                      QUrl::toPercentEncoding(destDrive) + '\n' +
                      QByteArray::number(qulonglong(sides[0].size())) + ' ' +
                      QByteArray::number(qulonglong(sides[1].size())) + '\n';
-    out.reserve(out.size() + qsizetype(sides[0].size() + sides[1].size()) * EntryBytes);
+    const qsizetype head = out.size();
+    out.resize(head + qsizetype(sides[0].size() + sides[1].size()) * EntryBytes);
+    char* p = out.data() + head;
     for (std::vector<cEntry>& entries : sides) {
         std::sort(entries.begin(), entries.end(), ByKey);
         for (const cEntry& e : entries) {
-            Put(out, e.Key);
-            Put(out, std::uint64_t(e.Size));
-            Put(out, e.Time);
+            p = Put(p, e.Key);
+            p = Put(p, std::uint64_t(e.Size));
+            p = Put(p, e.Time);
         }
     }
     return out;

@@ -9,6 +9,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 std::unique_ptr<cSnapshot> Snapshot;
 
 namespace {
@@ -30,26 +32,6 @@ cErrorCode NativeName(const QString& fileName, QString& native)
 
 // Snapshots of big trees are larger than settings files.
 constexpr qint64 MaxSnapshotSize = qint64(2) * 1024 * 1024 * 1024;
-
-// Lines as a string list reads them: CR LF, LF or CR end a line; a last line needs no end.
-QStringList SplitLines(const QString& text)
-{
-    QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (c != u'\r' && c != u'\n')
-            continue;
-        lines << text.mid(start, i - start);
-        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < n)
-        lines << text.mid(start);
-    return lines;
-}
 
 // A name may hold characters that would break its line (a line feed) or not survive UTF-8 (a lone
 // surrogate). Each such UTF-16 unit is written as "|" and four hex digits. A name of the program never
@@ -127,6 +109,72 @@ QString UnescapeLine(const QString& line)
     return out;
 }
 
+// Lines as a string list reads them: CR LF, LF or CR end a line; a last line needs no end. Each line
+// is unescaped as it is taken.
+QStringList SplitLines(const QString& text)
+{
+    const qsizetype n = text.size();
+    const QChar* units = text.constData();
+    const char16_t* begin = reinterpret_cast<const char16_t*>(units);
+    // A snapshot holds a great many short lines: the list is sized once.
+    qsizetype ends = std::count(begin, begin + n, u'\n');
+    if (ends == 0)
+        ends = std::count(begin, begin + n, u'\r');
+    QStringList lines;
+    lines.reserve(ends + 1);
+    const auto take = [&](qsizetype start, qsizetype end) {
+        bool marked = false;
+        for (qsizetype k = start; k < end; ++k)
+            marked |= units[k] == EscapeMark;
+        if (marked)
+            lines.emplaceBack(UnescapeLine(text.mid(start, end - start)));
+        else
+            lines.emplaceBack(units + start, end - start);
+    };
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = units[i].unicode();
+        if (c != u'\r' && c != u'\n')
+            continue;
+        take(start, i);
+        if (c == u'\r' && i + 1 < n && units[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        take(start, n);
+    return lines;
+}
+
+// Appends a line and its end as UTF-8. Most lines are plain ASCII: their units are their bytes, taken
+// without a converted copy.
+void AppendLine(QByteArray& data, const QString& line)
+{
+    const qsizetype n = line.size();
+    const char16_t* units = reinterpret_cast<const char16_t*>(line.constData());
+    char16_t any = 0;
+    bool plain = true;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = units[i];
+        any |= u;
+        plain = plain && u >= 0x20 && u != 0x7F && u != EscapeMark;
+    }
+    if (plain && any < 0x80) {
+        const qsizetype at = data.size();
+        if (data.capacity() < at + n + 2)
+            data.reserve(std::max(at + n + 2, data.capacity() * 2));
+        data.resize(at + n + 2);
+        char* out = data.data() + at;
+        for (qsizetype i = 0; i < n; ++i)
+            out[i] = char(units[i]);
+        out[n] = '\r';
+        out[n + 1] = '\n';
+        return;
+    }
+    data += EscapeLine(line).toUtf8();
+    data += "\r\n";
+}
+
 int Count(const QString& line)
 {
     bool ok = false;
@@ -150,6 +198,10 @@ void cSnapshot::Clear()
     FDestIndex = cIndex();
 }
 
+namespace {
+constexpr int NamesPerEvents = 256;
+} // namespace
+
 void cSnapshot::Load(const QStringList& lines, bool stopAtCancel)
 {
     Clear();
@@ -167,7 +219,9 @@ void cSnapshot::Load(const QStringList& lines, bool stopAtCancel)
         const int names = i < n ? Count(lines[i++]) : 0;
         for (int j = 0; j < names && i < n && !(stopAtCancel && Canceled); ++j) {
             const QString& name = lines[i++];
-            Ui().ProcessMessages();
+            // The window's events are served a few times a second at most: a call per name only costs.
+            if (j % NamesPerEvents == NamesPerEvents - 1)
+                Ui().ProcessMessages();
             if (!name.isEmpty())
                 item->FileExt.Add(name);
         }
@@ -196,11 +250,8 @@ cErrorCode ReadLines(const QString& fileName, QStringList& lines)
     QByteArray bytes;
     if (code == 0)
         code = Untitled(ReadTrustedFile(native, SnapshotTrust, bytes, MaxSnapshotSize));
-    if (code == 0) {
+    if (code == 0)
         lines = SplitLines(DecodeText(bytes));
-        for (QString& line : lines)
-            line = UnescapeLine(line);
-    }
     return code;
 }
 
@@ -360,31 +411,52 @@ bool cSnapshot::ListsBelow(bool destSide, const QString& directory) const
 QStringList cSnapshot::BuildLines(const cEraseList<cCandidate>& candidates,
                                   const TMyStringList& srcDirectories, const TMyStringList& destDirectories)
 {
-    const int rows = std::min(srcDirectories.Count(), destDirectories.Count());
-    std::vector<std::vector<const cCandidate*>> byRow(size_t(std::max(rows, 0)));
+    const int rows = std::max(std::min(srcDirectories.Count(), destDirectories.Count()), 0);
+    // The candidates of each row in their order, gathered by counting: no list per row.
+    std::vector<int> first(size_t(rows) + 1, 0);
+    std::vector<int> names[2] = {std::vector<int>(size_t(rows), 0), std::vector<int>(size_t(rows), 0)};
     for (const auto& c : candidates) {
-        if (c->Index >= 0 && c->Index < rows)
-            byRow[size_t(c->Index)].push_back(c.get());
+        if (c->Index < 0 || c->Index >= rows)
+            continue;
+        ++first[size_t(c->Index) + 1];
+        names[0][size_t(c->Index)] += c->SrcFileInfo.Exists() ? 1 : 0;
+        names[1][size_t(c->Index)] += c->DestFileInfo.Exists() ? 1 : 0;
+    }
+    qsizetype lineCount = 1;
+    for (int row = 0; row < rows; ++row) {
+        first[size_t(row) + 1] += first[size_t(row)];
+        const int both = names[0][size_t(row)] + names[1][size_t(row)];
+        if (both > 0)
+            lineCount += 4 + both;
+    }
+    std::vector<const cCandidate*> byRow(static_cast<size_t>(first[size_t(rows)]));
+    {
+        std::vector<int> next(first.begin(), first.end() - 1);
+        for (const auto& c : candidates) {
+            if (c->Index >= 0 && c->Index < rows)
+                byRow[size_t(next[size_t(c->Index)]++)] = c.get();
+        }
     }
     QStringList lines;
+    lines.reserve(lineCount);
     lines << QString(); // the count, filled in at the end
     int records = 0;
-    QStringList src;
-    QStringList dest;
     for (int row = 0; row < rows; ++row) {
-        src.clear();
-        dest.clear();
-        for (const cCandidate* c : byRow[size_t(row)]) {
-            if (c->SrcFileInfo.Exists())
-                src << c->SrcFileName();
-            if (c->DestFileInfo.Exists())
-                dest << c->DestFileName();
-        }
-        if (src.isEmpty() && dest.isEmpty())
+        if (names[0][size_t(row)] == 0 && names[1][size_t(row)] == 0)
             continue;
         ++records;
-        lines << srcDirectories[row] << QString::number(src.size()) << src;
-        lines << destDirectories[row] << QString::number(dest.size()) << dest;
+        const auto begin = byRow.begin() + first[size_t(row)];
+        const auto end = byRow.begin() + first[size_t(row) + 1];
+        lines << srcDirectories[row] << QString::number(names[0][size_t(row)]);
+        for (auto c = begin; c != end; ++c) {
+            if ((*c)->SrcFileInfo.Exists())
+                lines << (*c)->SrcFileName();
+        }
+        lines << destDirectories[row] << QString::number(names[1][size_t(row)]);
+        for (auto c = begin; c != end; ++c) {
+            if ((*c)->DestFileInfo.Exists())
+                lines << (*c)->DestFileName();
+        }
     }
     lines[0] = QString::number(records);
     return lines;
@@ -395,11 +467,15 @@ cErrorCode cSnapshot::Save(const QString& fileName, const QStringList& lines)
     QString target;
     if (const cErrorCode code = NativeName(fileName, target))
         return code;
-    QByteArray data("\xEF\xBB\xBF");
-    for (const QString& line : lines) {
-        data += EscapeLine(line).toUtf8();
-        data += "\r\n";
-    }
+    // The size of an all-ASCII file, which most are.
+    qsizetype size = 3;
+    for (const QString& line : lines)
+        size += line.size() + 2;
+    QByteArray data;
+    data.reserve(size);
+    data += "\xEF\xBB\xBF";
+    for (const QString& line : lines)
+        AppendLine(data, line);
     // Put in place as it is read: never through a link that someone else could have put on its path.
     QString folderPath;
     QByteArray name;
