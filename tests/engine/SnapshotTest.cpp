@@ -252,3 +252,49 @@ TEST_F(SnapshotFixture, FailedWriteKeepsTheOldFile)
     EXPECT_EQ(Files.Read("Work.nrp.lst"), QByteArray("\xEF\xBB\xBF"
                                                      "0\r\n"));
 }
+
+// Lines written byte for byte as their UTF-8, escaped where needed, and read back from files with each
+// kind of line end.
+TEST_F(SnapshotFixture, LinesOfEveryKindReadBackAsWritten)
+{
+    const struct
+    {
+        QString Line;
+        QByteArray Bytes;
+    } cases[] = {
+        {"plain ~name.txt", "plain ~name.txt"},
+        {QStringLiteral("caf\u00E9 \u00A0\u4E2D.txt"), "caf\xC3\xA9 \xC2\xA0\xE4\xB8\xAD.txt"},
+        {QString::fromUtf8("\xF0\x9F\x98\x80.txt"), "\xF0\x9F\x98\x80.txt"},
+        {QStringLiteral("del\x7F|x"), "del|007F|007Cx"},
+        {QStringLiteral("c1\u0085\u00E9"), "c1|0085\xC3\xA9"},
+        {QString(QChar(0xDC00)) + "lone", "|DC00lone"},
+    };
+    QStringList lines{"1", R"(\A\)", QString::number(std::size(cases))};
+    QByteArray expected = "\xEF\xBB\xBF"
+                          "1\r\n\\A\\\r\n" +
+                          QByteArray::number(qsizetype(std::size(cases))) + "\r\n";
+    for (const auto& c : cases) {
+        lines << c.Line;
+        expected += c.Bytes + "\r\n";
+    }
+    lines << R"(\X\)"
+          << "0";
+    expected += "\\X\\\r\n0\r\n";
+    ASSERT_EQ(cSnapshot::Save(Name, lines), 0u);
+    ASSERT_EQ(Files.Read("Work.nrp.lst"), expected);
+
+    for (const char* end : {"\r\n", "\n", "\r"}) {
+        SCOPED_TRACE(end);
+        for (const bool mark : {true, false}) {
+            QByteArray file = expected.mid(3).replace("\r\n", end);
+            if (mark)
+                file.prepend("\xEF\xBB\xBF");
+            Files.File("Work.nrp.lst", file);
+            cSnapshot snapshot;
+            ASSERT_EQ(snapshot.Read(Name), 0u);
+            ASSERT_EQ(snapshot.Src.Count(), 1);
+            EXPECT_EQ(snapshot.Src[0]->FileExt.ToStringList(), lines.mid(3, qsizetype(std::size(cases))));
+            EXPECT_EQ(snapshot.Dest[0]->Directory, R"(\X\)");
+        }
+    }
+}
