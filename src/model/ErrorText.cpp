@@ -4,7 +4,7 @@
 
 #include <utility>
 
-QString LastExceptionText;
+thread_local QString LastExceptionText;
 
 namespace {
 

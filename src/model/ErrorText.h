@@ -34,8 +34,9 @@ constexpr cErrorCode ecKeyFileTooShort = 12601;
 constexpr cErrorCode ecSafeCopyTemp = 0x4000;
 constexpr cErrorCode ecSafeCopyRename = 0x8000;
 
-// The message of the last exception caught while copying; the texts of 12201 to 12203 quote it.
-extern QString LastExceptionText;
+// The message of the last exception caught while copying on this thread; the texts of 12201 to 12203
+// quote it. A copy made on another thread hands its message back with its result.
+extern thread_local QString LastExceptionText;
 
 // The English text of an error code: the safe-copy step, "Error N" and what the code means.
 // DirAes: the profile's destination is encrypted (the text of 12202 then asks about the key).

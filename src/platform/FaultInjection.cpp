@@ -109,6 +109,14 @@ cErrorCode CheckFault(cFaultOp op)
     return 0;
 }
 
+bool CountedFaultArmed()
+{
+    if (!AnyArmed.load(std::memory_order_relaxed))
+        return false;
+    std::lock_guard guard(Lock);
+    return Space.Armed || std::any_of(Faults.begin(), Faults.end(), [](const cFault& f) { return f.Armed; });
+}
+
 cErrorCode ArmedFault(cFaultOp op)
 {
     if (!AnyArmed.load(std::memory_order_relaxed))

@@ -47,6 +47,9 @@ void InjectFolderFault(cFolderFault kind, const QString& nativeFolder, cErrorCod
 
 // Disarms every fault and resets the counts.
 void ClearFaults();
+// Whether a fault counted in the order of operations is armed (InjectFault, InjectDiskFull): work that
+// could go on on several threads then goes on one, so that the fault hits the operation it was armed for.
+bool CountedFaultArmed();
 // Called by a file routine just before an operation of the kind: 0 to go ahead, else the code to
 // fail with.
 cErrorCode CheckFault(cFaultOp op);

@@ -90,7 +90,8 @@ TEST_P(RunCopyAnswers, InTheCopyPhase)
     // Nothing is left beside the targets: no temporary file of a safe copy, whatever its name.
     const QStringList left = QDir(Dest.Path("f")).entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : left)
-        EXPECT_TRUE(QRegularExpression(QStringLiteral("^[1-5]\\.txt$")).match(name).hasMatch()) << name.toStdString();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^[1-5]\\.txt$")).match(name).hasMatch())
+            << name.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, RunCopyAnswers,
@@ -212,7 +213,8 @@ TEST_F(RunTest, ReadOnlyTargetFailsWithoutBeingTouched)
     const qsizetype error = lines.indexOf(QRegularExpression(QStringLiteral("\\s*ERROR copying:.*")));
     ASSERT_GE(error, 0) << LogText().toStdString();
     ASSERT_LT(error + 2, lines.size());
-    EXPECT_EQ(lines[error + 2].trimmed(), QStringLiteral("! ") + ErrorCodeToText(ecReadOnly)) << LogText().toStdString();
+    EXPECT_EQ(lines[error + 2].trimmed(), QStringLiteral("! ") + ErrorCodeToText(ecReadOnly))
+        << LogText().toStdString();
     EXPECT_EQ(ErrorCodeToText(ecReadOnly), QStringLiteral("File read-only."));
     EXPECT_EQ(RunCounters.Errors, 1);
 }
@@ -328,57 +330,71 @@ TEST_F(RunTest, AFolderSwappedForALinkMidCopyIsNeverWrittenThrough)
 
 // A folder swapped for a link two levels above the next file: the folders below it are reached from
 // the destination's root one name at a time, so the link is met, refused for that file and never
-// followed, whether the folder below it is new or already there (at both ends of the link).
+// followed, whether the folder below it is new or already there (at both ends of the link). A b.txt
+// too big to be copied ahead has a.txt over before its turn; a small one is copied on a copy thread
+// while a.txt may still be, and the link is never followed either.
 TEST_F(RunTest, AFolderSwappedForALinkAboveTheNextFileIsNeverWrittenThrough)
 {
     for (const bool safeCopy : {true, false})
-        for (const bool deepExists : {true, false}) {
-            SCOPED_TRACE(QStringLiteral("safe copy %1, deep there %2").arg(safeCopy).arg(deepExists).toStdString());
-            TempTree outside;
-            const QString sub = QStringLiteral("sub%1%2").arg(safeCopy).arg(deepExists);
-            Src.File(sub + "/a.txt", "new a");
-            Src.File(sub + "/deep/b.txt", "new b");
-            if (deepExists) {
-                Dest.Folder(sub + "/deep");
-                outside.Folder("deep");
+        for (const bool deepExists : {true, false})
+            for (const bool bigB : {true, false}) {
+                SCOPED_TRACE(QStringLiteral("safe copy %1, deep there %2, big b %3")
+                                 .arg(safeCopy)
+                                 .arg(deepExists)
+                                 .arg(bigB)
+                                 .toStdString());
+                TempTree outside;
+                const QString sub = QStringLiteral("sub%1%2%3").arg(safeCopy).arg(deepExists).arg(bigB);
+                Src.File(sub + "/a.txt", "new a");
+                if (bigB)
+                    Src.FileOfSize(sub + "/deep/b.txt", 2 * 1024 * 1024);
+                else
+                    Src.File(sub + "/deep/b.txt", "new b");
+                if (deepExists) {
+                    Dest.Folder(sub + "/deep");
+                    outside.Folder("deep");
+                }
+                Parameters.SafeCopy = safeCopy;
+                Parameters.Problem4Message = false;
+                bool swapped = false;
+                Ui.At("SetCopyPair", [&] {
+                    if (swapped || Ui.CopyPairs.back().From.File != "b.txt")
+                        return;
+                    swapped = true;
+                    ASSERT_TRUE(QDir(Dest.Root()).rename(sub, sub + ".moved"));
+                    Dest.Symlink(sub, outside.Root());
+                });
+                RunCounters.Clear();
+                Run();
+                EXPECT_TRUE(swapped);
+                QStringList found;
+                QDirIterator it(outside.Root(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                                QDirIterator::Subdirectories);
+                while (it.hasNext())
+                    found << it.next();
+                EXPECT_EQ(found, deepExists ? QStringList{outside.Path("deep")} : QStringList())
+                    << LogText().toStdString();
+                if (!safeCopy && bigB) {
+                    EXPECT_EQ(Dest.Read(sub + ".moved/a.txt"), "new a");
+                }
+                EXPECT_FALSE(LogText().contains(
+                    QRegularExpression(QStringLiteral("Directory created:\\s*") +
+                                       QRegularExpression::escape("E:\\" + sub + "\\deep\\"))))
+                    << LogText().toStdString();
+                EXPECT_GE(RunCounters.Errors, 1);
             }
-            Parameters.SafeCopy = safeCopy;
-            Parameters.Problem4Message = false;
-            bool swapped = false;
-            Ui.At("SetCopyPair", [&] {
-                if (swapped || Ui.CopyPairs.back().From.File != "b.txt")
-                    return;
-                swapped = true;
-                ASSERT_TRUE(QDir(Dest.Root()).rename(sub, sub + ".moved"));
-                Dest.Symlink(sub, outside.Root());
-            });
-            RunCounters.Clear();
-            Run();
-            EXPECT_TRUE(swapped);
-            QStringList found;
-            QDirIterator it(outside.Root(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
-                            QDirIterator::Subdirectories);
-            while (it.hasNext())
-                found << it.next();
-            EXPECT_EQ(found, deepExists ? QStringList{outside.Path("deep")} : QStringList()) << LogText().toStdString();
-            if (!safeCopy) {
-                EXPECT_EQ(Dest.Read(sub + ".moved/a.txt"), "new a");
-            }
-            EXPECT_FALSE(LogText().contains(QRegularExpression(
-                QStringLiteral("Directory created:\\s*") + QRegularExpression::escape("E:\\" + sub + "\\deep\\"))))
-                << LogText().toStdString();
-            EXPECT_GE(RunCounters.Errors, 1);
-        }
 }
 
 // A folder replaced by another folder of the same name between two of its files: the second file
 // goes into the folder that is at the path now, not into the one the copy had open.
 TEST_F(RunTest, AFolderReplacedMidCopyIsOpenedAfresh)
 {
-    // Written in place, a.txt is done before the folder goes (a safe copy would still be held).
+    // Written in place, a.txt is done before the folder goes (a safe copy would still be held), for
+    // b.txt is too big to be copied ahead (its turn comes once the copies before it are over).
     Parameters.SafeCopy = false;
     Src.File("sub/a.txt", "new a");
-    Src.File("sub/b.txt", "new b");
+    Src.FileOfSize("sub/b.txt", 2 * 1024 * 1024);
+    const QByteArray b = Src.Read("sub/b.txt");
     Ui.At(
         "SetCopyPair",
         [&] {
@@ -388,7 +404,7 @@ TEST_F(RunTest, AFolderReplacedMidCopyIsOpenedAfresh)
         2);
     EXPECT_EQ(Run(), rsSuccess) << LogText().toStdString();
     EXPECT_EQ(Dest.Read("sub.moved/a.txt"), "new a");
-    EXPECT_EQ(Dest.Read("sub/b.txt"), "new b");
+    EXPECT_EQ(Dest.Read("sub/b.txt"), b);
     EXPECT_FALSE(Dest.Exists("sub.moved/b.txt"));
 }
 

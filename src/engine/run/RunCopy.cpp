@@ -4,18 +4,21 @@
 #include "engine/run/RunJournal.h"
 #include "engine/run/RunPhases.h"
 #include "engine/run/RunTransfer.h"
+#include "engine/transfer/CopyWorkers.h"
 #include "model/DisplayNames.h"
 #include "model/FileServices.h"
 #include "model/Global.h"
 #include "model/RunModel.h"
 #include "model/RunStateFiles.h"
 #include "platform/DirectoryListing.h"
+#include "platform/FaultInjection.h"
 #include "platform/FileProperties.h"
 #include "platform/FileStream.h"
 #include "platform/FileTime.h"
 #include "platform/Privileges.h"
 
 #include <algorithm>
+#include <deque>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -28,7 +31,7 @@ enum class cNext
     Next,  // on to the next candidate
     Again, // the same index again (a retry, or a candidate whose action changed)
     Leave, // the run was cancelled: leave the loop
-    Back,  // a held copy failed at its commit: back to its index (cHeldCopies::Resume)
+    Back,  // a held copy failed at its commit, or a copy made ahead: back to its index (cHeldCopies::Resume)
 };
 
 // One Forward or Backward candidate as the copy sees it.
@@ -43,10 +46,13 @@ struct cCopy
     QString ToPath;
 };
 
-// Safe copies whose flush and rename are held back, so that one wait for the disk serves many files.
-// Each one's content, stamps and attributes are complete in its temporary file; its target is still as
-// it was, and it is logged as copied only once the rename is done. They are committed in candidate order
-// before anything else can look at a target, log a line or ask the user, and at the end of the loop.
+// Copies whose end is held back:
+// - Safe copies whose flush and rename wait, so that one wait for the disk serves many files. Each one's
+//   content, stamps and attributes are complete in its temporary file; its target is still as it was.
+// - Copies of small files where the scan saw no target, made ahead on the copy threads (see
+//   cCopyWorkers) while the loop goes on with the next ones.
+// Each is logged as copied only once it is over, in candidate order: they are committed before anything
+// else can look at a target, log a line or ask the user, and at the end of the loop.
 struct cHeldCopy
 {
     int Index;
@@ -56,6 +62,7 @@ struct cHeldCopy
     bool StampsCopied;
     bool AttributesCopied;
     std::unique_ptr<cPendingCommit> Commit;
+    std::shared_ptr<cCopyJob> Job; // a copy made ahead
 };
 
 struct cHeldCopies
@@ -65,12 +72,33 @@ struct cHeldCopies
     static constexpr std::size_t MostFiles = 64;
     static constexpr std::int64_t MostBytes = 64 * 1024 * 1024;
 
-    std::vector<cHeldCopy> Items;
+    // A file is copied ahead up to this size: one block, so that nothing of its progress is missed and
+    // a cancel has nothing to stop half way.
+    static constexpr std::int64_t MostAheadSize = 1024 * 1024;
+    // Copies made ahead that may wait for their turn: enough to keep the copy threads busy, and no more,
+    // for a failure makes those after it again.
+    static constexpr std::size_t MostAhead = 16;
+
+    std::deque<cHeldCopy> Items;
     std::int64_t Bytes = 0;
     // After a commit that failed: the candidate to go back to.
     int Resume = -1;
+    // The copy threads, started with the first copy made ahead.
+    std::unique_ptr<cCopyWorkers> Workers;
+    bool WorkersTried = false;
 
     bool Full() const { return Items.size() >= MostFiles || Bytes >= MostBytes; }
+
+    cCopyWorkers* CopyThreads()
+    {
+        if (!WorkersTried) {
+            WorkersTried = true;
+            Workers = std::make_unique<cCopyWorkers>(NativePairRoots(), cCopyWorkers::DefaultThreads);
+            if (!Workers->Running())
+                Workers.reset();
+        }
+        return Workers.get();
+    }
 };
 
 // The side of each candidate whose target this copy phase has begun to write (found as the scan saw
@@ -405,39 +433,143 @@ cNext Finish(cRunState& state, int i, cCopy& copy, cErrorCode code, std::int64_t
     return next;
 }
 
-// Commits the held copies in candidate order: all are written to the disk first, then each is renamed
-// over its target and finished as any copy is. A cancel on the way does not stop the others (they are
-// complete). False when one failed: its failure is handled as that of any copy, the copies after it are
-// dropped (their targets untouched, with the attributes they had before the copy made them writable)
-// and Resume says where the loop goes on.
-bool CommitHeld(cRunState& state, cHeldCopies& batch)
+// While the run waits for a copy made ahead.
+void WaitingForCopy()
 {
-    if (batch.Items.empty())
+    FlushRunLogIfDue();
+    Ui().ProcessMessages();
+}
+
+// A held copy's turn: its commit (a safe copy's rename), or the end of a copy made ahead, then its finish
+// as any copy's. A copy made ahead that had not begun when the run was cancelled is not made at all.
+cNext FinishHeld(cRunState& state, cHeldCopies& batch, cHeldCopy& h)
+{
+    if (!h.Job) {
+        const cErrorCode code = CommitPending(*h.Commit);
+        CopyOver(h.Index, code != 0 && RecordedFolderAway(h.Index), code == 0);
+        return Finish(state, h.Index, h.Copy, code, h.Size, h.StampsCopied, h.AttributesCopied,
+                      h.ToAttributes);
+    }
+    if (Canceled && batch.Workers->Withdraw(*h.Job)) {
+        CopyOver(h.Index);
+        return cNext::Leave;
+    }
+    batch.Workers->Await(*h.Job, WaitingForCopy);
+    const cCopyJob& job = *h.Job;
+    // As a copy made here ends (see RecordAndTransfer).
+    CopyOver(h.Index, job.Code == ecSourceChanged || (job.Code != 0 && RecordedFolderAway(h.Index)),
+             job.Code == 0);
+    if (job.Written) {
+        TakeTarget(h.Index, h.Copy.Forward);
+        CopiesLeft.erase(h.Index);
+    }
+    if (job.Code != 0)
+        LastExceptionText = job.ExceptionText;
+    if (job.Read > 0)
+        Ui().ShowCopyProgress(job.Read, job.Read);
+    Ui().ProcessMessages();
+    return Finish(state, h.Index, h.Copy, job.Code, job.Read, job.StampsCopied, job.AttributesCopied,
+                  h.ToAttributes);
+}
+
+// Whether the target of a whole copy made ahead is still as the copy left it: its size, and the time of
+// its source, which it took. A target that cannot be told so may be someone's since.
+bool StillAsCopied(const cCopyJob& job)
+{
+    cFileState target, source;
+    return job.StampsCopied && FileStateOf(job.Target, target) == ec::Success &&
+           target.Kind == cPathKind::File && target.Size == job.Read &&
+           FileStateOf(job.Source, source) == ec::Success && source.Kind == cPathKind::File &&
+           target.LastWrite == source.LastWrite;
+}
+
+// A held copy after one before it failed: its target is left as the scan saw it. A safe copy's
+// temporary file goes, and its target gets back the attributes it had before the copy made it writable;
+// the file that a whole copy made ahead created goes while it is as the copy left it (the scan saw none
+// there). Any other copy made ahead ends as a copy made here does, and is made again in its turn.
+void DropHeld(cHeldCopies& batch, cHeldCopy& h)
+{
+    if (!h.Job) {
+        h.Commit.reset();
+        CopyOver(h.Index);
+        if (h.Copy.To.Exists())
+            WritePathAttributes(h.Copy.ToPath, h.ToAttributes);
+        return;
+    }
+    if (batch.Workers->Withdraw(*h.Job)) {
+        CopyOver(h.Index);
+        return;
+    }
+    batch.Workers->Await(*h.Job, WaitingForCopy);
+    const cCopyJob& job = *h.Job;
+    if (job.Code == 0 && job.Written && StillAsCopied(job) && RemoveFile(job.Target) == ec::Success) {
+        CopyOver(h.Index);
+        return;
+    }
+    // A whole copy that stays is not the run's to write again: its next try finds a file where the scan
+    // saw none, and leaves it.
+    CopyOver(h.Index, job.Code == ecSourceChanged || (job.Code != 0 && RecordedFolderAway(h.Index)),
+             job.Code == 0);
+    if (job.Written && job.Code != 0) {
+        TakeTarget(h.Index, h.Copy.Forward);
+        CopiesLeft.erase(h.Index);
+    }
+}
+
+// Commits the first Count held copies in candidate order: the safe copies among them are all written to
+// the disk first, then each is renamed over its target (or waited for, when made ahead) and finished as
+// any copy is. A cancel on the way does not stop the others (they are complete). False when one failed:
+// its failure is handled as that of any copy, every held copy after it is dropped (see DropHeld) and
+// Resume says where the loop goes on.
+bool CommitFirst(cRunState& state, cHeldCopies& batch, std::size_t count)
+{
+    count = std::min(count, batch.Items.size());
+    if (count == 0)
         return true;
     cFolderHandleScope::NewVisit();
     std::vector<cPendingCommit*> commits;
-    commits.reserve(batch.Items.size());
-    for (cHeldCopy& h : batch.Items)
-        commits.push_back(h.Commit.get());
-    FlushPendingCommits(commits);
-    std::vector<cHeldCopy> items = std::move(batch.Items);
-    batch.Items.clear();
+    commits.reserve(count);
+    for (std::size_t k = 0; k < count; ++k)
+        if (batch.Items[k].Commit)
+            commits.push_back(batch.Items[k].Commit.get());
+    if (!commits.empty())
+        FlushPendingCommits(commits);
+    std::deque<cHeldCopy> items;
+    for (std::size_t k = 0; k < count; ++k) {
+        items.push_back(std::move(batch.Items.front()));
+        batch.Items.pop_front();
+    }
     batch.Bytes = 0;
+    for (const cHeldCopy& h : batch.Items)
+        batch.Bytes += std::max<std::int64_t>(h.Size, 0);
     for (auto h = items.begin(); h != items.end(); ++h) {
-        const cErrorCode code = CommitPending(*h->Commit);
-        CopyOver(h->Index, code != 0 && RecordedFolderAway(h->Index), code == 0);
-        if (Finish(state, h->Index, h->Copy, code, h->Size, h->StampsCopied, h->AttributesCopied,
-                   h->ToAttributes) == cNext::Again) {
+        if (FinishHeld(state, batch, *h) == cNext::Again) {
             batch.Resume = h->Index;
-            for (auto dropped = h + 1; dropped != items.end(); ++dropped) {
-                dropped->Commit.reset();
-                CopyOver(dropped->Index);
-                if (dropped->Copy.To.Exists())
-                    WritePathAttributes(dropped->Copy.ToPath, dropped->ToAttributes);
-            }
+            for (auto dropped = h + 1; dropped != items.end(); ++dropped)
+                DropHeld(batch, *dropped);
+            for (cHeldCopy& dropped : batch.Items)
+                DropHeld(batch, dropped);
+            batch.Items.clear();
+            batch.Bytes = 0;
             return false;
         }
     }
+    return true;
+}
+
+bool CommitHeld(cRunState& state, cHeldCopies& batch)
+{
+    return CommitFirst(state, batch, batch.Items.size());
+}
+
+// The copies made ahead whose turn has come: those at the front that are done, and the first one
+// while the batch is full. False as with CommitHeld.
+bool CommitReady(cRunState& state, cHeldCopies& batch)
+{
+    while (!batch.Items.empty() && batch.Items.front().Job &&
+           (batch.Items.size() >= cHeldCopies::MostAhead || batch.Workers->Done(*batch.Items.front().Job)))
+        if (!CommitFirst(state, batch, 1))
+            return false;
     return true;
 }
 
@@ -526,12 +658,39 @@ struct cTransfer
     bool StampsCopied = false;
     bool AttributesCopied = false;
     std::unique_ptr<cPendingCommit> Pending; // a held safe copy: content complete, rename to come
+    std::shared_ptr<cCopyJob> Job;           // a copy handed to the copy threads
 };
 
-// Records the copy in the journal (its batch, then its mark as begun), then copies. A read-only target
-// is not written (ecReadOnly). False when the journal could not be written: nothing was.
-bool RecordAndTransfer(int i, cCopy& copy, const cTargetCheck& check, bool hold, cTransfer& t,
-                       cErrorCode& journal)
+// Hands the copy to the copy threads (Workers): false when its paths have no native form, which the
+// copy made here reports.
+bool CopyAhead(int i, const cCopy& copy, const cTargetCheck& check, cCopyWorkers& workers, cTransfer& t)
+{
+    auto job = std::make_shared<cCopyJob>();
+    cErrorCode code = ec::Success;
+    job->Source = NativeFilePath(copy.FromPath, code);
+    if (code != ec::Success)
+        return false;
+    if (const QString* recorded = RecordedTarget(i))
+        job->Target = *recorded;
+    else
+        job->Target = NativeFilePath(copy.ToPath, code);
+    if (code != ec::Success)
+        return false;
+    job->Size = t.Size;
+    job->ReadOnly = (copy.From.Attributes & fa::ReadOnly) != 0;
+    if (check.Checked)
+        job->Seen = check.Seen;
+    workers.Submit(job);
+    t.Code = ec::Success;
+    t.Job = std::move(job);
+    return true;
+}
+
+// Records the copy in the journal (its batch, then its mark as begun), then copies, or hands the copy to
+// the copy threads (Ahead). A read-only target is not written (ecReadOnly). False when the journal could
+// not be written: nothing was.
+bool RecordAndTransfer(int i, cCopy& copy, const cTargetCheck& check, bool hold, cCopyWorkers* ahead,
+                       cTransfer& t, cErrorCode& journal)
 {
     const cParameters& p = Parameters;
     t.Size = copy.From.Size;
@@ -540,17 +699,19 @@ bool RecordAndTransfer(int i, cCopy& copy, const cTargetCheck& check, bool hold,
     // Nothing is written before the journal holds it.
     if ((journal = RecordCopy(i)) != 0)
         return false;
+    if (ahead && CopyAhead(i, copy, check, *ahead, t))
+        return true;
     const int zlib = p.DirZlib ? (copy.Forward ? 1 : 2) : 0;
     const int aes = p.DirAes ? (copy.Forward ? 1 : 2) : 0;
     const bool securityStep = p.TransferPermissions || p.TransferOwner;
     bool written = false;
     // The attributes go onto the open target only when no security step comes between: that one may
     // set the permission bits anew, and the attributes must follow it.
-    t.Code =
-        TransferFile(copy.FromPath, copy.ToPath, t.Size, zlib, aes, p.TAK, 8 * int(p.TAK.size()), p.SafeCopy,
-                     true, true, &t.StampsCopied, securityStep ? nullptr : &t.AttributesCopied,
-                     (copy.From.Attributes & fa::ReadOnly) != 0, hold ? &t.Pending : nullptr,
-                     check.Checked ? &check.Seen : nullptr, &written, JournalTemporaryName(i), RecordedTarget(i));
+    t.Code = TransferFile(
+        copy.FromPath, copy.ToPath, t.Size, zlib, aes, p.TAK, 8 * int(p.TAK.size()), p.SafeCopy, true, true,
+        &t.StampsCopied, securityStep ? nullptr : &t.AttributesCopied,
+        (copy.From.Attributes & fa::ReadOnly) != 0, hold ? &t.Pending : nullptr,
+        check.Checked ? &check.Seen : nullptr, &written, JournalTemporaryName(i), RecordedTarget(i));
     // A held copy is over at its commit. A copy that failed where its folder is away now (its volume
     // went away under it) may have left a half-written file there: it stays listed until it is back.
     if (!(hold && t.Code == 0 && t.Pending))
@@ -588,6 +749,24 @@ bool HandledWithoutCopy(int i, cCandidate& c, cNext& next)
     return !(c.Flags & (cfForward | cfBackward));
 }
 
+// Whether candidate i is copied ahead on the copy threads: a plain copy in place of a small file where
+// the scan saw none, tried for the first time, with nothing to log, ask or look at before its transfer
+// but its folder (whose making commits the held copies first) and nothing after it but what its finish
+// does in turn. Not while the run is stopping, nor while a fault counted in the order of operations is
+// armed (a test's: the copies would meet it in another order).
+bool GoesAhead(const cCandidate& c, int i, bool forward)
+{
+    const cParameters& p = Parameters;
+    const cFileInfo& from = forward ? c.SrcFileInfo : c.DestFileInfo;
+    const cFileInfo& to = forward ? c.DestFileInfo : c.SrcFileInfo;
+    return !p.SafeCopy && !p.DirZlib && !p.DirAes && !p.Recycle && !p.TransferPermissions &&
+           !p.TransferOwner && (c.Flags & cfContents) &&
+           !(c.Flags & (cfSkip | cfDelete | cfSrcIncomplete | cfDestIncomplete)) &&
+           (c.Flags & (cfForward | cfBackward)) && (forward ? p.ThisTouchDest : p.ThisTouchSrc) &&
+           !to.Exists() && from.Size <= cHeldCopies::MostAheadSize && TargetTaken(i) == tkNone &&
+           !AnyCopyHeld() && !Canceled && !Interrupted && !QuitPending && !CountedFaultArmed();
+}
+
 // One candidate: what its target is checked against; record and transfer; finish (now, or at the
 // commit of the held copies).
 cNext CopyOne(cRunState& state, cHeldCopies& batch, int i)
@@ -600,7 +779,8 @@ cNext CopyOne(cRunState& state, cHeldCopies& batch, int i)
     const bool hold = p.SafeCopy && !p.Recycle && !p.TransferPermissions && !p.TransferOwner &&
                       (c.Flags & cfContents) && !(c.Flags & (cfSkip | cfDelete)) &&
                       (c.Flags & (cfForward | cfBackward)) && (forward ? p.ThisTouchDest : p.ThisTouchSrc);
-    if (!hold) {
+    cCopyWorkers* ahead = !hold && GoesAhead(c, i, forward) ? batch.CopyThreads() : nullptr;
+    if (!hold && !ahead) {
         if (!CommitHeld(state, batch))
             return cNext::Back;
         if (Canceled)
@@ -621,6 +801,13 @@ cNext CopyOne(cRunState& state, cHeldCopies& batch, int i)
         return cNext::Next;
     Ui().SetCopyPair(copy.Pair);
     Ui().ProcessMessages();
+    // Events may have stopped the run or interrupted it meanwhile: the copy is then made here, after
+    // those before it, as any other copy that meets a cancel or an interruption.
+    if (ahead && !GoesAhead(c, i, forward)) {
+        ahead = nullptr;
+        if (!CommitHeld(state, batch))
+            return cNext::Back;
+    }
     if (!MakeDirectories(state, batch, c, forward))
         return cNext::Back;
 
@@ -637,11 +824,18 @@ cNext CopyOne(cRunState& state, cHeldCopies& batch, int i)
     // Record and transfer.
     cTransfer t;
     cErrorCode journal = 0;
-    if (!RecordAndTransfer(i, copy, check, hold, t, journal)) {
+    if (!RecordAndTransfer(i, copy, check, hold, ahead, t, journal)) {
         if (!CommitHeld(state, batch))
             return cNext::Back;
         JournalFailed(journal);
         return cNext::Leave;
+    }
+    if (t.Job) {
+        // Its turn comes after the copies before it.
+        batch.Bytes += std::max<std::int64_t>(t.Size, 0);
+        batch.Items.push_back(
+            {i, std::move(copy), t.Size, toAttributes, false, false, nullptr, std::move(t.Job)});
+        return CommitReady(state, batch) ? cNext::Next : cNext::Back;
     }
     Ui().ProcessMessages();
 
@@ -650,7 +844,7 @@ cNext CopyOne(cRunState& state, cHeldCopies& batch, int i)
         batch.Bytes += std::max<std::int64_t>(t.Size, 0);
         const bool stepsAfter = !t.StampsCopied || !t.AttributesCopied;
         batch.Items.push_back({i, std::move(copy), t.Size, toAttributes, t.StampsCopied, t.AttributesCopied,
-                               std::move(t.Pending)});
+                               std::move(t.Pending), nullptr});
         // A copy that could not give the target its stamps or attributes on the open file has steps
         // after the rename that may ask: those come at once.
         if (stepsAfter || batch.Full())
