@@ -11,11 +11,12 @@
 
 namespace {
 
-// A listing of Count entries named after the folder, whoever makes it.
-cListingAhead::cListFunction Fake(std::atomic<int>& calls, std::size_t count)
+// A listing of Count entries named after the folder, whoever makes it. The count outlives the test: a
+// thread still listing when its scan ends is left to end on its own.
+cListingAhead::cListFunction Fake(const std::shared_ptr<std::atomic<int>>& calls, std::size_t count)
 {
-    return [&calls, count](const cListingRequest& request, std::vector<cDirEntry>& entries) {
-        ++calls;
+    return [calls, count](const cListingRequest& request, std::vector<cDirEntry>& entries) {
+        ++*calls;
         entries.resize(count);
         entries.front().Name = request.Dir;
         if (request.Dir == "throws")
@@ -32,7 +33,7 @@ TEST(ListingAhead, EveryFolderAskedIsGivenOnceWhateverTheOrderOfTaking)
 {
     for (const int threads : {1, 3}) {
         SCOPED_TRACE(threads);
-        std::atomic<int> calls{0};
+        const auto calls = std::make_shared<std::atomic<int>>(0);
         {
             cListingAhead ahead(Fake(calls, cListingAhead::MostEntriesAhead), threads);
             const int a = ahead.Ask({"D:", "a", "/a"});
@@ -48,7 +49,7 @@ TEST(ListingAhead, EveryFolderAskedIsGivenOnceWhateverTheOrderOfTaking)
                 EXPECT_EQ(native, QString("/") + dir);
             }
         }
-        EXPECT_EQ(calls, 3);
+        EXPECT_EQ(*calls, 3);
     }
 }
 
@@ -56,7 +57,7 @@ TEST(ListingAhead, EveryFolderAskedIsGivenOnceWhateverTheOrderOfTaking)
 // first): each is given once, with its own listing.
 TEST(ListingAhead, SeveralThreadsGiveEachFolderItsOwnListing)
 {
-    std::atomic<int> calls{0};
+    const auto calls = std::make_shared<std::atomic<int>>(0);
     {
         cListingAhead ahead(Fake(calls, 2), 4);
         std::vector<int> tickets;
@@ -70,13 +71,13 @@ TEST(ListingAhead, SeveralThreadsGiveEachFolderItsOwnListing)
             EXPECT_EQ(native, "/" + QString::number(i));
         }
     }
-    EXPECT_EQ(calls, 500);
+    EXPECT_EQ(*calls, 500);
 }
 
 // Dropped listings are never given, a listing is given once, and it may end with folders still asked.
 TEST(ListingAhead, DroppedAndLeftListingsAreNotGiven)
 {
-    std::atomic<int> calls{0};
+    const auto calls = std::make_shared<std::atomic<int>>(0);
     cListingAhead ahead(Fake(calls, 1));
     const int kept = ahead.Ask({"E:", "kept", "/kept"});
     for (int i = 0; i < 100; ++i)
@@ -93,7 +94,7 @@ TEST(ListingAhead, DroppedAndLeftListingsAreNotGiven)
 // What a listing throws on the thread reaches the taker, as it would when the taker lists it itself.
 TEST(ListingAhead, WhatTheListingThrowsReachesTheTaker)
 {
-    std::atomic<int> calls{0};
+    const auto calls = std::make_shared<std::atomic<int>>(0);
     cListingAhead ahead(Fake(calls, 1));
     const int throws = ahead.Ask({"E:", "throws", "/throws"});
     const int after = ahead.Ask({"E:", "after", "/after"});
