@@ -467,6 +467,7 @@ cNext FinishHeld(cRunState& state, cHeldCopies& batch, cHeldCopy& h)
         LastExceptionText = job.ExceptionText;
     if (job.Read > 0)
         Ui().ShowCopyProgress(job.Read, job.Read);
+    FlushRunLogIfDue();
     Ui().ProcessMessages();
     return Finish(state, h.Index, h.Copy, job.Code, job.Read, job.StampsCopied, job.AttributesCopied,
                   h.ToAttributes);
@@ -767,6 +768,24 @@ bool GoesAhead(const cCandidate& c, int i, bool forward)
            !AnyCopyHeld() && !Canceled && !Interrupted && !QuitPending && !CountedFaultArmed();
 }
 
+// Whether the next candidates to be handled after i go ahead as well, a few of them: copies made ahead
+// only now and then are waited for almost at once, and gain less than the hand-overs between threads
+// and the threads' own look at each folder cost them.
+bool NextGoAhead(int i)
+{
+    constexpr int Few = 3;
+    int found = 0;
+    for (int j = i + 1; j < Candidates->Count() && found < Few; ++j) {
+        const cCandidate& c = *Candidates->Items(j);
+        if (c.Flags & cfDone)
+            continue;
+        if (!GoesAhead(c, j, (c.Flags & cfForward) != 0))
+            return false;
+        ++found;
+    }
+    return found == Few;
+}
+
 // One candidate: what its target is checked against; record and transfer; finish (now, or at the
 // commit of the held copies).
 cNext CopyOne(cRunState& state, cHeldCopies& batch, int i)
@@ -779,7 +798,9 @@ cNext CopyOne(cRunState& state, cHeldCopies& batch, int i)
     const bool hold = p.SafeCopy && !p.Recycle && !p.TransferPermissions && !p.TransferOwner &&
                       (c.Flags & cfContents) && !(c.Flags & (cfSkip | cfDelete)) &&
                       (c.Flags & (cfForward | cfBackward)) && (forward ? p.ThisTouchDest : p.ThisTouchSrc);
-    cCopyWorkers* ahead = !hold && GoesAhead(c, i, forward) ? batch.CopyThreads() : nullptr;
+    cCopyWorkers* ahead = !hold && GoesAhead(c, i, forward) && (!batch.Items.empty() || NextGoAhead(i))
+                              ? batch.CopyThreads()
+                              : nullptr;
     if (!hold && !ahead) {
         if (!CommitHeld(state, batch))
             return cNext::Back;
