@@ -750,6 +750,16 @@ bool HandledWithoutCopy(int i, cCandidate& c, cNext& next)
     return !(c.Flags & (cfForward | cfBackward));
 }
 
+// A copy of a file's content to a side the run may change, with no step after it that may ask (no
+// recycling of the old target, no permissions or owner to give).
+bool PlainContentCopy(const cCandidate& c, bool forward)
+{
+    const cParameters& p = Parameters;
+    return !p.Recycle && !p.TransferPermissions && !p.TransferOwner && (c.Flags & cfContents) &&
+           !(c.Flags & (cfSkip | cfDelete)) && (c.Flags & (cfForward | cfBackward)) &&
+           (forward ? p.ThisTouchDest : p.ThisTouchSrc);
+}
+
 // Whether candidate i is copied ahead on the copy threads: a plain copy in place of a small file where
 // the scan saw none, tried for the first time, with nothing to log, ask or look at before its transfer
 // but its folder (whose making commits the held copies first) and nothing after it but what its finish
@@ -760,12 +770,10 @@ bool GoesAhead(const cCandidate& c, int i, bool forward)
     const cParameters& p = Parameters;
     const cFileInfo& from = forward ? c.SrcFileInfo : c.DestFileInfo;
     const cFileInfo& to = forward ? c.DestFileInfo : c.SrcFileInfo;
-    return !p.SafeCopy && !p.DirZlib && !p.DirAes && !p.Recycle && !p.TransferPermissions &&
-           !p.TransferOwner && (c.Flags & cfContents) &&
-           !(c.Flags & (cfSkip | cfDelete | cfSrcIncomplete | cfDestIncomplete)) &&
-           (c.Flags & (cfForward | cfBackward)) && (forward ? p.ThisTouchDest : p.ThisTouchSrc) &&
-           !to.Exists() && from.Size <= cHeldCopies::MostAheadSize && TargetTaken(i) == tkNone &&
-           !AnyCopyHeld() && !Canceled && !Interrupted && !QuitPending && !CountedFaultArmed();
+    return !p.SafeCopy && PlainContentCopy(c, forward) && !p.DirZlib && !p.DirAes &&
+           !(c.Flags & (cfSrcIncomplete | cfDestIncomplete)) && !to.Exists() &&
+           from.Size <= cHeldCopies::MostAheadSize && TargetTaken(i) == tkNone && !AnyCopyHeld() &&
+           !Canceled && !Interrupted && !QuitPending && !CountedFaultArmed();
 }
 
 // Whether the next candidates to be handled after i go ahead as well, a few of them: copies made ahead
@@ -795,9 +803,7 @@ cNext CopyOne(cRunState& state, cHeldCopies& batch, int i)
     const bool forward = (c.Flags & cfForward) != 0;
     cFolderHandleScope::NewVisit();
     // Only a plain safe copy may be held: nothing but its rename between its content and its log line.
-    const bool hold = p.SafeCopy && !p.Recycle && !p.TransferPermissions && !p.TransferOwner &&
-                      (c.Flags & cfContents) && !(c.Flags & (cfSkip | cfDelete)) &&
-                      (c.Flags & (cfForward | cfBackward)) && (forward ? p.ThisTouchDest : p.ThisTouchSrc);
+    const bool hold = p.SafeCopy && PlainContentCopy(c, forward);
     cCopyWorkers* ahead = !hold && GoesAhead(c, i, forward) && (!batch.Items.empty() || NextGoAhead(i))
                               ? batch.CopyThreads()
                               : nullptr;
