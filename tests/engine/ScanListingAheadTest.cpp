@@ -30,7 +30,7 @@ struct Outcome
     QStringList SrcRows;
     QStringList DestRows;
     QStringList TransferDirs;
-    QStringList Snapshot;
+    QByteArray Snapshot;
     QString Counts;
 
     bool operator==(const Outcome&) const = default;
@@ -160,7 +160,7 @@ Outcome ScanOnce(const Case& c, bool listAhead, bool snapshotMode)
     o.SrcRows = result.SrcDirectories.ToStringList();
     o.DestRows = result.DestDirectories.ToStringList();
     o.TransferDirs = result.TransferDirs.ToStringList();
-    o.Snapshot = cSnapshot::BuildLines(result.Candidates, result.SrcDirectories, result.DestDirectories);
+    o.Snapshot = cSnapshot::BuildFile(result.Candidates, result.SrcDirectories, result.DestDirectories);
     o.Counts = QStringLiteral("searched %1 examined %2 errors %3 unlisted %4/%5 missing %6 kept %7 canceled %8")
                    .arg(RunCounters.DirsSearched)
                    .arg(RunCounters.FilesExamined)

@@ -65,9 +65,10 @@ TEST_F(SnapshotFixture, FileBytes)
     Add(candidates, 0, "README", ".", true, false);
     Add(candidates, 2, QString::fromUtf8("\xC3\xBC"), ".txt", true, false);
     Add(candidates, 0, "z", ".bin", false, true);
-    const QStringList lines = cSnapshot::BuildLines(candidates, Rows({R"(\A\)", R"(\A\B\)", R"(\A\C\)"}),
-                                                    Rows({R"(\X\)", R"(\X\B\)", R"(\X\C\)"}));
-    ASSERT_EQ(cSnapshot::Save(Name, lines), 0u);
+    ASSERT_EQ(
+        cSnapshot::SaveFile(Name, cSnapshot::BuildFile(candidates, Rows({R"(\A\)", R"(\A\B\)", R"(\A\C\)"}),
+                                                       Rows({R"(\X\)", R"(\X\B\)", R"(\X\C\)"}))),
+        0u);
     const QByteArray expected = "\xEF\xBB\xBF"
                                 "2\r\n"
                                 "\\A\\\r\n2\r\na.txt\r\nREADME.\r\n"
@@ -110,7 +111,7 @@ TEST_F(SnapshotFixture, NamesWithControlCharactersReadBackAsWritten)
     Add(candidates, 0, bell, ".", true, false);
     Add(candidates, 0, surrogate, ".txt", false, true);
     const QString row = QStringLiteral("\\A\rB\\");
-    ASSERT_EQ(cSnapshot::Save(Name, cSnapshot::BuildLines(candidates, Rows({row}), Rows({R"(\X\)"}))), 0u);
+    ASSERT_EQ(cSnapshot::SaveFile(Name, cSnapshot::BuildFile(candidates, Rows({row}), Rows({R"(\X\)"}))), 0u);
     EXPECT_EQ(Files.Read("Work.nrp.lst"),
               QByteArray("\xEF\xBB\xBF"
                          "1\r\n"
@@ -223,8 +224,8 @@ TEST_F(SnapshotFixture, TwoRunsWithLookup)
     const auto writeSnapshot = [&]() {
         ScanResult result;
         cScanner(settings, hooks, services, result.Output()).Run(true);
-        ASSERT_EQ(cSnapshot::Save(Name, cSnapshot::BuildLines(result.Candidates, result.SrcDirectories,
-                                                              result.DestDirectories)),
+        ASSERT_EQ(cSnapshot::SaveFile(Name, cSnapshot::BuildFile(result.Candidates, result.SrcDirectories,
+                                                                 result.DestDirectories)),
                   0u);
     };
 

@@ -589,7 +589,7 @@ cErrorCode cSnapshot::Write(const QString& fileName)
 {
     cParameters& p = Parameters;
     Ui().SetInfoText(cInfoLabel::Info1Lbl, QStringLiteral("Writing snapshot"));
-    QStringList lines;
+    QByteArray content;
     if (!Canceled) {
         const int dirsSearched = RunCounters.DirsSearched;
         const int filesExamined = RunCounters.FilesExamined;
@@ -611,7 +611,7 @@ cErrorCode cSnapshot::Write(const QString& fileName)
         RunCounters.FilesExamined = filesExamined;
         RunCounters.Errors = errors; // a failure here shows in the snapshot line's code
         if (!Canceled)
-            lines = BuildLines(*Candidates, p.SrcDirectories, p.DestDirectories);
+            content = BuildFile(*Candidates, p.SrcDirectories, p.DestDirectories);
     }
     cErrorCode code = 0;
     if (Canceled)
@@ -621,7 +621,7 @@ cErrorCode cSnapshot::Write(const QString& fileName)
     else if (MissingRoots > 0)
         code = ec::PathNotFound;
     else
-        code = Save(fileName, lines);
+        code = SaveFile(fileName, content);
     Ui().SetInfoText(cInfoLabel::Info1Lbl, QString());
     Ui().SetProgressVisible(false);
     Ui().SetProgressPosition(0);

@@ -408,26 +408,34 @@ bool cSnapshot::ListsBelow(bool destSide, const QString& directory) const
 
 // --- Writing -------------------------------------------------------------------------------------------
 
-QStringList cSnapshot::BuildLines(const cEraseList<cCandidate>& candidates,
-                                  const TMyStringList& srcDirectories, const TMyStringList& destDirectories)
+QByteArray cSnapshot::BuildFile(const cEraseList<cCandidate>& candidates, const TMyStringList& srcDirectories,
+                                const TMyStringList& destDirectories)
 {
     const int rows = std::max(std::min(srcDirectories.Count(), destDirectories.Count()), 0);
     // The candidates of each row in their order, gathered by counting: no list per row.
     std::vector<int> first(size_t(rows) + 1, 0);
     std::vector<int> names[2] = {std::vector<int>(size_t(rows), 0), std::vector<int>(size_t(rows), 0)};
+    qsizetype size = 3 + 12; // the mark and the count of records
     for (const auto& c : candidates) {
         if (c->Index < 0 || c->Index >= rows)
             continue;
         ++first[size_t(c->Index) + 1];
-        names[0][size_t(c->Index)] += c->SrcFileInfo.Exists() ? 1 : 0;
-        names[1][size_t(c->Index)] += c->DestFileInfo.Exists() ? 1 : 0;
+        if (c->SrcFileInfo.Exists()) {
+            ++names[0][size_t(c->Index)];
+            size += c->Filen.size() + c->Ext.size() + 2;
+        }
+        if (c->DestFileInfo.Exists()) {
+            ++names[1][size_t(c->Index)];
+            size += (c->DestName.isEmpty() ? c->Filen.size() + c->Ext.size() : c->DestName.size()) + 2;
+        }
     }
-    qsizetype lineCount = 1;
+    int records = 0;
     for (int row = 0; row < rows; ++row) {
         first[size_t(row) + 1] += first[size_t(row)];
-        const int both = names[0][size_t(row)] + names[1][size_t(row)];
-        if (both > 0)
-            lineCount += 4 + both;
+        if (names[0][size_t(row)] + names[1][size_t(row)] > 0) {
+            ++records;
+            size += srcDirectories[row].size() + destDirectories[row].size() + 2 * (2 + 12);
+        }
     }
     std::vector<const cCandidate*> byRow(static_cast<size_t>(first[size_t(rows)]));
     {
@@ -437,36 +445,35 @@ QStringList cSnapshot::BuildLines(const cEraseList<cCandidate>& candidates,
                 byRow[size_t(next[size_t(c->Index)]++)] = c.get();
         }
     }
-    QStringList lines;
-    lines.reserve(lineCount);
-    lines << QString(); // the count, filled in at the end
-    int records = 0;
+    // The lines go straight into the file's bytes: a snapshot of a big tree held as a list of lines
+    // would take several times the memory of the file.
+    QByteArray data;
+    data.reserve(size);
+    data += "\xEF\xBB\xBF";
+    AppendLine(data, QString::number(records));
     for (int row = 0; row < rows; ++row) {
         if (names[0][size_t(row)] == 0 && names[1][size_t(row)] == 0)
             continue;
-        ++records;
         const auto begin = byRow.begin() + first[size_t(row)];
         const auto end = byRow.begin() + first[size_t(row) + 1];
-        lines << srcDirectories[row] << QString::number(names[0][size_t(row)]);
+        AppendLine(data, srcDirectories[row]);
+        AppendLine(data, QString::number(names[0][size_t(row)]));
         for (auto c = begin; c != end; ++c) {
             if ((*c)->SrcFileInfo.Exists())
-                lines << (*c)->SrcFileName();
+                AppendLine(data, (*c)->SrcFileName());
         }
-        lines << destDirectories[row] << QString::number(names[1][size_t(row)]);
+        AppendLine(data, destDirectories[row]);
+        AppendLine(data, QString::number(names[1][size_t(row)]));
         for (auto c = begin; c != end; ++c) {
             if ((*c)->DestFileInfo.Exists())
-                lines << (*c)->DestFileName();
+                AppendLine(data, (*c)->DestFileName());
         }
     }
-    lines[0] = QString::number(records);
-    return lines;
+    return data;
 }
 
 cErrorCode cSnapshot::Save(const QString& fileName, const QStringList& lines)
 {
-    QString target;
-    if (const cErrorCode code = NativeName(fileName, target))
-        return code;
     // The size of an all-ASCII file, which most are.
     qsizetype size = 3;
     for (const QString& line : lines)
@@ -476,6 +483,14 @@ cErrorCode cSnapshot::Save(const QString& fileName, const QStringList& lines)
     data += "\xEF\xBB\xBF";
     for (const QString& line : lines)
         AppendLine(data, line);
+    return SaveFile(fileName, data);
+}
+
+cErrorCode cSnapshot::SaveFile(const QString& fileName, const QByteArray& data)
+{
+    QString target;
+    if (const cErrorCode code = NativeName(fileName, target))
+        return code;
     // Put in place as it is read: never through a link that someone else could have put on its path.
     QString folderPath;
     QByteArray name;

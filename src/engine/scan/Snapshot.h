@@ -7,6 +7,7 @@
 #include "platform/ErrorCodes.h"
 #include "platform/FileTime.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -81,12 +82,13 @@ public:
     void Load(const QStringList& lines, bool stopAtCancel = true);
     // The lines of a snapshot file for the records held, leaving out pairs without a name.
     QStringList Lines() const;
-    // The lines of a snapshot file for the candidates of a scan: one record per directory row that has
+    // The bytes of a snapshot file for the candidates of a scan: one record per directory row that has
     // a name on either side, names in candidate order.
-    static QStringList BuildLines(const cEraseList<cCandidate>& candidates,
-                                  const TMyStringList& srcDirectories, const TMyStringList& destDirectories);
-    // Writes the lines to the file through a temporary file that replaces it in one step.
+    static QByteArray BuildFile(const cEraseList<cCandidate>& candidates, const TMyStringList& srcDirectories,
+                                const TMyStringList& destDirectories);
+    // Writes the lines (the bytes) to the file through a temporary file that replaces it in one step.
     static cErrorCode Save(const QString& fileName, const QStringList& lines);
+    static cErrorCode SaveFile(const QString& fileName, const QByteArray& data);
 
     // A name of one side's directory.
     struct cName
