@@ -41,7 +41,11 @@ std::string Encoded(QString path)
 
 std::string ChildOf(const std::string& dir, const char* name)
 {
-    return dir == "/" ? "/" + std::string(name) : dir + "/" + name;
+    std::string child = dir;
+    if (child != "/")
+        child += '/';
+    child += name;
+    return child;
 }
 
 // The system's views of processes, devices and run-time state: never walked, whatever the source.
