@@ -85,3 +85,40 @@ TEST(FileStatesTest, FormatKeysNamesAsJoined)
     }
     EXPECT_EQ(states.Judge(true, R"(\X\)", "b.txt", 5, time), cFileStates::cChange::Changed);
 }
+
+// A record whose entries are not in order (the program writes none so) is read all the same, and the
+// bytes it was read from stay as they were.
+TEST(FileStatesTest, AnUnsortedRecordIsReadInOrder)
+{
+    const auto put = [](QByteArray& out, std::uint64_t value) {
+        for (int i = 0; i < 8; ++i)
+            out += char((value >> (8 * i)) & 0xFF);
+    };
+    constexpr int Files = 60;
+    QByteArray data = QByteArray("Nerolt7 file states 1\nC: D:\n") + QByteArray::number(Files) + ' ' +
+                      QByteArray::number(Files) + '\n';
+    for (const char* dir : {R"(\A\)", R"(\X\)"}) {
+        for (int i = 0; i < Files; ++i) {
+            const int file = (i * 37) % Files; // every file once, out of order
+            put(data, cFileStates::KeyOf(QString::fromLatin1(dir), QStringLiteral("f%1.txt").arg(file)));
+            put(data, std::uint64_t(file));
+            put(data, 1000 + std::uint64_t(file));
+        }
+    }
+    const QByteArray before = data;
+    cFileStates states;
+    ASSERT_EQ(states.Parse(data, "C:", "D:"), cFileStates::cParsed::Held);
+    EXPECT_EQ(data, before);
+    for (int file = 0; file < Files; ++file) {
+        const QString name = QStringLiteral("F%1.TXT").arg(file);
+        EXPECT_EQ(states.Judge(false, R"(\A\)", name, file, 1000 + file), cFileStates::cChange::Unchanged)
+            << file;
+        EXPECT_EQ(states.Judge(true, R"(\X\)", name, file, 1000 + file), cFileStates::cChange::Unchanged)
+            << file;
+        EXPECT_EQ(states.Judge(true, R"(\X\)", name, file + 1, 1000 + file), cFileStates::cChange::Changed);
+    }
+    EXPECT_EQ(states.Judge(false, R"(\A\)", "f60.txt", 60, 1060), cFileStates::cChange::Changed);
+    data.chop(1);
+    EXPECT_EQ(states.Parse(data, "C:", "D:"), cFileStates::cParsed::Damaged);
+    EXPECT_EQ(states.Judge(false, R"(\A\)", "f1.txt", 1, 1001), cFileStates::cChange::Unknown);
+}

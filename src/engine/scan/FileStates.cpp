@@ -90,9 +90,31 @@ std::uint64_t Get(const char* p)
     return value;
 }
 
-bool ByKey(const cFileStates::cEntry& a, const cFileStates::cEntry& b)
+// One entry as the file holds it: digest, size and time.
+struct cRecord
 {
-    return a.Key < b.Key;
+    char Bytes[EntryBytes];
+};
+static_assert(sizeof(cRecord) == EntryBytes && alignof(cRecord) == 1);
+
+std::uint64_t RecordKey(const cRecord& r)
+{
+    return Get(r.Bytes);
+}
+
+bool ByKey(const cRecord& a, const cRecord& b)
+{
+    return RecordKey(a) < RecordKey(b);
+}
+
+// Entries of one digest (two names the digest cannot tell apart) in one order, whatever the sort.
+bool ByKeyThenValues(const cRecord& a, const cRecord& b)
+{
+    const std::uint64_t ka = RecordKey(a);
+    const std::uint64_t kb = RecordKey(b);
+    if (ka != kb)
+        return ka < kb;
+    return std::memcmp(a.Bytes + 8, b.Bytes + 8, EntryBytes - 8) < 0;
 }
 
 } // namespace
@@ -113,18 +135,24 @@ cFileStates::cChange cFileStates::Judge(bool destSide, const QString& directory,
         FLastDirectoryState[side] = Feed(FnvOffset, directory);
     }
     const std::uint64_t key = Finish(Feed(FLastDirectoryState[side], name));
-    const std::vector<cEntry>& entries = FSides[side];
-    const auto found = std::lower_bound(entries.begin(), entries.end(), cEntry{key, 0, 0}, ByKey);
-    if (found == entries.end() || found->Key != key)
+    const cRecord* first = reinterpret_cast<const cRecord*>(FEntries[side]);
+    const cRecord* last = first + FCount[side];
+    const cRecord* found = std::lower_bound(
+        first, last, key, [](const cRecord& r, std::uint64_t k) { return RecordKey(r) < k; });
+    if (found == last || RecordKey(*found) != key)
         return cChange::Changed; // the last run did not see it
-    return found->Size == size && found->Time == utcTime ? cChange::Unchanged : cChange::Changed;
+    return std::int64_t(Get(found->Bytes + 8)) == size && Get(found->Bytes + 16) == utcTime
+               ? cChange::Unchanged
+               : cChange::Changed;
 }
 
 void cFileStates::Clear()
 {
     FHeld = false;
+    FData.clear();
     for (int side = 0; side < 2; ++side) {
-        FSides[side] = std::vector<cEntry>();
+        FEntries[side] = nullptr;
+        FCount[side] = 0;
         FLastDirectory[side].clear();
     }
 }
@@ -158,18 +186,21 @@ cFileStates::cParsed cFileStates::Parse(const QByteArray& data, const QString& s
     if (!ok[0] || !ok[1] || n[0] < 0 || n[1] < 0 || n[0] > room || n[1] > room ||
         data.size() - at != (n[0] + n[1]) * EntryBytes)
         return cParsed::Damaged;
-    const char* p = data.constData() + at;
+    // The entries are looked up where they lie in the bytes read (shared, not copied): a record of a
+    // million files is held once. A side that is not sorted (the program writes none) is sorted in a
+    // copy of the bytes.
+    FData = data;
+    const qsizetype offset[2] = {at, at + qsizetype(n[0]) * EntryBytes};
     for (int side = 0; side < 2; ++side) {
-        std::vector<cEntry>& entries = FSides[side];
-        entries.resize(std::size_t(n[side]));
-        for (cEntry& e : entries) {
-            e.Key = Get(p);
-            e.Size = std::int64_t(Get(p + 8));
-            e.Time = Get(p + 16);
-            p += EntryBytes;
+        const cRecord* first = reinterpret_cast<const cRecord*>(FData.constData() + offset[side]);
+        if (!std::is_sorted(first, first + n[side], ByKey)) {
+            cRecord* own = reinterpret_cast<cRecord*>(FData.data() + offset[side]);
+            std::sort(own, own + n[side], ByKey);
         }
-        if (!std::is_sorted(entries.begin(), entries.end(), ByKey))
-            std::sort(entries.begin(), entries.end(), ByKey);
+    }
+    for (int side = 0; side < 2; ++side) {
+        FEntries[side] = FData.constData() + offset[side];
+        FCount[side] = std::size_t(n[side]);
     }
     FHeld = true;
     return cParsed::Held;
@@ -179,13 +210,25 @@ QByteArray cFileStates::Format(const cEraseList<cCandidate>& candidates, const T
                                const TMyStringList& destDirectories, const QString& srcDrive,
                                const QString& destDrive, bool useUtc)
 {
-    std::vector<cEntry> sides[2];
     const int rows = std::min(srcDirectories.Count(), destDirectories.Count());
+    // The entries are put straight into the file's bytes and sorted there: no second copy of them.
+    qsizetype count[2] = {0, 0};
+    for (const auto& c : candidates) {
+        if (c->Index < 0 || c->Index >= rows)
+            continue;
+        count[0] += c->SrcFileInfo.Exists() ? 1 : 0;
+        count[1] += c->DestFileInfo.Exists() ? 1 : 0;
+    }
+    QByteArray out = Header + '\n' + QUrl::toPercentEncoding(srcDrive) + ' ' +
+                     QUrl::toPercentEncoding(destDrive) + '\n' + QByteArray::number(qulonglong(count[0])) +
+                     ' ' + QByteArray::number(qulonglong(count[1])) + '\n';
+    const qsizetype head = out.size();
+    out.resize(head + (count[0] + count[1]) * EntryBytes);
+    char* const begin[2] = {out.data() + head, out.data() + head + count[0] * EntryBytes};
+    char* p[2] = {begin[0], begin[1]};
     // Candidates come row by row: each row's digest is worked out once.
     int lastRow = -1;
     std::uint64_t rowState[2] = {};
-    for (std::vector<cEntry>& entries : sides)
-        entries.reserve(std::size_t(candidates.Count()));
     for (const auto& c : candidates) {
         if (c->Index < 0 || c->Index >= rows)
             continue;
@@ -194,28 +237,21 @@ QByteArray cFileStates::Format(const cEraseList<cCandidate>& candidates, const T
             rowState[0] = Feed(FnvOffset, srcDirectories.Strings(lastRow));
             rowState[1] = Feed(FnvOffset, destDirectories.Strings(lastRow));
         }
-        if (c->SrcFileInfo.Exists())
-            sides[0].push_back({Finish(FeedName(rowState[0], c->Filen, c->Ext)), c->SrcFileInfo.Size,
-                                UtcOfRunForm(c->SrcFileInfo.LastWriteTime, useUtc)});
-        if (c->DestFileInfo.Exists())
-            sides[1].push_back({Finish(c->DestName.isEmpty() ? FeedName(rowState[1], c->Filen, c->Ext)
-                                                             : Feed(rowState[1], c->DestName)),
-                                c->DestFileInfo.Size, UtcOfRunForm(c->DestFileInfo.LastWriteTime, useUtc)});
-    }
-    QByteArray out = Header + '\n' + QUrl::toPercentEncoding(srcDrive) + ' ' +
-                     QUrl::toPercentEncoding(destDrive) + '\n' +
-                     QByteArray::number(qulonglong(sides[0].size())) + ' ' +
-                     QByteArray::number(qulonglong(sides[1].size())) + '\n';
-    const qsizetype head = out.size();
-    out.resize(head + qsizetype(sides[0].size() + sides[1].size()) * EntryBytes);
-    char* p = out.data() + head;
-    for (std::vector<cEntry>& entries : sides) {
-        std::sort(entries.begin(), entries.end(), ByKey);
-        for (const cEntry& e : entries) {
-            p = Put(p, e.Key);
-            p = Put(p, std::uint64_t(e.Size));
-            p = Put(p, e.Time);
+        if (c->SrcFileInfo.Exists()) {
+            p[0] = Put(p[0], Finish(FeedName(rowState[0], c->Filen, c->Ext)));
+            p[0] = Put(p[0], std::uint64_t(c->SrcFileInfo.Size));
+            p[0] = Put(p[0], UtcOfRunForm(c->SrcFileInfo.LastWriteTime, useUtc));
         }
+        if (c->DestFileInfo.Exists()) {
+            p[1] = Put(p[1], Finish(c->DestName.isEmpty() ? FeedName(rowState[1], c->Filen, c->Ext)
+                                                          : Feed(rowState[1], c->DestName)));
+            p[1] = Put(p[1], std::uint64_t(c->DestFileInfo.Size));
+            p[1] = Put(p[1], UtcOfRunForm(c->DestFileInfo.LastWriteTime, useUtc));
+        }
+    }
+    for (int side = 0; side < 2; ++side) {
+        cRecord* first = reinterpret_cast<cRecord*>(begin[side]);
+        std::sort(first, first + count[side], ByKeyThenValues);
     }
     return out;
 }

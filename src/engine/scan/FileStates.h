@@ -6,9 +6,9 @@
 #include <QString>
 #include <QStringView>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 template <class T> class cEraseList;
 class cCandidate;
@@ -60,16 +60,12 @@ public:
     // The digest of a directory row and a name.
     static std::uint64_t KeyOf(QStringView directory, QStringView name);
 
-    struct cEntry
-    {
-        std::uint64_t Key = 0;
-        std::int64_t Size = 0;
-        std::uint64_t Time = 0;
-    };
-
 private:
     bool FHeld = false;
-    std::vector<cEntry> FSides[2];
+    // The record's bytes, and where each side's entries lie in them.
+    QByteArray FData;
+    const char* FEntries[2] = {};
+    std::size_t FCount[2] = {};
     // The digest of the last directory row asked for, which the scan asks for file after file.
     mutable QString FLastDirectory[2];
     mutable std::uint64_t FLastDirectoryState[2] = {};
