@@ -59,6 +59,8 @@ public:
     void Insert(int index, const QString& s, qint64 object = 0);
     void Delete(int index);
     void Clear() { Items.clear(); }
+    // Room for this many entries, made once.
+    void Reserve(int count) { Items.reserve(static_cast<size_t>(count > 0 ? count : 0)); }
     void Exchange(int a, int b);
     void Move(int from, int to);
     void Assign(const TMyStringList& other);

@@ -169,6 +169,13 @@ TEST_F(SnapshotFixture, ShortAndDamagedFiles)
     // Without a count, the next line is taken for the destination row.
     EXPECT_EQ(snapshot.Dest[0]->Directory, "x.txt");
 
+    // A count far beyond the lines that follow takes the names there are.
+    Files.File("Work.nrp.lst", "1\r\n\\A\\\r\n2000000000\r\na.txt\r\nb.txt\r\n");
+    ASSERT_EQ(snapshot.Read(Name), 0u);
+    ASSERT_EQ(snapshot.Src.Count(), 1);
+    EXPECT_EQ(snapshot.Src[0]->FileExt.ToStringList(), (QStringList{"a.txt", "b.txt"}));
+    EXPECT_EQ(snapshot.Dest.Count(), 0);
+
     Files.File("Work.nrp.lst", "nonsense\r\n\\A\\\r\n1\r\nx\r\n");
     ASSERT_EQ(snapshot.Read(Name), 0u);
     EXPECT_EQ(snapshot.Src.Count(), 0);

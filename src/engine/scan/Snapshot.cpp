@@ -109,42 +109,46 @@ QString UnescapeLine(const QString& line)
     return out;
 }
 
-// Lines as a string list reads them: CR LF, LF or CR end a line; a last line needs no end. Each line
-// is unescaped as it is taken.
-QStringList SplitLines(const QString& text)
+// The lines of a snapshot's text, taken one at a time as a string list would hold them: CR LF, LF or
+// CR end a line; a last line needs no end. Each line is unescaped as it is taken. A snapshot of a big
+// tree has millions of lines: a list of them all beside the names taken from it would hold each twice.
+class cLines
 {
-    const qsizetype n = text.size();
-    const QChar* units = text.constData();
-    const char16_t* begin = reinterpret_cast<const char16_t*>(units);
-    // A snapshot holds a great many short lines: the list is sized once.
-    qsizetype ends = std::count(begin, begin + n, u'\n');
-    if (ends == 0)
-        ends = std::count(begin, begin + n, u'\r');
-    QStringList lines;
-    lines.reserve(ends + 1);
-    const auto take = [&](qsizetype start, qsizetype end) {
+public:
+    explicit cLines(const QString& text) : FText(text), FUnits(text.constData()), FSize(text.size()) {}
+
+    bool AtEnd() const { return FPos >= FSize; }
+    // The units not taken yet.
+    qsizetype Left() const { return FSize - FPos; }
+    // The next line; false when none is left.
+    bool Next(QString& line)
+    {
+        if (FPos >= FSize)
+            return false;
+        qsizetype end = FPos;
         bool marked = false;
-        for (qsizetype k = start; k < end; ++k)
-            marked |= units[k] == EscapeMark;
-        if (marked)
-            lines.emplaceBack(UnescapeLine(text.mid(start, end - start)));
-        else
-            lines.emplaceBack(units + start, end - start);
-    };
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = units[i].unicode();
-        if (c != u'\r' && c != u'\n')
-            continue;
-        take(start, i);
-        if (c == u'\r' && i + 1 < n && units[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
+        for (; end < FSize; ++end) {
+            const char16_t c = FUnits[end].unicode();
+            if (c == u'\r' || c == u'\n')
+                break;
+            marked |= c == EscapeMark;
+        }
+        line = marked ? UnescapeLine(FText.mid(FPos, end - FPos)) : QString(FUnits + FPos, end - FPos);
+        FPos = end;
+        if (FPos < FSize) {
+            if (FUnits[FPos] == u'\r' && FPos + 1 < FSize && FUnits[FPos + 1] == u'\n')
+                ++FPos;
+            ++FPos;
+        }
+        return true;
     }
-    if (start < n)
-        take(start, n);
-    return lines;
-}
+
+private:
+    const QString& FText;
+    const QChar* FUnits;
+    qsizetype FSize;
+    qsizetype FPos = 0;
+};
 
 // Appends a line and its end as UTF-8. Most lines are plain ASCII: their units are their bytes, taken
 // without a converted copy.
@@ -202,23 +206,27 @@ namespace {
 constexpr int NamesPerEvents = 256;
 } // namespace
 
-void cSnapshot::Load(const QStringList& lines, bool stopAtCancel)
+void cSnapshot::Load(const QString& text, bool stopAtCancel)
 {
     Clear();
-    if (lines.isEmpty())
+    cLines lines(text);
+    QString line;
+    if (!lines.Next(line))
         return;
-    const int records = Count(lines[0]);
+    const int records = Count(line);
     Ui().SetProgressMaximum(records);
-    const qsizetype n = lines.size();
-    qsizetype i = 1;
     // One side of a record: the row, the count, the names.
     const auto readSide = [&](cEraseList<cSnapItem>& side) {
-        if (i >= n)
+        QString directory;
+        if (!lines.Next(directory))
             return;
-        auto item = std::make_unique<cSnapItem>(lines[i++]);
-        const int names = i < n ? Count(lines[i++]) : 0;
-        for (int j = 0; j < names && i < n && !(stopAtCancel && Canceled); ++j) {
-            const QString& name = lines[i++];
+        auto item = std::make_unique<cSnapItem>(directory);
+        QString count;
+        const int names = lines.Next(count) ? Count(count) : 0;
+        // A name takes two units at least, itself and its line's end: a count beyond that is not believed.
+        item->FileExt.Reserve(int(std::min<qsizetype>(names, lines.Left() / 2 + 1)));
+        QString name;
+        for (int j = 0; j < names && !(stopAtCancel && Canceled) && lines.Next(name); ++j) {
             // The window's events are served a few times a second at most: a call per name only costs.
             if (j % NamesPerEvents == NamesPerEvents - 1)
                 Ui().ProcessMessages();
@@ -231,7 +239,7 @@ void cSnapshot::Load(const QStringList& lines, bool stopAtCancel)
         Ui().ProcessMessages();
         readSide(Src);
         readSide(Dest);
-        if ((stopAtCancel && Canceled) || i >= n)
+        if ((stopAtCancel && Canceled) || lines.AtEnd())
             break;
         Ui().SetProgressPosition(k);
         Ui().ProcessMessages();
@@ -243,7 +251,7 @@ namespace {
 // A snapshot decides what is deleted: only one that nobody else can have written or swapped is read.
 constexpr cFileTrust SnapshotTrust{true, false};
 
-cErrorCode ReadLines(const QString& fileName, QStringList& lines)
+cErrorCode ReadText(const QString& fileName, QString& text)
 {
     QString native;
     cErrorCode code = NativeName(fileName, native);
@@ -251,7 +259,7 @@ cErrorCode ReadLines(const QString& fileName, QStringList& lines)
     if (code == 0)
         code = Untitled(ReadTrustedFile(native, SnapshotTrust, bytes, MaxSnapshotSize));
     if (code == 0)
-        lines = SplitLines(DecodeText(bytes));
+        text = DecodeText(bytes);
     return code;
 }
 
@@ -284,15 +292,16 @@ cErrorCode cSnapshot::RemoveNames(const QString& fileName, const std::vector<cNa
     removed = 0;
     if (names.empty())
         return 0;
-    QStringList lines;
-    const cErrorCode code = ReadLines(fileName, lines);
+    QString text;
+    const cErrorCode code = ReadText(fileName, text);
     // A file that is not read is not used either: nothing in it to take out.
     if (code == ec::FileNotFound || code == ec::PathNotFound || !NotUsedBecause(code).isEmpty())
         return 0;
     if (code != 0)
         return code;
     cSnapshot snapshot;
-    snapshot.Load(lines, false);
+    snapshot.Load(text, false);
+    text.clear();
     QSet<QString> gone[2];
     for (const cName& n : names)
         gone[n.DestSide ? 1 : 0].insert(n.Directory.toCaseFolded() + u'\\' + n.Name.toCaseFolded());
@@ -341,11 +350,12 @@ cErrorCode cSnapshot::Read(const QString& fileName)
     Ui().SetProgressPosition(0);
     Ui().SetProgressVisible(true);
     Ui().ProcessMessages();
-    QStringList lines;
-    const cErrorCode code = ReadLines(fileName, lines);
+    QString text;
+    const cErrorCode code = ReadText(fileName, text);
     FWrittenAt = FileTime();
     if (code == 0) {
-        Load(lines);
+        Load(text);
+        text.clear();
         QString native;
         cFileState state;
         if (NativeName(fileName, native) == 0 && FileStateOf(native, state) == 0)

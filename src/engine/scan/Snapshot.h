@@ -78,8 +78,8 @@ public:
     // Some destination (source) item of the directory or of a directory below it lists a name.
     bool ListsBelow(bool destSide, const QString& directory) const;
 
-    // The records from the lines of a snapshot file; a cancel stops the loading unless told not to.
-    void Load(const QStringList& lines, bool stopAtCancel = true);
+    // The records from the text of a snapshot file; a cancel stops the loading unless told not to.
+    void Load(const QString& text, bool stopAtCancel = true);
     // The lines of a snapshot file for the records held, leaving out pairs without a name.
     QStringList Lines() const;
     // The bytes of a snapshot file for the candidates of a scan: one record per directory row that has
