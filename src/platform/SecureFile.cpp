@@ -47,6 +47,9 @@ cErrorCode ReadWholeDescriptor(int fd, QByteArray& data, qint64 maxSize)
         return ec::NotRegularFile;
     if (st.st_size > maxSize)
         return ec::FileTooLarge;
+    // Sized once for what the file holds now: a big file read by growing steps would for a moment
+    // take twice its size and more.
+    data.reserve(qsizetype(st.st_size) + 1);
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
